@@ -1,0 +1,37 @@
+# Entry points: `make run` and `make test`. Both install what is missing first.
+BUILD_DIR    ?= build
+RELEASE_DIR  ?= build/release
+JOBS         ?= $(shell nproc)
+
+.PHONY: all deps configure build release run test bench clean
+
+all: build
+
+deps:
+	@scripts/install-deps.sh
+
+$(BUILD_DIR)/build.ninja: | deps
+	@scripts/configure.sh $(BUILD_DIR) RelWithDebInfo
+
+configure: $(BUILD_DIR)/build.ninja
+
+build: deps configure
+	@cmake --build $(BUILD_DIR) -j $(JOBS)
+
+release: deps
+	@[ -f $(RELEASE_DIR)/build.ninja ] || scripts/configure.sh $(RELEASE_DIR) Release
+	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target tarvik
+
+run: release
+	@scripts/run.sh $(RELEASE_DIR)/src/app/tarvik
+
+test: build
+	@scripts/test.sh $(BUILD_DIR)
+
+bench: deps
+	@[ -f build/bench/build.ninja ] || scripts/configure.sh build/bench Release
+	@cmake --build build/bench -j $(JOBS)
+	@echo "benchmarks are in build/bench/bench/"
+
+clean:
+	rm -rf build

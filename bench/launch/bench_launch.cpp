@@ -1,0 +1,54 @@
+// Process start to the end of the launch sequence, and the resident memory after it.
+// One measurement per process; run.sh repeats it and reports the median.
+#include "app/app_delegate.h"
+#include "app/program.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <unistd.h>
+
+namespace {
+
+// Seconds since this process started, from the kernel's record (10 ms resolution).
+double secondsSinceProcessStart()
+{
+    QFile stat("/proc/self/stat");
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    const double startTicks = fields.value(19).toDouble(); // field 22 of the whole line
+    timespec boot{};
+    clock_gettime(CLOCK_BOOTTIME, &boot);
+    return double(boot.tv_sec) + boot.tv_nsec / 1e9 - startTicks / double(sysconf(_SC_CLK_TCK));
+}
+
+long rssKiB()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const auto entry = std::chrono::steady_clock::now();
+    return tarvik::runProgram(argc, argv, [entry](tarvik::AppDelegate&) {
+        const double sinceMain = std::chrono::duration<double>(std::chrono::steady_clock::now() - entry).count();
+        std::printf("launch_ms_since_main %.2f\nlaunch_ms_since_process_start %.0f\nrss_kib %ld\n", sinceMain * 1000,
+                    secondsSinceProcessStart() * 1000, rssKiB());
+        std::fflush(stdout);
+        QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+    });
+}

@@ -1,0 +1,41 @@
+#!/usr/bin/env bash
+# Installs every Debian package that building, running and testing Tarvik needs.
+# Idempotent: when all packages are present it changes nothing and asks no mirror.
+set -euo pipefail
+
+PACKAGES=(
+  # toolchain
+  cmake ninja-build ccache g++ pkg-config make
+  # Qt 6
+  qt6-base-dev qt6-base-dev-tools qt6-declarative-dev qt6-declarative-dev-tools
+  qt6-shadertools-dev qt6-qpa-plugins libqt6opengl6-dev libqt6sql6-sqlite
+  qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-controls
+  qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-shapes
+  qml6-module-qtqml-workerscript qml6-module-qttest
+  # storage
+  libsqlite3-dev
+  # X11 input shape, raw input events
+  libxcb1-dev libxcb-shape0-dev libxcb-xinput-dev libx11-dev libx11-xcb-dev
+  libxkbcommon-dev libgl-dev libegl-dev libgl1-mesa-dri
+  # geometry
+  libpolyclipping-dev
+  # tests and benchmarks
+  libbenchmark-dev xvfb xauth xdotool x11-utils x11-apps imagemagick
+)
+
+missing=()
+for p in "${PACKAGES[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+  exit 0
+fi
+
+echo "install-deps: installing ${missing[*]}"
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi
+$SUDO apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# Runs every test headless. Logic tests use the offscreen platform; tests that need
+# a real X server start their own Xvfb through xvfb-run.
+set -euo pipefail
+dir=${1:-build}
+export QT_QPA_PLATFORM=offscreen
+export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$(mktemp -d)}
+chmod 700 "$XDG_RUNTIME_DIR"
+cd "$dir"
+ctest --output-on-failure -j "$(nproc)" --timeout 300

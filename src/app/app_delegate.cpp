@@ -1,0 +1,145 @@
+#include "app_delegate.h"
+
+#include "app/environment_defaults.h"
+#include "app/main_menu.h"
+#include "app/model_container.h"
+#include "app/notes_tidy.h"
+#include "app/utilities.h"
+#include "app/windows_manager.h"
+#include "hud/volume_and_brightness_listener.h"
+#include "hud/volume_monitor.h"
+#include "live-activities/bluetooth_manager.h"
+#include "live-activities/power_monitor.h"
+#include "media/media_manager.h"
+#include "notch/interaction/current_wallpaper_manager.h"
+#include "notch/interaction/fullscreen_monitor.h"
+#include "platform/app_presence.h"
+#include "platform/bluetooth_access.h"
+#include "platform/services.h"
+#include "platform/updater.h"
+#include "settings-model/live_activity_settings.h"
+#include "settings-model/settings_keys.h"
+#include "updates/updater_delegate.h"
+#include "widgets/calendar/calendar_manager.h"
+#include "widgets/todo-mirror-shortcuts/camera_manager.h"
+#include "widgets/todo-mirror-shortcuts/shortcuts_manager.h"
+
+#include <QPointer>
+
+namespace tarvik {
+
+AppDelegate::Hooks AppDelegate::defaultHooks()
+{
+    return Hooks{
+        [] { tidyNotesStore(sharedModelContainer().mainContext()); },
+        [] { sharedModelContainer().mainContext().save(); },
+        [] { return &WindowsManager::shared(); },
+    };
+}
+
+AppDelegate::AppDelegate(Hooks hooks, QObject* parent)
+    : QObject(parent), hooks_(std::move(hooks)), updaterDelegate_(std::make_unique<UpdaterDelegate>())
+{
+    defaultDateRegion() = DateRegion{};
+    if (auto* updater = Services::current().updater)
+        updater->start();
+}
+
+AppDelegate::~AppDelegate() = default;
+
+void AppDelegate::performLaunch()
+{
+    if (appInitialized_)
+        return;
+    auto created = [this](const char* what) { launchLog_ << QString::fromLatin1(what); };
+
+    CalendarManager::shared();
+    created("CalendarManager");
+    ShortcutsManager::shared();
+    created("ShortcutsManager");
+    MediaManager::shared();
+    created("MediaManager");
+    PowerMonitor::shared();
+    created("PowerMonitor");
+    VolumeMonitor::shared();
+    created("VolumeMonitor");
+    CurrentWallpaperManager::shared();
+    created("CurrentWallpaperManager");
+    BluetoothManager::shared();
+    created("BluetoothManager");
+
+    startBluetoothIfAllowed();
+
+    FullscreenMonitor::shared();
+    created("FullscreenMonitor");
+    defaultCameraManager();
+    created("CameraManager");
+
+    if (hooks_.tidyNotesStore)
+        hooks_.tidyNotesStore();
+    created("tidyNotesStore");
+
+    windowsManager_ = hooks_.makeWindowsManager ? hooks_.makeWindowsManager() : nullptr;
+    created("WindowsManager");
+
+    if (auto* presence = Services::current().appPresence)
+        presence->setActivationPolicy(AppPresence::Policy::accessory);
+    created("accessoryPolicy");
+
+    installMainMenu();
+    created("mainMenu");
+
+    appInitialized_ = true;
+}
+
+void AppDelegate::startBluetoothIfAllowed()
+{
+    const LiveActivitiesSettings settings = liveActivitiesSettingsKey().read();
+    if (!settings.enabledLiveActivities.count(LiveActivity::bluetoothDevice))
+        return;
+    auto* access = Services::current().bluetoothAccess;
+    if (!access)
+        return;
+    // The answer may come later; the launch does not wait for it.
+    QPointer<AppDelegate> self(this);
+    access->queryAuthorization([self](BluetoothAccess::Authorization auth) {
+        if (!self || auth != BluetoothAccess::Authorization::allowedAlways)
+            return;
+        doThisAfter(0, [] { BluetoothManager::shared().start(); }, self);
+    });
+}
+
+void AppDelegate::installMainMenu()
+{
+    // No global menu bar here: the items are kept for the program's own windows.
+    (void)mainMenuItems();
+}
+
+bool AppDelegate::applicationShouldHandleReopen()
+{
+    if (!windowsManager_)
+        return true;
+    if (windowsManager_->isSettingsWindowVisible()) {
+        windowsManager_->openSettings();
+        return false;
+    }
+    if (windowsManager_->hasExpandedNoteWindow())
+        return true;
+    windowsManager_->openSettings();
+    return false;
+}
+
+void AppDelegate::openUrls(const QList<QUrl>&)
+{
+    if (windowsManager_)
+        windowsManager_->openSettings();
+}
+
+void AppDelegate::applicationWillTerminate()
+{
+    VolumeAndBrightnessListener::restoreSystemHUD();
+    if (hooks_.saveNotesStore)
+        hooks_.saveNotesStore();
+}
+
+} // namespace tarvik

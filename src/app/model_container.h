@@ -1,0 +1,101 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+namespace tarvik {
+
+class Note;
+class TodoItem;
+
+namespace sqlite {
+class Database;
+}
+
+// The unit of work over the store: objects are loaded once per row (a second fetch gives
+// the same objects), inserts, deletions and changed objects stay pending until save(),
+// which writes them in one transaction. Fetches see the pending inserts and deletions.
+// Owns every object it fetched or was given.
+class ModelContext : public QObject {
+    Q_OBJECT
+public:
+    enum class SortBy { none, createdAtAscending };
+
+    explicit ModelContext(sqlite::Database& db, QObject* parent = nullptr);
+    ~ModelContext() override;
+
+    // Model is Note or TodoItem. None when the store cannot be read.
+    template <class Model>
+    std::optional<QList<Model*>> fetch(SortBy sort = SortBy::none);
+
+    void insert(Note* note);
+    void insert(TodoItem* item);
+    void remove(Note* note);
+    void remove(TodoItem* item);
+
+    bool hasChanges() const;
+    // All pending changes in one transaction; on failure nothing is written and
+    // everything stays pending.
+    bool save();
+    QString lastError() const { return lastError_; }
+
+private:
+    template <class Model>
+    struct Pending {
+        QHash<qint64, Model*> loaded; // persistent id -> object
+        QList<Model*> inserted;
+        QList<Model*> deleted;
+    };
+
+    template <class Model> struct Rows; // a model's table, defined with the context
+
+    sqlite::Database& db_;
+    Pending<Note> notes_;
+    Pending<TodoItem> todos_;
+    QString lastError_;
+
+    template <class Model> Pending<Model>& pending();
+    template <class Model> const Pending<Model>& pending() const;
+    template <class Model> void insertObject(Model* object);
+    template <class Model> void removeObject(Model* object);
+};
+
+class ModelContainer {
+public:
+    static constexpr const char* schemaVersion = "1.0.0";
+    static constexpr int schemaUserVersion = 10000; // 1.0.0 as major*10000 + minor*100 + patch
+
+    // Never fails. A store that cannot be read is moved aside (never deleted) and a fresh
+    // one started at `path`; when no file store can be had, the store lives in memory.
+    // Either is reported on standard error.
+    static std::unique_ptr<ModelContainer> open(const QString& path);
+    static std::unique_ptr<ModelContainer> openInMemory();
+
+    ~ModelContainer();
+    ModelContainer(const ModelContainer&) = delete;
+    ModelContainer& operator=(const ModelContainer&) = delete;
+
+    ModelContext& mainContext() { return *context_; }
+    // The file in use; empty when the store is in memory.
+    QString path() const { return path_; }
+
+    // $XDG_DATA_HOME/Tarvik/notes.sqlite
+    static QString defaultPath();
+
+private:
+    ModelContainer(std::unique_ptr<sqlite::Database> db, QString path);
+
+    std::unique_ptr<sqlite::Database> db_;
+    std::unique_ptr<ModelContext> context_;
+    QString path_;
+};
+
+// The one container of the process, opened at defaultPath() on first use.
+ModelContainer& sharedModelContainer();
+
+} // namespace tarvik

@@ -1,0 +1,42 @@
+#include "notes_tidy.h"
+
+#include "app/model_container.h"
+#include "settings-model/note_models.h"
+
+#include <QDateTime>
+#include <QSet>
+
+namespace tarvik {
+
+void tidyNotesStore(ModelContext& context)
+{
+    const auto notes = context.fetch<Note>(ModelContext::SortBy::createdAtAscending);
+    if (!notes)
+        return;
+
+    QSet<QString> seenIcons;
+    for (Note* note : *notes) {
+        if (!seenIcons.contains(note->icon())) {
+            seenIcons.insert(note->icon());
+            continue;
+        }
+        if (note->richText().toPlainText().isEmpty() && note->codeText().isEmpty())
+            context.remove(note);
+    }
+
+    const auto remaining = context.fetch<Note>();
+    if (!remaining)
+        return; // the deletions stay pending for a later save
+
+    if (remaining->isEmpty()) {
+        for (const char* icon : {"diamond.fill", "triangle.fill", "circle.fill", "app.fill"}) {
+            const QDateTime now = QDateTime::currentDateTime();
+            context.insert(new Note(QString::fromLatin1(icon), QTextDocumentFragment(), QString(), now, now));
+        }
+    }
+
+    if (context.hasChanges())
+        context.save();
+}
+
+} // namespace tarvik

@@ -1,0 +1,110 @@
+#include "program.h"
+
+#include "app/app_delegate.h"
+#include "app/quit_signals.h"
+#include "app/single_instance.h"
+#include "platform/linux/linux_services.h"
+#include "platform/linux/x11/x11_focus_backend.h"
+#include "platform/linux/x11/x11_global_input_monitor.h"
+#include "platform/linux/x11/x11_input_region.h"
+#include "platform/linux/x11/x11_panel_window_hints.h"
+#include "platform/null_window_services.h"
+#include "platform/scheduler.h"
+#include "platform/screen_provider.h"
+#include "platform/services.h"
+#include "platform/user_defaults.h"
+
+#include <QGuiApplication>
+#include <QTimer>
+#include <QUrl>
+
+namespace tarvik {
+
+int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLaunch)
+{
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("Tarvik"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(TARVIK_VERSION));
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+
+    // Arguments are URLs handed over by the desktop (open-URL requests).
+    QStringList urls = QGuiApplication::arguments().mid(1);
+
+    SingleInstance single;
+    if (single.forwardToRunningInstance(urls))
+        return 0;
+    single.listen();
+
+    QtScheduler scheduler;
+    UserDefaults defaults(UserDefaults::standardPath());
+    linux_platform::NoHaptics haptics;
+    linux_platform::NoAppPresence presence;
+    linux_platform::NoSystemHud hud;
+    linux_platform::NoUpdater updater;
+    linux_platform::BluezAccess bluetooth;
+    QtScreenProvider screens;
+    // Window services: X11 where the program runs on it, inert ones elsewhere.
+    std::unique_ptr<FocusBackend> focusBackend;
+    std::unique_ptr<InputRegion> inputRegion;
+    std::unique_ptr<PanelWindowHints> panelHints;
+    std::unique_ptr<GlobalInputMonitor> inputMonitor;
+    if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        focusBackend = std::make_unique<x11::X11FocusBackend>();
+        inputRegion = std::make_unique<x11::X11InputRegion>();
+        panelHints = std::make_unique<x11::X11PanelWindowHints>();
+        inputMonitor = std::make_unique<x11::X11GlobalInputMonitor>();
+    } else {
+        focusBackend = std::make_unique<NullFocusBackend>();
+        inputRegion = std::make_unique<NullInputRegion>();
+        panelHints = std::make_unique<NullPanelWindowHints>();
+        inputMonitor = std::make_unique<NullGlobalInputMonitor>();
+    }
+    Services services;
+    services.scheduler = &scheduler;
+    services.defaults = &defaults;
+    services.haptics = &haptics;
+    services.appPresence = &presence;
+    services.systemHud = &hud;
+    services.bluetoothAccess = &bluetooth;
+    services.updater = &updater;
+    services.screens = &screens;
+    services.focusBackend = focusBackend.get();
+    services.inputRegion = inputRegion.get();
+    services.panelHints = panelHints.get();
+    services.inputMonitor = inputMonitor.get();
+    Services::install(services);
+
+    AppDelegate delegate;
+
+    QObject::connect(&single, &SingleInstance::reopenRequested, &delegate,
+                     [&delegate] { delegate.applicationShouldHandleReopen(); });
+    QObject::connect(&single, &SingleInstance::openUrlsRequested, &delegate, [&delegate](const QStringList& list) {
+        QList<QUrl> parsed;
+        for (const QString& u : list)
+            parsed << QUrl(u);
+        delegate.openUrls(parsed);
+    });
+
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &app, [] { QCoreApplication::quit(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&] {
+        delegate.applicationWillTerminate();
+        defaults.flush();
+    });
+
+    QTimer::singleShot(0, &delegate, [&delegate, urls, afterLaunch] {
+        delegate.applicationDidFinishLaunching();
+        if (afterLaunch)
+            afterLaunch(delegate);
+        if (!urls.isEmpty()) {
+            QList<QUrl> parsed;
+            for (const QString& u : urls)
+                parsed << QUrl(u);
+            delegate.openUrls(parsed);
+        }
+    });
+
+    return app.exec();
+}
+
+} // namespace tarvik

@@ -1,0 +1,19 @@
+import QtQuick
+import Tarvik.App
+import Tarvik.NotchView
+
+// The root of one notch panel: hands the panel's environment to its content.
+EnvironmentScope {
+    id: root
+
+    required property RootViewLogic logic
+
+    environment: logic.environment
+
+    NotchView {
+        objectName: "notchView"
+        anchors.fill: parent
+        viewModel: root.logic.viewModel
+        screen: root.logic.screen
+    }
+}

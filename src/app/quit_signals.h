@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QObject>
+
+class QSocketNotifier;
+
+namespace tarvik {
+
+// Turns SIGTERM and SIGINT (logout, Ctrl-C) into a Qt signal on the GUI thread, so the
+// quit steps run as on any other quit.
+class QuitSignals : public QObject {
+    Q_OBJECT
+public:
+    explicit QuitSignals(QObject* parent = nullptr);
+    ~QuitSignals() override;
+
+Q_SIGNALS:
+    void quitRequested(int signalNumber);
+
+private:
+    QSocketNotifier* notifier_ = nullptr;
+};
+
+} // namespace tarvik

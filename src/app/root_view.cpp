@@ -1,0 +1,82 @@
+#include "root_view.h"
+
+#include "app/model_container.h"
+#include "app/panel_environment.h"
+#include "notch/interaction/notch_view_model.h"
+#include "settings-model/general_settings.h"
+#include "settings-model/settings_keys.h"
+
+#include <QScreen>
+
+namespace tarvik {
+
+RootViewLogic::RootViewLogic(PanelEnvironment& environment, const ScreenInfo& screen, UserDefaults& store,
+                             QObject* parent)
+    : QObject(parent), environment_(&environment), viewModel_(new NotchViewModel(this)), screen_(screen),
+      intro_(introKey().read(store))
+{
+    environment_->setScreenSupportsEDR(screenSupportsEDR(screen_.edrHeadroom));
+    introKey().follow(
+        this, [this](bool intro) { setIntro(intro); }, false, store);
+    connect(environment_, &PanelEnvironment::generalSettingsChanged, this, &RootViewLogic::updateDynamicRange);
+    updateDynamicRange();
+}
+
+RootViewLogic::~RootViewLogic() = default;
+
+PanelEnvironment* RootViewLogic::environment() const
+{
+    return environment_;
+}
+
+RootViewLogic::DynamicRange RootViewLogic::allowedDynamicRange(bool transluscent, bool intro)
+{
+    return transluscent || intro ? DynamicRange::high : DynamicRange::standard;
+}
+
+bool RootViewLogic::screenSupportsEDR(double maximumPotentialEDRValue)
+{
+    return maximumPotentialEDRValue > 1.0;
+}
+
+QScreen* RootViewLogic::screen() const
+{
+    return screen_.screen;
+}
+
+void RootViewLogic::setScreen(const ScreenInfo& screen)
+{
+    const bool qtScreenChanged = screen.screen != screen_.screen;
+    screen_ = screen;
+    if (environment_)
+        environment_->setScreenSupportsEDR(screenSupportsEDR(screen_.edrHeadroom));
+    if (qtScreenChanged)
+        Q_EMIT screenChanged();
+}
+
+ModelContext* RootViewLogic::modelContext() const
+{
+    return &(modelContainer_ ? *modelContainer_ : sharedModelContainer()).mainContext();
+}
+
+void RootViewLogic::setIntro(bool intro)
+{
+    if (intro_ == intro)
+        return;
+    intro_ = intro;
+    Q_EMIT introChanged();
+    updateDynamicRange();
+}
+
+void RootViewLogic::updateDynamicRange()
+{
+    if (!environment_)
+        return;
+    const DynamicRange range = allowedDynamicRange(environment_->generalSettings().transluscent, intro_);
+    if (range == allowedDynamicRange_)
+        return;
+    allowedDynamicRange_ = range;
+    Q_EMIT allowedDynamicRangeChanged();
+}
+
+} // namespace tarvik

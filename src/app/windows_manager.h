@@ -1,0 +1,113 @@
+#pragma once
+
+#include "platform/scheduler.h"
+#include "platform/screen_provider.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSizeF>
+#include <QString>
+#include <QUuid>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QQmlEngine;
+class QScreen;
+
+namespace tarvik {
+
+class ExpandedNoteManager;
+class FileDragApproachMonitor;
+class Indicator;
+class TarvikState;
+class WelkorManager;
+
+// The process-wide owner of the program's windows: one display kit (panel, state, root
+// view and the observers that close the panel) per screen, rebuilt when the screens
+// really change.
+class WindowsManager : public QObject {
+    Q_OBJECT
+public:
+    struct DisplayKit;
+
+    static WindowsManager& shared();
+
+    // Builds the first set of kits at once, as at start-up.
+    explicit WindowsManager(QObject* parent = nullptr);
+    ~WindowsManager() override;
+
+    const std::vector<std::unique_ptr<DisplayKit>>& displayKits() const { return displayKits_; }
+
+    // The camera notch of a screen in points; (0, 0) on a screen without one.
+    static QSizeF notchSize(const ScreenInfo& screen);
+
+    // Where a screen's panel lies: the screen's full width, at its top.
+    static QRect panelFrame(const ScreenInfo& screen);
+
+    // Screen changes.
+    void screenDidChange();
+    bool screenConfigurationChanged();
+    void recordScreenConfigurations();
+    void scheduleDisplayRebuild();
+    void rebuildDisplayKits();
+
+    // Shows (or clears) the volume or brightness indicator on every screen or the main one.
+    void routeIndicator(const std::optional<Indicator>& indicator, bool allScreens);
+    // Opens the settings window; while widgets are edited on `state`, ends editing first.
+    void showSettings(TarvikState* state, const QString& pane, QScreen* screen);
+
+    void applyEDR(bool enabled);
+
+    // Menus of our own report their tracking; the dismissal rules wait meanwhile.
+    bool isTrackingContextMenu() const { return isTrackingContextMenu_; }
+    void menuDidBeginTracking();
+    void menuDidEndTracking();
+
+    // Opens the settings window at `pane` (default pane when empty) on `screen`.
+    virtual void openSettings(const QString& pane = {}, QScreen* screen = nullptr);
+    virtual bool isSettingsWindowVisible() const { return false; }
+    virtual bool hasExpandedNoteWindow() const { return false; }
+
+    ExpandedNoteManager& expandedNoteManager() const { return *expandedNoteManager_; }
+    WelkorManager& welkorManager() const { return *welkorManager_; }
+    FileDragApproachMonitor& fileDragApproachMonitor() const { return *fileDragApproachMonitor_; }
+
+Q_SIGNALS:
+    void settingsRequested(const QString& pane);
+    void displayKitsRebuilt();
+
+protected:
+    // Creation without the start-up steps, for subclasses that build panels their own way.
+    struct NoStart {};
+    WindowsManager(NoStart, QObject* parent);
+    void start();
+
+    // Builds one screen's panel into `kit` (its window, environment and focus rules).
+    virtual void buildPanel(DisplayKit& kit);
+    virtual void tearDownPanel(DisplayKit& kit);
+    // Switches one panel's extended dynamic range.
+    virtual void applyPanelEdr(DisplayKit& kit, bool on);
+
+private:
+    std::unique_ptr<DisplayKit> makeDisplayKit(const ScreenInfo& screen);
+    void followEdr();
+    static bool edrWantedNow();
+
+    ScreenProvider& screens_;
+    Scheduler& scheduler_;
+    std::vector<std::unique_ptr<DisplayKit>> displayKits_;
+    QHash<QString, ScreenInfo::Configuration> lastKnownScreenConfigurations_;
+    Debouncer updateWindowsWorkItem_;
+    bool isTrackingContextMenu_ = false;
+    bool lastEdr_ = false;
+    std::unique_ptr<ExpandedNoteManager> expandedNoteManager_;
+    std::unique_ptr<WelkorManager> welkorManager_;
+    std::unique_ptr<FileDragApproachMonitor> fileDragApproachMonitor_;
+    std::unique_ptr<QObject> edrObservation_;
+    std::unique_ptr<QQmlEngine> qmlEngine_;
+};
+
+} // namespace tarvik

@@ -1,0 +1,19 @@
+#include "bluetooth_manager.h"
+
+namespace tarvik {
+
+BluetoothManager& BluetoothManager::shared()
+{
+    static auto* instance = new BluetoothManager;
+    return *instance;
+}
+
+void BluetoothManager::start()
+{
+    if (setupStarted_)
+        return;
+    setupStarted_ = true;
+    Q_EMIT setupStartedChanged();
+}
+
+} // namespace tarvik

@@ -1,0 +1,7 @@
+#include "notch_view_model.h"
+
+namespace tarvik {
+
+NotchViewModel::NotchViewModel(QObject* parent) : QObject(parent) {}
+
+} // namespace tarvik

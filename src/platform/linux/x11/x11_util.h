@@ -1,0 +1,35 @@
+#pragma once
+
+// Shared by the xcb backends only; nothing outside this folder includes xcb.
+
+#include <QByteArray>
+#include <QList>
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+
+class QWindow;
+
+namespace tarvik::x11 {
+
+// Qt's own connection, or null when the program does not run on X11. Requests about Qt's
+// windows go through it so they are ordered with Qt's own requests on those windows.
+xcb_connection_t* qtConnection();
+// The name of the display Qt talks to, for opening a second connection to it.
+QByteArray qtDisplayName();
+// Root window of Qt's default X screen.
+xcb_window_t qtRoot();
+int qtScreenNumber();
+
+// Atoms are per server and the program talks to one, so one cache serves every connection.
+xcb_atom_t atom(xcb_connection_t* c, const char* name);
+
+// 32-bit items of a property, empty when it is missing or of another type.
+QList<uint32_t> property32(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property,
+                           xcb_atom_t type);
+
+// Whether the window manager says it handles `hint` in _NET_SUPPORTED.
+bool wmSupports(xcb_connection_t* c, xcb_window_t root, xcb_atom_t hint);
+
+} // namespace tarvik::x11

@@ -1,0 +1,42 @@
+#pragma once
+
+namespace tarvik {
+
+class Scheduler;
+class UserDefaults;
+class Haptics;
+class AppPresence;
+class SystemHud;
+class BluetoothAccess;
+class Updater;
+class ScreenProvider;
+class FocusBackend;
+class InputRegion;
+class PanelWindowHints;
+class GlobalInputMonitor;
+
+// The platform services the program runs on. `main()` installs the real ones; tests
+// install fakes. Process-wide `shared()` objects take their collaborators from here.
+struct Services {
+    Scheduler* scheduler = nullptr;
+    UserDefaults* defaults = nullptr;
+    Haptics* haptics = nullptr;
+    AppPresence* appPresence = nullptr;
+    SystemHud* systemHud = nullptr;
+    BluetoothAccess* bluetoothAccess = nullptr;
+    Updater* updater = nullptr;
+    ScreenProvider* screens = nullptr;
+    FocusBackend* focusBackend = nullptr;
+    InputRegion* inputRegion = nullptr;
+    PanelWindowHints* panelHints = nullptr;
+    GlobalInputMonitor* inputMonitor = nullptr;
+
+    // The installed services; every member is set once `install` has run.
+    static Services& current();
+    static void install(const Services& services);
+};
+
+inline Scheduler& scheduler() { return *Services::current().scheduler; }
+inline UserDefaults& userDefaults() { return *Services::current().defaults; }
+
+} // namespace tarvik

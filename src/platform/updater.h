@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QString>
+
+namespace tarvik {
+
+// The update framework's standard updater controller. Where no update framework exists
+// the controller reports itself unavailable and never finds an update.
+class Updater {
+public:
+    virtual ~Updater() = default;
+    virtual bool isAvailable() const = 0;
+    // Starts the updater (done once, before launching finishes).
+    virtual void start() = 0;
+};
+
+} // namespace tarvik

@@ -1,0 +1,137 @@
+#include "user_defaults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <cstdio>
+
+namespace tarvik {
+
+UserDefaults::UserDefaults(QString path, QObject* parent) : QObject(parent), path_(std::move(path))
+{
+    if (!path_.isEmpty()) {
+        load();
+        saveTimer_ = new QTimer(this);
+        saveTimer_->setSingleShot(true);
+        saveTimer_->setInterval(0);
+        connect(saveTimer_, &QTimer::timeout, this, &UserDefaults::flush);
+    }
+}
+
+UserDefaults::~UserDefaults()
+{
+    flush();
+}
+
+QString UserDefaults::standardPath()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+           + QStringLiteral("/Tarvik/settings.json");
+}
+
+void UserDefaults::load()
+{
+    QFile file(path_);
+    if (!file.exists())
+        return;
+    if (!file.open(QIODevice::ReadOnly)) {
+        readOnly_ = true;
+        std::fprintf(stderr, "tarvik: cannot read the settings file %s; settings are kept in memory for this session\n",
+                     qPrintable(path_));
+        return;
+    }
+    const QByteArray data = file.readAll();
+    QJsonParseError err{};
+    const QJsonDocument doc = QJsonDocument::fromJson(data, &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject()) {
+        readOnly_ = true;
+        std::fprintf(stderr,
+                     "tarvik: the settings file %s is not valid JSON; it is left untouched and "
+                     "every setting reads its default for this session\n",
+                     qPrintable(path_));
+        return;
+    }
+    const QJsonObject obj = doc.object();
+    for (auto it = obj.begin(); it != obj.end(); ++it)
+        values_.insert(it.key(), it.value().toVariant());
+}
+
+QVariant UserDefaults::object(const QString& name) const
+{
+    auto it = values_.constFind(name);
+    if (it != values_.constEnd())
+        return *it;
+    return registered_.value(name);
+}
+
+QVariant UserDefaults::persistentObject(const QString& name) const
+{
+    return values_.value(name);
+}
+
+void UserDefaults::setObject(const QString& name, const QVariant& value)
+{
+    if (!value.isValid()) {
+        removeObject(name);
+        return;
+    }
+    values_.insert(name, value);
+    scheduleSave();
+    Q_EMIT objectChanged(name, value);
+}
+
+void UserDefaults::removeObject(const QString& name)
+{
+    if (!values_.remove(name))
+        return;
+    scheduleSave();
+    Q_EMIT objectChanged(name, registered_.value(name));
+}
+
+void UserDefaults::registerDefault(const QString& name, const QVariant& value)
+{
+    registered_.insert(name, value);
+}
+
+bool UserDefaults::isRegistered(const QString& name) const
+{
+    return registered_.contains(name);
+}
+
+QVariant UserDefaults::registeredObject(const QString& name) const
+{
+    return registered_.value(name);
+}
+
+void UserDefaults::scheduleSave()
+{
+    dirty_ = true;
+    if (saveTimer_ && !saveTimer_->isActive())
+        saveTimer_->start();
+}
+
+bool UserDefaults::flush()
+{
+    if (!dirty_ || path_.isEmpty() || readOnly_)
+        return !dirty_ || path_.isEmpty();
+    QJsonObject obj;
+    for (auto it = values_.constBegin(); it != values_.constEnd(); ++it)
+        obj.insert(it.key(), QJsonValue::fromVariant(it.value()));
+    QDir().mkpath(QFileInfo(path_).absolutePath());
+    QSaveFile file(path_);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(QJsonDocument(obj).toJson(QJsonDocument::Indented));
+    if (!file.commit())
+        return false;
+    dirty_ = false;
+    return true;
+}
+
+} // namespace tarvik

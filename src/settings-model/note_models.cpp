@@ -1,0 +1,137 @@
+#include "note_models.h"
+
+#include <QStringDecoder>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QUrl>
+#include <QVariant>
+
+#include <utility>
+
+namespace tarvik {
+
+namespace {
+
+// Stored and pasted HTML may name remote images or style sheets; a note never fetches
+// or reads them. QTextDocument asks its resource provider (or the process-wide default
+// one) whenever loadResource finds nothing, so both are closed.
+class DetachedDocument final : public QTextDocument {
+public:
+    DetachedDocument()
+    {
+        setResourceProvider([](const QUrl&) { return QVariant(); });
+    }
+
+protected:
+    QVariant loadResource(int, const QUrl&) override { return {}; }
+};
+
+// Every document QTextDocument::toHtml writes carries this in its head.
+constexpr QStringView richTextMarker = u"<meta name=\"qrichtext\" content=\"1\" />";
+
+template <class T>
+bool assign(T& field, const T& value)
+{
+    if (field == value)
+        return false;
+    field = value;
+    return true;
+}
+
+} // namespace
+
+Note::Note(QString icon, QTextDocumentFragment richText, QString codeText, QDateTime createdAt,
+           QDateTime updatedAt, QObject* parent)
+    : PersistentModel(parent),
+      richText_(std::move(richText)),
+      codeText_(std::move(codeText)),
+      createdAt_(std::move(createdAt)),
+      updatedAt_(std::move(updatedAt)),
+      icon_(std::move(icon))
+{
+}
+
+void Note::setRichText(const QTextDocumentFragment& value)
+{
+    const bool wasUnreadable = unreadableRichText_.has_value();
+    unreadableRichText_.reset();
+    if (!wasUnreadable && richText_.toHtml() == value.toHtml())
+        return;
+    richText_ = value;
+    markChanged();
+    Q_EMIT richTextChanged();
+}
+
+// Every setter: store, mark the object changed and notify, only on a real change.
+#define TARVIK_MODEL_SETTER(Class, Setter, field, Type, signal) \
+    void Class::Setter(Type value)                              \
+    {                                                           \
+        if (!assign(field, value))                              \
+            return;                                             \
+        markChanged();                                          \
+        Q_EMIT signal();                                        \
+    }
+
+TARVIK_MODEL_SETTER(Note, setCodeText, codeText_, const QString&, codeTextChanged)
+TARVIK_MODEL_SETTER(Note, setCodeLanguage, codeLanguage_, const QString&, codeLanguageChanged)
+TARVIK_MODEL_SETTER(Note, setCreatedAt, createdAt_, const QDateTime&, createdAtChanged)
+TARVIK_MODEL_SETTER(Note, setUpdatedAt, updatedAt_, const QDateTime&, updatedAtChanged)
+TARVIK_MODEL_SETTER(Note, setIcon, icon_, const QString&, iconChanged)
+TARVIK_MODEL_SETTER(Note, setScrollPos, scrollPos_, double, scrollPosChanged)
+TARVIK_MODEL_SETTER(Note, setIsCodeMode, isCodeMode_, bool, isCodeModeChanged)
+
+TodoItem::TodoItem(QString title, bool isCompleted, bool isPriority, QObject* parent)
+    : PersistentModel(parent),
+      title_(std::move(title)),
+      isCompleted_(isCompleted),
+      isPriority_(isPriority),
+      createdAt_(QDateTime::currentDateTime())
+{
+}
+
+TARVIK_MODEL_SETTER(TodoItem, setTitle, title_, const QString&, titleChanged)
+TARVIK_MODEL_SETTER(TodoItem, setIsCompleted, isCompleted_, bool, isCompletedChanged)
+TARVIK_MODEL_SETTER(TodoItem, setIsPriority, isPriority_, bool, isPriorityChanged)
+TARVIK_MODEL_SETTER(TodoItem, setCreatedAt, createdAt_, const QDateTime&, createdAtChanged)
+
+#undef TARVIK_MODEL_SETTER
+
+QByteArray NSAttributedStringTransformer::encode(const QTextDocumentFragment& richText)
+{
+    DetachedDocument doc;
+    QTextCursor cursor(&doc);
+    cursor.insertFragment(richText);
+    return doc.toHtml().toUtf8();
+}
+
+std::optional<QTextDocumentFragment> NSAttributedStringTransformer::decode(const QByteArray& stored)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString html = utf8.decode(stored);
+    if (utf8.hasError() || !html.startsWith(u"<!DOCTYPE HTML", Qt::CaseInsensitive))
+        return std::nullopt;
+    const qsizetype headEnd = html.indexOf(u"</head>", 0, Qt::CaseInsensitive);
+    const qsizetype marker = html.indexOf(richTextMarker);
+    if (headEnd < 0 || marker < 0 || marker > headEnd)
+        return std::nullopt;
+
+    DetachedDocument doc;
+    doc.setHtml(html);
+    return QTextDocumentFragment(&doc);
+}
+
+std::optional<QByteArray> NSAttributedStringTransformer::transformedValue(const QVariant& value)
+{
+    if (value.metaType() != QMetaType::fromType<QTextDocumentFragment>())
+        return std::nullopt;
+    return encode(value.value<QTextDocumentFragment>());
+}
+
+std::optional<QTextDocumentFragment> NSAttributedStringTransformer::reverseTransformedValue(const QVariant& value)
+{
+    if (value.metaType() != QMetaType::fromType<QByteArray>())
+        return std::nullopt;
+    return decode(value.toByteArray());
+}
+
+} // namespace tarvik

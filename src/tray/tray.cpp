@@ -1,0 +1,10 @@
+#include "tray.h"
+
+namespace tarvik {
+
+Tray::Tray(ActiveLiveActivitiesManager& activitiesManager, QObject* parent)
+    : QObject(parent), activitiesManager_(activitiesManager)
+{
+}
+
+} // namespace tarvik

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QUuid>
+#include <QVariant>
+
+#include <functional>
+#include <optional>
+
+namespace tarvik {
+
+class Note;
+
+// The note opened in its own window, shared by the window manager and the notes views.
+class ExpandedNoteManager : public QObject {
+    Q_OBJECT
+    Q_MOC_INCLUDE("settings-model/note_models.h")
+    Q_PROPERTY(tarvik::Note* activeNote READ activeNote WRITE setActiveNote NOTIFY activeNoteChanged)
+    Q_PROPERTY(bool isExpanded READ isExpanded WRITE setIsExpanded NOTIFY isExpandedChanged)
+    Q_PROPERTY(QVariant windowOrigin READ qmlWindowOrigin NOTIFY windowOriginChanged)
+public:
+    explicit ExpandedNoteManager(QObject* parent = nullptr);
+
+    Note* activeNote() const;
+    void setActiveNote(Note* note);
+
+    bool isExpanded() const { return isExpanded_; }
+    void setIsExpanded(bool expanded);
+
+    // The screen point the window grows out of.
+    const std::optional<QPointF>& windowOrigin() const { return windowOrigin_; }
+    void setWindowOrigin(const std::optional<QPointF>& origin);
+    QVariant qmlWindowOrigin() const;
+
+    // Set once by the window manager: opens `note` in its own window from the panel of
+    // that display kit, in the code editor or the rich-text editor.
+    std::function<void(Note* note, const QUuid& displayKitId, bool isCodeMode)> openWindow;
+
+Q_SIGNALS:
+    void activeNoteChanged();
+    void isExpandedChanged();
+    void windowOriginChanged();
+
+private:
+    QPointer<Note> activeNote_;
+    bool isExpanded_ = false;
+    std::optional<QPointF> windowOrigin_ = QPointF(0, 0);
+};
+
+} // namespace tarvik

@@ -1,0 +1,306 @@
+#include "app/model_container.h"
+#include "settings-model/note_models.h"
+#include "settings-model/sqlite_db.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextCursor>
+#include <QTextDocument>
+
+using namespace tarvik;
+
+namespace {
+
+const QDateTime t0(QDate(2024, 5, 6), QTime(7, 8, 9, 123), Qt::UTC);
+
+Note* newNote(const QString& icon, const QString& text = {}, const QDateTime& at = t0)
+{
+    return new Note(icon, QTextDocumentFragment::fromPlainText(text), QString(), at, at);
+}
+
+QList<Note*> notesIn(ModelContext& context)
+{
+    auto notes = context.fetch<Note>(ModelContext::SortBy::createdAtAscending);
+    if (!notes)
+        qFatal("fetch failed: %s", qPrintable(context.lastError()));
+    return *notes;
+}
+
+QStringList iconsIn(ModelContext& context)
+{
+    QStringList icons;
+    for (Note* n : notesIn(context))
+        icons << n->icon();
+    return icons;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QStringList asideFiles(const QTemporaryDir& dir)
+{
+    return QDir(dir.path()).entryList({QStringLiteral("notes.sqlite.unreadable-*")}, QDir::Files);
+}
+
+// A store file written by an earlier run that holds `count` notes.
+void writeStore(const QString& path, int count)
+{
+    auto container = ModelContainer::open(path);
+    for (int i = 0; i < count; ++i)
+        container->mainContext().insert(newNote(QStringLiteral("n%1").arg(i), QString(300, QLatin1Char('x'))));
+    if (!container->mainContext().save())
+        qFatal("could not write the fixture store");
+}
+
+} // namespace
+
+class TestModelContainer : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void reopensWithEveryFieldAndSchemaVersion();
+    void contextKeepsChangesPendingUntilSave();
+    void failedSaveWritesNothing();
+    void unreadableStoreIsMovedAside_data();
+    void unreadableStoreIsMovedAside();
+    void storeThatCannotBeOpenedRunsInMemory();
+    void unreadableRichTextIsKeptOnSave();
+    void sharedContainerIsOneInstanceInTheDataFolder();
+};
+
+void TestModelContainer::reopensWithEveryFieldAndSchemaVersion()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("nested/notes.sqlite"));
+    {
+        auto container = ModelContainer::open(path);
+        QCOMPARE(container->path(), path);
+        QTextDocument doc;
+        QTextCharFormat bold;
+        bold.setFontWeight(QFont::Bold);
+        QTextCursor(&doc).insertText(QStringLiteral("strong"), bold);
+        auto* note = new Note(QStringLiteral("star"), QTextDocumentFragment(&doc), QStringLiteral("let x = 1"), t0,
+                              t0.addSecs(90));
+        note->setCodeLanguage(QStringLiteral("swift"));
+        note->setScrollPos(42.5);
+        note->setIsCodeMode(true);
+        auto* todo = new TodoItem(QStringLiteral("milk"), true, true);
+        todo->setCreatedAt(t0.addDays(1));
+        container->mainContext().insert(note);
+        container->mainContext().insert(todo);
+        QVERIFY(container->mainContext().save());
+        QVERIFY(note->persistentId() != 0);
+    }
+
+    auto container = ModelContainer::open(path);
+    const QList<Note*> notes = notesIn(container->mainContext());
+    QCOMPARE(notes.size(), 1);
+    const Note* n = notes[0];
+    QCOMPARE(n->icon(), QStringLiteral("star"));
+    QCOMPARE(n->codeText(), QStringLiteral("let x = 1"));
+    QCOMPARE(n->codeLanguage(), QStringLiteral("swift"));
+    QCOMPARE(n->createdAt(), t0);
+    QCOMPARE(n->updatedAt(), t0.addSecs(90));
+    QCOMPARE(n->scrollPos(), 42.5);
+    QCOMPARE(n->isCodeMode(), true);
+    QTextDocument back;
+    QTextCursor(&back).insertFragment(n->richText());
+    QCOMPARE(back.toPlainText(), QStringLiteral("strong"));
+    QTextCursor c(&back);
+    c.setPosition(2);
+    QCOMPARE(c.charFormat().fontWeight(), int(QFont::Bold));
+
+    const auto todos = container->mainContext().fetch<TodoItem>();
+    QVERIFY(todos);
+    QCOMPARE(todos->size(), 1);
+    QCOMPARE(todos->at(0)->title(), QStringLiteral("milk"));
+    QCOMPARE(todos->at(0)->isCompleted(), true);
+    QCOMPARE(todos->at(0)->isPriority(), true);
+    QCOMPARE(todos->at(0)->createdAt(), t0.addDays(1));
+    QVERIFY(!container->mainContext().hasChanges());
+    container.reset();
+
+    sqlite::Database raw;
+    QVERIFY(raw.open(path));
+    auto meta = raw.prepare("SELECT value FROM meta WHERE key = 'schemaVersion'");
+    QCOMPARE(meta.step(), sqlite::Statement::Step::row);
+    QCOMPARE(meta.text(0), QStringLiteral("1.0.0"));
+    auto version = raw.prepare("PRAGMA user_version");
+    QCOMPARE(version.step(), sqlite::Statement::Step::row);
+    QCOMPARE(version.int64(0), qint64(10000));
+}
+
+void TestModelContainer::contextKeepsChangesPendingUntilSave()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.sqlite"));
+    auto container = ModelContainer::open(path);
+    ModelContext& context = container->mainContext();
+    QVERIFY(!context.hasChanges());
+
+    Note* late = newNote(QStringLiteral("late"), {}, t0.addSecs(10));
+    Note* early = newNote(QStringLiteral("early"), {}, t0);
+    context.insert(late);
+    context.insert(early);
+    QVERIFY(context.hasChanges());
+    QCOMPARE(iconsIn(context), (QStringList{QStringLiteral("early"), QStringLiteral("late")}));
+    QVERIFY(context.save());
+    QVERIFY(!context.hasChanges());
+
+    // A fetch hands back the same objects, unsaved edits included.
+    late->setIcon(QStringLiteral("edited"));
+    QVERIFY(context.hasChanges());
+    QCOMPARE(notesIn(context), (QList<Note*>{early, late}));
+    QCOMPARE(late->icon(), QStringLiteral("edited"));
+
+    context.remove(early);
+    QCOMPARE(iconsIn(context), QStringList{QStringLiteral("edited")});
+    QCOMPARE(iconsIn(ModelContainer::open(path)->mainContext()), (QStringList{QStringLiteral("early"), QStringLiteral("late")}));
+    QVERIFY(context.save());
+
+    auto reopened = ModelContainer::open(path);
+    QCOMPARE(iconsIn(reopened->mainContext()), QStringList{QStringLiteral("edited")});
+}
+
+void TestModelContainer::failedSaveWritesNothing()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.sqlite"));
+    writeStore(path, 1);
+    auto container = ModelContainer::open(path);
+    ModelContext& context = container->mainContext();
+    notesIn(context)[0]->setIcon(QStringLiteral("changed"));
+    context.insert(new TodoItem(QStringLiteral("refused"), false, false));
+    {
+        sqlite::Database other;
+        QVERIFY(other.open(path));
+        QVERIFY(other.exec("CREATE TRIGGER refuse BEFORE INSERT ON todo_item BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    }
+
+    QVERIFY(!context.save());
+    QVERIFY(context.hasChanges()); // still pending, nothing lost
+    auto reopened = ModelContainer::open(path);
+    QCOMPARE(iconsIn(reopened->mainContext()), QStringList{QStringLiteral("n0")}); // the update was rolled back
+}
+
+void TestModelContainer::unreadableStoreIsMovedAside_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("not a database") << QStringLiteral("garbage");
+    QTest::newRow("damaged pages") << QStringLiteral("damaged");
+    QTest::newRow("newer schema") << QStringLiteral("newer");
+    QTest::newRow("someone else's database") << QStringLiteral("foreign");
+}
+
+void TestModelContainer::unreadableStoreIsMovedAside()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.sqlite"));
+    if (kind == QLatin1String("garbage")) {
+        QVERIFY(writeFile(path, QByteArray("these are my notes, not a database\n").repeated(40)));
+    } else if (kind == QLatin1String("damaged")) {
+        writeStore(path, 60);
+        QByteArray bytes = readFile(path);
+        QVERIFY(bytes.size() > 3 * 4096);
+        for (qsizetype i = 4096; i < bytes.size(); ++i)
+            bytes[i] = char(0xA5 ^ (i * 31));
+        QVERIFY(writeFile(path, bytes));
+    } else {
+        sqlite::Database other;
+        QVERIFY(other.open(path));
+        if (kind == QLatin1String("newer"))
+            QVERIFY(other.exec("CREATE TABLE note (id INTEGER PRIMARY KEY); PRAGMA user_version = 20100;"));
+        else
+            QVERIFY(other.exec("CREATE TABLE photos (id INTEGER PRIMARY KEY, name TEXT);"));
+    }
+    const QByteArray original = readFile(path);
+
+    QTest::ignoreMessage(QtWarningMsg,
+                         QRegularExpression(QStringLiteral("^The notes store %1 could not be read \\(.+\\); it was moved "
+                                                           "to %1\\.unreadable-\\d{8}-\\d{6} and a new empty store was started\\.$")
+                                                .arg(QRegularExpression::escape(path))));
+    auto container = ModelContainer::open(path);
+    QCOMPARE(container->path(), path);
+
+    const QStringList aside = asideFiles(dir);
+    QCOMPARE(aside.size(), 1);
+    QCOMPARE(readFile(dir.filePath(aside[0])), original);
+
+    // The fresh store is empty, works, and keeps what is saved in it.
+    QCOMPARE(notesIn(container->mainContext()).size(), 0);
+    container->mainContext().insert(newNote(QStringLiteral("fresh")));
+    QVERIFY(container->mainContext().save());
+    container.reset();
+    QCOMPARE(iconsIn(ModelContainer::open(path)->mainContext()), QStringList{QStringLiteral("fresh")});
+    QCOMPARE(asideFiles(dir).size(), 1);
+}
+
+void TestModelContainer::storeThatCannotBeOpenedRunsInMemory()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.sqlite"));
+    QVERIFY(QDir().mkpath(path + QStringLiteral("/keep"))); // a folder where the file should be
+
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Could not open the notes store %1 .*in memory only")
+                                                              .arg(QRegularExpression::escape(path))));
+    auto container = ModelContainer::open(path);
+    QCOMPARE(container->path(), QString());
+    container->mainContext().insert(newNote(QStringLiteral("kept for now")));
+    QVERIFY(container->mainContext().save());
+    QCOMPARE(iconsIn(container->mainContext()), QStringList{QStringLiteral("kept for now")});
+    QVERIFY(QFileInfo(path + QStringLiteral("/keep")).isDir()); // nothing was moved
+    QVERIFY(asideFiles(dir).isEmpty());
+}
+
+void TestModelContainer::unreadableRichTextIsKeptOnSave()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.sqlite"));
+    writeStore(path, 1);
+    const QByteArray damaged("\x01\x02 not rich text \xff", 19);
+    {
+        sqlite::Database other;
+        QVERIFY(other.open(path));
+        auto update = other.prepare("UPDATE note SET richText = ?1");
+        QVERIFY(update.bind(1, damaged));
+        QCOMPARE(update.step(), sqlite::Statement::Step::done);
+    }
+
+    auto container = ModelContainer::open(path);
+    Note* note = notesIn(container->mainContext())[0];
+    QVERIFY(note->richText().isEmpty());
+    note->setCodeText(QStringLiteral("edited elsewhere"));
+    QVERIFY(container->mainContext().save());
+
+    sqlite::Database raw;
+    QVERIFY(raw.open(path));
+    auto select = raw.prepare("SELECT richText, codeText FROM note");
+    QCOMPARE(select.step(), sqlite::Statement::Step::row);
+    QCOMPARE(select.blob(0), damaged);
+    QCOMPARE(select.text(1), QStringLiteral("edited elsewhere"));
+}
+
+void TestModelContainer::sharedContainerIsOneInstanceInTheDataFolder()
+{
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.path()));
+    ModelContainer& shared = sharedModelContainer();
+    QCOMPARE(&sharedModelContainer(), &shared);
+    QCOMPARE(shared.path(), home.filePath(QStringLiteral("Tarvik/notes.sqlite")));
+    QVERIFY(QFileInfo::exists(shared.path()));
+}
+
+QTEST_MAIN(TestModelContainer)
+#include "test_model_container.moc"

@@ -1,0 +1,74 @@
+// The real program: single instance hand-off and quitting on signals.
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+class ProgramTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir home_;
+
+    QProcessEnvironment env() const
+    {
+        auto e = QProcessEnvironment::systemEnvironment();
+        e.insert("QT_QPA_PLATFORM", "offscreen");
+        e.insert("XDG_CONFIG_HOME", home_.filePath("config"));
+        e.insert("XDG_DATA_HOME", home_.filePath("data"));
+        e.insert("XDG_RUNTIME_DIR", home_.filePath("run"));
+        return e;
+    }
+
+    void start(QProcess& p, const QStringList& args = {})
+    {
+        p.setProcessEnvironment(env());
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QStringLiteral(TARVIK_BINARY), args);
+        QVERIFY(p.waitForStarted());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(home_.isValid());
+        QDir(home_.path()).mkpath("run");
+        QFile::setPermissions(home_.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+
+    void secondLaunchHandsOverAndExits()
+    {
+        QProcess first;
+        start(first);
+        // The first instance is listening once its socket exists.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home_.filePath("run/tarvik.socket")), 15000);
+
+        QProcess second;
+        start(second, {"tarvik://settings"});
+        QVERIFY(second.waitForFinished(15000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(first.state(), QProcess::Running);
+
+        ::kill(pid_t(first.processId()), SIGTERM);
+        QVERIFY(first.waitForFinished(15000));
+        QCOMPARE(first.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(first.exitCode(), 0);
+    }
+
+    void quitsCleanlyOnSigint()
+    {
+        QProcess p;
+        start(p);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home_.filePath("run/tarvik.socket")), 15000);
+        // The launch has run: the notes store exists.
+        QTRY_VERIFY_WITH_TIMEOUT(!QDir(home_.filePath("data/Tarvik")).entryList(QDir::Files).isEmpty(), 15000);
+        ::kill(pid_t(p.processId()), SIGINT);
+        QVERIFY(p.waitForFinished(15000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(ProgramTest)
+#include "test_program.moc"

@@ -1,0 +1,127 @@
+#include "glass/renderer/glass_color.h"
+#include "settings-model/json_codec.h"
+
+#include <QtTest>
+
+#include <limits>
+
+using namespace tarvik;
+using Space = GlassRGBA::Space;
+
+Q_DECLARE_METATYPE(tarvik::GlassRGBA)
+Q_DECLARE_METATYPE(std::optional<tarvik::GlassRGBA>)
+
+namespace tarvik {
+// Readable failure messages.
+char* toString(const GlassRGBA& c)
+{
+    return QTest::toString(QStringLiteral("(%1, %2, %3, %4, %5)")
+                               .arg(c.r, 0, 'g', 17)
+                               .arg(c.g, 0, 'g', 17)
+                               .arg(c.b, 0, 'g', 17)
+                               .arg(c.a, 0, 'g', 17)
+                               .arg(QLatin1String(json::rawValue(c.space))));
+}
+} // namespace tarvik
+
+namespace {
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+} // namespace
+
+class TestGlassColor : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void decodesStoredForm_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<std::optional<GlassRGBA>>("expected");
+
+        const GlassRGBA white90{1, 1, 1, 0.9, Space::srgb};
+        QTest::newRow("no space reads as srgb") << QByteArray(R"({"r":1,"g":1,"b":1,"a":0.9})") << std::optional(white90);
+        QTest::newRow("null space") << QByteArray(R"({"r":1,"g":1,"b":1,"a":0.9,"space":null})") << std::optional(white90);
+        QTest::newRow("foreign space name keeps components")
+            << QByteArray(R"({"r":1,"g":1,"b":1,"a":0.9,"space":"displayP3"})") << std::optional(white90);
+        QTest::newRow("space names are case-sensitive")
+            << QByteArray(R"({"r":1,"g":1,"b":1,"a":0.9,"space":"ExtendedP3"})") << std::optional(white90);
+        QTest::newRow("unknown members ignored")
+            << QByteArray(R"({"alpha":3,"r":1,"g":1,"b":1,"a":0.9,"space":"srgb"})") << std::optional(white90);
+        QTest::newRow("extendedP3 keeps out-of-range values")
+            << QByteArray(R"({"space":"extendedP3","a":1,"b":-0.25,"g":0.5,"r":1.2})")
+            << std::optional(GlassRGBA{1.2, 0.5, -0.25, 1, Space::extendedP3});
+        QTest::newRow("extendedSRGB")
+            << QByteArray(R"({"r":0.32156862745098042,"g":1.0000001192092896,"b":0,"a":0.5,"space":"extendedSRGB"})")
+            << std::optional(GlassRGBA{0.32156862745098042, 1.0000001192092896, 0, 0.5, Space::extendedSRGB});
+
+        const std::optional<GlassRGBA> fails;
+        QTest::newRow("numeric space") << QByteArray(R"({"r":1,"g":1,"b":1,"a":1,"space":2})") << fails;
+        QTest::newRow("string component") << QByteArray(R"({"r":"1","g":1,"b":1,"a":1})") << fails;
+        QTest::newRow("missing alpha") << QByteArray(R"({"r":1,"g":1,"b":1})") << fails;
+        QTest::newRow("null component") << QByteArray(R"({"r":1,"g":null,"b":1,"a":1})") << fails;
+        QTest::newRow("not an object") << QByteArray("[1,1,1,1]") << fails;
+    }
+
+    void decodesStoredForm()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(std::optional<GlassRGBA>, expected);
+        const auto decoded = json::decodeText<GlassRGBA>(text);
+        QCOMPARE(decoded.has_value(), expected.has_value());
+        if (expected)
+            QCOMPARE(*decoded, *expected);
+    }
+
+    void encodesAllMembersAndRoundTrips()
+    {
+        QCOMPARE(*json::encodeText(GlassRGBA{0.63, 0.2, 1, 0.05, Space::srgb}),
+                 QByteArray(R"({"a":0.05,"b":1,"g":0.2,"r":0.63,"space":"srgb"})"));
+
+        // Values QColor could not hold: 16-bit quantisation and extended range.
+        for (const GlassRGBA c : {GlassRGBA{82.0 / 255, 0.1 + 0.2, 1.0000001192092896, 0.3, Space::extendedSRGB},
+                                  GlassRGBA{1.2, -0.3, 5e-324, 1, Space::extendedP3},
+                                  GlassRGBA{-0.0, 1e300, 0.5, 0, Space::srgb}}) {
+            const auto text = json::encodeText(c);
+            QVERIFY(text);
+            QCOMPARE(json::decodeText<GlassRGBA>(*text), std::optional(c));
+        }
+    }
+
+    void refusesNonFiniteComponents_data()
+    {
+        QTest::addColumn<GlassRGBA>("colour");
+        QTest::newRow("NaN red") << GlassRGBA{kNaN, 0, 0, 1, Space::srgb};
+        QTest::newRow("inf alpha") << GlassRGBA{0, 0, 0, kInf, Space::extendedP3};
+        QTest::newRow("-inf blue") << GlassRGBA{0, 0, -kInf, 1, Space::extendedSRGB};
+    }
+
+    void refusesNonFiniteComponents()
+    {
+        QFETCH(GlassRGBA, colour);
+        QVERIFY(!json::encodeText(colour));
+    }
+
+    void equalityAndHash()
+    {
+        const GlassRGBA zero{0, 0, 0, 1, Space::srgb};
+        const GlassRGBA negativeZero{-0.0, -0.0, 0, 1, Space::srgb};
+        QCOMPARE(negativeZero, zero);
+        QCOMPARE(qHash(negativeZero), qHash(zero));
+
+        QVERIFY(zero != (GlassRGBA{0, 0, 0, 1, Space::extendedSRGB}));
+        const GlassRGBA nan{kNaN, 0, 0, 1, Space::srgb};
+        QVERIFY(nan != nan);
+    }
+
+    void spaceRawValuesMatchExactly()
+    {
+        QCOMPARE(json::fromRawValue<Space>("srgb"), std::optional(Space::srgb));
+        QCOMPARE(json::fromRawValue<Space>("extendedSRGB"), std::optional(Space::extendedSRGB));
+        QCOMPARE(json::fromRawValue<Space>("extendedP3"), std::optional(Space::extendedP3));
+        QCOMPARE(json::fromRawValue<Space>("sRGB"), std::nullopt);
+        QCOMPARE(json::fromRawValue<Space>(""), std::nullopt);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGlassColor)
+#include "test_glass_color.moc"

@@ -1,0 +1,302 @@
+// The typed store: codec rules, the user-defaults file, keys, change streams and mirrors.
+#include "settings-model/json_codec.h"
+#include "settings-model/settings_binding.h"
+#include "settings-model/settings_key.h"
+#include "test_services.h"
+
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tarvik;
+using tarvik::testing::TestServices;
+
+namespace {
+
+enum class Flavour { plain, fancy };
+
+struct Inner {
+    int value = 0;
+    bool operator==(const Inner&) const = default;
+    static constexpr auto fields() { return std::tuple{json::field("value", &Inner::value)}; }
+};
+
+struct Sample {
+    bool on = true;
+    double ratio = 0.5;
+    QString label = QStringLiteral("x");
+    Flavour flavour = Flavour::plain;
+    std::vector<Inner> items{{1}, {2}};
+    std::optional<double> extra;
+    bool operator==(const Sample&) const = default;
+    static constexpr auto fields()
+    {
+        return std::tuple{json::field("on", &Sample::on), json::field("ratio", &Sample::ratio),
+                          json::field("label", &Sample::label), json::field("flavour", &Sample::flavour),
+                          json::field("items", &Sample::items), json::field("extra", &Sample::extra)};
+    }
+};
+
+struct Lenient {
+    bool a = true;
+    int b = 7;
+    static constexpr bool decodeMemberwise = true;
+    bool operator==(const Lenient&) const = default;
+    static constexpr auto fields() { return std::tuple{json::field("a", &Lenient::a), json::field("b", &Lenient::b)}; }
+};
+
+const SettingsKey<Sample>& sampleKey()
+{
+    static const SettingsKey<Sample> key(QStringLiteral("sampleSettings"), Sample{});
+    return key;
+}
+const SettingsKey<bool>& flagKey()
+{
+    static const SettingsKey<bool> key(QStringLiteral("flag"), true);
+    return key;
+}
+
+} // namespace
+
+template <>
+struct tarvik::json::EnumTable<Flavour> {
+    static constexpr std::array<std::pair<Flavour, const char*>, 2> entries{{{Flavour::plain, "plain"}, {Flavour::fancy, "fancy"}}};
+};
+
+class SettingsStoreTest : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void encodesCompactSortedWithoutEmptyOptionals()
+    {
+        QCOMPARE(*json::encodeText(Sample{}),
+                 QByteArray(R"({"flavour":"plain","items":[{"value":1},{"value":2}],"label":"x","on":true,"ratio":0.5})"));
+        Sample s;
+        s.extra = 2.25;
+        QVERIFY(json::encodeText(s)->contains(R"("extra":2.25)"));
+    }
+
+    void refusesNonFiniteNumbers_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::newRow("nan") << std::nan("");
+        QTest::newRow("inf") << HUGE_VAL;
+        QTest::newRow("-inf") << -HUGE_VAL;
+    }
+    void refusesNonFiniteNumbers()
+    {
+        QFETCH(double, value);
+        Sample s;
+        s.ratio = value;
+        QVERIFY(!json::encodeText(s));
+        s.ratio = 1;
+        s.extra = value;
+        QVERIFY(!json::encodeText(s));
+    }
+
+    void strictDecoding_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("decodes");
+        const QByteArray good = R"({"flavour":"fancy","items":[],"label":"y","on":false,"ratio":2})";
+        QTest::newRow("complete") << good << true;
+        QTest::newRow("unknown members ignored") << QByteArray(R"({"zzz":1,"flavour":"fancy","items":[],"label":"y","on":false,"ratio":2})") << true;
+        QTest::newRow("optional present") << QByteArray(R"({"extra":1,"flavour":"fancy","items":[],"label":"y","on":false,"ratio":2})") << true;
+        QTest::newRow("optional null") << QByteArray(R"({"extra":null,"flavour":"fancy","items":[],"label":"y","on":false,"ratio":2})") << true;
+        QTest::newRow("missing required") << QByteArray(R"({"flavour":"fancy","items":[],"label":"y","ratio":2})") << false;
+        QTest::newRow("required null") << QByteArray(R"({"flavour":"fancy","items":[],"label":"y","on":null,"ratio":2})") << false;
+        QTest::newRow("wrong type") << QByteArray(R"({"flavour":"fancy","items":[],"label":"y","on":"true","ratio":2})") << false;
+        QTest::newRow("unknown raw value") << QByteArray(R"({"flavour":"Fancy","items":[],"label":"y","on":false,"ratio":2})") << false;
+        QTest::newRow("bad nested member") << QByteArray(R"({"flavour":"fancy","items":[{"value":5.5}],"label":"y","on":false,"ratio":2})") << false;
+        QTest::newRow("int beyond 2^53") << QByteArray(R"({"flavour":"fancy","items":[{"value":9007199254740994}],"label":"y","on":false,"ratio":2})") << false;
+        QTest::newRow("not json") << QByteArray("{flavour:") << false;
+        QTest::newRow("trailing garbage") << good + "x" << false;
+        QTest::newRow("an array") << QByteArray("[1,2]") << false;
+    }
+    void strictDecoding()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, decodes);
+        QCOMPARE(json::decodeText<Sample>(text).has_value(), decodes);
+    }
+
+    void memberwiseDecodingKeepsMemberDefaults()
+    {
+        QCOMPARE(*json::decodeText<Lenient>(R"({"b":3})"), (Lenient{true, 3}));
+        QCOMPARE(*json::decodeText<Lenient>(R"({"a":false,"b":null})"), (Lenient{false, 7}));
+        QVERIFY(!json::decodeText<Lenient>(R"({"a":1})")); // a wrong type still fails the record
+    }
+
+    void saturatingCasts()
+    {
+        QCOMPARE(json::saturatingCast<int>(std::nan("")), 0);
+        QCOMPARE(json::saturatingCast<int>(1e300), std::numeric_limits<int>::max());
+        QCOMPARE(json::saturatingCast<int>(-HUGE_VAL), std::numeric_limits<int>::min());
+        QCOMPARE(json::saturatingCast<int>(-4.9), -4);
+    }
+
+    void keyReadsDefaultUntilWrittenAndRegistersOnFirstUse()
+    {
+        TestServices services;
+        UserDefaults& store = *services.defaults;
+        QVERIFY(!store.isRegistered("sampleSettings"));
+        QCOMPARE(sampleKey().read(), Sample{});
+        QCOMPARE(store.registeredObject("sampleSettings").toString().toUtf8(), *json::encodeText(Sample{}));
+        QVERIFY(!store.persistentObject("sampleSettings").isValid());
+
+        Sample s;
+        s.label = "written";
+        QVERIFY(sampleKey().write(s));
+        QCOMPARE(sampleKey().read(), s);
+        QCOMPARE(store.persistentObject("sampleSettings").typeId(), QMetaType::QString);
+    }
+
+    void unusableStoredObjectsReadAsDefaultAndStayUntouched_data()
+    {
+        QTest::addColumn<QVariant>("stored");
+        QTest::newRow("not a string") << QVariant(42);
+        QTest::newRow("not json") << QVariant(QStringLiteral("nope"));
+        QTest::newRow("missing member") << QVariant(QStringLiteral(R"({"on":false})"));
+    }
+    void unusableStoredObjectsReadAsDefaultAndStayUntouched()
+    {
+        QFETCH(QVariant, stored);
+        TestServices services;
+        services.defaults->setObject("sampleSettings", stored);
+        QCOMPARE(sampleKey().read(), Sample{});
+        QCOMPARE(services.defaults->persistentObject("sampleSettings"), stored);
+    }
+
+    void boolKeyHoldingTextReadsDefault()
+    {
+        TestServices services;
+        services.defaults->setObject("flag", QStringLiteral("false"));
+        QCOMPARE(flagKey().read(), true);
+        services.defaults->setObject("flag", false);
+        QCOMPARE(flagKey().read(), false);
+    }
+
+    void unencodableWriteKeepsThePreviousValue()
+    {
+        TestServices services;
+        Sample s;
+        s.label = "kept";
+        QVERIFY(sampleKey().write(s));
+        Sample bad = s;
+        bad.ratio = std::nan("");
+        QVERIFY(!sampleKey().write(bad));
+        QCOMPARE(sampleKey().read(), s);
+    }
+
+    void followYieldsStartThenEveryChangeAfterTheWritersTurn()
+    {
+        TestServices services;
+        QObject context;
+        QList<bool> seen;
+        flagKey().follow(&context, [&](const bool& v) { seen << v; }, true);
+        flagKey().write(false);
+        services.defaults->setObject("flag", QStringLiteral("garbage"));
+        flagKey().write(false);
+        QVERIFY(seen.isEmpty()); // nothing inside the writer's turn
+        QTRY_COMPARE(seen, (QList<bool>{true, false, true, false}));
+    }
+
+    void followEndsWithItsContext()
+    {
+        TestServices services;
+        int calls = 0;
+        {
+            QObject context;
+            flagKey().follow(&context, [&](const bool&) { ++calls; }, false);
+        }
+        flagKey().write(false);
+        QCoreApplication::processEvents();
+        QCOMPARE(calls, 0);
+    }
+
+    void followAnySignalsForAnyNamedKey()
+    {
+        TestServices services;
+        QObject context;
+        int calls = 0;
+        followAny({"flag", "sampleSettings"}, &context, [&] { ++calls; });
+        flagKey().write(false);
+        sampleKey().write(Sample{});
+        services.defaults->setObject("other", true);
+        QTRY_COMPARE(calls, 2);
+    }
+
+    void mirrorIsUsableAtOnceAndUpdatesLater()
+    {
+        TestServices services;
+        flagKey().write(false);
+        auto mirror = std::make_unique<InMemoryDefault<bool>>(flagKey());
+        QCOMPARE(mirror->storage(), false);
+        flagKey().write(true);
+        QCOMPARE(mirror->storage(), false); // still the writer's turn
+        QTRY_COMPARE(mirror->storage(), true);
+        services.defaults->setObject("flag", 3);
+        QTRY_COMPARE(mirror->storage(), true); // undecodable -> default
+        mirror.reset();
+        flagKey().write(false); // reaches no mirror
+        QCoreApplication::processEvents();
+    }
+
+    void bindingWritesAndNotifiesOnRealChanges()
+    {
+        TestServices services;
+        std::unique_ptr<SettingsBinding> b(SettingsBinding::make(sampleKey()));
+        QSignalSpy spy(b.get(), &SettingsBinding::valueChanged);
+        QCOMPARE(b->value().toMap().value("label").toString(), QStringLiteral("x"));
+        QVERIFY(b->setField("label", "from qml"));
+        QCOMPARE(sampleKey().read().label, QStringLiteral("from qml"));
+        QCOMPARE(spy.count(), 1);
+        sampleKey().write(sampleKey().read()); // same value: no notification
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(!b->setField("on", "not a bool")); // refused, store unchanged
+        QCOMPARE(sampleKey().read().on, true);
+        QCOMPARE(spy.count(), 1);
+    }
+
+    void fileStoreKeepsTypesAcrossProcesses()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tarvik/settings.json");
+        {
+            UserDefaults store(path);
+            store.setObject("intro", false);
+            store.setObject("lastVersionNumber", QStringLiteral("1.2"));
+            QVERIFY(store.flush());
+        }
+        UserDefaults again(path);
+        QCOMPARE(again.object("intro").typeId(), QMetaType::Bool);
+        QCOMPARE(again.object("intro").toBool(), false);
+        QCOMPARE(again.object("lastVersionNumber").toString(), QStringLiteral("1.2"));
+    }
+
+    void unparseableFileIsLeftUntouched()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("settings.json");
+        const QByteArray garbage = "{ \"intro\": fals";
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(garbage);
+        }
+        {
+            UserDefaults store(path);
+            QVERIFY(store.isReadOnly());
+            QVERIFY(!store.object("intro").isValid());
+            store.setObject("intro", true); // kept in memory for the session
+            QCOMPARE(store.object("intro").toBool(), true);
+            store.flush();
+        }
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), garbage);
+    }
+};
+
+QTEST_GUILESS_MAIN(SettingsStoreTest)
+#include "test_settings_store.moc"
