@@ -1,0 +1,108 @@
+#include "spring_curves.h"
+
+#include "springs.h"
+
+#include <QLoggingCategory>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <iterator>
+#include <utility>
+
+namespace tarvik {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcMotion, "tarvik.motion")
+
+struct Entry {
+    const char* name;
+    NamedSpring spring;
+};
+
+constexpr Entry kNamed[] = {
+    {"standardSpring", {standardSpring, false}},
+    {"glassSpring", {glassSpring, false}},
+    {"glassSpringAnimation", {glassSpringAnimation, false}},
+    {"settleSpring", {settleSpring, false}},
+    {"settleSpringAnimation", {settleSpringAnimation, false}},
+    {"wallStopCloseSpring", {wallStopCloseSpring, false}},
+    {"wallStopClose", {wallStopClose.spring, true}},
+    {"gentleSpring", {gentleSpring, false}},
+    {"bouncySpring", {bouncySpring, false}},
+    {"bouncySpringAnimation", {bouncySpringAnimation, false}},
+    {"quickSpring", {quickSpring, false}},
+};
+constexpr std::size_t kCount = std::size(kNamed);
+
+// An easing curve takes a plain function, so each named spring gets its own.
+template <std::size_t I>
+qreal ease(qreal progress)
+{
+    static const double duration = kNamed[I].spring.duration();
+    if (progress <= 0)
+        return 0;
+    // The settled spring is within a hair of its target; land on it.
+    if (progress >= 1)
+        return 1;
+    return kNamed[I].spring.spring.value(progress * duration);
+}
+
+template <std::size_t... I>
+constexpr std::array<QEasingCurve::EasingFunction, kCount> easings(std::index_sequence<I...>)
+{
+    return {&ease<I>...};
+}
+constexpr auto kEasings = easings(std::make_index_sequence<kCount>());
+
+std::optional<std::size_t> indexOf(const QString& name)
+{
+    for (std::size_t i = 0; i < kCount; ++i) {
+        if (name == QLatin1String(kNamed[i].name))
+            return i;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+double NamedSpring::duration() const
+{
+    return wallStop ? WallStopSpring{spring}.duration() : spring.settlingDuration();
+}
+
+std::optional<NamedSpring> SpringCurves::find(const QString& name)
+{
+    const std::optional<std::size_t> i = indexOf(name);
+    return i ? std::optional<NamedSpring>(kNamed[*i].spring) : std::nullopt;
+}
+
+QEasingCurve SpringCurves::easing(const QString& name) const
+{
+    const std::optional<std::size_t> i = indexOf(name);
+    if (!i) {
+        qCWarning(lcMotion) << "no spring named" << name;
+        return QEasingCurve(QEasingCurve::Linear);
+    }
+    QEasingCurve curve;
+    curve.setCustomType(kEasings[*i]);
+    return curve;
+}
+
+int SpringCurves::duration(const QString& name) const
+{
+    const std::optional<NamedSpring> s = find(name);
+    if (!s) {
+        qCWarning(lcMotion) << "no spring named" << name;
+        return 0;
+    }
+    return std::max(1, int(std::lround(s->duration() * 1000.0)));
+}
+
+QString SpringCurves::notchSpring(bool transluscent) const
+{
+    return transluscent ? QStringLiteral("glassSpringAnimation") : QStringLiteral("standardSpring");
+}
+
+} // namespace tarvik
