@@ -20,7 +20,7 @@ PACKAGES=(
   # geometry
   libpolyclipping-dev
   # tests and benchmarks
-  libbenchmark-dev xvfb xauth xdotool x11-utils x11-apps imagemagick
+  libbenchmark-dev xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick
 )
 
 missing=()

@@ -1,7 +1,10 @@
 // Process start to the end of the launch sequence, and the resident memory after it.
 // One measurement per process; run.sh repeats it and reports the median.
 #include "app/app_delegate.h"
+#include "app/display_kit.h"
+#include "app/force_focusable_window.h"
 #include "app/program.h"
+#include "app/windows_manager.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -44,11 +47,26 @@ long rssKiB()
 int main(int argc, char** argv)
 {
     const auto entry = std::chrono::steady_clock::now();
-    return tarvik::runProgram(argc, argv, [entry](tarvik::AppDelegate&) {
-        const double sinceMain = std::chrono::duration<double>(std::chrono::steady_clock::now() - entry).count();
-        std::printf("launch_ms_since_main %.2f\nlaunch_ms_since_process_start %.0f\nrss_kib %ld\n", sinceMain * 1000,
-                    secondsSinceProcessStart() * 1000, rssKiB());
-        std::fflush(stdout);
-        QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+    return tarvik::runProgram(argc, argv, [entry](tarvik::AppDelegate& delegate) {
+        const double launched = std::chrono::duration<double>(std::chrono::steady_clock::now() - entry).count();
+        const double launchedSinceStart = secondsSinceProcessStart();
+        std::printf("launch_ms_since_main %.2f\nlaunch_ms_since_process_start %.0f\nrss_kib_after_launch %ld\n",
+                    launched * 1000, launchedSinceStart * 1000, rssKiB());
+        // Then wait until every panel is on screen.
+        auto* poll = new QTimer(qApp);
+        poll->setInterval(1);
+        QObject::connect(poll, &QTimer::timeout, qApp, [poll, entry, &delegate] {
+            const auto& kits = delegate.windowsManager()->displayKits();
+            for (const auto& kit : kits)
+                if (!kit->window || !kit->window->isExposed())
+                    return;
+            poll->stop();
+            const double shown = std::chrono::duration<double>(std::chrono::steady_clock::now() - entry).count();
+            std::printf("panels %zu\npanels_shown_ms_since_main %.2f\nrss_kib_with_panels %ld\n", kits.size(),
+                        shown * 1000, rssKiB());
+            std::fflush(stdout);
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+        });
+        poll->start();
     });
 }

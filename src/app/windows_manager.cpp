@@ -17,6 +17,7 @@
 #include "app/root_view.h"
 #include "settings-model/note_models.h"
 
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -261,7 +262,8 @@ void WindowsManager::buildPanel(DisplayKit& kit)
     const bool wanted = edrWantedNow() && kit.screen.edrHeadroom > 1.0;
     window->applyEDR(wanted);
     window->show();
-    window->raise();
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        window->raise();
 }
 
 void WindowsManager::tearDownPanel(DisplayKit& kit)
