@@ -311,10 +311,8 @@ void WindowsManager::showSettings(TarvikState* state, const QString& pane, QScre
         openSettings(pane, weakScreen);
         return;
     }
-    const bool transluscent = generalSettingsKey().read().transluscent;
-    const AnimationSpec animation = transluscent ? AnimationSpec::of(Spring{0.66, 0.78}) : AnimationSpec::of(Spring{0.4, 1.0});
-    const double delay = transluscent ? 0.75 : 0.45;
-    state->withAnimation(animation, [state] { state->endWidgetEditing(); });
+    const double delay = generalSettingsKey().read().transluscent ? 0.75 : 0.45;
+    state->withAnimation(PanelFocusRules::closeAnimation(), [state] { state->endWidgetEditing(); });
     QPointer<WindowsManager> self(this);
     scheduler_.after(delay, this, [self, pane, weakScreen] {
         if (self)

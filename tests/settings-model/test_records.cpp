@@ -1,4 +1,4 @@
-// The settings records of Parts 2.121, 2.122, 2.140 and 2.143: stored texts, strict
+// The settings records: stored texts, strict
 // decoding, AppearanceMode's one-key form, the member-by-member gesture record and the
 // computed values.
 #include "settings-model/general_settings.h"
