@@ -3,6 +3,10 @@
 #include "glass/renderer/glass_hash.h"
 #include "settings-model/json_codec.h"
 
+#include <QColor>
+#include <QColorSpace>
+#include <QColorTransform>
+
 #include <string_view>
 
 namespace tarvik {
@@ -48,6 +52,29 @@ std::size_t qHash(const GlassRGBA& c, std::size_t seed) noexcept
     for (double v : {c.r, c.g, c.b, c.a})
         seed = glass_hash::combine(seed, glass_hash::of(v));
     return glass_hash::combine(seed, std::hash<std::string_view>{}(json::rawValue(c.space)));
+}
+
+QColor GlassRGBA::color() const
+{
+    double rr = r, gg = g, bb = b;
+    if (space == Space::extendedP3) {
+        // Linear-light conversion keeps components outside 0...1 instead of clamping.
+        static const QColorTransform toSrgb =
+            QColorSpace(QColorSpace::DisplayP3).transformationToColorSpace(QColorSpace(QColorSpace::SRgb));
+        const QColor mapped = toSrgb.map(QColor::fromRgbF(float(r), float(g), float(b), float(a)));
+        rr = mapped.redF();
+        gg = mapped.greenF();
+        bb = mapped.blueF();
+    }
+    return QColor::fromRgbF(float(rr), float(gg), float(bb), float(a));
+}
+
+GlassRGBA GlassRGBA::fromColor(const QColor& color)
+{
+    const QColor rgb = color.toExtendedRgb();
+    if (!rgb.isValid())
+        return {0, 0, 0, 0, Space::srgb};
+    return {rgb.redF(), rgb.greenF(), rgb.blueF(), rgb.alphaF(), Space::extendedSRGB};
 }
 
 } // namespace tarvik

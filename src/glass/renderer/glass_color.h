@@ -5,6 +5,7 @@
 #include <optional>
 #include <utility>
 
+class QColor;
 class QJsonValue;
 
 namespace tarvik {
@@ -22,6 +23,13 @@ struct GlassRGBA {
     Space space = Space::srgb;
 
     bool operator==(const GlassRGBA&) const = default;
+
+    // The colour to draw, in (extended) sRGB: Display P3 components are converted,
+    // values outside 0...1 are kept.
+    QColor color() const;
+    // A colour picked in a view. Panels here draw in extended sRGB, so that is the space
+    // a picked colour is kept in.
+    static GlassRGBA fromColor(const QColor& color);
 
     // All five members always; nullopt for a non-finite component.
     static std::optional<QJsonValue> toJson(const GlassRGBA& c);

@@ -121,6 +121,24 @@ private Q_SLOTS:
         QCOMPARE(json::fromRawValue<Space>("sRGB"), std::nullopt);
         QCOMPARE(json::fromRawValue<Space>(""), std::nullopt);
     }
+
+    void viewColoursRoundTrip()
+    {
+        // Extended values survive: a picked colour comes back with its components.
+        const QColor bright = QColor::fromRgbF(1.25f, -0.1f, 0.5f, 0.8f);
+        const GlassRGBA picked = GlassRGBA::fromColor(bright);
+        QCOMPARE(picked.space, GlassRGBA::Space::extendedSRGB);
+        QVERIFY(qAbs(picked.r - 1.25) < 1e-3 && qAbs(picked.g + 0.1) < 1e-3);
+        const QColor back = picked.color();
+        QVERIFY(qAbs(back.redF() - 1.25f) < 1e-3f && qAbs(back.alphaF() - 0.8f) < 1e-3f);
+
+        // sRGB components draw as they are; P3 red is outside sRGB.
+        const QColor plain = GlassRGBA{0.2, 0.4, 0.6, 1, GlassRGBA::Space::srgb}.color();
+        QVERIFY(qAbs(plain.greenF() - 0.4f) < 1e-3f);
+        const QColor p3Red = GlassRGBA{1, 0, 0, 1, GlassRGBA::Space::extendedP3}.color();
+        QVERIFY(p3Red.redF() > 1.0f);
+        QVERIFY(p3Red.greenF() < 0.0f);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestGlassColor)

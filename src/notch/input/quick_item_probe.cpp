@@ -1,0 +1,119 @@
+#include "notch/input/quick_item_probe.h"
+
+#include "notch/input/notch_input_item.h"
+#include "notch/input/notch_scroll.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvik {
+
+namespace {
+
+// Flickable.flickableDirection's HorizontalFlick.
+constexpr int kHorizontalFlick = 0x1;
+
+NotchScroll::Role roleOf(const QQuickItem* item)
+{
+    const NotchScroll* marks = NotchScroll::marksOf(item);
+    return marks ? marks->role() : NotchScroll::Role::Auto;
+}
+
+bool isTextView(const QQuickItem* item)
+{
+    const NotchScroll::Role role = roleOf(item);
+    return role == NotchScroll::Role::TextView
+        || (role == NotchScroll::Role::Auto && item->inherits("QQuickTextEdit"));
+}
+
+bool isScrollView(const QQuickItem* item)
+{
+    return roleOf(item) == NotchScroll::Role::Auto && item->inherits("QQuickFlickable");
+}
+
+bool holdsHorizontalLock(const QQuickItem* item)
+{
+    const QList<QQuickItem*> children = item->childItems();
+    return std::any_of(children.begin(), children.end(), [](const QQuickItem* child) {
+        return roleOf(child) == NotchScroll::Role::HorizontalLock || holdsHorizontalLock(child);
+    });
+}
+
+QQuickItem* deepestAt(QQuickItem* item, QPointF scenePosition)
+{
+    if (!item->isVisible() || !item->isEnabled())
+        return nullptr;
+    const QPointF local = item->mapFromScene(scenePosition);
+    if (auto* input = qobject_cast<NotchInputItem*>(item); input && input->hasHitPath())
+        return input->contains(local) ? item : nullptr;
+    if (item->clip() && !item->contains(local))
+        return nullptr;
+    QList<QQuickItem*> children = item->childItems();
+    std::stable_sort(children.begin(), children.end(),
+                     [](const QQuickItem* a, const QQuickItem* b) { return a->z() < b->z(); });
+    for (auto it = children.crbegin(); it != children.crend(); ++it)
+        if (QQuickItem* hit = deepestAt(*it, scenePosition))
+            return hit;
+    return item->contains(local) ? item : nullptr;
+}
+
+} // namespace
+
+QQuickItem* deepestItemAt(QQuickWindow* window, QPointF windowPosition)
+{
+    return window ? deepestAt(window->contentItem(), windowPosition) : nullptr;
+}
+
+ProbeNode probeNodeFor(const QQuickItem* item, const QQuickItem* self, QPointF windowPosition)
+{
+    ProbeNode node;
+    node.distanceFromMiddle = std::abs(item->mapFromScene(windowPosition).y() - item->height() / 2.0);
+    if (item->window() && item == item->window()->contentItem()) {
+        node.kind = ProbeNode::Kind::windowRoot;
+    } else if (item == self) {
+        node.kind = ProbeNode::Kind::self;
+    } else if (auto* input = qobject_cast<const NotchInputItem*>(item)) {
+        node.kind = ProbeNode::Kind::gestureView;
+        node.view = const_cast<NotchInputItem*>(input);
+        node.verticalBand = input->verticalBand();
+        node.hasHitPathOrClick = input->hasHitPath() || bool(input->callbacks().onClick);
+        node.yieldsVerticalToNotch = input->yieldsVerticalToNotch();
+        node.hasWheelHandler = bool(input->callbacks().onWheel);
+    } else if (isTextView(item)) {
+        node.kind = ProbeNode::Kind::textView;
+    } else if (isScrollView(item)) {
+        node.kind = ProbeNode::Kind::scrollView;
+        const auto* content = item->property("contentItem").value<QQuickItem*>();
+        const QList<QQuickItem*> documents = content ? content->childItems() : QList<QQuickItem*>();
+        node.hasDocument = !documents.isEmpty();
+        if (node.hasDocument) {
+            node.containsHorizontalLock = holdsHorizontalLock(content);
+            node.documentIsText = isTextView(documents.first());
+        }
+        if (const NotchScroll* marks = NotchScroll::marksOf(item)) {
+            node.gateBand = marks->band();
+            node.gateDeclines = !marks->accepts();
+        }
+        node.verticalScrollingOff = item->property("flickableDirection").toInt() == kHorizontalFlick;
+        // An unset content size (-1) is the view's own.
+        const qreal contentWidth = item->property("contentWidth").toReal();
+        const qreal contentHeight = item->property("contentHeight").toReal();
+        node.documentSize = QSizeF(contentWidth < 0 ? item->width() : contentWidth,
+                                   contentHeight < 0 ? item->height() : contentHeight);
+        node.clipSize = item->size();
+    }
+    return node;
+}
+
+std::vector<ProbeNode> probeItemsUnder(QQuickWindow* window, const QQuickItem* self, QPointF windowPosition)
+{
+    std::vector<ProbeNode> chain;
+    for (const QQuickItem* item = deepestItemAt(window, windowPosition); item; item = item->parentItem())
+        chain.push_back(probeNodeFor(item, self, windowPosition));
+    return chain;
+}
+
+} // namespace tarvik

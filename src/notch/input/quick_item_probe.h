@@ -1,0 +1,26 @@
+#pragma once
+
+#include "notch/input/content_scroll_router.h"
+
+#include <QPointF>
+
+#include <vector>
+
+class QQuickItem;
+class QQuickWindow;
+
+namespace tarvik {
+
+// The deepest visible, enabled item under a window point, searched the way Qt Quick
+// delivers pointer events (front to back, children before their parent). An input
+// item with a hit path answers for itself inside the path and for nothing outside.
+QQuickItem* deepestItemAt(QQuickWindow* window, QPointF windowPosition);
+
+// The router's view of the items under a window point: the deepest one, then its
+// ancestors up to the window's root item. `self` is the router's own item.
+std::vector<ProbeNode> probeItemsUnder(QQuickWindow* window, const QQuickItem* self, QPointF windowPosition);
+
+// One item as the router sees it.
+ProbeNode probeNodeFor(const QQuickItem* item, const QQuickItem* self, QPointF windowPosition);
+
+} // namespace tarvik
