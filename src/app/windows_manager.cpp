@@ -3,6 +3,8 @@
 #include "app/display_kit.h"
 #include "app/tarvik_state.h"
 #include "app/utilities.h"
+#include "notch/interaction/drag_edge_shield.h"
+#include "ui-kit/file_drop_view.h"
 #include "platform/services.h"
 #include "settings-model/general_settings.h"
 #include "settings-model/settings_keys.h"
@@ -73,6 +75,9 @@ WindowsManager::~WindowsManager()
 
 void WindowsManager::start()
 {
+    FileDropViewLogic::pointerInDragEdgeZone() = [](double margin) {
+        return DragEdgeShield::shared().isPointerInZone(margin);
+    };
     connect(&screens_, &ScreenProvider::screenParametersChanged, this, &WindowsManager::screenDidChange);
     recordScreenConfigurations();
     rebuildDisplayKits();

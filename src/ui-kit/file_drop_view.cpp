@@ -1,6 +1,5 @@
 #include "file_drop_view.h"
 
-#include "notch/interaction/drag_edge_shield.h"
 
 #include <QJSEngine>
 #include <QLoggingCategory>
@@ -85,9 +84,15 @@ void FileDropViewLogic::draggingExited(const DraggingInfo* sender)
         dropDelegate->parent.dropExited(*sender);
 }
 
+std::function<bool(double)>& FileDropViewLogic::pointerInDragEdgeZone()
+{
+    static std::function<bool(double)> check;
+    return check;
+}
+
 void FileDropViewLogic::blankDragImages(const DraggingInfo&)
 {
-    if (imageBlanked_ || !DragEdgeShield::shared().isPointerInZone(0))
+    if (imageBlanked_ || !pointerInDragEdgeZone() || !pointerInDragEdgeZone()(0))
         return;
     // The drag source draws its own drag image here; a destination cannot swap it, so
     // no item is ever blanked.

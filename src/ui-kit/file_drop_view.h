@@ -70,6 +70,10 @@ public:
     explicit FileDropViewLogic(QObject* parent = nullptr);
     ~FileDropViewLogic() override;
 
+    // Whether the pointer is inside the drag-edge zone (margin in points). The notch
+    // interaction layer installs it; until then the pointer is never in the zone.
+    static std::function<bool(double margin)>& pointerInDragEdgeZone();
+
     // Where the callbacks are looked up; none answers no operation and fails drops.
     std::shared_ptr<FileDropView::Coordinator> dropDelegate;
 

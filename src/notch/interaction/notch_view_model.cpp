@@ -1,7 +1,853 @@
 #include "notch_view_model.h"
 
+#include "notch/interaction/hover_geometry.h"
+#include "notch/interaction/hover_shield.h"
+#include "notch/interaction/intro_pager.h"
+#include "notch/interaction/pointer_passthrough.h"
+#include "notch/outline/bubble_contour.h"
+#include "notch/outline/glass_morph.h"
+#include "notch/outline/outline_path.h"
+#include "notch/outline/outline_shapes.h"
+#include "platform/focus_backend.h"
+#include "platform/global_input_monitor.h"
+#include "platform/haptics.h"
+#include "platform/pointer_location.h"
+#include "platform/screen_provider.h"
+#include "platform/services.h"
+#include "settings-model/general_settings.h"
+#include "settings-model/settings_keys.h"
+#include "ui-kit/motion/springs.h"
+
+#include <QEvent>
+#include <QHash>
+#include <QScreen>
+
+#include <algorithm>
+#include <cmath>
+
 namespace tarvik {
 
-NotchViewModel::NotchViewModel(QObject* parent) : QObject(parent) {}
+namespace geo = hover_geometry;
+
+namespace {
+
+bool samePoint(const QPointF& a, const QPointF& b)
+{
+    return a.x() == b.x() && a.y() == b.y();
+}
+
+bool sameSize(const QSizeF& a, const QSizeF& b)
+{
+    return a.width() == b.width() && a.height() == b.height();
+}
+
+bool sameMargins(const QMarginsF& a, const QMarginsF& b)
+{
+    return a.top() == b.top() && a.left() == b.left() && a.bottom() == b.bottom() && a.right() == b.right();
+}
+
+struct SameOptionalPoint {
+    bool operator()(const std::optional<QPointF>& a, const std::optional<QPointF>& b) const
+    {
+        return a.has_value() == b.has_value() && (!a || samePoint(*a, *b));
+    }
+};
+
+struct SameRectMap {
+    bool operator()(const QMap<QString, QRectF>& a, const QMap<QString, QRectF>& b) const
+    {
+        if (a.size() != b.size())
+            return false;
+        for (auto i = a.cbegin(), j = b.cbegin(); i != a.cend(); ++i, ++j)
+            if (i.key() != j.key() || !geo::sameRect(i.value(), j.value()))
+                return false;
+        return true;
+    }
+};
+
+struct SamePipelines {
+    bool operator()(const QList<Pipeline>& a, const QList<Pipeline>& b) const { return samePipelines(a, b); }
+};
+
+struct SameMargins {
+    bool operator()(const QMarginsF& a, const QMarginsF& b) const { return sameMargins(a, b); }
+};
+
+// The global monitor has one motion switch for the whole program; several panels may want
+// it at once, so it stays on while any of them does.
+QHash<GlobalInputMonitor*, int>& motionWatchers()
+{
+    static QHash<GlobalInputMonitor*, int> counts;
+    return counts;
+}
+
+QPainterPath rectPath(const QRectF& rect)
+{
+    QPainterPath path;
+    path.addRect(rect);
+    return path;
+}
+
+// The closed area's shape on screen: its rectangle, or the bead outline it was measured for.
+QPainterPath closedShape(const NotchViewModel::ClosedHoverArea& area)
+{
+    const QRectF local(0.0, 0.0, area.rect.width(), area.rect.height());
+    if (!area.beadPose)
+        return rectPath(area.rect);
+    const GlassBubbleFootprintShape shape{GlassMorph::fromPose(std::clamp(*area.beadPose, 0.0, 1.0)),
+                                          area.notchSize, area.fineTuning, BubbleWarp::zero()};
+    return geo::placed(shape.path(local), area.rect);
+}
+
+NotchViewModel::Collaborators withServices(NotchViewModel::Collaborators c)
+{
+    const Services& s = Services::current();
+    if (!c.scheduler)
+        c.scheduler = s.scheduler;
+    if (!c.pointer) {
+        static const CursorPointerLocation cursor;
+        c.pointer = &cursor;
+    }
+    if (!c.inputMonitor)
+        c.inputMonitor = s.inputMonitor;
+    if (!c.screens)
+        c.screens = s.screens;
+    if (!c.hoverShield)
+        c.hoverShield = &HoverShield::shared();
+    if (!c.pressedButtons) {
+        c.pressedButtons = [] {
+            FocusBackend* focus = Services::current().focusBackend;
+            return focus ? focus->pressedButtons() : Qt::MouseButtons();
+        };
+    }
+    if (!c.hapticFeedback) {
+        c.hapticFeedback = [] {
+            const Services& now = Services::current();
+            if (!now.haptics || !now.defaults || generalSettingsKey().read(*now.defaults).disableHaptics)
+                return;
+            now.haptics->performLevelChange();
+        };
+    }
+    return c;
+}
+
+} // namespace
+
+bool NotchViewModel::OpenHoverArea::operator==(const OpenHoverArea& o) const
+{
+    return geo::sameRect(rect, o.rect) && sameSize(notchSize, o.notchSize) && topBarInset == o.topBarInset;
+}
+
+bool NotchViewModel::ClosedHoverArea::operator==(const ClosedHoverArea& o) const
+{
+    return geo::sameRect(rect, o.rect) && beadPose == o.beadPose && sameSize(notchSize, o.notchSize)
+        && fineTuning == o.fineTuning;
+}
+
+NotchViewModel::NotchViewModel(QObject* parent) : NotchViewModel(Collaborators{}, parent) {}
+
+NotchViewModel::NotchViewModel(Collaborators collaborators, QObject* parent)
+    : QObject(parent), c_(withServices(std::move(collaborators))), introPager_(new IntroPager(this))
+{
+    if (c_.hoverShield)
+        connect(c_.hoverShield, &HoverShield::activeRegionChanged, this, &NotchViewModel::updateHitArea);
+}
+
+NotchViewModel::~NotchViewModel()
+{
+    for (const auto& connection : std::as_const(passthroughMonitors_))
+        disconnect(connection);
+    passthroughMonitors_.clear();
+    removeClosedPointerMonitors();
+    stopOpenHoverTimer();
+    if (c_.hoverShield)
+        c_.hoverShield->removeOwner(this);
+}
+
+double NotchViewModel::nookPrewarmDelay()
+{
+    return bouncySpring.settlingDuration();
+}
+
+template <class T, class Eq>
+bool NotchViewModel::store(T& field, const T& value, void (NotchViewModel::*changed)(), Eq eq)
+{
+    const bool same = eq(field, value);
+    field = value;
+    if (same)
+        return false;
+    Q_EMIT(this->*changed)();
+    return true;
+}
+
+QPointF NotchViewModel::pointer() const
+{
+    return c_.pointer->location();
+}
+
+bool NotchViewModel::buttonHeld() const
+{
+    return c_.pressedButtons() != Qt::NoButton;
+}
+
+// ---- drops ------------------------------------------------------------------------------
+
+void NotchViewModel::setDroppingCoords(const std::optional<QPointF>& point)
+{
+    store(droppingCoords_, point, &NotchViewModel::droppingCoordsChanged, SameOptionalPoint{});
+}
+
+void NotchViewModel::setAvailableActions(const QList<Pipeline>& actions)
+{
+    store(availableActions_, actions, &NotchViewModel::availableActionsChanged, SamePipelines{});
+}
+
+void NotchViewModel::setTargetsCoords(const QMap<QString, QRectF>& coords)
+{
+    store(targetsCoords_, coords, &NotchViewModel::targetsCoordsChanged, SameRectMap{});
+}
+
+// ---- press, hover, pan ------------------------------------------------------------------
+
+void NotchViewModel::setPressing(bool pressing)
+{
+    store(pressing_, pressing, &NotchViewModel::pressingChanged);
+}
+
+void NotchViewModel::setHovering(bool hovering)
+{
+    if (!hovering_ && hovering)
+        c_.hapticFeedback();
+    // A press that left the notch ends with the hover, even when the hover had already ended.
+    if (!hovering)
+        setPressing(false);
+    // A hovered closed notch keeps its whole hover area.
+    if (store(hovering_, hovering, &NotchViewModel::hoveringChanged))
+        refreshLiveClosedHoverArea();
+}
+
+void NotchViewModel::setCancelPan(bool cancel)
+{
+    store(cancelPan_, cancel, &NotchViewModel::cancelPanChanged);
+}
+
+void NotchViewModel::setPanRawPadding(const QMarginsF& padding)
+{
+    store(panRawPadding_, padding, &NotchViewModel::panRawPaddingChanged, SameMargins{});
+}
+
+void NotchViewModel::setPanGestureCounter(int counter)
+{
+    store(panGestureCounter_, counter, &NotchViewModel::panGestureCounterChanged);
+}
+
+// ---- warm-up and close sequencing ----------------------------------------------------------
+
+void NotchViewModel::setGlassWarm(bool warm)
+{
+    if (store(glassWarm_, warm, &NotchViewModel::glassWarmChanged))
+        beginNookPrewarm();
+}
+
+void NotchViewModel::beginNookPrewarm()
+{
+    const qint64 token = ++nookPrewarmToken_;
+    if (!glassWarm_) {
+        setNookPrewarmArmed(false);
+        return;
+    }
+    c_.scheduler->after(nookPrewarmDelay(), this, [this, token] {
+        if (nookPrewarmToken_ == token && glassWarm_ && !nookPrewarmArmed_)
+            setNookPrewarmArmed(true);
+    });
+}
+
+void NotchViewModel::setNookPrewarmArmed(bool armed)
+{
+    store(nookPrewarmArmed_, armed, &NotchViewModel::nookPrewarmArmedChanged);
+}
+
+void NotchViewModel::setHoverCollapsing(bool collapsing)
+{
+    store(hoverCollapsing_, collapsing, &NotchViewModel::hoverCollapsingChanged);
+}
+
+void NotchViewModel::setNookClosing(bool closing)
+{
+    store(nookClosing_, closing, &NotchViewModel::nookClosingChanged);
+}
+
+qint64 NotchViewModel::beginHoverCollapse()
+{
+    ++hoverCollapseToken_;
+    setHoverCollapsing(true);
+    return hoverCollapseToken_;
+}
+
+qint64 NotchViewModel::beginNookClose()
+{
+    ++nookCloseToken_;
+    setNookClosing(true);
+    return nookCloseToken_;
+}
+
+// ---- hover union --------------------------------------------------------------------------
+
+void NotchViewModel::updatePointer(std::optional<bool> overNotch, std::optional<bool> overBand)
+{
+    if (overNotch)
+        pointerOverNotch_ = *overNotch;
+    if (overBand)
+        pointerOverBand_ = *overBand;
+    // One reconcile per turn, reading the newest sources.
+    if (hoverReconcileScheduled_)
+        return;
+    hoverReconcileScheduled_ = true;
+    c_.scheduler->after(0.0, this, [this] { reconcileHover(); });
+}
+
+void NotchViewModel::reconcileHover()
+{
+    hoverReconcileScheduled_ = false;
+    bool hovered = pointerOverNotch_ || pointerOverBand_;
+    if (openHoverRect_) {
+        // The open notch is held open by the pointer's position alone.
+        hovered = openHoverContains(*openHoverRect_, pointer());
+        if (!hovered) {
+            pointerOverNotch_ = false;
+            pointerOverBand_ = false;
+        }
+    }
+    if (hovered == hoverUnionActive_) {
+        // The shield's watchdog may have let go of a notch that is still hovered.
+        if (hovered && c_.hoverShield)
+            c_.hoverShield->setEngaged(true, this);
+        return;
+    }
+    hoverUnionActive_ = hovered;
+    if (c_.hoverShield)
+        c_.hoverShield->setEngaged(hovered, this);
+    if (applyHover)
+        applyHover(hovered);
+}
+
+// ---- open area ----------------------------------------------------------------------------
+
+void NotchViewModel::setOpenHoverArea(const QRectF& rect, const QSizeF& notchSize, double topBarInset)
+{
+    setOpenHoverRect(OpenHoverArea{rect, notchSize, topBarInset});
+}
+
+void NotchViewModel::setOpenHoverRect(const std::optional<OpenHoverArea>& area)
+{
+    const std::optional<OpenHoverArea> previous = openHoverRect_;
+    openHoverRect_ = area;
+    if (previous == area)
+        return;
+    if (!area) {
+        if (!openHoverContains(*previous, pointer())) {
+            pointerOverNotch_ = false;
+            pointerOverBand_ = false;
+        }
+        openHoverPath_.reset();
+        stopOpenHoverTimer();
+    } else {
+        const GlassBubbleFootprintShape shape{GlassMorph(0.0, 1.0, 1.0, 0.0, 0.0), area->notchSize, false,
+                                              BubbleWarp::zero()};
+        openHoverPath_ = std::make_unique<OutlinePath>(
+            shape.outline(QRectF(0.0, 0.0, area->rect.width(), area->rect.height())));
+        startOpenHoverTimer();
+    }
+    updateMousePassthrough(false);
+    updateHoverShieldRegion();
+    updatePointer(std::nullopt, std::nullopt);
+    updateHitArea();
+}
+
+bool NotchViewModel::openHoverContains(const OpenHoverArea& area, QPointF p) const
+{
+    if (!openHoverPath_)
+        return false;
+    if (geo::cornerCapsuleContains(area.rect, p))
+        return true;
+    if (geo::topBand(area.rect, area.notchSize, area.topBarInset).contains(p))
+        return true;
+    return outlineContains(*openHoverPath_, geo::localPoint(area.rect, p));
+}
+
+void NotchViewModel::startOpenHoverTimer()
+{
+    if (openHoverTimer_ != Scheduler::kNoHandle)
+        return;
+    lastOpenHoverPoint_.reset();
+    armOpenHoverTick();
+}
+
+void NotchViewModel::armOpenHoverTick()
+{
+    openHoverTimer_ = c_.scheduler->after(kOpenHoverInterval, this, [this] {
+        armOpenHoverTick();
+        openHoverTick();
+    });
+}
+
+void NotchViewModel::stopOpenHoverTimer()
+{
+    if (openHoverTimer_ == Scheduler::kNoHandle)
+        return;
+    c_.scheduler->cancel(openHoverTimer_);
+    openHoverTimer_ = Scheduler::kNoHandle;
+}
+
+void NotchViewModel::openHoverTick()
+{
+    updateMousePassthrough(false);
+    if (!openHoverRect_)
+        return;
+    // A drag that began in the notch never changes the hover.
+    if (buttonHeld())
+        return;
+    const QPointF p = pointer();
+    if (lastOpenHoverPoint_ && samePoint(*lastOpenHoverPoint_, p))
+        return;
+    lastOpenHoverPoint_ = p;
+    if (openHoverContains(*openHoverRect_, p)) {
+        if (!hoverUnionActive_)
+            updatePointer(std::nullopt, std::nullopt);
+    } else {
+        pointerOverNotch_ = false;
+        pointerOverBand_ = false;
+        if (hoverUnionActive_)
+            updatePointer(std::nullopt, std::nullopt);
+    }
+}
+
+void NotchViewModel::watchDeferredLeave()
+{
+    c_.scheduler->after(kDeferredLeaveInterval, this, [this] {
+        if (hoverUnionActive_ || !openHoverRect_) {
+            deferredLeaveWatching = false;
+            return;
+        }
+        if (openHoverContains(*openHoverRect_, pointer())) {
+            watchDeferredLeave();
+            return;
+        }
+        deferredLeaveWatching = false;
+        if (applyHover)
+            applyHover(false);
+    });
+}
+
+// ---- closed area --------------------------------------------------------------------------
+
+void NotchViewModel::setClosedHoverRect(const std::optional<ClosedHoverArea>& area)
+{
+    const bool same = closedHoverRect_ == area;
+    closedHoverRect_ = area;
+    if (!same)
+        refreshLiveClosedHoverArea();
+}
+
+void NotchViewModel::setClosedHoverArea(const QRectF& rect, const QVariant& beadPose, const QSizeF& notchSize,
+                                        bool fineTuning)
+{
+    std::optional<double> pose;
+    if (beadPose.isValid() && !beadPose.isNull())
+        pose = beadPose.toDouble();
+    setClosedHoverRect(ClosedHoverArea{rect, pose, notchSize, fineTuning});
+}
+
+void NotchViewModel::setPresentedPose(double pose)
+{
+    const bool changed = presentedPose_ != pose;
+    presentedPose_ = pose;
+    if (changed)
+        refreshLiveClosedHoverArea();
+}
+
+void NotchViewModel::refreshLiveClosedHoverArea()
+{
+    std::optional<ClosedHoverArea> live;
+    if (const auto& a = closedHoverRect_) {
+        live = a;
+        if (a->beadPose && !hovering_ && presentedPose_) {
+            const double q = std::max(std::round(*presentedPose_ * 100.0) / 100.0, 0.0);
+            if (*a->beadPose > q) {
+                // The drawn outline is smaller than the one the area was measured for.
+                const GlassMorph mq = GlassMorph::fromPose(q);
+                const GlassMorph ma = GlassMorph::fromPose(*a->beadPose);
+                const QSizeF n = a->notchSize;
+                const double gh = bubbleHeightGrowth(mq.bead, mq.open, n.height());
+                const double gw = gh > 0.0 ? bubbleWidthGrowth(mq.bead, mq.open, n.width()) : 0.0;
+                const double width = a->rect.width() - bubbleWidthGrowth(ma.bead, ma.open, n.width()) + gw;
+                const double height =
+                    a->rect.height() - bubbleHeightGrowth(ma.bead, ma.open, n.height()) + std::max(gh, 0.0);
+                live = ClosedHoverArea{geo::keepTopCentre(a->rect, width, height),
+                                       gh > 0.0 ? std::optional<double>(q) : std::nullopt, n, a->fineTuning};
+            }
+        }
+    }
+    if (live == liveClosedHoverRect_)
+        return;
+    liveClosedHoverRect_ = live;
+    updateHoverShieldRegion();
+    updateMousePassthrough(false);
+    updateHitArea();
+}
+
+std::optional<NotchViewModel::ClosedHit> NotchViewModel::closedHoverHit(const std::optional<QRectF>& wing) const
+{
+    if (!liveClosedHoverRect_)
+        return std::nullopt;
+    const ClosedHoverArea& live = *liveClosedHoverRect_;
+    const QPointF local = geo::localPoint(live.rect, pointer());
+    const QRectF localRect(0.0, 0.0, live.rect.width(), live.rect.height());
+    ClosedHit hit;
+    if (!live.beadPose) {
+        hit.inside = localRect.contains(local);
+    } else {
+        const GlassBubbleFootprintShape shape{GlassMorph::fromPose(std::clamp(*live.beadPose, 0.0, 1.0)),
+                                              live.notchSize, live.fineTuning, BubbleWarp::zero()};
+        hit.inside = outlineContains(shape.outline(localRect), local);
+    }
+    hit.inWing = wing && wing->contains(geo::wingPoint(live.rect, local));
+    return hit;
+}
+
+void NotchViewModel::evaluateClosedPointer()
+{
+    if (isPanning || openHoverRect_)
+        return;
+    const std::optional<ClosedHit> hit = closedHoverHit(leftWingRect);
+    if (hit && hit->inside) {
+        if (setPointerOverLeftWing)
+            setPointerOverLeftWing(hit->inWing);
+        updatePointer(std::nullopt, true);
+        installClosedPointerMonitors([this] {
+            evaluateClosedPointer();
+            const std::optional<ClosedHit> still = closedHoverHit();
+            return still && still->inside;
+        });
+    } else {
+        if (setPointerOverLeftWing)
+            setPointerOverLeftWing(false);
+        updatePointer(false, false);
+    }
+}
+
+// ---- click-through ------------------------------------------------------------------------
+
+void NotchViewModel::setClosedPassthroughAllowed(bool allowed)
+{
+    if (allowed == closedPassthroughAllowed_)
+        return;
+    closedPassthroughAllowed_ = allowed;
+    updateMousePassthrough(true);
+}
+
+void NotchViewModel::setIntroHoverRect(const std::optional<QRectF>& rect)
+{
+    const bool same = introHoverRect_.has_value() == rect.has_value()
+        && (!rect || geo::sameRect(*introHoverRect_, *rect));
+    introHoverRect_ = rect;
+    if (same)
+        return;
+    updateMousePassthrough(true);
+    updateHitArea();
+}
+
+void NotchViewModel::setIntroHoverArea(const QVariant& rect)
+{
+    if (!rect.isValid() || rect.isNull())
+        setIntroHoverRect(std::nullopt);
+    else
+        setIntroHoverRect(rect.toRectF());
+}
+
+void NotchViewModel::updateMousePassthrough(bool force)
+{
+    const bool held = buttonHeld();
+    const QPointF p = pointer();
+    PassthroughZone zone = PassthroughZone::inside;
+    if (introHoverRect_) {
+        zone = introHoverRect_->contains(p) ? PassthroughZone::inside : PassthroughZone::outsideSticky;
+    } else if (openHoverRect_) {
+        zone = openHoverContains(*openHoverRect_, p) ? PassthroughZone::inside : PassthroughZone::outsideSticky;
+    } else if (closedPassthroughAllowed_ && liveClosedHoverRect_) {
+        const std::optional<ClosedHit> hit = closedHoverHit();
+        const bool in = geo::grownClosedRect(liveClosedHoverRect_->rect).contains(p) && hit && hit->inside;
+        zone = in ? PassthroughZone::inside : PassthroughZone::outsidePlain;
+    }
+    const std::optional<bool> value = decidePassthrough(zone, mousePassthrough_, held, force);
+    if (!value)
+        return;
+    mousePassthrough_ = *value;
+    if (setMousePassthrough)
+        setMousePassthrough(*value);
+}
+
+void NotchViewModel::schedulePassthroughUpdate()
+{
+    // Decided after the event has been handled; a burst of events needs one decision.
+    if (passthroughUpdateScheduled_)
+        return;
+    passthroughUpdateScheduled_ = true;
+    c_.scheduler->after(0.0, this, [this] {
+        passthroughUpdateScheduled_ = false;
+        updateMousePassthrough(false);
+    });
+}
+
+void NotchViewModel::installPassthroughMonitors()
+{
+    if (passthroughMonitorsInstalled_)
+        return;
+    passthroughMonitorsInstalled_ = true;
+    GlobalInputMonitor* monitor = c_.inputMonitor;
+    if (!monitor)
+        return;
+    const auto decide = [this] { schedulePassthroughUpdate(); };
+    passthroughMonitors_ << connect(monitor, &GlobalInputMonitor::mouseDown, this, decide)
+                         << connect(monitor, &GlobalInputMonitor::mouseUp, this, decide)
+                         << connect(monitor, &GlobalInputMonitor::mouseMoved, this, decide);
+    // Moves are only watched while the pointer is over the closed notch; elsewhere the
+    // panel's own events and the open notch's tick see them.
+    monitor->setWatchingButtons(true);
+}
+
+void NotchViewModel::installClosedPointerMonitors(std::function<bool()> keepWatching)
+{
+    if (closedPointerMonitorsInstalled_)
+        return;
+    closedPointerMonitorsInstalled_ = true;
+    keepWatchingClosed_ = std::move(keepWatching);
+    if (GlobalInputMonitor* monitor = c_.inputMonitor) {
+        closedPointerMonitors_ << connect(monitor, &GlobalInputMonitor::mouseMoved, this,
+                                          [this] { closedPointerMoved(); });
+        watchMotion(true);
+    }
+}
+
+void NotchViewModel::closedPointerMoved()
+{
+    c_.scheduler->after(0.0, this, [this] {
+        if (!closedPointerMonitorsInstalled_)
+            return;
+        const std::function<bool()> keepWatching = keepWatchingClosed_;
+        if (!keepWatching || !keepWatching())
+            removeClosedPointerMonitors();
+    });
+}
+
+void NotchViewModel::removeClosedPointerMonitors()
+{
+    for (const auto& connection : std::as_const(closedPointerMonitors_))
+        disconnect(connection);
+    closedPointerMonitors_.clear();
+    closedPointerMonitorsInstalled_ = false;
+    keepWatchingClosed_ = nullptr;
+    watchMotion(false);
+}
+
+void NotchViewModel::watchMotion(bool on)
+{
+    GlobalInputMonitor* monitor = c_.inputMonitor;
+    if (!monitor || on == watchingMotion_)
+        return;
+    watchingMotion_ = on;
+    auto& counts = motionWatchers();
+    int& count = counts[monitor];
+    count += on ? 1 : -1;
+    if (on && count == 1) {
+        monitor->setWatchingMotion(true);
+    } else if (!on && count <= 0) {
+        counts.remove(monitor);
+        monitor->setWatchingMotion(false);
+    }
+}
+
+void NotchViewModel::updateHoverShieldRegion()
+{
+    if (!c_.hoverShield)
+        return;
+    if (!c_.screens || c_.screens->screens().isEmpty())
+        return;
+    QPainterPath region;
+    if (openHoverRect_ && openHoverPath_) {
+        const QRectF& rect = openHoverRect_->rect;
+        region.addPath(geo::placed(openHoverPath_->path, rect));
+        region.addEllipse(geo::cornerCircle(rect));
+        region.addRect(geo::topBand(rect, openHoverRect_->notchSize, openHoverRect_->topBarInset));
+    } else if (liveClosedHoverRect_) {
+        region = closedShape(*liveClosedHoverRect_);
+    }
+    c_.hoverShield->setRegion(this, region);
+}
+
+void NotchViewModel::updateHitArea()
+{
+    // Where the click-through decision counts the pointer inside: the panel must take the
+    // pointer's arrival there itself to hear about it.
+    QList<QPainterPath> parts;
+    if (introHoverRect_) {
+        parts << rectPath(*introHoverRect_);
+    } else if (openHoverRect_ && openHoverPath_) {
+        const QRectF& rect = openHoverRect_->rect;
+        QPainterPath capsule;
+        capsule.addPolygon(geo::cornerCapsule(rect));
+        parts << geo::placed(openHoverPath_->path, rect) << capsule
+              << rectPath(geo::topBand(rect, openHoverRect_->notchSize, openHoverRect_->topBarInset));
+    } else if (liveClosedHoverRect_) {
+        parts << closedShape(*liveClosedHoverRect_);
+    }
+    if (c_.hoverShield) {
+        const QPolygonF shield = c_.hoverShield->activeRegion();
+        if (!shield.isEmpty()) {
+            QPainterPath path;
+            path.addPolygon(shield);
+            parts << path;
+        }
+    }
+    const QPolygonF next = parts.isEmpty() ? QPolygonF() : geo::unionOutline(parts).polygon;
+    if (geo::samePolygon(next, hitArea_))
+        return;
+    hitArea_ = next;
+    Q_EMIT hitAreaChanged();
+}
+
+bool NotchViewModel::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        if (passthroughMonitorsInstalled_)
+            schedulePassthroughUpdate();
+        break;
+    case QEvent::MouseMove:
+    case QEvent::Enter:
+    case QEvent::Leave:
+        if (passthroughMonitorsInstalled_)
+            schedulePassthroughUpdate();
+        if (closedPointerMonitorsInstalled_)
+            closedPointerMoved();
+        else if (!openHoverRect_ && liveClosedHoverRect_)
+            evaluateClosedPointer();
+        if (event->type() == QEvent::MouseMove)
+            Q_EMIT localPointerMoved();
+        break;
+    default:
+        break;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+// ---- scrub, swipes and pulls --------------------------------------------------------------
+
+void NotchViewModel::setScrubExpansion(const std::optional<double>& expansion)
+{
+    store(scrubExpansion_, expansion, &NotchViewModel::scrubExpansionChanged);
+}
+
+void NotchViewModel::setIsScrubActive(bool active)
+{
+    store(isScrubActive_, active, &NotchViewModel::isScrubActiveChanged);
+}
+
+void NotchViewModel::setScrubOvershoot(double overshoot)
+{
+    store(scrubOvershoot_, overshoot, &NotchViewModel::scrubOvershootChanged);
+}
+
+void NotchViewModel::setScrubLateral(double lateral)
+{
+    store(scrubLateral_, lateral, &NotchViewModel::scrubLateralChanged);
+}
+
+void NotchViewModel::setScrubClosing(bool closing)
+{
+    store(scrubClosing_, closing, &NotchViewModel::scrubClosingChanged);
+}
+
+void NotchViewModel::setEditPullArmed(bool armed)
+{
+    store(editPullArmed_, armed, &NotchViewModel::editPullArmedChanged);
+}
+
+void NotchViewModel::setIsScrubSettling(bool settling)
+{
+    store(isScrubSettling_, settling, &NotchViewModel::isScrubSettlingChanged);
+}
+
+void NotchViewModel::setTabSwipe(double offset)
+{
+    store(tabSwipe_, offset, &NotchViewModel::tabSwipeChanged);
+}
+
+void NotchViewModel::setScrubWarp(const BubbleWarp& warp)
+{
+    store(scrubWarp_, warp, &NotchViewModel::scrubWarpChanged);
+}
+
+// ---- the panel as a whole -----------------------------------------------------------------
+
+void NotchViewModel::setNotchState(NotchState state)
+{
+    store(notchState_, state, &NotchViewModel::notchStateChanged);
+}
+
+void NotchViewModel::updateDisabledState(const GeneralSettings& settings, bool screenLacksNotch)
+{
+    if (screenLacksNotch && !settings.enableOnNonNotchScreens)
+        setNotchState(NotchState::disabled);
+    else if (notchState_ == NotchState::disabled)
+        setNotchState(NotchState::standardContent);
+}
+
+void NotchViewModel::setScaleDown(double scale)
+{
+    store(scaleDown_, scale, &NotchViewModel::scaleDownChanged);
+}
+
+void NotchViewModel::setAnimatingBack(bool animating)
+{
+    store(animatingBack_, animating, &NotchViewModel::animatingBackChanged);
+}
+
+void NotchViewModel::setShowIntro(bool show)
+{
+    store(showIntro_, show, &NotchViewModel::showIntroChanged);
+}
+
+// ---- QML faces ----------------------------------------------------------------------------
+
+QVariant NotchViewModel::qmlDroppingCoords() const
+{
+    return droppingCoords_ ? QVariant(*droppingCoords_) : QVariant();
+}
+
+QVariantList NotchViewModel::qmlAvailableActions() const
+{
+    QVariantList list;
+    for (const Pipeline& p : availableActions_)
+        list.append(QVariantMap{{QStringLiteral("id"), p.id},
+                                {QStringLiteral("label"), p.label},
+                                {QStringLiteral("icon"), p.icon}});
+    return list;
+}
+
+QVariantMap NotchViewModel::qmlTargetsCoords() const
+{
+    QVariantMap map;
+    for (auto it = targetsCoords_.cbegin(); it != targetsCoords_.cend(); ++it)
+        map.insert(it.key(), it.value());
+    return map;
+}
+
+QVariant NotchViewModel::qmlScrubExpansion() const
+{
+    return scrubExpansion_ ? QVariant(*scrubExpansion_) : QVariant();
+}
 
 } // namespace tarvik

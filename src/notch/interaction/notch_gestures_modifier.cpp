@@ -1,0 +1,140 @@
+#include "notch_gestures_modifier.h"
+
+#include "notch/interaction/notch_view_model.h"
+#include "platform/scheduler.h"
+#include "settings-model/general_settings.h"
+
+#include <cmath>
+
+namespace tarvik {
+
+NotchGesturesModifier::NotchGesturesModifier(NotchViewModel& model, Panel panel, Scheduler& scheduler,
+                                             QObject* parent)
+    : QObject(parent), model_(&model), panel_(std::move(panel)), scheduler_(scheduler)
+{
+    connect(&model, &NotchViewModel::localPointerMoved, this, &NotchGesturesModifier::pointerMoved);
+}
+
+NotchGesturesModifier::~NotchGesturesModifier() = default;
+
+void NotchGesturesModifier::install()
+{
+    if (!model_)
+        return;
+    const QPointer<NotchGesturesModifier> self(this);
+    model_->applyHover = [self](bool hovered) {
+        if (self)
+            self->applyHover(hovered);
+    };
+}
+
+void NotchGesturesModifier::animate(Animation animation, const std::function<void()>& change)
+{
+    if (panel_.animate)
+        panel_.animate(animation, change);
+    else
+        change();
+}
+
+void NotchGesturesModifier::applyHover(bool hovered)
+{
+    NotchViewModel* m = model_;
+    if (!m)
+        return;
+    const GeneralSettings settings = panel_.generalSettings ? panel_.generalSettings() : GeneralSettings{};
+    m->setGlassWarm(hovered);
+
+    if (hovered) {
+        if (panel_.makeKeyWindow)
+            panel_.makeKeyWindow();
+        if (m->showIntro() || !flag(panel_.notchClosed))
+            return;
+        const bool trayHasFiles = flag(panel_.trayHasFiles);
+        if (trayHasFiles || settings.alwaysOpenNotchOnHover) {
+            if (panel_.openNotch)
+                panel_.openNotch(trayHasFiles ? Page::tray : Page::nook);
+            return;
+        }
+        animate(settings.transluscent ? Animation::hoverInGlass : Animation::hoverInClassic,
+                [m] { m->setHovering(true); });
+        return;
+    }
+
+    if (settings.preventUnhoverCloseWhenTyping && flag(panel_.isEditingText))
+        return;
+    if (flag(panel_.locked))
+        return;
+    if (flag(panel_.keyRecentlyHandedBack)) {
+        // Handing the keyboard back can make the pointer look as if it left; look again.
+        scheduler_.after(kLeaveRetryDelay, this, [this] {
+            if (model_ && !model_->hoverUnionActive())
+                applyHover(false);
+        });
+        return;
+    }
+    if (m->isPanning)
+        return;
+    if (settings.transluscent && flag(panel_.notchOnNook) && m->openHoverRect()
+        && m->openHoverContains(*m->openHoverRect(), m->pointerLocation())) {
+        if (!m->deferredLeaveWatching) {
+            m->deferredLeaveWatching = true;
+            m->watchDeferredLeave();
+        }
+        return;
+    }
+    if (m->editPullArmed())
+        animate(Animation::disarmEditPull, [m] { m->setEditPullArmed(false); });
+    if (!m->scrubExpansion() || m->scrubCommitting) {
+        if (panel_.closeNotch)
+            panel_.closeNotch(false, true);
+    }
+}
+
+void NotchGesturesModifier::tap()
+{
+    if (panel_.resignFirstResponder)
+        panel_.resignFirstResponder();
+    if (!flag(panel_.nookEnabled) || !flag(panel_.notchClosed) || !model_ || model_->showIntro())
+        return;
+    if (panel_.openNotch)
+        panel_.openNotch(Page::nook);
+}
+
+void NotchGesturesModifier::pressChanged(bool down)
+{
+    if (down) {
+        pressedAt_ = model_ ? std::optional<QPointF>(model_->pointerLocation()) : std::nullopt;
+        press(true);
+    } else if (pressedAt_) {
+        pressedAt_.reset();
+        press(false);
+    }
+}
+
+void NotchGesturesModifier::pointerMoved()
+{
+    if (!pressedAt_ || !model_)
+        return;
+    const QPointF travel = model_->pointerLocation() - *pressedAt_;
+    if (std::hypot(travel.x(), travel.y()) <= kLongPressTravel)
+        return;
+    // Moved too far for a long press: the press ends here, not at the release.
+    pressedAt_.reset();
+    press(false);
+}
+
+void NotchGesturesModifier::press(bool pressing)
+{
+    NotchViewModel* m = model_;
+    if (!m || !m->hovering())
+        return;
+    animate(Animation::press, [m, pressing] { m->setPressing(pressing); });
+}
+
+void NotchGesturesModifier::hoverChanged(bool over)
+{
+    if (model_)
+        model_->updatePointer(over, std::nullopt);
+}
+
+} // namespace tarvik
