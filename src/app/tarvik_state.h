@@ -29,10 +29,13 @@ struct AnimationSpec {
     Q_PROPERTY(double response READ response)
     Q_PROPERTY(double dampingFraction READ dampingFraction)
     Q_PROPERTY(double blendDuration MEMBER blendDuration)
+    Q_PROPERTY(bool wallStop MEMBER wallStop)
 public:
     bool animated = false;
     Spring spring{};
     double blendDuration = 0.0;
+    // Ends the moment the value first reaches its target (no overshoot shown).
+    bool wallStop = false;
 
     static AnimationSpec of(Spring spring, double blendDuration = 0.0) { return {true, spring, blendDuration}; }
 

@@ -13,14 +13,20 @@
 #include "widgets/notes/expanded_note_manager.h"
 
 #include "app/force_focusable_window.h"
+#include "app/notch_actions.h"
 #include "app/panel_environment.h"
 #include "app/panel_focus_rules.h"
 #include "app/qml_engine.h"
 #include "app/root_view.h"
+#include "notch/input/notch_input_item.h"
+#include "notch/interaction/notch_gestures_modifier.h"
+#include "notch/interaction/notch_view_model.h"
 #include "settings-model/note_models.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QPainterPath>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -37,7 +43,82 @@ constexpr double kRebuildDelay = 1.0;
 constexpr int kPanelHeight = 500;
 // Notch width per point-per-inch of the screen.
 constexpr double kNotchWidthPerPpi = 1.44313723;
+// A leave this soon after a panel gave the keyboard back may be the hand-back's echo.
+constexpr double kKeyHandBackEcho = 0.5;
+
+// The closed notch as the placeholder draws it: square on top, rounded at the bottom.
+QPainterPath closedNotchPath(const QRectF& bounds, double radius)
+{
+    QPainterPath rounded;
+    rounded.addRoundedRect(bounds.adjusted(0, -radius, 0, 0), radius, radius);
+    QPainterPath clip;
+    clip.addRect(bounds);
+    return rounded.intersected(clip);
+}
 } // namespace
+
+// What a panel's notch view reaches of its window and of the manager: the context menu's
+// tracking and quit, and whether the notch takes the pointer at all. It also keeps the
+// window's click area on the pointer model's, or on the whole window while a menu of
+// the panel is open, since the menu is drawn inside the panel.
+class NotchPanelBridge : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool disableTarvik READ disableTarvik NOTIFY notchStateChanged)
+    Q_PROPERTY(bool fineTuning READ fineTuning NOTIFY notchStateChanged)
+public:
+    NotchPanelBridge(WindowsManager& manager, ForceFocusableWindow& window, NotchViewModel& model)
+        : QObject(&window), manager_(&manager), window_(&window), model_(&model)
+    {
+        connect(&model, &NotchViewModel::notchStateChanged, this, &NotchPanelBridge::notchStateChanged);
+        connect(&model, &NotchViewModel::hitAreaChanged, this, &NotchPanelBridge::updateHitArea);
+        connect(&window, &QWindow::xChanged, this, &NotchPanelBridge::updateHitArea);
+        connect(&window, &QWindow::yChanged, this, &NotchPanelBridge::updateHitArea);
+        connect(&window, &QWindow::widthChanged, this, &NotchPanelBridge::updateHitArea);
+        connect(&window, &QWindow::heightChanged, this, &NotchPanelBridge::updateHitArea);
+    }
+
+    bool disableTarvik() const { return model_ && model_->notchState() == NotchState::disabled; }
+    bool fineTuning() const
+    {
+        return model_
+            && (model_->notchState() == NotchState::fineTuningWidth
+                || model_->notchState() == NotchState::fineTuningHeight);
+    }
+
+    Q_INVOKABLE void setMenuTracking(bool tracking)
+    {
+        if (tracking == menuTracking_)
+            return;
+        menuTracking_ = tracking;
+        if (manager_) {
+            if (tracking)
+                manager_->menuDidBeginTracking();
+            else
+                manager_->menuDidEndTracking();
+        }
+        updateHitArea();
+    }
+    Q_INVOKABLE void quit() { QCoreApplication::quit(); }
+
+    void updateHitArea()
+    {
+        if (!window_ || !model_)
+            return;
+        if (menuTracking_)
+            window_->setHitArea(QPolygonF(QRectF(QPointF(0, 0), window_->size())));
+        else
+            window_->setHitArea(model_->hitArea().translated(-QPointF(window_->position())));
+    }
+
+Q_SIGNALS:
+    void notchStateChanged();
+
+private:
+    QPointer<WindowsManager> manager_;
+    QPointer<ForceFocusableWindow> window_;
+    QPointer<NotchViewModel> model_;
+    bool menuTracking_ = false;
+};
 
 WindowsManager::DisplayKit::DisplayKit() = default;
 WindowsManager::DisplayKit::~DisplayKit() = default;
@@ -244,35 +325,158 @@ void WindowsManager::buildPanel(DisplayKit& kit)
             rules->resignFirstResponder();
     });
 
-    // Until the pointer model shapes it, the hit area is the drawn notch.
-    if (root) {
-        if (auto* notch = root->findChild<QQuickItem*>(QStringLiteral("notch"))) {
-            QPointer<QQuickItem> weakNotch(notch);
-            QPointer<ForceFocusableWindow> weakWindow(window);
-            auto follow = [weakNotch, weakWindow] {
-                if (!weakNotch || !weakWindow)
-                    return;
-                const QRectF r = weakNotch->mapRectToScene(QRectF(0, 0, weakNotch->width(), weakNotch->height()));
-                weakWindow->setHitArea(QPolygonF(r));
-            };
-            connect(notch, &QQuickItem::xChanged, window, follow);
-            connect(notch, &QQuickItem::yChanged, window, follow);
-            connect(notch, &QQuickItem::widthChanged, window, follow);
-            connect(notch, &QQuickItem::heightChanged, window, follow);
-            follow();
-        }
-    }
-    window->applyPassthroughTags(true);
+    wirePointer(kit, *logic->viewModel());
 
     const bool wanted = edrWantedNow() && kit.screen.edrHeadroom > 1.0;
     window->applyEDR(wanted);
     window->show();
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         window->raise();
+
+    NotchViewModel* model = logic->viewModel();
+    model->installPassthroughMonitors();
+    model->updateMousePassthrough(true);
+}
+
+void WindowsManager::wirePointer(DisplayKit& kit, NotchViewModel& model)
+{
+    ForceFocusableWindow* window = kit.window.get();
+    PanelEnvironment* env = kit.environment.get();
+    NotchViewModel* m = &model;
+    const QPointer<WindowsManager> self(this);
+    const QPointer<TarvikState> state(kit.tarvik.get());
+    const QPointer<PanelEnvironment> weakEnv(env);
+    const QPointer<ForceFocusableWindow> weakWindow(window);
+    const QPointer<PanelFocusRules> rules(kit.focusRules.get());
+
+    auto* bridge = new NotchPanelBridge(*this, *window, model);
+    m->setMousePassthrough = [state](bool on) {
+        if (state && state->mousePassthroughChanged)
+            state->mousePassthroughChanged(on);
+    };
+    m->setPointerOverLeftWing = [state](bool over) {
+        if (state)
+            state->setPointerOverLeftWing(over);
+    };
+    m->setClosedPassthroughAllowed(true);
+    window->installEventFilter(m);
+
+    const auto updateDisabled = [weakEnv, m] {
+        if (weakEnv)
+            m->updateDisabledState(weakEnv->generalSettings(), weakEnv->notchSize().height() == 0);
+    };
+    connect(env, &PanelEnvironment::generalSettingsChanged, m, updateDisabled);
+    connect(env, &PanelEnvironment::notchSizeChanged, m, updateDisabled);
+    updateDisabled();
+
+    auto* actions = new NotchActions(*kit.tarvik, model, scheduler_, [weakEnv] {
+        return weakEnv ? weakEnv->generalSettings() : GeneralSettings{};
+    }, window);
+    const QPointer<NotchActions> weakActions(actions);
+    PanelEnvironment* content = PanelEnvironment::derivedFrom(*env, window);
+    applyNotchEnvironment(*content, *actions);
+
+    using Page = NotchGesturesModifier::Page;
+    using Mode = TarvikState::NotchMode;
+    NotchGesturesModifier::Panel hooks;
+    hooks.notchClosed = [state] { return state && state->mode() == Mode::closed; };
+    hooks.notchOnNook = [state] { return state && state->mode() == Mode::nook; };
+    hooks.locked = [state] { return state && state->locked(); };
+    hooks.isEditingText = [weakEnv] { return weakEnv && weakEnv->isEditingText(); };
+    // The tray keeps no files yet.
+    hooks.trayHasFiles = [] { return false; };
+    hooks.nookEnabled = [weakEnv] { return weakEnv && weakEnv->nookSettings().enabled; };
+    hooks.generalSettings = [weakEnv] { return weakEnv ? weakEnv->generalSettings() : GeneralSettings{}; };
+    hooks.openNotch = [weakActions](Page page) {
+        if (weakActions)
+            weakActions->openNotch(page == Page::tray ? Mode::tray : Mode::nook);
+    };
+    hooks.closeNotch = [weakActions](bool haptic, bool endHover) {
+        if (weakActions)
+            weakActions->closeNotch(haptic, endHover);
+    };
+    hooks.makeKeyWindow = [weakWindow] {
+        if (weakWindow)
+            weakWindow->makeKeyWindow();
+    };
+    hooks.resignFirstResponder = [rules] {
+        if (rules)
+            rules->resignFirstResponder();
+    };
+    hooks.keyRecentlyHandedBack = [self] {
+        if (!self)
+            return false;
+        const double now = self->scheduler_.now();
+        for (const auto& other : self->displayKits_)
+            if (other->window && now - other->window->relinquishedAt() < kKeyHandBackEcho)
+                return true;
+        return false;
+    };
+    hooks.animate = [state](NotchGesturesModifier::Animation animation, const std::function<void()>& change) {
+        if (state)
+            state->withAnimation(NotchActions::gestureAnimation(animation), change);
+        else
+            change();
+    };
+    auto* gestures = new NotchGesturesModifier(model, std::move(hooks), scheduler_, window);
+    gestures->install();
+
+    QQuickItem* root = kit.rootView;
+    QQuickItem* notchView = root ? root->findChild<QQuickItem*>(QStringLiteral("notchView")) : nullptr;
+    QQuickItem* notch = root ? root->findChild<QQuickItem*>(QStringLiteral("notch")) : nullptr;
+    if (notchView) {
+        notchView->setProperty("notchEnvironment", QVariant::fromValue(content));
+        notchView->setProperty("gestures", QVariant::fromValue<QObject*>(gestures));
+        notchView->setProperty("bridge", QVariant::fromValue<QObject*>(bridge));
+    }
+    if (notch) {
+        // Clicks and presses on the notch itself; its pointer handlers take the rest.
+        auto* input = new NotchInputItem(notch);
+        input->setObjectName(QStringLiteral("notchInput"));
+        const QPointer<QQuickItem> weakNotch(notch);
+        const auto follow = [input, weakNotch] {
+            if (!weakNotch)
+                return;
+            input->setSize(weakNotch->size());
+            const double radius = weakNotch->property("cornerRadius").toDouble();
+            input->setHitPathProvider([radius](const QRectF& bounds) { return closedNotchPath(bounds, radius); },
+                                      radius);
+        };
+        connect(notch, &QQuickItem::widthChanged, input, follow);
+        connect(notch, &QQuickItem::heightChanged, input, follow);
+        follow();
+        const QPointer<NotchGesturesModifier> weakGestures(gestures);
+        NotchInputItem::Callbacks callbacks;
+        callbacks.onClick = [weakGestures] {
+            if (weakGestures)
+                weakGestures->tap();
+        };
+        callbacks.onPressChanged = [weakGestures](bool down) {
+            if (weakGestures)
+                weakGestures->pressChanged(down);
+        };
+        input->setCallbacks(std::move(callbacks));
+        connect(bridge, &NotchPanelBridge::notchStateChanged, input,
+                [input, bridge] { input->setEnabled(!bridge->disableTarvik()); });
+        input->setEnabled(!bridge->disableTarvik());
+    }
+    bridge->updateHitArea();
 }
 
 void WindowsManager::tearDownPanel(DisplayKit& kit)
 {
+    if (kit.window) {
+        // A menu open on a panel that goes away stops being tracked with it.
+        if (auto* bridge = kit.window->findChild<NotchPanelBridge*>(QString(), Qt::FindDirectChildrenOnly))
+            bridge->setMenuTracking(false);
+        if (auto* logic = kit.window->findChild<RootViewLogic*>(QString(), Qt::FindDirectChildrenOnly)) {
+            NotchViewModel* model = logic->viewModel();
+            kit.window->removeEventFilter(model);
+            model->applyHover = nullptr;
+            model->setMousePassthrough = nullptr;
+            model->setPointerOverLeftWing = nullptr;
+        }
+    }
     if (kit.focusRules)
         kit.focusRules->tearDown();
     if (kit.environment)
@@ -375,3 +579,4 @@ void WindowsManager::menuDidEndTracking()
 
 } // namespace tarvik
 
+#include "windows_manager.moc"

@@ -22,6 +22,7 @@ namespace tarvik {
 class ExpandedNoteManager;
 class FileDragApproachMonitor;
 class Indicator;
+class NotchViewModel;
 class TarvikState;
 class WelkorManager;
 
@@ -93,6 +94,8 @@ protected:
 
 private:
     std::unique_ptr<DisplayKit> makeDisplayKit(const ScreenInfo& screen);
+    // Joins a panel's pointer model to its window, state, actions and notch view.
+    void wirePointer(DisplayKit& kit, NotchViewModel& model);
     void followEdr();
     static bool edrWantedNow();
 

@@ -1,6 +1,7 @@
 #include "notch_view_model.h"
 
 #include "notch/interaction/hover_geometry.h"
+#include "notch/interaction/frame_pump.h"
 #include "notch/interaction/hover_shield.h"
 #include "notch/interaction/intro_pager.h"
 #include "notch/interaction/pointer_passthrough.h"
@@ -20,10 +21,10 @@
 
 #include <QEvent>
 #include <QHash>
-#include <QScreen>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tarvik {
 
@@ -233,7 +234,7 @@ void NotchViewModel::setCancelPan(bool cancel)
 
 void NotchViewModel::setPanRawPadding(const QMarginsF& padding)
 {
-    store(panRawPadding_, padding, &NotchViewModel::panRawPaddingChanged, SameMargins{});
+    storeAnimated(panRawPadding_, padding, &NotchViewModel::panRawPaddingChanged, SameMargins{});
 }
 
 void NotchViewModel::setPanGestureCounter(int counter)
@@ -745,49 +746,333 @@ bool NotchViewModel::eventFilter(QObject* watched, QEvent* event)
 
 // ---- scrub, swipes and pulls --------------------------------------------------------------
 
+double NotchViewModel::scrubSettleDelay()
+{
+    return std::max(glassSpring.settlingDuration(), settleSpring.settlingDuration());
+}
+
+template <class T, class Eq>
+bool NotchViewModel::storeAnimated(T& field, const T& value, void (NotchViewModel::*changed)(), Eq eq)
+{
+    const bool same = eq(field, value);
+    field = value;
+    if (same)
+        return false;
+    noteAnimation();
+    Q_EMIT(this->*changed)();
+    return true;
+}
+
+void NotchViewModel::noteAnimation()
+{
+    if (gestureAnimation_ == transaction_)
+        return;
+    gestureAnimation_ = transaction_;
+    Q_EMIT gestureAnimationChanged();
+}
+
+void NotchViewModel::animate(std::optional<Spring> animation, const std::function<void()>& changes)
+{
+    const std::optional<Spring> previous = std::exchange(transaction_, animation);
+    changes();
+    transaction_ = previous;
+}
+
+void NotchViewModel::inScrubSpring(const std::function<void()>& changes)
+{
+    if (inScrubBatch)
+        changes();
+    else
+        animate(kScrubSpring, changes);
+}
+
+void NotchViewModel::beginScrub(bool closing, double floor)
+{
+    flushScrubQueue();
+    if (scrubCommitting) {
+        // Taken over from where the released notch has got to.
+        scrubCommitting = false;
+        setIsScrubSettling(false);
+        ++scrubCommitToken;
+        scrubFloor = floor;
+        setScrubClosing(closing);
+        scrubPastThreshold = false;
+        scrubRaw = scrubExpansion_.value_or(closing ? 1.0 : floor);
+        setScrubOvershoot(0.0);
+        return;
+    }
+    if (scrubExpansion_)
+        return;
+    scrubFloor = floor;
+    setScrubClosing(closing);
+    scrubPastThreshold = false;
+    scrubRaw = closing ? 1.0 : floor;
+    setScrubOvershoot(0.0);
+    setScrubLateral(0.0);
+    animate(kScrubSpring, [&] {
+        setScrubExpansion(closing ? 1.0 : floor);
+        setIsScrubActive(true);
+    });
+}
+
+void NotchViewModel::feedScrub(double delta)
+{
+    if (!scrubExpansion_)
+        return;
+    const double raw = std::min(std::max(scrubRaw + delta * (1.0 - scrubFloor) / kScrubTravel,
+                                         scrubFloor - kScrubRawBelowFloor),
+                                kScrubRawMax);
+    scrubRaw = raw;
+    const double shown = std::clamp(raw, std::min(scrubFloor, 1.0), 1.0);
+    inScrubSpring([&] {
+        setScrubExpansion(shown);
+        setScrubOvershoot(raw - shown);
+    });
+    scrubHalfwayCheck(shown);
+}
+
+void NotchViewModel::scrubHalfwayCheck(double shown)
+{
+    const double halfway = (scrubFloor + 1.0) / 2.0;
+    const bool past = scrubClosing_ ? shown <= halfway : shown >= halfway;
+    if (past == scrubPastThreshold)
+        return;
+    scrubPastThreshold = past;
+    playHaptic();
+}
+
+void NotchViewModel::feedScrubLateral(double delta, double expansion)
+{
+    const double weight = expansion >= 0.0 ? 0.18 + 0.82 * std::min(expansion, 1.0) : 0.18;
+    const double lateral = std::clamp(scrubLateral_ + weight * delta, -kScrubLateralLimit, kScrubLateralLimit);
+    if (lateral == scrubLateral_)
+        return;
+    inScrubSpring([&] { setScrubLateral(lateral); });
+}
+
+bool NotchViewModel::scrubShouldCommit(double velocity) const
+{
+    if (!scrubExpansion_)
+        return false;
+    if (velocity > kScrubFlickVelocity)
+        return !scrubClosing_; // a fast opening flick never completes a close
+    if (velocity < -kScrubFlickVelocity)
+        return scrubClosing_;
+    const double projected =
+        *scrubExpansion_ + velocity * (1.0 - scrubFloor) / kScrubTravel * kScrubProjection;
+    const double halfway = (1.0 + scrubFloor) / 2.0;
+    return scrubClosing_ ? projected <= halfway : projected >= halfway;
+}
+
+void NotchViewModel::endScrub(double target)
+{
+    flushScrubQueue();
+    scrubCommitting = true;
+    setIsScrubSettling(true);
+    const qint64 token = ++scrubCommitToken;
+    setScrubExpansion(target);
+    setIsScrubActive(true);
+    scrubRaw = target;
+    setScrubOvershoot(0.0);
+    setScrubLateral(0.0);
+    endWarp();
+    c_.scheduler->after(scrubSettleDelay(), this, [this, token] {
+        if (scrubCommitting && scrubCommitToken == token)
+            finishScrub();
+    });
+}
+
+void NotchViewModel::finishScrub()
+{
+    flushScrubQueue();
+    endWarp();
+    setScrubExpansion(std::nullopt);
+    setIsScrubActive(false);
+    setScrubClosing(false);
+    scrubPastThreshold = false;
+    scrubCommitting = false;
+    setIsScrubSettling(false);
+    scrubRaw = 0.0;
+    setScrubOvershoot(0.0);
+    setScrubLateral(0.0);
+}
+
+void NotchViewModel::enqueueScrubWork(std::function<void()> work)
+{
+    scrubQueue.push_back(std::move(work));
+    scrubPumpIdleTicks = 0;
+    if (scrubPump)
+        return;
+    const QPointer<NotchViewModel> self(this);
+    if (makeScrubPump)
+        scrubPump = makeScrubPump([self] {
+            if (self)
+                self->scrubPumpTick();
+        });
+    if (!scrubPump)
+        flushScrubQueue();
+}
+
+void NotchViewModel::scrubPumpTick()
+{
+    if (!scrubQueue.empty()) {
+        flushScrubQueue();
+        return;
+    }
+    if (++scrubPumpIdleTicks <= kScrubPumpIdleFrames)
+        return;
+    // Idle for about half a second: no frames until the next work comes.
+    if (scrubPump) {
+        scrubPump->invalidate();
+        scrubPump.reset();
+    }
+}
+
+void NotchViewModel::flushScrubQueue()
+{
+    if (scrubQueue.empty())
+        return;
+    std::vector<std::function<void()>> batch;
+    batch.swap(scrubQueue);
+    const bool nested = std::exchange(inScrubBatch, true);
+    animate(kScrubSpring, [&] {
+        for (const auto& work : batch)
+            work();
+    });
+    inScrubBatch = nested;
+    // The queue keeps its storage from one frame to the next.
+    batch.clear();
+    if (scrubQueue.empty())
+        scrubQueue.swap(batch);
+}
+
+QPointF NotchViewModel::warpPull() const
+{
+    QPointF v(18.0 * std::tanh(scrubLateral_ / 90.0) + warpMotion.motion.x(),
+              18.0 * std::tanh(scrubOvershoot_ / 0.15) + warpMotion.motion.y());
+    const double length = std::hypot(v.x(), v.y());
+    // A soft limit: the pull approaches 30 pt and never reaches it.
+    if (length > 0.0)
+        v *= 30.0 * std::tanh(length / 30.0) / length;
+    return v;
+}
+
+void NotchViewModel::setWarpPull(QPointF pull)
+{
+    BubbleWarp warp = scrubWarp_;
+    warp.pull = pull;
+    setScrubWarp(warp);
+}
+
+void NotchViewModel::feedWarp(double dx, double dy)
+{
+    if (!warpActive) {
+        warpActive = true;
+        warpMotion.motion = {};
+    }
+    QPointF& m = warpMotion.motion;
+    m = QPointF(22.0 * std::tanh((2.0 * dx + 0.5 * m.x()) / 22.0), 22.0 * std::tanh((2.0 * dy + 0.5 * m.y()) / 22.0));
+    warpMotion.lastFeed = c_.scheduler->now();
+    inScrubSpring([&] { setScrubWarp(BubbleWarp{warpPull(), false, 0.0}); });
+
+    c_.scheduler->cancel(warpIdleWork);
+    // The motion term relaxes once the fingers stop, leaving the stretch.
+    warpIdleWork = c_.scheduler->after(kWarpRelaxDelay, this, [this] {
+        warpIdleWork = Scheduler::kNoHandle;
+        if (!warpActive)
+            return;
+        warpMotion.motion = {};
+        animate(kScrubSpring, [&] { setScrubWarp(BubbleWarp{warpPull(), false, 0.0}); });
+    });
+}
+
+void NotchViewModel::endWarp()
+{
+    if (!warpActive && std::abs(scrubWarp_.pull.x()) < 0.01 && std::abs(scrubWarp_.pull.y()) < 0.01)
+        return;
+    warpActive = false;
+    c_.scheduler->cancel(warpIdleWork);
+    warpIdleWork = Scheduler::kNoHandle;
+    warpMotion.motion = {};
+    animate(kScrubSpring, [&] { setWarpPull({}); });
+}
+
+void NotchViewModel::feedTabSwipe(double delta, int direction)
+{
+    const double offset = std::clamp(tabSwipe_ + delta, -kTabSwipeLimit, kTabSwipeLimit);
+    if (offset == tabSwipe_)
+        return;
+    inScrubSpring([&] { setTabSwipe(offset); });
+    const bool past = direction * offset >= kTabSwipeMark;
+    if (past == tabSwipePast)
+        return;
+    tabSwipePast = past;
+    playHaptic();
+}
+
+void NotchViewModel::endTabSwipe()
+{
+    setTabSwipe(0.0);
+    tabSwipeAxis.reset();
+    tabSwipePast = false;
+}
+
+void NotchViewModel::feedIntroPull(double delta)
+{
+    introPullRaw = std::clamp(introPullRaw + delta / kScrubTravel, kIntroPullMin, kIntroPullMax);
+    inScrubSpring([&] { setScrubOvershoot(introPullRaw); });
+}
+
+void NotchViewModel::endIntroPull()
+{
+    introPullRaw = 0.0;
+    setScrubOvershoot(0.0);
+    setScrubLateral(0.0);
+}
+
 void NotchViewModel::setScrubExpansion(const std::optional<double>& expansion)
 {
-    store(scrubExpansion_, expansion, &NotchViewModel::scrubExpansionChanged);
+    storeAnimated(scrubExpansion_, expansion, &NotchViewModel::scrubExpansionChanged);
 }
 
 void NotchViewModel::setIsScrubActive(bool active)
 {
-    store(isScrubActive_, active, &NotchViewModel::isScrubActiveChanged);
+    storeAnimated(isScrubActive_, active, &NotchViewModel::isScrubActiveChanged);
 }
 
 void NotchViewModel::setScrubOvershoot(double overshoot)
 {
-    store(scrubOvershoot_, overshoot, &NotchViewModel::scrubOvershootChanged);
+    storeAnimated(scrubOvershoot_, overshoot, &NotchViewModel::scrubOvershootChanged);
 }
 
 void NotchViewModel::setScrubLateral(double lateral)
 {
-    store(scrubLateral_, lateral, &NotchViewModel::scrubLateralChanged);
+    storeAnimated(scrubLateral_, lateral, &NotchViewModel::scrubLateralChanged);
 }
 
 void NotchViewModel::setScrubClosing(bool closing)
 {
-    store(scrubClosing_, closing, &NotchViewModel::scrubClosingChanged);
+    storeAnimated(scrubClosing_, closing, &NotchViewModel::scrubClosingChanged);
 }
 
 void NotchViewModel::setEditPullArmed(bool armed)
 {
-    store(editPullArmed_, armed, &NotchViewModel::editPullArmedChanged);
+    storeAnimated(editPullArmed_, armed, &NotchViewModel::editPullArmedChanged);
 }
 
 void NotchViewModel::setIsScrubSettling(bool settling)
 {
-    store(isScrubSettling_, settling, &NotchViewModel::isScrubSettlingChanged);
+    storeAnimated(isScrubSettling_, settling, &NotchViewModel::isScrubSettlingChanged);
 }
 
 void NotchViewModel::setTabSwipe(double offset)
 {
-    store(tabSwipe_, offset, &NotchViewModel::tabSwipeChanged);
+    storeAnimated(tabSwipe_, offset, &NotchViewModel::tabSwipeChanged);
 }
 
 void NotchViewModel::setScrubWarp(const BubbleWarp& warp)
 {
-    store(scrubWarp_, warp, &NotchViewModel::scrubWarpChanged);
+    storeAnimated(scrubWarp_, warp, &NotchViewModel::scrubWarpChanged);
 }
 
 // ---- the panel as a whole -----------------------------------------------------------------
@@ -807,7 +1092,7 @@ void NotchViewModel::updateDisabledState(const GeneralSettings& settings, bool s
 
 void NotchViewModel::setScaleDown(double scale)
 {
-    store(scaleDown_, scale, &NotchViewModel::scaleDownChanged);
+    storeAnimated(scaleDown_, scale, &NotchViewModel::scaleDownChanged);
 }
 
 void NotchViewModel::setAnimatingBack(bool animating)
@@ -848,6 +1133,14 @@ QVariantMap NotchViewModel::qmlTargetsCoords() const
 QVariant NotchViewModel::qmlScrubExpansion() const
 {
     return scrubExpansion_ ? QVariant(*scrubExpansion_) : QVariant();
+}
+
+QVariantMap NotchViewModel::qmlGestureAnimation() const
+{
+    const Spring spring = gestureAnimation_.value_or(Spring{});
+    return {{QStringLiteral("animated"), gestureAnimation_.has_value()},
+            {QStringLiteral("response"), spring.response},
+            {QStringLiteral("dampingFraction"), spring.dampingFraction}};
 }
 
 } // namespace tarvik

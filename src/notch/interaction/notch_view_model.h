@@ -4,6 +4,7 @@
 #include "notch/interaction/pipeline.h"
 #include "notch/outline/bubble_warp.h"
 #include "platform/scheduler.h"
+#include "ui-kit/motion/springs.h"
 
 #include <QList>
 #include <QMap>
@@ -22,10 +23,9 @@
 #include <optional>
 #include <vector>
 
-class QScreen;
-
 namespace tarvik {
 
+class FramePump;
 class GlobalInputMonitor;
 class HoverShield;
 class IntroPager;
@@ -69,6 +69,8 @@ class NotchViewModel : public QObject {
     Q_PROPERTY(QPointF scrubWarpPull READ scrubWarpPull NOTIFY scrubWarpChanged)
     Q_PROPERTY(bool scrubWarpPinned READ scrubWarpPinned NOTIFY scrubWarpChanged)
     Q_PROPERTY(double scrubWarpPinInset READ scrubWarpPinInset NOTIFY scrubWarpChanged)
+    // {animated, response, dampingFraction} of the latest gesture change.
+    Q_PROPERTY(QVariantMap gestureAnimation READ qmlGestureAnimation NOTIFY gestureAnimationChanged)
     Q_PROPERTY(tarvik::IntroPager* introPager READ introPager CONSTANT)
     Q_PROPERTY(tarvik::NotchViewModel::NotchState notchState READ notchState WRITE setNotchState NOTIFY
                    notchStateChanged)
@@ -234,6 +236,63 @@ public:
     const QPolygonF& hitArea() const { return hitArea_; }
 
     // ---- scrub, swipes and pulls (stored here, driven by the gesture code) ----
+    // Every change of this state is made in an animation, given by `animate`; the views
+    // read `gestureAnimation` as each change is told to animate toward the new value.
+    static constexpr Spring kScrubSpring = glassSpringAnimation;
+    // Finger travel that covers the range from the floor to fully open.
+    static constexpr double kScrubTravel = 300.0;
+    static constexpr double kScrubRawBelowFloor = 0.25;
+    static constexpr double kScrubRawMax = 1.35;
+    static constexpr double kScrubFlickVelocity = 500.0;
+    static constexpr double kScrubProjection = 0.13; // seconds a release is projected ahead
+    static constexpr double kScrubLateralLimit = 270.0;
+    static constexpr int kScrubPumpIdleFrames = 30;
+    static constexpr double kWarpRelaxDelay = 0.06;
+    static constexpr double kTabSwipeLimit = 480.0;
+    static constexpr double kTabSwipeMark = 84.0;
+    static constexpr double kIntroPullMin = -0.25;
+    static constexpr double kIntroPullMax = 0.35;
+    // How long a released scrub springs before it is finished: the longer of the two
+    // springs the gesture code releases with.
+    static double scrubSettleDelay();
+
+    // Runs `changes` inside `animation` (none: they jump).
+    void animate(std::optional<Spring> animation, const std::function<void()>& changes);
+    const std::optional<Spring>& gestureAnimation() const { return gestureAnimation_; }
+    // The level-change haptic, unless haptics are off.
+    void playHaptic() { c_.hapticFeedback(); }
+
+    // Starts a scrub at `floor` (or fully open when it closes), or takes over one that
+    // is still springing to where it was released.
+    void beginScrub(bool closing, double floor);
+    // Vertical finger travel in points; positive opens.
+    void feedScrub(double delta);
+    // Sideways finger travel in points, counting for more the more open the notch is.
+    void feedScrubLateral(double delta, double expansion);
+    // Whether a release at this vertical velocity (points per second) completes the move.
+    bool scrubShouldCommit(double velocity) const;
+    // Release toward `target`, in the caller's animation; finishes once it has settled.
+    void endScrub(double target);
+    void finishScrub();
+
+    // Work queued here runs once per frame, all of it in one scrub-spring transaction.
+    void enqueueScrubWork(std::function<void()> work);
+    void flushScrubQueue();
+    void scrubPumpTick();
+    // Makes the pump of the panel's frames; none (or unset) when the panel has no frames,
+    // and then queued work runs at once.
+    std::function<std::unique_ptr<FramePump>(std::function<void()> tick)> makeScrubPump;
+
+    QPointF warpPull() const;
+    void feedWarp(double dx, double dy);
+    void endWarp();
+
+    // `direction`: the sign of travel that switches the page (+1 or -1).
+    void feedTabSwipe(double delta, int direction);
+    void endTabSwipe();
+    void feedIntroPull(double delta);
+    void endIntroPull();
+
     const std::optional<double>& scrubExpansion() const { return scrubExpansion_; }
     void setScrubExpansion(const std::optional<double>& expansion);
     bool isScrubActive() const { return isScrubActive_; }
@@ -259,8 +318,8 @@ public:
     bool tabSwipePast = false;
     bool inScrubBatch = false;
     std::vector<std::function<void()>> scrubQueue;
+    std::unique_ptr<FramePump> scrubPump;
     int scrubPumpIdleTicks = 0;
-    QPointer<QScreen> scrubScreen;
     const BubbleWarp& scrubWarp() const { return scrubWarp_; }
     void setScrubWarp(const BubbleWarp& warp);
     QPointF scrubWarpPull() const { return scrubWarp_.pull; }
@@ -296,6 +355,7 @@ public:
     QVariantList qmlAvailableActions() const;
     QVariantMap qmlTargetsCoords() const;
     QVariant qmlScrubExpansion() const;
+    QVariantMap qmlGestureAnimation() const;
 
 Q_SIGNALS:
     void droppingCoordsChanged();
@@ -319,6 +379,7 @@ Q_SIGNALS:
     void isScrubSettlingChanged();
     void tabSwipeChanged();
     void scrubWarpChanged();
+    void gestureAnimationChanged();
     void notchStateChanged();
     void scaleDownChanged();
     void animatingBackChanged();
@@ -330,6 +391,14 @@ Q_SIGNALS:
 private:
     template <class T, class Eq = std::equal_to<T>>
     bool store(T& field, const T& value, void (NotchViewModel::*changed)(), Eq eq = {});
+    // A store of gesture state: the views see the animation it was made in.
+    template <class T, class Eq = std::equal_to<T>>
+    bool storeAnimated(T& field, const T& value, void (NotchViewModel::*changed)(), Eq eq = {});
+    void noteAnimation();
+    // Inside a batch the scrub spring is already on; elsewhere it is put on here.
+    void inScrubSpring(const std::function<void()>& changes);
+    void scrubHalfwayCheck(double shown);
+    void setWarpPull(QPointF pull);
 
     QPointF pointer() const;
     bool buttonHeld() const;
@@ -396,6 +465,8 @@ private:
     double tabSwipe_ = 0.0;
     BubbleWarp scrubWarp_;
     IntroPager* introPager_;
+    std::optional<Spring> transaction_;
+    std::optional<Spring> gestureAnimation_;
     NotchState notchState_ = NotchState::standardContent;
     double scaleDown_ = 0.0;
     bool animatingBack_ = false;

@@ -1,0 +1,209 @@
+// The running panel's notch under real X input: a click opens it, hovering opens it when
+// the settings say so, leaving closes it, clicks beside it reach the window below, and a
+// secondary click offers its menu.
+#include "app/display_kit.h"
+#include "app/force_focusable_window.h"
+#include "app/panel_environment.h"
+#include "app/tarvik_state.h"
+#include "app/windows_manager.h"
+#include "notch/interaction/notch_view_model.h"
+#include "platform/linux/x11/x11_focus_backend.h"
+#include "platform/linux/x11/x11_global_input_monitor.h"
+#include "platform/linux/x11/x11_input_region.h"
+#include "platform/linux/x11/x11_panel_window_hints.h"
+#include "platform/linux/x11_test_support.h"
+#include "platform/scheduler.h"
+#include "platform/screen_provider.h"
+#include "settings-model/general_settings.h"
+#include "settings-model/settings_keys.h"
+#include "test_services.h"
+
+#include <QQuickItem>
+#include <QSignalSpy>
+
+#include <memory>
+
+using namespace tarvik;
+using namespace tarvik::testing;
+using Mode = TarvikState::NotchMode;
+
+namespace {
+
+constexpr int kTimeout = 10000;
+
+// The program's windows on real X services, over another client's window that covers
+// the top of the screen.
+struct RunningPanels {
+    RunningPanels()
+    {
+        Services s = Services::current();
+        s.scheduler = &scheduler;
+        s.screens = &screens;
+        s.focusBackend = &focus;
+        s.inputRegion = &region;
+        s.panelHints = &hints;
+        s.inputMonitor = &monitor;
+        Services::install(s);
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        below = std::make_unique<ForeignWindow>(
+            x, QRect(nativeFromLogical(screen.topLeft()), nativeFromLogical({screen.width(), 300})));
+        manager = std::make_unique<WindowsManager>();
+    }
+
+    WindowsManager::DisplayKit& kit() const { return *manager->displayKits().at(0); }
+    ForceFocusableWindow* panel() const { return kit().window.get(); }
+    TarvikState& state() const { return *kit().tarvik; }
+    QQuickItem* find(const char* name) const { return kit().rootView->findChild<QQuickItem*>(name); }
+    NotchViewModel* model() const
+    {
+        return qvariant_cast<NotchViewModel*>(find("notchView")->property("viewModel"));
+    }
+    // Where the notch is drawn now, in global logical coordinates.
+    QRectF notchRect() const
+    {
+        QQuickItem* notch = find("notch");
+        return notch->mapRectToScene(QRectF(0, 0, notch->width(), notch->height()))
+            .translated(panel()->position());
+    }
+
+    bool moveTo(QPointF global) const
+    {
+        const bool ok = xdotool(at(nativeFromLogical(global.toPoint())));
+        syncQt();
+        return ok;
+    }
+    bool clickAt(QPointF global, int button = 1) const
+    {
+        return xdotool(at(nativeFromLogical(global.toPoint())) << "click" << QString::number(button));
+    }
+
+    TestServices services;
+    QtScheduler scheduler;
+    QtScreenProvider screens;
+    x11::X11FocusBackend focus;
+    x11::X11InputRegion region;
+    x11::X11PanelWindowHints hints;
+    x11::X11GlobalInputMonitor monitor;
+    XConnection x;
+    std::unique_ptr<ForeignWindow> below;
+    std::unique_ptr<WindowsManager> manager;
+};
+
+} // namespace
+
+class NotchPointerX11Test : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void clickHoverAndLeave();
+    void secondaryClickOffersTheMenu();
+};
+
+void NotchPointerX11Test::clickHoverAndLeave()
+{
+    RunningPanels run;
+    QCOMPARE(run.manager->displayKits().size(), std::size_t(1));
+    QVERIFY(QTest::qWaitForWindowExposed(run.panel()));
+    const QRectF closed = run.notchRect();
+    QVERIFY(closed.height() >= 2);
+    const QPointF away(closed.center().x(), 800); // below the panel window
+    const QPointF beside(closed.left() - 60, closed.center().y());
+    QVERIFY(run.moveTo(away));
+
+    // Beside the closed notch, clicks reach the window below.
+    QVERIFY(run.clickAt(beside));
+    QTRY_COMPARE_WITH_TIMEOUT(run.below->presses(), 1, kTimeout);
+
+    // Over the notch with hover opening off, the notch only shows the hover.
+    QVERIFY(run.moveTo(closed.center()));
+    QTRY_VERIFY_WITH_TIMEOUT(run.model()->hovering(), kTimeout);
+    QTest::qWait(300);
+    QCOMPARE(run.state().mode(), Mode::closed);
+
+    // A click opens the Nook; the hover areas follow the bigger notch.
+    QVERIFY(run.clickAt(closed.center()));
+    QTRY_COMPARE_WITH_TIMEOUT(run.state().mode(), Mode::nook, kTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(run.notchRect().height() > closed.height(), kTimeout);
+    QVERIFY(run.model()->openHoverRect());
+    QCOMPARE(run.model()->openHoverRect()->rect, run.notchRect());
+    QCOMPARE(run.state().openGlassScreenRect(), std::optional<QRectF>(run.notchRect()));
+    QCOMPARE(run.below->presses(), 1);
+
+    // Leaving closes it, back to the closed areas.
+    QVERIFY(run.moveTo(away));
+    QTRY_COMPARE_WITH_TIMEOUT(run.state().mode(), Mode::closed, kTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!run.model()->openHoverRect(), kTimeout);
+    QVERIFY(!run.model()->hovering());
+    QVERIFY(!run.state().openGlassScreenRect());
+
+    // With hover opening on, arriving over the notch opens it and leaving closes it.
+    GeneralSettings general = generalSettingsKey().read();
+    general.alwaysOpenNotchOnHover = true;
+    QVERIFY(generalSettingsKey().write(general));
+    QTRY_VERIFY_WITH_TIMEOUT(run.kit().environment->generalSettings().alwaysOpenNotchOnHover, kTimeout);
+    QVERIFY(run.moveTo(closed.center()));
+    QTRY_COMPARE_WITH_TIMEOUT(run.state().mode(), Mode::nook, kTimeout);
+    QVERIFY(run.moveTo(away));
+    QTRY_COMPARE_WITH_TIMEOUT(run.state().mode(), Mode::closed, kTimeout);
+
+    // Clicks beside the notch still reach the window below, and the panel stays closed.
+    QTRY_VERIFY_WITH_TIMEOUT(!run.panel()->takesInputAt(beside), kTimeout);
+    QVERIFY(run.clickAt(beside));
+    QTRY_COMPARE_WITH_TIMEOUT(run.below->presses(), 2, kTimeout);
+    QTest::qWait(200);
+    QCOMPARE(run.state().mode(), Mode::closed);
+
+    // Switched off on screens without a notch (this one has none), the notch lets every
+    // click through, its own spot included.
+    general.enableOnNonNotchScreens = false;
+    QVERIFY(generalSettingsKey().write(general));
+    QTRY_COMPARE_WITH_TIMEOUT(run.model()->notchState(), NotchState::disabled, kTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!run.panel()->takesInputAt(closed.center()), kTimeout);
+    QVERIFY(run.clickAt(closed.center()));
+    QTRY_COMPARE_WITH_TIMEOUT(run.below->presses(), 3, kTimeout);
+    QCOMPARE(run.state().mode(), Mode::closed);
+}
+
+void NotchPointerX11Test::secondaryClickOffersTheMenu()
+{
+    RunningPanels run;
+    QVERIFY(QTest::qWaitForWindowExposed(run.panel()));
+    const QRectF closed = run.notchRect();
+    QVERIFY(run.moveTo(QPointF(closed.center().x(), 800)));
+    QSignalSpy settings(run.manager.get(), &WindowsManager::settingsRequested);
+
+    QVERIFY(run.clickAt(closed.center(), 3));
+    QTRY_VERIFY_WITH_TIMEOUT(run.manager->isTrackingContextMenu(), kTimeout);
+    QQuickItem* open = nullptr;
+    QQuickItem* quit = nullptr;
+    for (QQuickItem* item : run.kit().rootView->findChildren<QQuickItem*>()) {
+        if (item->property("text").toString() == QLatin1String("Open Settings"))
+            open = item;
+        else if (item->property("text").toString() == QLatin1String("Quit TARVIK!"))
+            quit = item;
+    }
+    QVERIFY(open && quit);
+    QTRY_VERIFY_WITH_TIMEOUT(open->isVisible() && open->height() > 0, kTimeout);
+    // "Open Settings" sits above "Quit TARVIK!".
+    QVERIFY(open->mapToScene(QPointF()).y() < quit->mapToScene(QPointF()).y());
+
+    // The menu is drawn outside the notch and still takes the click.
+    const QPointF item = run.panel()->mapToGlobal(open->mapToScene(QPointF(open->width() / 2, open->height() / 2)));
+    QVERIFY(!run.notchRect().contains(item));
+    QVERIFY(run.moveTo(item));
+    QTRY_VERIFY_WITH_TIMEOUT(run.model()->mousePassthrough(), kTimeout);
+    QVERIFY(run.panel()->takesInputAt(item));
+    QVERIFY(run.clickAt(item));
+    QTRY_COMPARE_WITH_TIMEOUT(settings.count(), 1, kTimeout);
+    QCOMPARE(settings.at(0).at(0).toString(), QString());
+    QTRY_VERIFY_WITH_TIMEOUT(!run.manager->isTrackingContextMenu(), kTimeout);
+    QCOMPARE(run.below->presses(), 0);
+    QCOMPARE(run.state().mode(), Mode::closed);
+
+    // Once the menu is gone, clicks where it was reach the window below again.
+    QTRY_VERIFY_WITH_TIMEOUT(!run.panel()->takesInputAt(item), kTimeout);
+    QVERIFY(run.clickAt(item));
+    QTRY_COMPARE_WITH_TIMEOUT(run.below->presses(), 1, kTimeout);
+}
+
+QTEST_MAIN(NotchPointerX11Test)
+#include "test_notch_pointer_x11.moc"
