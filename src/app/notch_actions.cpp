@@ -84,9 +84,9 @@ bool NotchActions::usable() const
 void NotchActions::animate(const NamedSpring& animation, const std::function<void()>& change,
                            std::function<void()> completion)
 {
-    AnimationSpec spec = AnimationSpec::of(animation.spring);
-    spec.wallStop = animation.wallStop;
-    state_->withAnimation(spec, change);
+    AnimationSpec chosen = AnimationSpec::of(animation.spring);
+    chosen.wallStop = animation.wallStop;
+    state_->withAnimation(chosen, change);
     if (completion)
         scheduler_.after(animation.duration(), this, std::move(completion));
 }
