@@ -108,6 +108,7 @@ std::vector<Event> recordedScrub()
 
 struct Samples {
     std::vector<double> frames; // microseconds, frames that applied gesture input
+    std::vector<double> models; // the model's part of those frames
     std::vector<double> worstFrames; // the worst such frame of each replay
     std::vector<double> events;
 };
@@ -170,6 +171,7 @@ void replay(Samples& samples, int run)
         const auto start = Clock::now();
         if (live)
             live->step();
+        const auto stepped = Clock::now();
         // What the outline draws this frame.
         const double pose = model.scrubExpansion().value_or(mode == NotchGestureController::Mode::closed ? 0.0 : 1.0);
         const OutlinePath outline =
@@ -178,6 +180,7 @@ void replay(Samples& samples, int run)
         const double spent = micros(Clock::now() - start);
         if (input) {
             samples.frames.push_back(spent);
+            samples.models.push_back(micros(stepped - start));
             replayWorst = std::max(replayWorst, spent);
         }
     };
@@ -216,6 +219,8 @@ void BM_ScrubGesture(benchmark::State& state)
     state.counters["frame_median_us"] = median(samples.frames);
     state.counters["frame_worst_us"] = median(samples.worstFrames); // a typical gesture's worst frame
     state.counters["frame_worst_ever_us"] = worst(samples.frames);
+    state.counters["model_median_us"] = median(samples.models);
+    state.counters["model_worst_us"] = worst(samples.models);
     state.counters["event_median_us"] = median(samples.events);
     state.counters["event_worst_us"] = worst(samples.events);
     state.counters["input_frames_per_gesture"] = double(samples.frames.size()) / double(state.iterations());

@@ -3,6 +3,8 @@
 #include "app/display_kit.h"
 #include "app/tarvik_state.h"
 #include "app/utilities.h"
+#include "notch/interaction/frame_pump.h"
+#include "notch/interaction/notch_gesture_controller.h"
 #include "notch/interaction/drag_edge_shield.h"
 #include "ui-kit/file_drop_view.h"
 #include "platform/services.h"
@@ -455,12 +457,120 @@ void WindowsManager::wirePointer(DisplayKit& kit, NotchViewModel& model)
             if (weakGestures)
                 weakGestures->pressChanged(down);
         };
+        // Two-finger gestures over the notch scrub it, swipe pages, pull into editing.
+        auto* controller = makeGestureController(kit, model, *actions);
+        const QPointer<NotchGestureController> weakController(controller);
+        callbacks.onDragChanged = [weakController](QSizeF t, QPointF d, QSizeF v, const auto&) {
+            if (weakController)
+                weakController->handleDragChanged(t, d, v);
+        };
+        callbacks.onDragEnded = [weakController](QSizeF t, QPointF d, QSizeF v) {
+            if (weakController)
+                weakController->handleDragEnded(t, d, v);
+        };
         input->setCallbacks(std::move(callbacks));
+        const auto updateCapture = [input, weakController] {
+            if (weakController)
+                input->setCapturesContentDrags(weakController->capturesContentDrags(true));
+        };
+        connect(kit.tarvik.get(), &TarvikState::modeChanged, input, updateCapture);
+        connect(kit.tarvik.get(), &TarvikState::isEditingChanged, input, updateCapture);
+        connect(env, &PanelEnvironment::gestureControlSettingsChanged, input, updateCapture);
+        updateCapture();
         connect(bridge, &NotchPanelBridge::notchStateChanged, input,
                 [input, bridge] { input->setEnabled(!bridge->disableTarvik()); });
         input->setEnabled(!bridge->disableTarvik());
     }
     bridge->updateHitArea();
+}
+
+NotchGestureController* WindowsManager::makeGestureController(DisplayKit& kit, NotchViewModel& model,
+                                                               NotchActions& actions)
+{
+    ForceFocusableWindow* window = kit.window.get();
+    const QPointer<TarvikState> state(kit.tarvik.get());
+    const QPointer<PanelEnvironment> weakEnv(kit.environment.get());
+    const QPointer<NotchActions> weakActions(&actions);
+    const QPointer<QQuickWindow> weakWindow(window);
+
+    // Frames come from the panel window, and only while a gesture or settle runs.
+    model.makeScrubPump = [weakWindow](std::function<void()> tick) {
+        return WindowFramePump::create(weakWindow, std::move(tick));
+    };
+
+    using Mode = TarvikState::NotchMode;
+    using CMode = NotchGestureController::Mode;
+    const auto toState = [](CMode m) {
+        switch (m) {
+        case CMode::closed: return Mode::closed;
+        case CMode::nook: return Mode::nook;
+        case CMode::tray: return Mode::tray;
+        case CMode::dragging: return Mode::dragging;
+        }
+        return Mode::closed;
+    };
+    NotchGestureController::Panel panel;
+    panel.mode = [state] {
+        if (!state)
+            return CMode::closed;
+        switch (state->mode()) {
+        case Mode::closed: return CMode::closed;
+        case Mode::nook: return CMode::nook;
+        case Mode::tray: return CMode::tray;
+        case Mode::dragging: return CMode::dragging;
+        }
+        return CMode::closed;
+    };
+    panel.hidden = [state] { return state && state->hidden(); };
+    panel.isEditing = [state] { return state && state->isEditing(); };
+    panel.indicatorShown = [state] { return state && state->indicator().has_value(); };
+    panel.quickPeeksShown = [state] { return state && state->_quickPeek().has_value() && !state->_quickPeek()->isEmpty(); };
+    // Live activities arrive with their own issue; none is shown yet.
+    panel.liveActivityShown = [] { return false; };
+    panel.mediaActivityShown = [] { return false; };
+    panel.generalSettings = [weakEnv] { return weakEnv ? weakEnv->generalSettings() : GeneralSettings{}; };
+    panel.gestureControlSettings = [weakEnv] {
+        return weakEnv ? weakEnv->gestureControlSettings() : GestureControlSettings{};
+    };
+    panel.openNotch = [weakActions, toState](CMode m) {
+        if (weakActions)
+            weakActions->openNotch(toState(m));
+    };
+    panel.closeNotch = [weakActions](bool haptic, bool endHover) {
+        if (weakActions)
+            weakActions->closeNotch(haptic, endHover);
+    };
+    panel.hideNotch = [weakActions] {
+        if (weakActions)
+            weakActions->hideNotch();
+    };
+    panel.swapTab = [state, toState](CMode to, Spring spring) {
+        if (state)
+            state->swapTab(toState(to), AnimationSpec::of(spring));
+    };
+    panel.beginTabSwap = [state](double direction) {
+        if (!state)
+            return;
+        state->setTabSwapToken(state->tabSwapToken() + 1);
+        state->setTabSwapDir(direction);
+    };
+    panel.clearTabSwapDirectionAfterSettle = [state] {
+        if (state)
+            state->clearTabSwapDirectionAfterSettle();
+    };
+    panel.resetTabSwapDirection = [state] {
+        if (state)
+            state->setTabSwapDir(0);
+    };
+    panel.beginWidgetEditing = [state](Spring spring) {
+        if (!state)
+            return;
+        state->withAnimation(AnimationSpec::of(spring), [state] {
+            state->setLocked(true);
+            state->setIsEditing(true);
+        });
+    };
+    return new NotchGestureController(model, std::move(panel), window);
 }
 
 void WindowsManager::tearDownPanel(DisplayKit& kit)

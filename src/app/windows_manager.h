@@ -23,6 +23,8 @@ class ExpandedNoteManager;
 class FileDragApproachMonitor;
 class Indicator;
 class NotchViewModel;
+class NotchActions;
+class NotchGestureController;
 class TarvikState;
 class WelkorManager;
 
@@ -96,6 +98,7 @@ private:
     std::unique_ptr<DisplayKit> makeDisplayKit(const ScreenInfo& screen);
     // Joins a panel's pointer model to its window, state, actions and notch view.
     void wirePointer(DisplayKit& kit, NotchViewModel& model);
+    NotchGestureController* makeGestureController(DisplayKit& kit, NotchViewModel& model, NotchActions& actions);
     void followEdr();
     static bool edrWantedNow();
 

@@ -178,6 +178,8 @@ void NotchGestureController::handleDragChanged(QSizeF translation, QPointF smoot
     const Env e = env();
     const double sx = smoothedDelta.x();
     const double sy = smoothedDelta.y();
+    // Smoothed over the gesture: one event's own speed would let a gentle first touch
+    // count as a fast swipe.
     const double vy = velocity.height();
 
     m->isPanning = true;
