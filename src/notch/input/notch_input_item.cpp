@@ -96,6 +96,10 @@ NotchInputItem::NotchInputItem(QQuickItem* parent)
     : QQuickItem(parent), d(std::make_unique<Private>(*this))
 {
     setAcceptedMouseButtons(Qt::LeftButton);
+    // A parent already in a window sends its scene change from the base constructor,
+    // before itemChange is ours: join that window here.
+    if (QQuickWindow* w = window())
+        moveToWindow(w);
 }
 
 NotchInputItem::~NotchInputItem()
