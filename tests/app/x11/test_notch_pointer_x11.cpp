@@ -1,6 +1,7 @@
 // The running panel's notch under real X input: a click opens it, hovering opens it when
 // the settings say so, leaving closes it, clicks beside it reach the window below, and a
 // secondary click offers its menu.
+#include "running_panels.h"
 #include "app/display_kit.h"
 #include "app/force_focusable_window.h"
 #include "app/panel_environment.h"
@@ -30,64 +31,6 @@ using Mode = TarvikState::NotchMode;
 namespace {
 
 constexpr int kTimeout = 10000;
-
-// The program's windows on real X services, over another client's window that covers
-// the top of the screen.
-struct RunningPanels {
-    RunningPanels()
-    {
-        Services s = Services::current();
-        s.scheduler = &scheduler;
-        s.screens = &screens;
-        s.focusBackend = &focus;
-        s.inputRegion = &region;
-        s.panelHints = &hints;
-        s.inputMonitor = &monitor;
-        Services::install(s);
-        const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        below = std::make_unique<ForeignWindow>(
-            x, QRect(nativeFromLogical(screen.topLeft()), nativeFromLogical({screen.width(), 300})));
-        manager = std::make_unique<WindowsManager>();
-    }
-
-    WindowsManager::DisplayKit& kit() const { return *manager->displayKits().at(0); }
-    ForceFocusableWindow* panel() const { return kit().window.get(); }
-    TarvikState& state() const { return *kit().tarvik; }
-    QQuickItem* find(const char* name) const { return kit().rootView->findChild<QQuickItem*>(name); }
-    NotchViewModel* model() const
-    {
-        return qvariant_cast<NotchViewModel*>(find("notchView")->property("viewModel"));
-    }
-    // Where the notch is drawn now, in global logical coordinates.
-    QRectF notchRect() const
-    {
-        QQuickItem* notch = find("notch");
-        return notch->mapRectToScene(QRectF(0, 0, notch->width(), notch->height()))
-            .translated(panel()->position());
-    }
-
-    bool moveTo(QPointF global) const
-    {
-        const bool ok = xdotool(at(nativeFromLogical(global.toPoint())));
-        syncQt();
-        return ok;
-    }
-    bool clickAt(QPointF global, int button = 1) const
-    {
-        return xdotool(at(nativeFromLogical(global.toPoint())) << "click" << QString::number(button));
-    }
-
-    TestServices services;
-    QtScheduler scheduler;
-    QtScreenProvider screens;
-    x11::X11FocusBackend focus;
-    x11::X11InputRegion region;
-    x11::X11PanelWindowHints hints;
-    x11::X11GlobalInputMonitor monitor;
-    XConnection x;
-    std::unique_ptr<ForeignWindow> below;
-    std::unique_ptr<WindowsManager> manager;
-};
 
 } // namespace
 
