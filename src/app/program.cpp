@@ -3,10 +3,12 @@
 #include "app/app_delegate.h"
 #include "app/quit_signals.h"
 #include "app/single_instance.h"
+#include "notch/input/scroll_sample.h"
 #include "platform/linux/linux_services.h"
 #include "platform/linux/x11/x11_focus_backend.h"
 #include "platform/linux/x11/x11_global_input_monitor.h"
 #include "platform/linux/x11/x11_input_region.h"
+#include "platform/linux/x11/x11_natural_scrolling.h"
 #include "platform/linux/x11/x11_panel_window_hints.h"
 #include "platform/null_window_services.h"
 #include "platform/scheduler.h"
@@ -53,6 +55,8 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
         inputRegion = std::make_unique<x11::X11InputRegion>();
         panelHints = std::make_unique<x11::X11PanelWindowHints>();
         inputMonitor = std::make_unique<x11::X11GlobalInputMonitor>();
+        // The X server turns naturally scrolling devices' deltas without telling Qt.
+        setNaturalScrollingProbe(&x11::naturalScrollingEnabled);
     } else {
         focusBackend = std::make_unique<NullFocusBackend>();
         inputRegion = std::make_unique<NullInputRegion>();

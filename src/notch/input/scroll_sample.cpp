@@ -1,5 +1,6 @@
 #include "notch/input/scroll_sample.h"
 
+#include <QHash>
 #include <QInputDevice>
 #include <QPointingDevice>
 #include <QWheelEvent>
@@ -11,6 +12,42 @@ QPointF scrollDeltaInPoints(QPoint angleDelta, QPoint pixelDelta, bool inverted)
     const QPointF raw = !pixelDelta.isNull() ? QPointF(pixelDelta)
                                              : QPointF(angleDelta) / 8.0 * kPointsPerWheelDegree;
     return inverted ? raw : -raw;
+}
+
+namespace {
+
+struct NaturalScrolling {
+    NaturalScrollingProbe probe;
+    // One answer per device, asked again after a while: the user may change the setting.
+    QHash<qint64, std::pair<double, bool>> answers;
+};
+
+NaturalScrolling& naturalScrolling()
+{
+    static NaturalScrolling state;
+    return state;
+}
+
+bool scrollsNaturally(const QPointingDevice* device, double now)
+{
+    constexpr double kAnswerLifetime = 2.0; // seconds
+    NaturalScrolling& n = naturalScrolling();
+    if (!n.probe || !device)
+        return false;
+    const qint64 id = device->systemId();
+    auto it = n.answers.constFind(id);
+    if (it != n.answers.constEnd() && now - it->first >= 0 && now - it->first < kAnswerLifetime)
+        return it->second;
+    const bool natural = n.probe(id).value_or(false);
+    n.answers.insert(id, {now, natural});
+    return natural;
+}
+
+} // namespace
+
+void setNaturalScrollingProbe(NaturalScrollingProbe probe)
+{
+    naturalScrolling() = NaturalScrolling{std::move(probe), {}};
 }
 
 ScrollSample scrollSampleFrom(const QWheelEvent& event)
@@ -25,9 +62,9 @@ ScrollSample scrollSampleFrom(const QWheelEvent& event)
     }
     s.angleDelta = event.angleDelta();
     s.pixelDelta = event.pixelDelta();
-    s.inverted = event.inverted();
-    s.delta = scrollDeltaInPoints(s.angleDelta, s.pixelDelta, s.inverted);
     s.timestamp = double(event.timestamp()) / 1000.0;
+    s.inverted = event.inverted() || scrollsNaturally(event.pointingDevice(), s.timestamp);
+    s.delta = scrollDeltaInPoints(s.angleDelta, s.pixelDelta, s.inverted);
     s.position = event.scenePosition();
     s.globalPosition = event.globalPosition();
     s.buttons = event.buttons();

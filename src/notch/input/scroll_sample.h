@@ -4,6 +4,9 @@
 #include <QPointF>
 #include <QtCore/qnamespace.h>
 
+#include <functional>
+#include <optional>
+
 class QPointingDevice;
 class QWheelEvent;
 
@@ -43,6 +46,11 @@ inline constexpr double kPointsPerWheelDegree = 1.0;
 // its angle. Qt's deltas point the way the content moves unless the device scrolls
 // naturally (`inverted`), where they already follow the fingers.
 QPointF scrollDeltaInPoints(QPoint angleDelta, QPoint pixelDelta, bool inverted);
+
+// Asks whether an input device (by its system id) scrolls naturally, for platforms that
+// hand over already-turned deltas without saying so. Unset: believe the event.
+using NaturalScrollingProbe = std::function<std::optional<bool>(qint64 deviceId)>;
+void setNaturalScrollingProbe(NaturalScrollingProbe probe);
 
 // The sample of a wheel event, with the phase the platform gave it. The platform's
 // momentum phase reads as a changed momentum phase; its end is told apart by the

@@ -2,7 +2,9 @@
 #include "notch/input/wheel_phase_synthesizer.h"
 #include "recorded_gestures.h"
 
+#include <QPointingDevice>
 #include <QTest>
+#include <QWheelEvent>
 
 using namespace tarvik;
 using namespace tarvik::testing;
@@ -45,6 +47,28 @@ class WheelPhaseSynthesizerTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void naturallyScrollingDevicesFollowTheFingers()
+    {
+        QPointingDevice touchpad(QStringLiteral("touchpad"), 42, QInputDevice::DeviceType::TouchPad,
+                                 QPointingDevice::PointerType::Finger, QInputDevice::Capability::Scroll, 2, 0);
+        // X11 hands over a naturally scrolling device's deltas already turned, unmarked.
+        const QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -24), Qt::NoButton, Qt::NoModifier,
+                            Qt::NoScrollPhase, false, Qt::MouseEventNotSynthesized, &touchpad);
+        const double traditional = tarvik::scrollSampleFrom(e).delta.y();
+        int asked = 0;
+        tarvik::setNaturalScrollingProbe([&](qint64 id) -> std::optional<bool> {
+            ++asked;
+            return id == 42;
+        });
+        const tarvik::ScrollSample natural = tarvik::scrollSampleFrom(e);
+        QVERIFY(natural.inverted);
+        QCOMPARE(natural.delta.y(), -traditional);
+        tarvik::scrollSampleFrom(e); // the answer is kept, not asked per event
+        QCOMPARE(asked, 1);
+        tarvik::setNaturalScrollingProbe({});
+        QCOMPARE(tarvik::scrollSampleFrom(e).delta.y(), traditional);
+    }
+
     void recordedSequences_data()
     {
         QTest::addColumn<Recording>("recording");
