@@ -1,6 +1,7 @@
 #include "root_view.h"
 
 #include "app/model_container.h"
+#include "app/utilities.h"
 #include "app/panel_environment.h"
 #include "notch/interaction/notch_view_model.h"
 #include "settings-model/general_settings.h"
@@ -31,7 +32,7 @@ PanelEnvironment* RootViewLogic::environment() const
 
 RootViewLogic::DynamicRange RootViewLogic::allowedDynamicRange(bool transluscent, bool intro)
 {
-    return transluscent || intro ? DynamicRange::high : DynamicRange::standard;
+    return edrWanted(transluscent, intro) ? DynamicRange::high : DynamicRange::standard;
 }
 
 bool RootViewLogic::screenSupportsEDR(double maximumPotentialEDRValue)

@@ -49,7 +49,7 @@ void performHapticFeedback()
 
 bool edrWanted()
 {
-    return edrGeneralSettingsMirror().storage().transluscent ? true : edrIntroMirror().storage();
+    return edrWanted(edrGeneralSettingsMirror().storage().transluscent, edrIntroMirror().storage());
 }
 
 DateRegion& defaultDateRegion()

@@ -29,7 +29,10 @@ const InMemoryDefault<bool>& edrIntroMirror();
 // Plays the one haptic pattern, unless the user switched haptics off.
 void performHapticFeedback();
 
-// Whether extended dynamic range is wanted, before asking the screen.
+// Whether extended dynamic range is wanted, before asking the screen: always with the
+// glass look, otherwise while the introduction is still to be shown.
+constexpr bool edrWanted(bool transluscent, bool intro) { return transluscent || intro; }
+// The same, from the process-wide mirrors.
 bool edrWanted();
 
 // The default region of the date helpers: Gregorian calendar, GMT, POSIX locale.

@@ -648,7 +648,7 @@ void WindowsManager::openSettings(const QString& pane, QScreen*)
 
 bool WindowsManager::edrWantedNow()
 {
-    return generalSettingsKey().read().transluscent ? true : introKey().read();
+    return edrWanted(generalSettingsKey().read().transluscent, introKey().read());
 }
 
 void WindowsManager::applyEDR(bool enabled)
