@@ -63,7 +63,7 @@ constexpr double kUnitsToClipper = 1024.0;
 // Clockwise (y down) polygon of a rounded piece, corners in the order of the outline.
 ClipperLib::Path piecePolygon(const Rounded& r)
 {
-    constexpr int kSegments = 12;  // per quarter arc: < 0.03 units error at radius 28
+    constexpr int kSegments = 8;  // per quarter arc: < 0.02 units error at radius 28
     ClipperLib::Path out;
     out.reserve(4 * (kSegments + 1));
     struct Corner {
@@ -211,7 +211,7 @@ QPainterPath partPath(std::span<const SmileVec8> pieces, double fillet)
     const double r = std::isfinite(fillet) ? std::clamp(fillet, 0.0, kLaneLimit) : 0.0;
     ClipperLib::Paths result = united;
     if (r > 0.0) {
-        const double tolerance = 0.02 * kUnitsToClipper;
+        const double tolerance = 0.05 * kUnitsToClipper;
         ClipperLib::Paths grown;
         ClipperLib::ClipperOffset grow(2.0, tolerance);
         grow.AddPaths(united, ClipperLib::jtRound, ClipperLib::etClosedPolygon);
