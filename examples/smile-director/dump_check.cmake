@@ -1,0 +1,17 @@
+# Runs the headless dump twice with one seed: the output must be the same, reach the
+# interactive face and carry the click given with --release.
+set(args --dump --entrance return --seed 11 --until 6 --release nose:2@1.0)
+execute_process(COMMAND ${VIEWER} ${args} OUTPUT_VARIABLE first RESULT_VARIABLE rc1)
+execute_process(COMMAND ${VIEWER} ${args} OUTPUT_VARIABLE second RESULT_VARIABLE rc2)
+if(NOT rc1 EQUAL 0 OR NOT rc2 EQUAL 0)
+  message(FATAL_ERROR "dump failed: ${rc1} ${rc2}")
+endif()
+if(NOT first STREQUAL second)
+  message(FATAL_ERROR "one seed gave two outputs")
+endif()
+foreach(needle [["interactive":true]] [["respondToClick nose 2"]] [["addLandingPair"]])
+  string(FIND "${first}" "${needle}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "dump lacks ${needle}")
+  endif()
+endforeach()
