@@ -19,8 +19,11 @@ PACKAGES=(
   libxkbcommon-dev libgl-dev libegl-dev libgl1-mesa-dri
   # geometry
   libpolyclipping-dev
+  # calendars: iCalendar files, zone data, the default calendar application
+  libical-dev tzdata libglib2.0-bin xdg-utils
   # tests and benchmarks
   libbenchmark-dev xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick
+  dbus python3-dbusmock
 )
 
 missing=()

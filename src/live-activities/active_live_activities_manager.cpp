@@ -8,4 +8,20 @@ ActiveLiveActivitiesManager& ActiveLiveActivitiesManager::shared()
     return *instance;
 }
 
+bool ActiveLiveActivitiesManager::insert(LiveActivity activity)
+{
+    if (!active_.insert(activity).second)
+        return false;
+    Q_EMIT activeLiveActivitiesChanged();
+    return true;
+}
+
+bool ActiveLiveActivitiesManager::remove(LiveActivity activity)
+{
+    if (active_.erase(activity) == 0)
+        return false;
+    Q_EMIT activeLiveActivitiesChanged();
+    return true;
+}
+
 } // namespace tarvik

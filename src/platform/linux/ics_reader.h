@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/calendar_store.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+
+#include <memory>
+
+namespace tarvik::linux_platform {
+
+// Caps that keep a hostile file bounded.
+struct IcsLimits {
+    static constexpr qint64 maxFileBytes = 4 * 1024 * 1024;
+    static constexpr int maxTitleChars = 4096;
+    static constexpr int maxLocationChars = 4096;
+    static constexpr int maxNotesChars = 1024 * 1024;
+    static constexpr int maxOccurrencesPerWindow = 1000;
+    static constexpr int maxIteratorSteps = 10000;
+};
+
+// What the store knows of the file an item came from.
+struct IcsSource {
+    QString calendarIdentifier;
+    QString calendarColor;
+    QString itemIdentifier;
+    QDateTime modified; // the file's mtime
+};
+
+// One parsed iCalendar file. Only one thread may use libical: every IcsFile is made,
+// expanded and destroyed on that thread.
+class IcsFile {
+public:
+    ~IcsFile();
+    IcsFile(const IcsFile&) = delete;
+    IcsFile& operator=(const IcsFile&) = delete;
+
+    // None when the text holds no usable event.
+    static std::unique_ptr<IcsFile> parse(QByteArray text, const IcsSource& source);
+
+    // The occurrences overlapping [from, to), recurrences expanded under the caps. Rules
+    // found to yield nothing are remembered and skipped on later calls.
+    QList<CalendarEvent> eventsIn(const QDateTime& from, const QDateTime& to);
+
+    int itemCount() const;
+    // The UIDs of the file's items, and whether any item recurs.
+    QStringList uids() const;
+    bool isRecurring() const;
+
+private:
+    struct Item;
+    struct Data;
+    explicit IcsFile(std::unique_ptr<Data> d);
+    std::unique_ptr<Data> d;
+};
+
+} // namespace tarvik::linux_platform

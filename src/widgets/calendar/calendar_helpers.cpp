@@ -1,0 +1,98 @@
+#include "calendar_helpers.h"
+
+#include "platform/command_runner.h"
+#include "platform/linux/process_command_runner.h"
+#include "platform/services.h"
+#include "settings-model/settings_keys.h"
+
+#include <QColorSpace>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvik {
+
+namespace {
+constexpr int kCommandTimeoutMs = 5000;
+} // namespace
+
+std::optional<QImage> fileThumbnailImage(const QString& path, int maxPixelSize)
+{
+    // A FIFO or a device would block or never end.
+    if (maxPixelSize <= 0 || !QFileInfo(path).isFile())
+        return std::nullopt;
+    QImageReader reader(path);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        return std::nullopt;
+    const int longer = std::max(size.width(), size.height());
+    if (longer > maxPixelSize) {
+        const double scale = double(maxPixelSize) / double(longer);
+        // The scaled size is of the stored image; the orientation is applied after it.
+        reader.setScaledSize(QSize(std::max(1, int(std::lround(size.width() * scale))),
+                                   std::max(1, int(std::lround(size.height() * scale)))));
+    }
+    QImage image = reader.read();
+    if (image.isNull())
+        return std::nullopt;
+    return image;
+}
+
+const QColorSpace& extendedColorSpace()
+{
+    static const QColorSpace space(QColorSpace::SRgb);
+    return space;
+}
+
+void openCalendarSettings(CommandRunner& runner, QObject* context)
+{
+    runner.run(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/calendar")},
+               kCommandTimeoutMs, context, [&runner, context](const CommandRunner::Result& r) {
+                   if (!r.ok)
+                       return;
+                   const QString id = QString::fromUtf8(r.standardOutput).trimmed();
+                   static const QRegularExpression valid(QStringLiteral(R"(^[A-Za-z0-9._+-]+\.desktop$)"));
+                   if (!valid.match(id).hasMatch())
+                       return;
+                   const QString file = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id);
+                   if (file.isEmpty())
+                       return;
+                   runner.run(QStringLiteral("gio"), {QStringLiteral("launch"), QStringLiteral("--"), file},
+                              kCommandTimeoutMs, context, {});
+               });
+}
+
+void openCalendarSettings()
+{
+    static linux_platform::ProcessCommandRunner runner;
+    openCalendarSettings(runner);
+}
+
+void resetAllSettings(UserDefaults& store)
+{
+    introKey().write(true, store);
+    auto reset = [&store](const auto& key) { key.write(key.defaultValue(), store); };
+    reset(mediaLiveActivitySettingsKey());
+    reset(liveActivitiesSettingsKey());
+    reset(generalSettingsKey());
+    reset(mediaWidgetSettingsKey());
+    reset(shortcutsWidgetSettingsKey());
+    reset(mirrorWidgetSettingsKey());
+    reset(gestureControlSettingsKey());
+    reset(nookSettingsKey());
+    reset(traySettingsKey());
+    reset(dropAreaSettingsKey());
+    reset(glassSpotlightSettingsKey());
+}
+
+void resetAllSettings()
+{
+    resetAllSettings(userDefaults());
+}
+
+} // namespace tarvik

@@ -1,0 +1,36 @@
+#pragma once
+
+// Small helpers that the whole program calls.
+
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+class QColorSpace;
+class QObject;
+
+namespace tarvik {
+
+class CommandRunner;
+class UserDefaults;
+
+// A thumbnail of an image file whose longer side is at most `maxPixelSize`, turned as
+// the file's orientation says. None for anything that is not a readable regular image file.
+std::optional<QImage> fileThumbnailImage(const QString& path, int maxPixelSize);
+
+// The colour space for extended-range drawing: X11 has no extended range, so sRGB.
+const QColorSpace& extendedColorSpace();
+
+// Starts the default application for text/calendar, without any file (a file would be
+// imported as a duplicate). Nothing happens, and nothing is reported, without one.
+void openCalendarSettings(CommandRunner& runner, QObject* context = nullptr);
+void openCalendarSettings();
+
+// Shows the introduction again and puts the general, live-activity, media, shortcuts,
+// mirror, gesture, Nook, tray, drop-area and spotlight settings back to their defaults;
+// every other key keeps its value.
+void resetAllSettings(UserDefaults& store);
+void resetAllSettings();
+
+} // namespace tarvik
