@@ -48,16 +48,18 @@ QDateTime toQt(const icaltimetype& t)
     const QDate date(t.year, t.month, t.day);
     if (!date.isValid())
         return {};
+    // Instants are kept in UTC: cheap to compare. Floating and all-day times depend on
+    // the local zone; the index reads its files again when that zone changes.
     if (t.is_date)
-        return date.startOfDay(Qt::LocalTime);
+        return date.startOfDay(Qt::LocalTime).toUTC();
     const QTime time(t.hour, t.minute, std::min(t.second, 59));
     if (!time.isValid())
         return {};
     if (icaltime_is_utc(t))
         return QDateTime(date, time, Qt::UTC);
     if (t.zone)
-        return QDateTime::fromSecsSinceEpoch(qint64(icaltime_as_timet_with_zone(t, t.zone)));
-    return QDateTime(date, time, Qt::LocalTime);
+        return QDateTime::fromSecsSinceEpoch(qint64(icaltime_as_timet_with_zone(t, t.zone)), Qt::UTC);
+    return QDateTime(date, time, Qt::LocalTime).toUTC();
 }
 
 icaltimetype withZone(icaltimetype t, icaltimezone* zone)
@@ -102,6 +104,7 @@ struct IcsFile::Item {
     bool allDay = false;
     icaltimetype dtstart{};
     QDateTime start;
+    QDateTime end;           // of the first instance, resolved once
     qint64 durationSecs = 0; // timed events
     qint64 durationDays = 0; // all-day events: days to the exclusive end; 0 = ends as it starts
     std::vector<icalrecurrencetype> rules;
@@ -118,7 +121,7 @@ struct IcsFile::Item {
         if (durationDays <= 0)
             return occurrenceStart;
         const QDate d = occurrenceStart.toLocalTime().date().addDays(durationDays);
-        return d.startOfDay(Qt::LocalTime).addSecs(-1);
+        return d.startOfDay(Qt::LocalTime).addSecs(-1).toUTC();
     }
 };
 
@@ -204,7 +207,9 @@ std::unique_ptr<IcsFile> IcsFile::parse(QByteArray bytes, const IcsSource& sourc
             const icaltimetype e = withZone(icalproperty_get_dtend(p), zoneOf(p, calendar));
             const QDateTime end = toQt(e);
             if (item.allDay)
-                item.durationDays = end.isValid() ? std::max<qint64>(0, item.start.date().daysTo(end.toLocalTime().date())) : 0;
+                item.durationDays = end.isValid() ? std::max<qint64>(0, QDate(item.dtstart.year, item.dtstart.month, item.dtstart.day)
+                                                                            .daysTo(end.toLocalTime().date()))
+                                                  : 0;
             else
                 item.durationSecs = end.isValid() ? std::max<qint64>(0, item.start.secsTo(end)) : 0;
         } else if (icalproperty* p = icalcomponent_get_first_property(c, ICAL_DURATION_PROPERTY)) {
@@ -244,6 +249,7 @@ std::unique_ptr<IcsFile> IcsFile::parse(QByteArray bytes, const IcsSource& sourc
             if (q.isValid())
                 item.recurrenceId = q;
         }
+        item.end = item.endFor(item.start);
         data->items.push_back(std::move(item));
     }
     if (data->items.empty())
@@ -251,8 +257,10 @@ std::unique_ptr<IcsFile> IcsFile::parse(QByteArray bytes, const IcsSource& sourc
     return std::unique_ptr<IcsFile>(new IcsFile(std::move(data)));
 }
 
-QList<CalendarEvent> IcsFile::eventsIn(const QDateTime& from, const QDateTime& to)
+QList<CalendarEvent> IcsFile::eventsIn(const QDateTime& windowStart, const QDateTime& windowEnd)
 {
+    const QDateTime from = windowStart.toUTC();
+    const QDateTime to = windowEnd.toUTC();
     QList<CalendarEvent> out;
     const IcsSource& src = d->source;
 
@@ -261,7 +269,7 @@ QList<CalendarEvent> IcsFile::eventsIn(const QDateTime& from, const QDateTime& t
             return s >= from && s < to;
         return e > from && s < to;
     };
-    auto add = [&](const Item& item, const QDateTime& start) {
+    auto add = [&](const Item& item, const QDateTime& start, const QDateTime& end) {
         CalendarEvent ev;
         ev.eventIdentifier = item.uid;
         ev.itemIdentifier = src.itemIdentifier;
@@ -269,7 +277,7 @@ QList<CalendarEvent> IcsFile::eventsIn(const QDateTime& from, const QDateTime& t
         if (src.modified.isValid() && (!ev.lastModified || *ev.lastModified < src.modified))
             ev.lastModified = src.modified;
         ev.start = start;
-        ev.end = item.endFor(start);
+        ev.end = end;
         ev.isAllDay = item.allDay;
         ev.calendarIdentifier = src.calendarIdentifier;
         ev.calendarColor = src.calendarColor;
@@ -288,8 +296,8 @@ QList<CalendarEvent> IcsFile::eventsIn(const QDateTime& from, const QDateTime& t
 
     for (Item& item : d->items) {
         if (item.recurrenceId || !item.recurs()) {
-            if (overlaps(item.start, item.endFor(item.start)))
-                add(item, item.start);
+            if (overlaps(item.start, item.end))
+                add(item, item.start, item.end);
             continue;
         }
         std::set<qint64> seen;
@@ -298,8 +306,9 @@ QList<CalendarEvent> IcsFile::eventsIn(const QDateTime& from, const QDateTime& t
             const qint64 key = start.toMSecsSinceEpoch();
             if (item.exdates.count(key) || overridden.count(key) || !seen.insert(key).second)
                 return;
-            if (overlaps(start, item.endFor(start)) && produced < IcsLimits::maxOccurrencesPerWindow) {
-                add(item, start);
+            const QDateTime end = start == item.start ? item.end : item.endFor(start);
+            if (overlaps(start, end) && produced < IcsLimits::maxOccurrencesPerWindow) {
+                add(item, start, end);
                 ++produced;
             }
         };
@@ -325,6 +334,7 @@ QList<CalendarEvent> IcsFile::eventsIn(const QDateTime& from, const QDateTime& t
             }
             int steps = 0;
             bool any = false;
+            QDateTime last;
             while (steps < IcsLimits::maxIteratorSteps && produced < IcsLimits::maxOccurrencesPerWindow) {
                 icaltimetype next = icalrecur_iterator_next(it);
                 ++steps;
@@ -335,10 +345,13 @@ QList<CalendarEvent> IcsFile::eventsIn(const QDateTime& from, const QDateTime& t
                 const QDateTime start = toQt(next);
                 if (!start.isValid() || start >= to)
                     break;
+                last = start;
                 consider(start);
             }
             icalrecur_iterator_free(it);
-            if (!any && !jumped)
+            // A rule that yields nothing, or that cannot reach the window within the step
+            // cap (a huge count at a high frequency), will not do better next time.
+            if ((!any && !jumped) || (steps >= IcsLimits::maxIteratorSteps && last.isValid() && last < from))
                 item.ruleEmpty[ri] = true;
         }
     }

@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QTimeZone>
 #include <QUuid>
 
 #include <algorithm>
@@ -118,6 +119,12 @@ void VdirIndex::markDirty(const std::string& path)
 
 bool VdirIndex::scan()
 {
+    // Floating and all-day times were resolved in the zone of their reading.
+    const QByteArray zone = QTimeZone::systemTimeZoneId();
+    if (zone != zoneId_) {
+        zoneId_ = zone;
+        files_.clear();
+    }
     std::string root;
     for (const auto& c : candidates_) {
         std::error_code ec;
@@ -253,6 +260,8 @@ std::set<std::string> VdirIndex::watchFolders() const
 
 QList<CalendarEvent> VdirIndex::events(const QDateTime& from, const QDateTime& to, const QStringList& calendarIds)
 {
+    if (QTimeZone::systemTimeZoneId() != zoneId_)
+        scan();
     std::set<std::string> dirs;
     for (const auto& c : collections_)
         if (calendarIds.contains(c.info.identifier))
@@ -260,10 +269,13 @@ QList<CalendarEvent> VdirIndex::events(const QDateTime& from, const QDateTime& t
     QList<CalendarEvent> out;
     if (dirs.empty())
         return out;
+    // Converted once: a local-time conversion asks the C library for the zone each time.
+    const QDateTime fromUtc = from.toUTC();
+    const QDateTime toUtc = to.toUTC();
     for (auto& [path, file] : files_) {
         if (!file.parsed || !dirs.count(file.collectionDir))
             continue;
-        out.append(file.parsed->eventsIn(from, to));
+        out.append(file.parsed->eventsIn(fromUtc, toUtc));
     }
     return out;
 }

@@ -3,6 +3,7 @@
 #include "platform/calendar_store.h"
 
 #include <QDateTime>
+#include <QByteArray>
 #include <QList>
 #include <QString>
 
@@ -74,6 +75,7 @@ private:
     std::map<std::string, File> files_;
     std::set<std::string> dirty_;
     std::set<std::string> watch_;
+    QByteArray zoneId_; // the local zone the files were read in
 };
 
 } // namespace tarvik::linux_platform

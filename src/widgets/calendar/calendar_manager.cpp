@@ -139,6 +139,7 @@ void CalendarManager::ensureCalendarAccess(std::function<void(std::optional<Cale
 void CalendarManager::refreshOnMain()
 {
     storeChangedWorkItem_.schedule(kStoreChangeDebounce, this, [this] {
+        qCDebug(lcCalendar) << "store changed: reload";
         store_.reset();
         loadCalendars();
         reloadEvents();

@@ -3,6 +3,8 @@
 #include "meeting_link.h"
 #include "settings-model/widget_settings.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <cmath>
 
@@ -66,10 +68,11 @@ QList<CalendarEvent> filterEvents(const QList<CalendarEvent>& events, const Cale
                                   const QDateTime& now)
 {
     const QDate today = localDate(now);
+    const QDateTime nowUtc = now.toUTC(); // compared once per event: no zone lookups
     QList<CalendarEvent> out;
     out.reserve(events.size());
     for (const CalendarEvent& e : events) {
-        if (!settings.shouldShowTodayPastEvents && localDate(e.start) == today && !(e.end > now))
+        if (!settings.shouldShowTodayPastEvents && !(e.end > nowUtc) && localDate(e.start) == today)
             continue;
         const bool multi = isMultiDay(e);
         if (!settings.shouldShowAllDayEvents && e.isAllDay && !multi)
@@ -98,13 +101,18 @@ EventsByDay groupAndSortEventsByDate(const QList<CalendarEvent>& events, const D
     const QDate firstWindowDay = localDate(window.start);
     // The window's end is excluded: its last day is the day of the instant just before it.
     const QDate lastWindowDay = localDate(window.end.addMSecs(-1));
+    QHash<QDate, QDateTime> dayStarts; // local day starts cost a zone lookup each
     for (const CalendarEvent& e : events) {
         QDate first = localDate(e.start);
         QDate last = isMultiDay(e) ? localDate(e.end) : first;
         first = std::max(first, firstWindowDay);
         last = std::min(last, lastWindowDay);
-        for (QDate d = first; d <= last; d = d.addDays(1))
-            byDay[localStartOfDay(d)].append(e);
+        for (QDate d = first; d <= last; d = d.addDays(1)) {
+            auto it = dayStarts.find(d);
+            if (it == dayStarts.end())
+                it = dayStarts.insert(d, localStartOfDay(d));
+            byDay[*it].append(e);
+        }
     }
     for (auto& list : byDay)
         std::stable_sort(list.begin(), list.end(),
