@@ -24,6 +24,8 @@ PACKAGES=(
   # tests and benchmarks
   libbenchmark-dev xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick
   dbus python3-dbusmock
+  # now playing: a real player on a private bus in tests
+  mpv mpv-mpris ffmpeg
 )
 
 missing=()

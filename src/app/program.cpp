@@ -5,6 +5,7 @@
 #include "app/single_instance.h"
 #include "notch/input/scroll_sample.h"
 #include "platform/linux/linux_services.h"
+#include "platform/linux/mpris/mpris_now_playing.h"
 #include "platform/linux/x11/x11_focus_backend.h"
 #include "platform/linux/x11/x11_global_input_monitor.h"
 #include "platform/linux/x11/x11_input_region.h"
@@ -16,6 +17,7 @@
 #include "platform/services.h"
 #include "platform/user_defaults.h"
 
+#include <QDBusConnection>
 #include <QGuiApplication>
 #include <QTimer>
 #include <QUrl>
@@ -45,6 +47,7 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     linux_platform::NoUpdater updater;
     linux_platform::BluezAccess bluetooth;
     QtScreenProvider screens;
+    linux_platform::mpris::MprisNowPlayingService nowPlaying(QDBusConnection::sessionBus(), scheduler);
     // Window services: X11 where the program runs on it, inert ones elsewhere.
     std::unique_ptr<FocusBackend> focusBackend;
     std::unique_ptr<InputRegion> inputRegion;
@@ -76,6 +79,7 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     services.inputRegion = inputRegion.get();
     services.panelHints = panelHints.get();
     services.inputMonitor = inputMonitor.get();
+    services.nowPlaying = &nowPlaying;
     Services::install(services);
 
     AppDelegate delegate;

@@ -14,6 +14,7 @@ class FocusBackend;
 class InputRegion;
 class PanelWindowHints;
 class GlobalInputMonitor;
+class NowPlayingService;
 
 // The platform services the program runs on. `main()` installs the real ones; tests
 // install fakes. Process-wide `shared()` objects take their collaborators from here.
@@ -30,6 +31,7 @@ struct Services {
     InputRegion* inputRegion = nullptr;
     PanelWindowHints* panelHints = nullptr;
     GlobalInputMonitor* inputMonitor = nullptr;
+    NowPlayingService* nowPlaying = nullptr;
 
     // The installed services; every member is set once `install` has run.
     static Services& current();

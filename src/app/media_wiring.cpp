@@ -1,0 +1,30 @@
+// Builds the shared now-playing model from the installed platform services.
+#include "app/assets.h"
+#include "app/timers_manager.h"
+#include "media/media_manager.h"
+#include "platform/services.h"
+#include "settings-model/general_settings.h"
+#include "settings-model/live_activity_settings.h"
+#include "settings-model/settings_keys.h"
+
+namespace tarvik {
+
+MediaManager& MediaManager::shared()
+{
+    static auto* instance = [] {
+        Collaborators c;
+        c.scheduler = &scheduler();
+        c.service = Services::current().nowPlaying;
+        c.preferredMediaSource = generalSettingsKey().read().preferredMediaSource;
+        c.inactivityTimeoutInSecs = [] { return liveActivitiesSettingsKey().read().inactivityTimeoutInSecs; };
+        c.scheduleNamedTimer = [](const QString& name, double seconds, std::function<void()> action) {
+            TimersManager::shared().schedule(name, seconds, std::move(action));
+        };
+        c.cancelNamedTimer = [](const QString& name) { TimersManager::shared().cancel(name); };
+        c.fallbackColor = assets::color(QStringLiteral("nonShockingWhite"));
+        return new MediaManager(std::move(c));
+    }();
+    return *instance;
+}
+
+} // namespace tarvik

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "settings-model/model_enums.h"
+#include "settings-model/track.h"
+
+#include <QColor>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace tarvik {
+
+struct NowPlayingReport;
+
+// One application that reports now-playing information; equal to another by bundle
+// identifier alone.
+struct NowPlayingSource {
+    QString bundleIdentifier;
+    QString displayName;
+    qint32 pid = 0;
+
+    friend bool operator==(const NowPlayingSource& a, const NowPlayingSource& b)
+    {
+        return a.bundleIdentifier == b.bundleIdentifier;
+    }
+};
+
+namespace media_rules {
+
+// The browser an application name stands for. Keywords match whole words only, so a
+// "Podcast Editor" is no Tor browser and "Knowledge" no Edge.
+std::optional<QString> browserBundleIdentifier(const QString& appName);
+
+// Whether a report from `bundleIdentifier` counts for the preferred player; a report
+// without one always counts.
+bool acceptsReport(MediaSource preferred, const std::optional<QString>& bundleIdentifier);
+
+// The player reached for `source`'s commands when it is not system-wide: its bus-name
+// suffix, empty when no Linux player stands for it.
+QString playerFor(MediaSource source);
+
+// A report turned into a track (absent texts become empty).
+Track trackFromReport(const NowPlayingReport& report);
+
+// The position `seconds since anchor` later: finite, in 0..duration.
+double liveElapsedTime(bool playing, double elapsedTime, double elapsedTimeAnchor, double now,
+                       std::optional<double> duration);
+
+// The duration a report gives, in seconds: absent unless positive and finite.
+std::optional<double> durationSeconds(const NowPlayingReport& report);
+
+// The source shown as current.
+std::optional<NowPlayingSource> activeSource(const QList<NowPlayingSource>& sources,
+                                             const std::optional<QString>& pinned,
+                                             const QString& trackAppBundleId);
+
+// The dismissal delay in seconds: the default for a negative or non-finite value, at
+// most one day.
+double inactivityTimeout(double configured);
+
+// The average colour of an image, premultiplied components; none for a null image.
+std::optional<QColor> averageColor(const QImage& image);
+
+// The battery time-left label: "80%" while charging, else "45m" or "2h", else "".
+QString timeLeftText(int percentage, bool isCharging, std::optional<int> minutesUntilEmpty);
+
+} // namespace media_rules
+} // namespace tarvik

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "platform/linux/mpris/mpris_values.h"
+
+#include <QDBusConnection>
+#include <QHash>
+#include <QObject>
+
+#include <memory>
+#include <vector>
+
+class QDBusMessage;
+class QThreadPool;
+
+namespace tarvik {
+class Scheduler;
+}
+
+namespace tarvik::linux_platform::mpris {
+
+inline const QString kPlayerPrefix = QStringLiteral("org.mpris.MediaPlayer2.");
+
+// What is known of one player on the bus.
+struct Player {
+    QString busName;
+    QString owner; // unique connection name
+    QString identity;
+    QString desktopEntry;
+    qint32 pid = 0;
+    Metadata metadata;
+    std::optional<Status> status;
+    double rate = 1.0;
+    std::optional<qint64> positionMicroseconds;
+    double positionAnchor = 0.0; // scheduler seconds
+    QImage art;
+    quint64 playingSince = 0; // order of entering Playing; 0: never
+    quint64 order = 0;        // order of discovery
+
+    // The desktop entry id, else the bus-name suffix.
+    QString appId() const;
+    QString busSuffix() const { return busName.mid(kPlayerPrefix.size()); }
+    // The position now, moved on by the rate while playing.
+    std::optional<double> positionSeconds(double now) const;
+};
+
+// Follows every player on one bus: discovery by name ownership, properties by GetAll and
+// PropertiesChanged, the position on demand (players do not signal it). All calls are
+// asynchronous and time out.
+class PlayerDirectory : public QObject {
+    Q_OBJECT
+public:
+    PlayerDirectory(QDBusConnection bus, Scheduler& scheduler, QObject* parent = nullptr);
+    ~PlayerDirectory() override;
+
+    // Starts discovery once; later calls do nothing.
+    void start();
+    bool isConnected() const { return bus_.isConnected(); }
+    Scheduler& scheduler() const { return scheduler_; }
+
+    // In order of discovery.
+    std::vector<const Player*> players() const;
+    const Player* player(const QString& busName) const;
+    // The player entered Playing last (kept while paused), else the first found; among
+    // those whose bus-name suffix is `onlyPlayer` (or its instances) when one is named.
+    const Player* systemWidePlayer(const QString& onlyPlayer = {}) const;
+
+    // Calls a method of the player interface, without waiting for the answer.
+    void callPlayer(const QString& busName, const QString& method, const QVariantList& args = {});
+
+Q_SIGNALS:
+    void playerChanged(const QString& busName);
+    void playerRemoved(const QString& busName);
+    void connectionLost();
+
+private Q_SLOTS:
+    void onNameOwnerChanged(const QString& name, const QString& oldOwner, const QString& newOwner);
+    void onPropertiesChanged(const QDBusMessage& message);
+    void onSeeked(const QDBusMessage& message);
+    void onDisconnected();
+
+private:
+    void addPlayer(const QString& busName, const QString& owner);
+    void removePlayer(const QString& busName);
+    void fetchAll(const QString& busName, const QString& interface);
+    void applyProperties(Player& player, const QVariantMap& properties);
+    void requestPosition(const QString& busName);
+    void setPosition(Player& player, qint64 microseconds);
+    void loadArt(const QString& busName, const QString& url);
+    Player* find(const QString& busName);
+    QList<Player*> byOwner(const QString& owner);
+
+    QDBusConnection bus_;
+    Scheduler& scheduler_;
+    bool started_ = false;
+    std::vector<std::unique_ptr<Player>> players_;
+    QHash<QString, bool> positionInFlight_; // value: asked again while in flight
+    QHash<QString, QString> artInFlight_;
+    std::unique_ptr<QThreadPool> artPool_;
+    quint64 nextOrder_ = 0;
+    quint64 nextPlaying_ = 0;
+};
+
+} // namespace tarvik::linux_platform::mpris

@@ -1,0 +1,105 @@
+#include "media/now_playing_rules.h"
+#include "platform/now_playing.h"
+
+#include <QTest>
+
+#include <limits>
+
+using namespace tarvik;
+
+class TestNowPlayingRules : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void browserIds_data()
+    {
+        QTest::addColumn<QString>("appName");
+        QTest::addColumn<QString>("expected"); // empty: none
+
+        QTest::newRow("safari") << "Safari" << "com.apple.Safari";
+        QTest::newRow("chrome") << "Google Chrome" << "com.google.Chrome";
+        QTest::newRow("firefox before edge") << "Firefox Developer Edition" << "org.mozilla.firefox";
+        QTest::newRow("edge") << "Microsoft Edge" << "com.microsoft.edgemac";
+        QTest::newRow("browser before yandex") << "Yandex Browser" << "com.brave.Browser";
+        QTest::newRow("tor as a word") << "Tor Browser" << "org.torproject.torbrowser";
+        QTest::newRow("tor inside a word is no browser") << "Podcast Editor" << "";
+        QTest::newRow("edge inside a word is no browser") << "Knowledge Base" << "";
+        QTest::newRow("a music player") << "Music" << "";
+        QTest::newRow("empty") << "" << "";
+    }
+    void browserIds()
+    {
+        QFETCH(QString, appName);
+        QFETCH(QString, expected);
+        QCOMPARE(media_rules::browserBundleIdentifier(appName).value_or(QString()), expected);
+    }
+
+    void timeLeftText_data()
+    {
+        QTest::addColumn<int>("percentage");
+        QTest::addColumn<bool>("charging");
+        QTest::addColumn<int>("minutes"); // -1: none
+        QTest::addColumn<QString>("expected");
+
+        QTest::newRow("charging") << 80 << true << 10 << "80%";
+        QTest::newRow("45 m") << 50 << false << 45 << "45m";
+        QTest::newRow("59 m") << 50 << false << 59 << "59m";
+        QTest::newRow("60 m") << 50 << false << 60 << "1h";
+        QTest::newRow("119 m") << 50 << false << 119 << "1h";
+        QTest::newRow("120 m") << 50 << false << 120 << "2h";
+        QTest::newRow("0 m") << 50 << false << 0 << "";
+        QTest::newRow("negative") << 50 << false << -5 << "";
+        QTest::newRow("no time") << 50 << false << -1 << "";
+    }
+    void timeLeftText()
+    {
+        QFETCH(int, percentage);
+        QFETCH(bool, charging);
+        QFETCH(int, minutes);
+        QFETCH(QString, expected);
+        const auto m = minutes == -1 ? std::nullopt : std::optional<int>(minutes);
+        QCOMPARE(media_rules::timeLeftText(percentage, charging, m), expected);
+    }
+
+    void averageColor()
+    {
+        QImage half(2, 1, QImage::Format_ARGB32);
+        half.setPixelColor(0, 0, QColor(255, 0, 0));
+        half.setPixelColor(1, 0, QColor(0, 0, 255));
+        QCOMPARE(media_rules::averageColor(half), std::optional<QColor>(QColor(128, 0, 128)));
+        QVERIFY(!media_rules::averageColor(QImage()));
+    }
+
+    // The reported position, read later, moves on by the rate while playing and stays
+    // inside 0..length whatever the player said.
+    void reportPosition_data()
+    {
+        QTest::addColumn<double>("position");
+        QTest::addColumn<double>("rate");
+        QTest::addColumn<bool>("playing");
+        QTest::addColumn<double>("expected");
+
+        QTest::newRow("playing at rate 1") << 10.0 << 1.0 << true << 15.0;
+        QTest::newRow("double speed") << 10.0 << 2.0 << true << 20.0;
+        QTest::newRow("paused") << 10.0 << 1.0 << false << 10.0;
+        QTest::newRow("past the length") << 98.0 << 1.0 << true << 100.0;
+        QTest::newRow("negative") << -50.0 << 1.0 << true << 0.0;
+        QTest::newRow("rate not finite") << 10.0 << std::numeric_limits<double>::quiet_NaN() << true << 10.0;
+    }
+    void reportPosition()
+    {
+        QFETCH(double, position);
+        QFETCH(double, rate);
+        QFETCH(bool, playing);
+        QFETCH(double, expected);
+        NowPlayingReport r;
+        r.playing = playing;
+        r.position = position;
+        r.positionAnchor = 100.0;
+        r.rate = rate;
+        r.durationMicroseconds = 100e6;
+        QCOMPARE(r.currentElapsedTime(105.0), std::optional<double>(expected));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNowPlayingRules)
+#include "test_now_playing_rules.moc"
