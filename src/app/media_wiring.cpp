@@ -22,7 +22,17 @@ MediaManager& MediaManager::shared()
         };
         c.cancelNamedTimer = [](const QString& name) { TimersManager::shared().cancel(name); };
         c.fallbackColor = assets::color(QStringLiteral("nonShockingWhite"));
-        return new MediaManager(std::move(c));
+        auto* model = new MediaManager(std::move(c));
+        // The player the user prefers: a new one restarts the adapter.
+        auto last = std::make_shared<MediaSource>(model->preferredMediaSource());
+        generalSettingsKey().follow(model, [model, last](const GeneralSettings& settings) {
+            if (settings.preferredMediaSource == *last)
+                return;
+            *last = settings.preferredMediaSource;
+            model->setPreferredMediaSource(*last);
+            model->restartAdapter();
+        }, false);
+        return model;
     }();
     return *instance;
 }

@@ -3,6 +3,7 @@
 #include "app/display_kit.h"
 #include "app/tarvik_state.h"
 #include "app/utilities.h"
+#include "media/media_manager.h"
 #include "notch/interaction/frame_pump.h"
 #include "notch/interaction/notch_gesture_controller.h"
 #include "notch/interaction/drag_edge_shield.h"
@@ -528,6 +529,12 @@ NotchGestureController* WindowsManager::makeGestureController(DisplayKit& kit, N
     // Live activities arrive with their own issue; none is shown yet.
     panel.liveActivityShown = [] { return false; };
     panel.mediaActivityShown = [] { return false; };
+    panel.skipTrack = [](bool next) {
+        if (next)
+            MediaManager::shared().nextTrack();
+        else
+            MediaManager::shared().previousTrack();
+    };
     panel.generalSettings = [weakEnv] { return weakEnv ? weakEnv->generalSettings() : GeneralSettings{}; };
     panel.gestureControlSettings = [weakEnv] {
         return weakEnv ? weakEnv->gestureControlSettings() : GestureControlSettings{};

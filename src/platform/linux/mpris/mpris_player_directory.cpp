@@ -210,6 +210,8 @@ void PlayerDirectory::removePlayer(const QString& busName)
     players_.erase(it);
     positionInFlight_.remove(busName);
     artInFlight_.remove(busName);
+    if (auto latest = artLatest_.take(busName))
+        latest->store(0);
     Q_EMIT playerRemoved(busName);
 }
 
@@ -357,8 +359,15 @@ void PlayerDirectory::loadArt(const QString& busName, const QString& url)
     if (artInFlight_.value(busName) == url)
         return;
     artInFlight_.insert(busName, url);
+    auto& latest = artLatest_[busName];
+    if (!latest)
+        latest = std::make_shared<std::atomic<quint64>>(0);
+    const quint64 request = ++nextArtRequest_;
+    latest->store(request);
     QPointer<PlayerDirectory> self(this);
-    artPool_->start([self, busName, url] {
+    artPool_->start([self, busName, url, latest, request] {
+        if (latest->load() != request)
+            return;
         QImage image = mpris::loadArt(url);
         QMetaObject::invokeMethod(self, [self, busName, url, image = std::move(image)] {
             if (!self)

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QObject>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
@@ -95,6 +96,9 @@ private:
     std::vector<std::unique_ptr<Player>> players_;
     QHash<QString, bool> positionInFlight_; // value: asked again while in flight
     QHash<QString, QString> artInFlight_;
+    // The newest art request per player: older ones still queued skip their work.
+    QHash<QString, std::shared_ptr<std::atomic<quint64>>> artLatest_;
+    quint64 nextArtRequest_ = 0;
     std::unique_ptr<QThreadPool> artPool_;
     quint64 nextOrder_ = 0;
     quint64 nextPlaying_ = 0;

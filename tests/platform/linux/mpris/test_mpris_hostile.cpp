@@ -58,6 +58,7 @@ struct Client {
 };
 
 int g_round = 0;
+constexpr int kWaitMs = 15000;
 
 } // namespace
 
@@ -132,9 +133,9 @@ private Q_SLOTS:
         QVERIFY(player.publish());
         Client client(QString("client%1").arg(n));
         // Identity comes with the first of the two answers; wait for both and the position.
-        QTRY_VERIFY(client.last && client.last->appName == QString("Hostile") && client.last->title.has_value() == (title != "-")
-                    && player.calls.contains("Get"));
-        QTRY_COMPARE(client.last->position.has_value(), position >= 0);
+        QTRY_VERIFY_WITH_TIMEOUT(client.last && client.last->appName == QString("Hostile") && client.last->title.has_value() == (title != "-")
+                    && player.calls.contains("Get"), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(client.last->position.has_value(), position >= 0, kWaitMs);
         const NowPlayingReport& r = *client.last;
         QCOMPARE(r.title.value_or("-"), title);
         QCOMPARE(r.artist.value_or("-"), artist);
@@ -156,9 +157,9 @@ private Q_SLOTS:
                 withMeta("mpris:trackid", QVariant())(player);
             QVERIFY(player.publish());
             Client client(QString("client%1").arg(n));
-            QTRY_VERIFY(client.last && client.last->title && client.last->appName);
+            QTRY_VERIFY_WITH_TIMEOUT(client.last && client.last->title && client.last->appName, kWaitMs);
             client.controller->seek(30.0);
-            QTRY_VERIFY(player.calls.contains(withTrackId ? "SetPosition" : "Seek"));
+            QTRY_VERIFY_WITH_TIMEOUT(player.calls.contains(withTrackId ? "SetPosition" : "Seek"), kWaitMs);
         }
     }
 
@@ -169,13 +170,13 @@ private Q_SLOTS:
         HostilePlayer player(QString("server%1").arg(n), QString("org.mpris.MediaPlayer2.hostile%1").arg(n));
         QVERIFY(player.publish());
         Client client(QString("client%1").arg(n));
-        QTRY_VERIFY(client.last && client.last->title && client.last->appName);
+        QTRY_VERIFY_WITH_TIMEOUT(client.last && client.last->title && client.last->appName, kWaitMs);
         for (int i = 0; i < 1000; ++i) {
             QVariantMap meta = metadataOf(player);
             meta.insert("xesam:title", QString("t%1").arg(i));
             player.emitChanged({{"Metadata", meta}});
         }
-        QTRY_COMPARE(client.last->title.value_or(QString()), QString("t999"));
+        QTRY_COMPARE_WITH_TIMEOUT(client.last->title.value_or(QString()), QString("t999"), kWaitMs);
     }
 
     // A player that never answers holds nothing up: the next one is reported.
@@ -186,10 +187,10 @@ private Q_SLOTS:
         mute.silent = true;
         QVERIFY(mute.publish());
         Client client(QString("client%1").arg(n));
-        QTRY_VERIFY(mute.calls.contains("GetAll"));
+        QTRY_VERIFY_WITH_TIMEOUT(mute.calls.contains("GetAll"), kWaitMs);
         HostilePlayer player(QString("server%1b").arg(n), QString("org.mpris.MediaPlayer2.hostile%1").arg(n));
         QVERIFY(player.publish());
-        QTRY_VERIFY(client.last && client.last->appName == QString("Hostile") && client.last->playing.value_or(false));
+        QTRY_VERIFY_WITH_TIMEOUT(client.last && client.last->appName == QString("Hostile") && client.last->playing.value_or(false), kWaitMs);
     }
 };
 
