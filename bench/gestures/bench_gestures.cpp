@@ -1,12 +1,12 @@
 // What a two-finger scrub costs the GUI thread: each wheel event through the phase
-// synthesizer, the tracker and the gesture controller, and each 60 Hz frame that applies
+// synthesizer, the tracker and the scroll gestures, and each 60 Hz frame that applies
 // the queued work to the pointer model and builds the warped glass outline it shows.
 // Reported per frame and per event, median and worst over one recorded gesture.
 #include "notch/input/scroll_gesture_tracker.h"
 #include "notch/input/wheel_phase_synthesizer.h"
 #include "notch/interaction/frame_pump.h"
 #include "notch/interaction/hover_shield.h"
-#include "notch/interaction/notch_gesture_controller.h"
+#include "notch/interaction/notch_scroll_gestures.h"
 #include "notch/interaction/notch_view_model.h"
 #include "notch/outline/outline_shapes.h"
 #include "platform/pointer_location.h"
@@ -138,7 +138,7 @@ void replay(Samples& samples, int run)
     services.scheduler = &scheduler;
     Services::install(services);
     FixedPointer pointer;
-    HoverShield shield(&scheduler, &pointer, nullptr);
+    HoverShield shield(scheduler, pointer, nullptr);
     NotchViewModel::Collaborators c;
     c.scheduler = &scheduler;
     c.pointer = &pointer;
@@ -148,13 +148,13 @@ void replay(Samples& samples, int run)
     FramePump* live = nullptr;
     model.makeScrubPump = [&live](FramePump::Tick tick) { return std::make_unique<ManualPump>(live, tick); };
 
-    NotchGestureController::Panel panel;
-    NotchGestureController::Mode mode = NotchGestureController::Mode::closed;
+    NotchScrollGestures::Panel panel;
+    NotchScrollGestures::Mode mode = NotchScrollGestures::Mode::closed;
     panel.mode = [&] { return mode; };
     panel.generalSettings = [] { return GeneralSettings{}; };
     panel.gestureControlSettings = [] { return GestureControlSettings{}; };
-    panel.openNotch = [&](NotchGestureController::Mode m) { mode = m; };
-    NotchGestureController controller(model, panel);
+    panel.openNotch = [&](NotchScrollGestures::Mode m) { mode = m; };
+    NotchScrollGestures controller(model, panel);
 
     ScrollGestureTracker tracker;
     tracker.onDragChanged = [&](QSizeF t, QPointF d, QSizeF v, std::function<void()>) {
@@ -173,7 +173,7 @@ void replay(Samples& samples, int run)
             live->step();
         const auto stepped = Clock::now();
         // What the outline draws this frame.
-        const double pose = model.scrubExpansion().value_or(mode == NotchGestureController::Mode::closed ? 0.0 : 1.0);
+        const double pose = model.scrubExpansion().value_or(mode == NotchScrollGestures::Mode::closed ? 0.0 : 1.0);
         const OutlinePath outline =
             GlassBubbleFootprintShape{GlassMorph::fromPose(pose), notch, false, model.scrubWarp()}.outline(glass);
         benchmark::DoNotOptimize(outline);

@@ -1,9 +1,9 @@
-#include "bubble_contour.h"
-#include "contour_memo.h"
-#include "contour_path.h"
-#include "intro_ink.h"
-#include "notch_shape.h"
-#include "outline_shapes.h"
+#include "notch/outline/bubble_contour.h"
+#include "notch/outline/contour_memo.h"
+#include "notch/outline/contour_path.h"
+#include "notch/outline/intro_ink.h"
+#include "notch/outline/notch_shape.h"
+#include "notch/outline/outline_shapes.h"
 
 #include <benchmark/benchmark.h>
 

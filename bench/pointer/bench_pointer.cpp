@@ -32,7 +32,7 @@ void pointerMoveOverNotch(benchmark::State& state)
     testing::TestServices services;
     MovingPointer pointer;
     QuietMonitor monitor;
-    HoverShield shield(&services.scheduler, &pointer, &services.screens);
+    HoverShield shield(services.scheduler, pointer, &services.screens);
     NotchViewModel::Collaborators c;
     c.scheduler = &services.scheduler;
     c.pointer = &pointer;

@@ -1,10 +1,10 @@
 #include "outline_canvas.h"
 
-#include "contour_memo.h"
-#include "intro_ink.h"
-#include "notch_shape.h"
-#include "outline_path.h"
-#include "outline_shapes.h"
+#include "notch/outline/contour_memo.h"
+#include "notch/outline/intro_ink.h"
+#include "notch/outline/notch_shape.h"
+#include "notch/outline/outline_path.h"
+#include "notch/outline/outline_shapes.h"
 
 #include <QPainter>
 

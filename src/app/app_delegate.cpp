@@ -1,9 +1,9 @@
 #include "app_delegate.h"
 
-#include "app/environment_defaults.h"
+#include "panel/environment_defaults.h"
 #include "app/main_menu.h"
-#include "app/model_container.h"
-#include "app/notes_tidy.h"
+#include "settings-model/model_container.h"
+#include "settings-model/notes_tidy.h"
 #include "app/utilities.h"
 #include "app/windows_manager.h"
 #include "hud/volume_and_brightness_listener.h"
@@ -31,7 +31,7 @@ namespace tarvik {
 AppDelegate::Hooks AppDelegate::defaultHooks()
 {
     return Hooks{
-        [] { tidyNotesStore(sharedModelContainer().mainContext()); },
+        [] { tidyNotesStore(sharedModelContainer().mainContext(), scheduler()); },
         [] { sharedModelContainer().mainContext().save(); },
         [] { return &WindowsManager::shared(); },
     };
@@ -94,7 +94,7 @@ void AppDelegate::performLaunch()
 
 void AppDelegate::startBluetoothIfAllowed()
 {
-    const LiveActivitiesSettings settings = liveActivitiesSettingsKey().read();
+    const LiveActivitiesSettings settings = liveActivitiesSettingsKey().read(userDefaults());
     if (!settings.enabledLiveActivities.count(LiveActivity::bluetoothDevice))
         return;
     auto* access = Services::current().bluetoothAccess;

@@ -1,9 +1,10 @@
 #include "panel_focus_rules.h"
 
 #include "app/force_focusable_window.h"
-#include "app/tarvik_state.h"
+#include "panel/tarvik_state.h"
 #include "platform/global_input_monitor.h"
 #include "platform/scheduler.h"
+#include "platform/services.h"
 #include "settings-model/settings_keys.h"
 
 #include <QGuiApplication>
@@ -99,7 +100,7 @@ void PanelFocusRules::tearDown()
 
 AnimationSpec PanelFocusRules::closeAnimation()
 {
-    return generalSettingsKey().read().transluscent ? AnimationSpec::of(Spring{0.66, 0.78}, 0.0)
+    return generalSettingsKey().read(userDefaults()).transluscent ? AnimationSpec::of(Spring{0.66, 0.78}, 0.0)
                                                     : AnimationSpec::of(Spring{0.4, 1.0}, 0.0);
 }
 

@@ -3,7 +3,6 @@
 #include "app/app_delegate.h"
 #include "app/quit_signals.h"
 #include "app/single_instance.h"
-#include "notch/input/scroll_sample.h"
 #include "platform/linux/linux_services.h"
 #include "platform/linux/mpris/mpris_now_playing.h"
 #include "platform/linux/x11/x11_focus_backend.h"
@@ -53,13 +52,14 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     std::unique_ptr<InputRegion> inputRegion;
     std::unique_ptr<PanelWindowHints> panelHints;
     std::unique_ptr<GlobalInputMonitor> inputMonitor;
+    std::unique_ptr<NaturalScrolling> naturalScrolling;
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         focusBackend = std::make_unique<x11::X11FocusBackend>();
         inputRegion = std::make_unique<x11::X11InputRegion>();
         panelHints = std::make_unique<x11::X11PanelWindowHints>();
         inputMonitor = std::make_unique<x11::X11GlobalInputMonitor>();
         // The X server turns naturally scrolling devices' deltas without telling Qt.
-        setNaturalScrollingProbe(&x11::naturalScrollingEnabled);
+        naturalScrolling = std::make_unique<x11::X11NaturalScrolling>();
     } else {
         focusBackend = std::make_unique<NullFocusBackend>();
         inputRegion = std::make_unique<NullInputRegion>();
@@ -80,6 +80,7 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     services.panelHints = panelHints.get();
     services.inputMonitor = inputMonitor.get();
     services.nowPlaying = &nowPlaying;
+    services.naturalScrolling = naturalScrolling.get();
     Services::install(services);
 
     AppDelegate delegate;

@@ -1,8 +1,8 @@
 #include "root_view.h"
 
-#include "app/model_container.h"
+#include "settings-model/model_container.h"
 #include "app/utilities.h"
-#include "app/panel_environment.h"
+#include "panel/panel_environment.h"
 #include "notch/interaction/notch_view_model.h"
 #include "settings-model/general_settings.h"
 #include "settings-model/settings_keys.h"
@@ -12,10 +12,11 @@
 namespace tarvik {
 
 RootViewLogic::RootViewLogic(PanelEnvironment& environment, const ScreenInfo& screen, UserDefaults& store,
-                             QObject* parent)
-    : QObject(parent), environment_(&environment), viewModel_(new NotchViewModel(this)), screen_(screen),
+                             NotchViewModel* viewModel, QObject* parent)
+    : QObject(parent), environment_(&environment), viewModel_(viewModel), screen_(screen),
       intro_(introKey().read(store))
 {
+    viewModel_->setParent(this);
     environment_->setScreenSupportsEDR(screenSupportsEDR(screen_.edrHeadroom));
     introKey().follow(
         this, [this](bool intro) { setIntro(intro); }, false, store);

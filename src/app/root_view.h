@@ -1,7 +1,6 @@
 #pragma once
 
 #include "platform/screen_provider.h"
-#include "platform/services.h"
 
 #include <QObject>
 #include <QPointer>
@@ -23,8 +22,8 @@ class RootViewLogic : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the display kit")
-    Q_MOC_INCLUDE("app/model_container.h")
-    Q_MOC_INCLUDE("app/panel_environment.h")
+    Q_MOC_INCLUDE("settings-model/model_container.h")
+    Q_MOC_INCLUDE("panel/panel_environment.h")
     Q_MOC_INCLUDE("notch/interaction/notch_view_model.h")
     Q_PROPERTY(tarvik::PanelEnvironment* environment READ environment CONSTANT)
     Q_PROPERTY(tarvik::NotchViewModel* viewModel READ viewModel CONSTANT)
@@ -38,9 +37,9 @@ public:
     Q_ENUM(DynamicRange)
 
     // Sets the environment's `screenSupportsEDR` from `screen`; follows the "intro" key
-    // in `store`.
-    RootViewLogic(PanelEnvironment& environment, const ScreenInfo& screen, UserDefaults& store = userDefaults(),
-                  QObject* parent = nullptr);
+    // in `store`. Takes `viewModel`, the panel's pointer model, for its whole life.
+    RootViewLogic(PanelEnvironment& environment, const ScreenInfo& screen, UserDefaults& store,
+                  NotchViewModel* viewModel, QObject* parent = nullptr);
     ~RootViewLogic() override;
 
     // High while the liquid-glass look is on or the introduction is still to be shown.

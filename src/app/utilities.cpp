@@ -1,6 +1,5 @@
 #include "utilities.h"
 
-#include "platform/haptics.h"
 #include "platform/scheduler.h"
 #include "platform/services.h"
 #include "settings-model/general_settings.h"
@@ -23,28 +22,20 @@ QString appVersion()
 
 const InMemoryDefault<GeneralSettings>& generalSettingsMirror()
 {
-    static auto* mirror = new InMemoryDefault<GeneralSettings>(generalSettingsKey());
+    static auto* mirror = new InMemoryDefault<GeneralSettings>(generalSettingsKey(), userDefaults());
     return *mirror;
 }
 
 const InMemoryDefault<GeneralSettings>& edrGeneralSettingsMirror()
 {
-    static auto* mirror = new InMemoryDefault<GeneralSettings>(generalSettingsKey());
+    static auto* mirror = new InMemoryDefault<GeneralSettings>(generalSettingsKey(), userDefaults());
     return *mirror;
 }
 
 const InMemoryDefault<bool>& edrIntroMirror()
 {
-    static auto* mirror = new InMemoryDefault<bool>(introKey());
+    static auto* mirror = new InMemoryDefault<bool>(introKey(), userDefaults());
     return *mirror;
-}
-
-void performHapticFeedback()
-{
-    if (generalSettingsMirror().storage().disableHaptics)
-        return;
-    if (auto* haptics = Services::current().haptics)
-        haptics->performLevelChange();
 }
 
 bool edrWanted()

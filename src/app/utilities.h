@@ -26,9 +26,6 @@ const InMemoryDefault<GeneralSettings>& generalSettingsMirror();
 const InMemoryDefault<GeneralSettings>& edrGeneralSettingsMirror();
 const InMemoryDefault<bool>& edrIntroMirror();
 
-// Plays the one haptic pattern, unless the user switched haptics off.
-void performHapticFeedback();
-
 // Whether extended dynamic range is wanted, before asking the screen: always with the
 // glass look, otherwise while the introduction is still to be shown.
 constexpr bool edrWanted(bool transluscent, bool intro) { return transluscent || intro; }

@@ -1,13 +1,17 @@
 #include "windows_manager.h"
 
 #include "app/display_kit.h"
-#include "app/tarvik_state.h"
+#include "panel/tarvik_state.h"
 #include "app/utilities.h"
 #include "media/media_manager.h"
 #include "notch/interaction/frame_pump.h"
-#include "notch/interaction/notch_gesture_controller.h"
+#include "notch/interaction/hover_shield.h"
+#include "notch/interaction/notch_scroll_gestures.h"
 #include "notch/interaction/drag_edge_shield.h"
 #include "ui-kit/file_drop_view.h"
+#include "platform/focus_backend.h"
+#include "platform/haptics.h"
+#include "platform/pointer_location.h"
 #include "platform/services.h"
 #include "settings-model/general_settings.h"
 #include "settings-model/settings_keys.h"
@@ -16,13 +20,14 @@
 #include "widgets/notes/expanded_note_manager.h"
 
 #include "app/force_focusable_window.h"
-#include "app/notch_actions.h"
-#include "app/panel_environment.h"
+#include "panel/haptic_feedback.h"
+#include "panel/notch_actions.h"
+#include "panel/panel_environment.h"
 #include "app/panel_focus_rules.h"
 #include "app/qml_engine.h"
 #include "app/root_view.h"
 #include "notch/input/notch_input_item.h"
-#include "notch/interaction/notch_gestures_modifier.h"
+#include "notch/interaction/notch_pointer_gestures.h"
 #include "notch/interaction/notch_view_model.h"
 #include "settings-model/note_models.h"
 
@@ -141,6 +146,9 @@ WindowsManager::WindowsManager(NoStart, QObject* parent)
     : QObject(parent),
       screens_(*Services::current().screens),
       scheduler_(scheduler()),
+      haptics_(std::make_unique<HapticFeedback>(Services::current().haptics, userDefaults())),
+      cursor_(std::make_unique<CursorPointerLocation>()),
+      hoverShield_(std::make_unique<HoverShield>(scheduler_, *cursor_, &screens_)),
       updateWindowsWorkItem_(&scheduler_),
       expandedNoteManager_(std::make_unique<ExpandedNoteManager>()),
       welkorManager_(std::make_unique<WelkorManager>(Services::current().updater)),
@@ -171,7 +179,7 @@ void WindowsManager::start()
         QList<FileDragApproachMonitor::Target> targets;
         if (!self)
             return targets;
-        const bool everyScreen = generalSettingsKey().read().enableOnNonNotchScreens;
+        const bool everyScreen = generalSettingsKey().read(userDefaults()).enableOnNonNotchScreens;
         for (const auto& kit : self->displayKits_)
             if (kit->notchSize.height() != 0 || everyScreen)
                 targets.append({kit->screen, kit->notchSize, kit->tarvik.get()});
@@ -245,7 +253,7 @@ std::unique_ptr<WindowsManager::DisplayKit> WindowsManager::makeDisplayKit(const
     kit->id = QUuid::createUuid();
     kit->screen = screen;
     kit->notchSize = notchSize(screen);
-    kit->tarvik = std::make_unique<TarvikState>(scheduler_);
+    kit->tarvik = std::make_unique<TarvikState>(scheduler_, userDefaults(), haptics_.get());
     buildPanel(*kit);
     return kit;
 }
@@ -292,7 +300,21 @@ void WindowsManager::buildPanel(DisplayKit& kit)
     window->setGeometry(panelFrame(kit.screen));
     window->setTitle(QStringLiteral("Tarvik"));
 
-    auto* logic = new RootViewLogic(*env, kit.screen, userDefaults(), window);
+    NotchViewModel::Collaborators pointer;
+    pointer.scheduler = &scheduler_;
+    pointer.pointer = cursor_.get();
+    pointer.inputMonitor = services.inputMonitor;
+    pointer.screens = &screens_;
+    pointer.hoverShield = hoverShield_.get();
+    pointer.pressedButtons = [focus = services.focusBackend] {
+        return focus ? focus->pressedButtons() : Qt::MouseButtons();
+    };
+    // Read from the store at each hover, as the switch stands right now.
+    pointer.hapticFeedback = [haptics = services.haptics, store = &userDefaults()] {
+        if (haptics && !generalSettingsKey().read(*store).disableHaptics)
+            haptics->performLevelChange();
+    };
+    auto* logic = new RootViewLogic(*env, kit.screen, userDefaults(), new NotchViewModel(std::move(pointer)), window);
     QQmlComponent component(qmlEngine_.get(), QUrl(QStringLiteral("qrc:/Tarvik/App/qml/RootView.qml")));
     QObject* created = component.createWithInitialProperties({{QStringLiteral("logic"), QVariant::fromValue(logic)}});
     auto* root = qobject_cast<QQuickItem*>(created);
@@ -372,21 +394,21 @@ void WindowsManager::wirePointer(DisplayKit& kit, NotchViewModel& model)
     connect(env, &PanelEnvironment::notchSizeChanged, m, updateDisabled);
     updateDisabled();
 
-    auto* actions = new NotchActions(*kit.tarvik, model, scheduler_, [weakEnv] {
+    auto* actions = new NotchActions(*kit.tarvik, model, scheduler_, haptics_.get(), [weakEnv] {
         return weakEnv ? weakEnv->generalSettings() : GeneralSettings{};
     }, window);
     const QPointer<NotchActions> weakActions(actions);
     PanelEnvironment* content = PanelEnvironment::derivedFrom(*env, window);
-    applyNotchEnvironment(*content, *actions);
+    applyNotchEnvironment(*content, *actions, userDefaults());
 
-    using Page = NotchGesturesModifier::Page;
+    using Page = NotchPointerGestures::Page;
     using Mode = TarvikState::NotchMode;
-    NotchGesturesModifier::Panel hooks;
+    NotchPointerGestures::Panel hooks;
     hooks.notchClosed = [state] { return state && state->mode() == Mode::closed; };
     hooks.notchOnNook = [state] { return state && state->mode() == Mode::nook; };
     hooks.locked = [state] { return state && state->locked(); };
     hooks.isEditingText = [weakEnv] { return weakEnv && weakEnv->isEditingText(); };
-    // The tray keeps no files yet.
+    // The tray keeps no files.
     hooks.trayHasFiles = [] { return false; };
     hooks.nookEnabled = [weakEnv] { return weakEnv && weakEnv->nookSettings().enabled; };
     hooks.generalSettings = [weakEnv] { return weakEnv ? weakEnv->generalSettings() : GeneralSettings{}; };
@@ -415,13 +437,13 @@ void WindowsManager::wirePointer(DisplayKit& kit, NotchViewModel& model)
                 return true;
         return false;
     };
-    hooks.animate = [state](NotchGesturesModifier::Animation animation, const std::function<void()>& change) {
+    hooks.animate = [state](NotchPointerGestures::Animation animation, const std::function<void()>& change) {
         if (state)
             state->withAnimation(NotchActions::gestureAnimation(animation), change);
         else
             change();
     };
-    auto* gestures = new NotchGesturesModifier(model, std::move(hooks), scheduler_, window);
+    auto* gestures = new NotchPointerGestures(model, std::move(hooks), scheduler_, window);
     gestures->install();
 
     QQuickItem* root = kit.rootView;
@@ -448,7 +470,7 @@ void WindowsManager::wirePointer(DisplayKit& kit, NotchViewModel& model)
         connect(notch, &QQuickItem::widthChanged, input, follow);
         connect(notch, &QQuickItem::heightChanged, input, follow);
         follow();
-        const QPointer<NotchGesturesModifier> weakGestures(gestures);
+        const QPointer<NotchPointerGestures> weakGestures(gestures);
         NotchInputItem::Callbacks callbacks;
         callbacks.onClick = [weakGestures] {
             if (weakGestures)
@@ -459,8 +481,8 @@ void WindowsManager::wirePointer(DisplayKit& kit, NotchViewModel& model)
                 weakGestures->pressChanged(down);
         };
         // Two-finger gestures over the notch scrub it, swipe pages, pull into editing.
-        auto* controller = makeGestureController(kit, model, *actions);
-        const QPointer<NotchGestureController> weakController(controller);
+        auto* controller = makeScrollGestures(kit, model, *actions);
+        const QPointer<NotchScrollGestures> weakController(controller);
         callbacks.onDragChanged = [weakController](QSizeF t, QPointF d, QSizeF v, const auto&) {
             if (weakController)
                 weakController->handleDragChanged(t, d, v);
@@ -485,7 +507,7 @@ void WindowsManager::wirePointer(DisplayKit& kit, NotchViewModel& model)
     bridge->updateHitArea();
 }
 
-NotchGestureController* WindowsManager::makeGestureController(DisplayKit& kit, NotchViewModel& model,
+NotchScrollGestures* WindowsManager::makeScrollGestures(DisplayKit& kit, NotchViewModel& model,
                                                                NotchActions& actions)
 {
     ForceFocusableWindow* window = kit.window.get();
@@ -499,34 +521,13 @@ NotchGestureController* WindowsManager::makeGestureController(DisplayKit& kit, N
         return WindowFramePump::create(weakWindow, std::move(tick));
     };
 
-    using Mode = TarvikState::NotchMode;
-    using CMode = NotchGestureController::Mode;
-    const auto toState = [](CMode m) {
-        switch (m) {
-        case CMode::closed: return Mode::closed;
-        case CMode::nook: return Mode::nook;
-        case CMode::tray: return Mode::tray;
-        case CMode::dragging: return Mode::dragging;
-        }
-        return Mode::closed;
-    };
-    NotchGestureController::Panel panel;
-    panel.mode = [state] {
-        if (!state)
-            return CMode::closed;
-        switch (state->mode()) {
-        case Mode::closed: return CMode::closed;
-        case Mode::nook: return CMode::nook;
-        case Mode::tray: return CMode::tray;
-        case Mode::dragging: return CMode::dragging;
-        }
-        return CMode::closed;
-    };
+    NotchScrollGestures::Panel panel;
+    panel.mode = [state] { return state ? state->mode() : NotchMode::closed; };
     panel.hidden = [state] { return state && state->hidden(); };
     panel.isEditing = [state] { return state && state->isEditing(); };
     panel.indicatorShown = [state] { return state && state->indicator().has_value(); };
     panel.quickPeeksShown = [state] { return state && state->_quickPeek().has_value() && !state->_quickPeek()->isEmpty(); };
-    // Live activities arrive with their own issue; none is shown yet.
+    // No live activity is shown in the notch.
     panel.liveActivityShown = [] { return false; };
     panel.mediaActivityShown = [] { return false; };
     panel.skipTrack = [](bool next) {
@@ -539,9 +540,9 @@ NotchGestureController* WindowsManager::makeGestureController(DisplayKit& kit, N
     panel.gestureControlSettings = [weakEnv] {
         return weakEnv ? weakEnv->gestureControlSettings() : GestureControlSettings{};
     };
-    panel.openNotch = [weakActions, toState](CMode m) {
+    panel.openNotch = [weakActions](NotchMode m) {
         if (weakActions)
-            weakActions->openNotch(toState(m));
+            weakActions->openNotch(m);
     };
     panel.closeNotch = [weakActions](bool haptic, bool endHover) {
         if (weakActions)
@@ -551,9 +552,9 @@ NotchGestureController* WindowsManager::makeGestureController(DisplayKit& kit, N
         if (weakActions)
             weakActions->hideNotch();
     };
-    panel.swapTab = [state, toState](CMode to, Spring spring) {
+    panel.swapTab = [state](NotchMode to, Spring spring) {
         if (state)
-            state->swapTab(toState(to), AnimationSpec::of(spring));
+            state->swapTab(to, AnimationSpec::of(spring));
     };
     panel.beginTabSwap = [state](double direction) {
         if (!state)
@@ -577,7 +578,7 @@ NotchGestureController* WindowsManager::makeGestureController(DisplayKit& kit, N
             state->setIsEditing(true);
         });
     };
-    return new NotchGestureController(model, std::move(panel), window);
+    return new NotchScrollGestures(model, std::move(panel), window);
 }
 
 void WindowsManager::tearDownPanel(DisplayKit& kit)
@@ -637,7 +638,7 @@ void WindowsManager::showSettings(TarvikState* state, const QString& pane, QScre
         openSettings(pane, weakScreen);
         return;
     }
-    const double delay = generalSettingsKey().read().transluscent ? 0.75 : 0.45;
+    const double delay = generalSettingsKey().read(userDefaults()).transluscent ? 0.75 : 0.45;
     state->withAnimation(PanelFocusRules::closeAnimation(), [state] { state->endWidgetEditing(); });
     QPointer<WindowsManager> self(this);
     scheduler_.after(delay, this, [self, pane, weakScreen] {
@@ -655,7 +656,7 @@ void WindowsManager::openSettings(const QString& pane, QScreen*)
 
 bool WindowsManager::edrWantedNow()
 {
-    return edrWanted(generalSettingsKey().read().transluscent, introKey().read());
+    return edrWanted(generalSettingsKey().read(userDefaults()).transluscent, introKey().read(userDefaults()));
 }
 
 void WindowsManager::applyEDR(bool enabled)
@@ -668,13 +669,16 @@ void WindowsManager::followEdr()
 {
     lastEdr_ = edrWantedNow();
     edrObservation_ = std::make_unique<QObject>();
-    followAny({generalSettingsKey().name(), introKey().name()}, edrObservation_.get(), [this] {
-        const bool current = edrWantedNow();
-        if (current != lastEdr_) {
-            lastEdr_ = current;
-            applyEDR(current);
-        }
-    });
+    followAny(
+        {generalSettingsKey().name(), introKey().name()}, edrObservation_.get(),
+        [this] {
+            const bool current = edrWantedNow();
+            if (current != lastEdr_) {
+                lastEdr_ = current;
+                applyEDR(current);
+            }
+        },
+        false, userDefaults());
 }
 
 // ---- menus ------------------------------------------------------------------------------

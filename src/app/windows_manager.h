@@ -21,10 +21,13 @@ namespace tarvik {
 
 class ExpandedNoteManager;
 class FileDragApproachMonitor;
+class HapticFeedback;
+class HoverShield;
+class PointerLocation;
 class Indicator;
 class NotchViewModel;
 class NotchActions;
-class NotchGestureController;
+class NotchScrollGestures;
 class TarvikState;
 class WelkorManager;
 
@@ -98,12 +101,16 @@ private:
     std::unique_ptr<DisplayKit> makeDisplayKit(const ScreenInfo& screen);
     // Joins a panel's pointer model to its window, state, actions and notch view.
     void wirePointer(DisplayKit& kit, NotchViewModel& model);
-    NotchGestureController* makeGestureController(DisplayKit& kit, NotchViewModel& model, NotchActions& actions);
+    NotchScrollGestures* makeScrollGestures(DisplayKit& kit, NotchViewModel& model, NotchActions& actions);
     void followEdr();
     static bool edrWantedNow();
 
     ScreenProvider& screens_;
     Scheduler& scheduler_;
+    // Before the kits: their states, actions and pointer models use these until they are gone.
+    std::unique_ptr<HapticFeedback> haptics_;
+    std::unique_ptr<PointerLocation> cursor_;
+    std::unique_ptr<HoverShield> hoverShield_;
     std::vector<std::unique_ptr<DisplayKit>> displayKits_;
     QHash<QString, ScreenInfo::Configuration> lastKnownScreenConfigurations_;
     Debouncer updateWindowsWorkItem_;

@@ -15,6 +15,7 @@ class InputRegion;
 class PanelWindowHints;
 class GlobalInputMonitor;
 class NowPlayingService;
+class NaturalScrolling;
 
 // The platform services the program runs on. `main()` installs the real ones; tests
 // install fakes. Process-wide `shared()` objects take their collaborators from here.
@@ -32,8 +33,10 @@ struct Services {
     PanelWindowHints* panelHints = nullptr;
     GlobalInputMonitor* inputMonitor = nullptr;
     NowPlayingService* nowPlaying = nullptr;
+    NaturalScrolling* naturalScrolling = nullptr; // none: wheel events are believed
 
-    // The installed services; every member is set once `install` has run.
+    // The installed services; every member is set once `install` has run, except where
+    // a member says what none means.
     static Services& current();
     static void install(const Services& services);
 };

@@ -61,22 +61,12 @@ qint64 NookSettings::enabledWidgetsWidth(UserDefaults& store) const
     return total;
 }
 
-qint64 NookSettings::enabledWidgetsWidth() const
-{
-    return enabledWidgetsWidth(userDefaults());
-}
-
 // ---- TraySettings -----------------------------------------------------------------------
 
 NookGrid::Size TraySettings::effectiveSize(UserDefaults& store) const
 {
     const qint64 widgets = nookSettingsKey().read(store).enabledWidgetsWidth(store);
     return NookGrid::Size::cells(std::max(size.width.value, widgets), 2);
-}
-
-NookGrid::Size TraySettings::effectiveSize() const
-{
-    return effectiveSize(userDefaults());
 }
 
 } // namespace tarvik

@@ -9,7 +9,7 @@
 // field added in a later version must be a std::optional member (or the record must
 // decode member by member), or every user's stored record resets.
 
-#include "settings-model/json_codec.h"
+#include "codec/json_codec.h"
 #include "settings-model/model_enums.h"
 #include "settings-model/nook_grid.h"
 
@@ -104,7 +104,6 @@ struct NookSettings {
     // The total grid width of the enabled widgets, each kind's record read from the store
     // now (the mirror and quick apps count their stored widths too). Saturating.
     qint64 enabledWidgetsWidth(UserDefaults& store) const;
-    qint64 enabledWidgetsWidth() const;
 
     bool operator==(const NookSettings&) const = default;
     static constexpr auto fields()
@@ -126,7 +125,6 @@ struct TraySettings {
     // The size the tray page is laid out with: the larger of the stored width and the
     // enabled widgets' width (from the stored NookSettings), by a height of 2 always.
     NookGrid::Size effectiveSize(UserDefaults& store) const;
-    NookGrid::Size effectiveSize() const;
 
     bool operator==(const TraySettings&) const = default;
     static constexpr auto fields() { return std::tuple{json::field("size", &TraySettings::size)}; }

@@ -8,7 +8,7 @@
 // that rule, a field added in a later version must be a std::optional member (or
 // the record must decode member by member), or every user's stored record resets.
 
-#include "settings-model/json_codec.h"
+#include "codec/json_codec.h"
 #include "settings-model/model_enums.h"
 
 #include <QJsonValue>

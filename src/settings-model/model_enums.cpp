@@ -122,11 +122,6 @@ std::optional<qint64> gridWidth(NookWidget kind, UserDefaults& store)
     return std::nullopt;
 }
 
-std::optional<qint64> gridWidth(NookWidget kind)
-{
-    return gridWidth(kind, userDefaults());
-}
-
 std::optional<QString> subtitle(NookWidget kind, UserDefaults& store)
 {
     const auto width = gridWidth(kind, store);
@@ -135,20 +130,10 @@ std::optional<QString> subtitle(NookWidget kind, UserDefaults& store)
     return QString::number(*width) + QStringLiteral(" cells");
 }
 
-std::optional<QString> subtitle(NookWidget kind)
-{
-    return subtitle(kind, userDefaults());
-}
-
 MetaInfo metaInfo(NookWidget kind, UserDefaults& store)
 {
     return MetaInfo{QString::fromLatin1(json::rawValue(kind)), title(kind), symbol(kind), subtitle(kind, store),
                     isAvailable(kind), gridWidth(kind, store)};
-}
-
-MetaInfo metaInfo(NookWidget kind)
-{
-    return metaInfo(kind, userDefaults());
 }
 
 QString settingsKeyName(NookWidget kind)
@@ -181,11 +166,6 @@ AnyWidgetPrefs currentSettings(NookWidget kind, UserDefaults& store)
     return MediaWidgetSettings{}; // unreachable: every case is handled above
 }
 
-AnyWidgetPrefs currentSettings(NookWidget kind)
-{
-    return currentSettings(kind, userDefaults());
-}
-
 qint64 saturatingAdd(qint64 a, qint64 b)
 {
     qint64 sum = 0;
@@ -202,11 +182,6 @@ NookWidgetSizes NookWidgetSizes::current(UserDefaults& store)
                            mirrorWidgetSettingsKey().read(store),    notesWidgetSettingsKey().read(store),
                            quickAppsWidgetSettingsKey().read(store), shortcutsWidgetSettingsKey().read(store),
                            todoListWidgetSettingsKey().read(store),  timerWidgetSettingsKey().read(store)};
-}
-
-NookWidgetSizes NookWidgetSizes::current()
-{
-    return current(userDefaults());
 }
 
 qint64 NookWidgetSizes::totalWidth(const std::vector<NookWidget>& widgets) const

@@ -8,7 +8,7 @@
 //   json::rawValue(e), json::fromRawValue<E>(text), json::allCases<E>().
 // Raw values are case-sensitive.
 
-#include "settings-model/json_codec.h"
+#include "codec/json_codec.h"
 #include "settings-model/widget_settings.h"
 
 #include <QString>
@@ -159,11 +159,9 @@ QString title(NookWidget kind);
 QString symbol(NookWidget kind);
 // The grid width as a decimal followed by " cells" (not localised).
 std::optional<QString> subtitle(NookWidget kind, UserDefaults& store);
-std::optional<QString> subtitle(NookWidget kind);
 bool isAvailable(NookWidget kind); // false only for quickApps
 // media 5, mirror 3, quickApps 3 (fixed, never read); the others their stored width.
 std::optional<qint64> gridWidth(NookWidget kind, UserDefaults& store);
-std::optional<qint64> gridWidth(NookWidget kind);
 
 // The five MetaInfo values of one kind, read at once.
 struct MetaInfo {
@@ -179,7 +177,6 @@ struct MetaInfo {
 
 MetaInfo metaInfo(LiveActivity kind);
 MetaInfo metaInfo(NookWidget kind, UserDefaults& store);
-MetaInfo metaInfo(NookWidget kind);
 
 // The kinds the picker lists.
 template <class E>
@@ -192,7 +189,6 @@ QString settingsKeyName(NookWidget kind);
 
 // The kind's record as the store holds it now (the key's default when nothing usable is).
 AnyWidgetPrefs currentSettings(NookWidget kind, UserDefaults& store);
-AnyWidgetPrefs currentSettings(NookWidget kind);
 
 // Saturating sum: widths that would overflow Int stop at its bounds.
 qint64 saturatingAdd(qint64 a, qint64 b);
@@ -210,7 +206,6 @@ struct NookWidgetSizes {
 
     // The eight records as the store holds them now.
     static NookWidgetSizes current(UserDefaults& store);
-    static NookWidgetSizes current();
 
     // Grid cells a row of these widgets needs: each kind's record width, except the
     // mirror, which counts 3 whatever its record says. A kind listed twice counts twice;
@@ -230,8 +225,8 @@ struct SlabVideoBackdropAsset {
     bool operator==(const SlabVideoBackdropAsset&) const = default;
 };
 
-// The folder the wallpaper videos ship in: the Qt resource folder ":/videos" (nothing
-// ships there yet, so every lookup yields none, which the notch background handles).
+// The folder the wallpaper videos ship in: the Qt resource folder ":/videos" (when it
+// holds none, every lookup yields none, which the notch background handles).
 QString wallpaperVideoFolder();
 
 // The URL of the resource `name`.`extension` in `folder` (a directory, or a Qt resource

@@ -5,7 +5,7 @@
 // Sizes of the Nook, its widgets, the tray page and the drop area are stored as whole
 // numbers of grid cells; views draw one cell as kPointsPerCell points in width and height.
 
-#include "settings-model/json_codec.h"
+#include "codec/json_codec.h"
 
 #include <QDateTime>
 #include <QHashFunctions>

@@ -22,8 +22,7 @@ class SettingsBinding : public QObject {
     Q_PROPERTY(QVariant value READ value WRITE setValue NOTIFY valueChanged)
 public:
     template <class T>
-    static SettingsBinding* make(const SettingsKey<T>& key, QObject* parent = nullptr,
-                                 UserDefaults& store = userDefaults())
+    static SettingsBinding* make(const SettingsKey<T>& key, QObject* parent, UserDefaults& store)
     {
         auto* b = new SettingsBinding(key.name(), parent);
         b->read_ = [&key, &store] { return toVariant(key.read(store)); };

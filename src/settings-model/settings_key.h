@@ -1,8 +1,7 @@
 #pragma once
 
-#include "platform/services.h"
 #include "platform/user_defaults.h"
-#include "settings-model/json_codec.h"
+#include "codec/json_codec.h"
 
 #include <QObject>
 #include <QPointer>
@@ -77,7 +76,7 @@ public:
     }
 
     // The stored value, or the default when nothing usable is stored. Never writes.
-    T read(UserDefaults& store = userDefaults()) const
+    T read(UserDefaults& store) const
     {
         ensureRegistered(store);
         return fromObject(store.object(name_));
@@ -94,7 +93,7 @@ public:
 
     // Stores the value. A value that cannot be encoded (a non-finite number) is refused:
     // the previously stored object stays, so the rest of the record is not lost.
-    bool write(const T& value, UserDefaults& store = userDefaults()) const
+    bool write(const T& value, UserDefaults& store) const
     {
         ensureRegistered(store);
         auto form = StoredForm<T>::toObject(value);
@@ -109,8 +108,8 @@ public:
 
     // Calls `fn` with the key's value after every change of its stored object, after the
     // writer's turn; with `startFlag`, first with the current value. Ends with `context`.
-    QMetaObject::Connection follow(QObject* context, std::function<void(const T&)> fn, bool startFlag = true,
-                                   UserDefaults& store = userDefaults()) const
+    QMetaObject::Connection follow(QObject* context, std::function<void(const T&)> fn, bool startFlag,
+                                   UserDefaults& store) const
     {
         ensureRegistered(store);
         const SettingsKey<T>* self = this;
@@ -134,7 +133,7 @@ private:
 
 // Signals (without values) whenever any of the named keys changes.
 inline QMetaObject::Connection followAny(const QStringList& names, QObject* context, std::function<void()> fn,
-                                         bool startFlag = false, UserDefaults& store = userDefaults())
+                                         bool startFlag, UserDefaults& store)
 {
     if (startFlag)
         QMetaObject::invokeMethod(context, fn, Qt::QueuedConnection);
@@ -152,7 +151,7 @@ inline QMetaObject::Connection followAny(const QStringList& names, QObject* cont
 template <class T>
 class InMemoryDefault {
 public:
-    explicit InMemoryDefault(const SettingsKey<T>& key, UserDefaults& store = userDefaults())
+    InMemoryDefault(const SettingsKey<T>& key, UserDefaults& store)
         : key_(key), context_(std::make_unique<QObject>()), storage_(key.read(store))
     {
         key.follow(

@@ -107,9 +107,4 @@ SettingsBinding* makeSettingsBinding(const QString& name, QObject* parent, UserD
     return binding;
 }
 
-SettingsBinding* makeSettingsBinding(const QString& name, QObject* parent)
-{
-    return makeSettingsBinding(name, parent, userDefaults());
-}
-
 } // namespace tarvik

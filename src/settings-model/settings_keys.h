@@ -131,6 +131,5 @@ QStringList settingsKeyNames();
 // The QML face of the key named `name` (any key of the table), owned by `parent`;
 // nullptr for a name that is not in the table.
 SettingsBinding* makeSettingsBinding(const QString& name, QObject* parent, UserDefaults& store);
-SettingsBinding* makeSettingsBinding(const QString& name, QObject* parent = nullptr);
 
 } // namespace tarvik

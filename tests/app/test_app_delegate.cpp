@@ -74,9 +74,9 @@ private Q_SLOTS:
         QFETCH(bool, started);
         TestServices services;
         if (enabled) {
-            LiveActivitiesSettings s = liveActivitiesSettingsKey().read();
+            LiveActivitiesSettings s = liveActivitiesSettingsKey().read(userDefaults());
             s.enabledLiveActivities.insert(LiveActivity::bluetoothDevice);
-            QVERIFY(liveActivitiesSettingsKey().write(s));
+            QVERIFY(liveActivitiesSettingsKey().write(s, userDefaults()));
         }
         services.bluetooth.authorization = BluetoothAccess::Authorization(authorization);
         // A fresh manager per row: the shared one is process-wide.

@@ -3,9 +3,7 @@
 // Escape, focus reports and the click-through region.
 #include "app/force_focusable_window.h"
 #include "fake_scheduler.h"
-#include "platform/focus_backend.h"
-#include "platform/input_region.h"
-#include "platform/panel_window_hints.h"
+#include "fake_window_services.h"
 
 #include <QInputMethodEvent>
 #include <QPointer>
@@ -19,66 +17,9 @@
 #include <memory>
 
 using namespace tarvik;
-using tarvik::testing::FakeScheduler;
+using namespace tarvik::testing;
 
 namespace {
-
-class FakeFocus final : public FocusBackend {
-public:
-    explicit FakeFocus(const Scheduler& clock) : clock_(clock) {}
-
-    void claimKey(QWindow* window) override
-    {
-        ++claims;
-        key = window;
-    }
-    void handBack(QWindow* window) override
-    {
-        handBacks.append(clock_.now());
-        if (key == window)
-            key = nullptr;
-    }
-    bool isKey(const QWindow* window) const override { return window && key == window; }
-    Qt::MouseButtons pressedButtons() const override { return buttons; }
-
-    QWindow* key = nullptr;
-    Qt::MouseButtons buttons;
-    int claims = 0;
-    QList<double> handBacks; // media time of each call
-
-private:
-    const Scheduler& clock_;
-};
-
-class FakeInputRegion final : public InputRegion {
-public:
-    void setInputRegion(QWindow*, const QRegion&) override { log.append("region"); }
-    void setInputPolygon(QWindow*, const QPolygonF& polygon) override
-    {
-        log.append("polygon");
-        inputPolygon = polygon;
-    }
-    void setInputEverywhere(QWindow*) override { log.append("everywhere"); }
-    void setInputNowhere(QWindow*) override { log.append("nowhere"); }
-    void setBoundingRegion(QWindow*, const QRegion& region) override
-    {
-        log.append("bounding");
-        bounding = region;
-    }
-    void clearBoundingRegion(QWindow*) override { log.append("clearBounding"); }
-    bool compositingManagerRunning(const QScreen*) const override { return composited; }
-
-    bool composited = true;
-    QStringList log;
-    QPolygonF inputPolygon;
-    QRegion bounding;
-};
-
-class FakeHints final : public PanelWindowHints {
-public:
-    void apply(QWindow* window) override { applied.append(window); }
-    QList<QWindow*> applied;
-};
 
 // Items laid out in rows 40 px apart, one per kind of thing a click can land on.
 constexpr char kScene[] = R"(

@@ -2,16 +2,13 @@
 // state, on virtual time with fake platform services.
 #include "app/force_focusable_window.h"
 #include "app/panel_focus_rules.h"
-#include "app/tarvik_state.h"
-#include "platform/focus_backend.h"
-#include "platform/global_input_monitor.h"
-#include "platform/input_region.h"
-#include "platform/panel_window_hints.h"
+#include "panel/tarvik_state.h"
 #include "settings-model/general_settings.h"
 #include "settings-model/settings_key.h"
 #include "settings-model/settings_keys.h"
+#include "fake_window_services.h"
 #include "test_services.h"
-#include "ui-kit/spring.h"
+#include "ui-kit/motion/spring.h"
 
 #include <QPointer>
 #include <QQmlComponent>
@@ -25,57 +22,10 @@
 #include <utility>
 
 using namespace tarvik;
-using tarvik::testing::FakeScheduler;
-using tarvik::testing::TestServices;
+using namespace tarvik::testing;
 using Mode = TarvikState::NotchMode;
 
 namespace {
-
-class FakeFocus final : public FocusBackend {
-public:
-    void claimKey(QWindow* window) override
-    {
-        ++claims;
-        key = window;
-    }
-    void handBack(QWindow* window) override
-    {
-        ++handBacks;
-        if (key == window)
-            key = nullptr;
-    }
-    bool isKey(const QWindow* window) const override { return window && key == window; }
-    Qt::MouseButtons pressedButtons() const override { return Qt::NoButton; }
-
-    QWindow* key = nullptr;
-    int claims = 0;
-    int handBacks = 0;
-};
-
-class FakeInputRegion final : public InputRegion {
-public:
-    void setInputRegion(QWindow*, const QRegion&) override { log.append("region"); }
-    void setInputPolygon(QWindow*, const QPolygonF&) override { log.append("polygon"); }
-    void setInputEverywhere(QWindow*) override { log.append("everywhere"); }
-    void setInputNowhere(QWindow*) override { log.append("nowhere"); }
-    void setBoundingRegion(QWindow*, const QRegion&) override { log.append("bounding"); }
-    void clearBoundingRegion(QWindow*) override { log.append("clearBounding"); }
-    bool compositingManagerRunning(const QScreen*) const override { return true; }
-    QStringList log;
-};
-
-class FakeHints final : public PanelWindowHints {
-public:
-    void apply(QWindow*) override {}
-};
-
-class FakeInputMonitor final : public GlobalInputMonitor {
-public:
-    void setWatchingButtons(bool on) override { watchingButtons = on; }
-    void setWatchingMotion(bool on) override { watchingMotion = on; }
-    bool watchingButtons = false;
-    bool watchingMotion = false;
-};
 
 constexpr char kScene[] = R"(
 import QtQuick
@@ -98,7 +48,7 @@ struct Kit {
     explicit Kit(FakeScheduler& clock)
         : clock(clock),
           window(focus, region, hints, clock),
-          state(clock),
+          state(clock, userDefaults(), nullptr),
           rules(std::make_unique<PanelFocusRules>(
               &window, &state, kScreenFrame, [this] { return menuTracked; }, &monitor, clock,
               [this] { return editingText; }, [this](bool on) { editingText = on; }))
@@ -168,9 +118,9 @@ class PanelFocusRulesTest : public QObject {
     FakeScheduler& clock() { return services_.scheduler; }
     void setTransluscent(bool on)
     {
-        GeneralSettings g = generalSettingsKey().read();
+        GeneralSettings g = generalSettingsKey().read(userDefaults());
         g.transluscent = on;
-        QVERIFY(generalSettingsKey().write(g));
+        QVERIFY(generalSettingsKey().write(g, userDefaults()));
     }
 
 private Q_SLOTS:
@@ -237,7 +187,7 @@ private Q_SLOTS:
         QFETCH(QPoint, at);
         QFETCH(QString, condition);
         QFETCH(bool, closes);
-        QVERIFY(kit().monitor.watchingButtons);
+        QVERIFY(kit().monitor.buttons);
         QVERIFY(kit().show());
         kit().window.setHitArea(kNotch);
         kit().state.mousePassthroughChanged(true);
@@ -344,7 +294,7 @@ private Q_SLOTS:
         clock().advance(1.0);
         kit().state.setIsEditing(false);
         clock().advance(2.0); // past the editor's dismissal
-        QCOMPARE(kit().focus.handBacks, trayRenaming ? 0 : 1);
+        QCOMPARE(kit().focus.handBacks.size(), trayRenaming ? 0 : 1);
         QCOMPARE(kit().focus.isKey(&kit().window), trayRenaming);
         QVERIFY(!kit().state.locked());
     }
@@ -391,7 +341,7 @@ private Q_SLOTS:
         kit().window.makeFirstResponder(focus.isEmpty() ? nullptr : kit().item(focus));
         QCOMPARE(kit().editingText, typingAfter);
         clock().advance(1.0);
-        QCOMPARE(kit().focus.handBacks, givesKeyBack ? 1 : 0);
+        QCOMPARE(kit().focus.handBacks.size(), givesKeyBack ? 1 : 0);
     }
 
     void textEditingActions()
@@ -412,9 +362,9 @@ private Q_SLOTS:
         rules.updateEditingTextStateFor(kitId, false);
         QVERIFY(!kit().editingText);
         clock().advance(0.2);
-        QCOMPARE(kit().focus.handBacks, 0);
+        QCOMPARE(kit().focus.handBacks.size(), 0);
         clock().advance(0.15);
-        QCOMPARE(kit().focus.handBacks, 1);
+        QCOMPARE(kit().focus.handBacks.size(), 1);
 
         rules.updateEditingTextStateFor(kitId, true);
         QVERIFY(kit().editingText);
@@ -426,7 +376,7 @@ private Q_SLOTS:
         QVERIFY(!kit().item("field")->hasFocus());
         QVERIFY(!kit().editingText);
         clock().advance(1.0);
-        QCOMPARE(kit().focus.handBacks, 2);
+        QCOMPARE(kit().focus.handBacks.size(), 2);
     }
 
     void tearDownSilencesEverything()
@@ -465,7 +415,7 @@ private Q_SLOTS:
         FakeHints hints;
         FakeInputMonitor monitor;
         auto window = std::make_unique<ForceFocusableWindow>(focus, region, hints, clock());
-        auto state = std::make_unique<TarvikState>(clock());
+        auto state = std::make_unique<TarvikState>(clock(), *services_.defaults, nullptr);
         state->setMode(Mode::nook);
         PanelFocusRules rules(window.get(), state.get(), kScreenFrame, {}, &monitor, clock(), [] { return false; },
                               [](bool) {});

@@ -1,40 +1,46 @@
-// The root view in a real QML engine: the attached `Env` resolves through environment
-// scopes, and the notch view shows the panel's state and keeps its pointer model.
-#include "app/model_container.h"
-#include "app/panel_environment.h"
+// The root view: in a real QML engine the notch view shows the panel's state and keeps
+// its pointer model; the dynamic-range rules and the screen's facts.
+#include "settings-model/model_container.h"
+#include "panel/panel_environment.h"
 #include "app/qml_engine.h"
 #include "app/root_view.h"
-#include "app/tarvik_state.h"
+#include "panel/tarvik_state.h"
 #include "notch/interaction/notch_view_model.h"
 #include "settings-model/general_settings.h"
 #include "settings-model/settings_keys.h"
+#include "platform/pointer_location.h"
+#include "qml_objects.h"
 #include "test_services.h"
 
 #include <QPointer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
 
 using namespace tarvik;
 using tarvik::testing::TestServices;
+using tarvik::testing::create;
 using Mode = TarvikState::NotchMode;
+using DynamicRange = RootViewLogic::DynamicRange;
 
 namespace {
-
-std::unique_ptr<QObject> create(QQmlEngine& engine, QQmlComponent& component, const QVariantMap& properties)
-{
-    std::unique_ptr<QObject> object(component.createWithInitialProperties(properties, engine.rootContext()));
-    if (!object)
-        qWarning() << component.errors();
-    return object;
-}
 
 QSizeF sizeOf(const QQuickItem* item)
 {
     return QSizeF(item->width(), item->height());
+}
+
+ScreenInfo screenWithHeadroom(double headroom)
+{
+    ScreenInfo info;
+    info.key = QStringLiteral("A");
+    info.frame = QRect(0, 0, 1512, 982);
+    info.edrHeadroom = headroom;
+    return info;
 }
 
 } // namespace
@@ -44,87 +50,20 @@ class RootViewTest : public QObject {
     TestServices services_;
     QQmlEngine engine_;
 
+    CursorPointerLocation cursor_;
+
     UserDefaults& store() { return *services_.defaults; }
+    NotchViewModel* pointerModel() { return new NotchViewModel({&services_.scheduler, &cursor_}); }
 
 private Q_SLOTS:
     void initTestCase() { setUpQmlEngine(engine_); }
-    void scopesOverrideEntriesForTheirSubtreeOnly();
     void notchViewShowsThePanelState();
+    void dynamicRangeDecision_data();
+    void dynamicRangeDecision();
+    void screenSupportsEDR_data();
+    void screenSupportsEDR();
+    void rootViewFollowsTheLookAndKeepsItsPointerModel();
 };
-
-void RootViewTest::scopesOverrideEntriesForTheirSubtreeOnly()
-{
-    QQmlComponent component(&engine_);
-    component.setData(R"(
-        import QtQuick
-        import Tarvik.App
-        Item {
-            id: top
-            required property PanelEnvironment outerEnv
-            required property PanelEnvironment innerEnv
-            readonly property size seen: Env.environment.notchSize
-            EnvironmentScope {
-                objectName: "outerScope"
-                environment: top.outerEnv
-                Item {
-                    objectName: "outer"
-                    readonly property size notch: Env.environment.notchSize
-                    readonly property size screen: Env.environment.screenSize
-                }
-                EnvironmentScope {
-                    objectName: "innerScope"
-                    environment: top.innerEnv
-                    Item {
-                        objectName: "inner"
-                        readonly property size notch: Env.environment.notchSize
-                        readonly property size screen: Env.environment.screenSize
-                    }
-                }
-            }
-        })",
-                      QUrl(QStringLiteral("qrc:/scopes.qml")));
-
-    PanelEnvironment panel(&store());
-    panel.setScreenSize(QSizeF(1512, 982));
-    panel.setNotchSize(QSizeF(190, 33));
-    std::unique_ptr<PanelEnvironment> notch(PanelEnvironment::derivedFrom(panel));
-    notch->setNotchSize(QSizeF(200, 30));
-
-    auto root = create(engine_, component,
-                       {{"outerEnv", QVariant::fromValue(&panel)}, {"innerEnv", QVariant::fromValue(notch.get())}});
-    QVERIFY(root);
-    auto* outer = root->findChild<QQuickItem*>(QStringLiteral("outer"));
-    auto* inner = root->findChild<QQuickItem*>(QStringLiteral("inner"));
-    auto* innerScope = root->findChild<EnvironmentScope*>(QStringLiteral("innerScope"));
-    auto* outerScope = root->findChild<EnvironmentScope*>(QStringLiteral("outerScope"));
-    QVERIFY(outer && inner && innerScope && outerScope);
-
-    QCOMPARE(root->property("seen").toSizeF(), QSizeF(184, 32)); // outside any scope
-    QCOMPARE(outer->property("notch").toSizeF(), QSizeF(190, 33));
-    QCOMPARE(inner->property("notch").toSizeF(), QSizeF(200, 30));
-    QCOMPARE(inner->property("screen").toSizeF(), QSizeF(1512, 982));
-
-    // The panel's changes reach the inner subtree except where it overrides.
-    panel.setScreenSize(QSizeF(1920, 1080));
-    panel.setNotchSize(QSizeF(180, 31));
-    QCOMPARE(inner->property("screen").toSizeF(), QSizeF(1920, 1080));
-    QCOMPARE(inner->property("notch").toSizeF(), QSizeF(200, 30));
-    QCOMPARE(outer->property("notch").toSizeF(), QSizeF(180, 31));
-
-    // Moved out of the inner scope, an item reads the outer environment.
-    inner->setParentItem(outerScope);
-    QCOMPARE(inner->property("notch").toSizeF(), QSizeF(180, 31));
-    inner->setParentItem(innerScope);
-    QCOMPARE(inner->property("notch").toSizeF(), QSizeF(200, 30));
-
-    // A scope without an environment lets the one above through; a destroyed one too.
-    innerScope->setEnvironment(nullptr);
-    QCOMPARE(inner->property("notch").toSizeF(), QSizeF(180, 31));
-    innerScope->setEnvironment(notch.get());
-    QCOMPARE(inner->property("notch").toSizeF(), QSizeF(200, 30));
-    notch.reset();
-    QCOMPARE(inner->property("notch").toSizeF(), QSizeF(180, 31));
-}
 
 void RootViewTest::notchViewShowsThePanelState()
 {
@@ -133,12 +72,12 @@ void RootViewTest::notchViewShowsThePanelState()
     QVERIFY(generalSettingsKey().write(general, store()));
 
     PanelEnvironment panel(&store());
-    TarvikState state(services_.scheduler);
+    TarvikState state(services_.scheduler, store(), nullptr);
     panel.setTarvik(&state);
     panel.setNotchSize(QSizeF(200, 30));
     ScreenInfo screen;
     screen.frame = QRect(0, 0, 1512, 982);
-    RootViewLogic logic(panel, screen, store());
+    RootViewLogic logic(panel, screen, store(), pointerModel());
     auto container = ModelContainer::openInMemory();
     logic.setModelContainer(container.get());
 
@@ -197,6 +136,82 @@ void RootViewTest::notchViewShowsThePanelState()
     QCOMPARE(qvariant_cast<QObject*>(notchView->property("viewModel")), logic.viewModel());
 
     QCOMPARE(qvariant_cast<QObject*>(logic.property("modelContext")), &container->mainContext());
+}
+
+void RootViewTest::dynamicRangeDecision_data()
+{
+    QTest::addColumn<bool>("transluscent");
+    QTest::addColumn<bool>("intro");
+    QTest::addColumn<DynamicRange>("expected");
+    QTest::newRow("glass, intro") << true << true << DynamicRange::high;
+    QTest::newRow("glass, no intro") << true << false << DynamicRange::high;
+    QTest::newRow("classic, intro") << false << true << DynamicRange::high;
+    QTest::newRow("classic, no intro") << false << false << DynamicRange::standard;
+}
+
+void RootViewTest::dynamicRangeDecision()
+{
+    QFETCH(bool, transluscent);
+    QFETCH(bool, intro);
+    QFETCH(DynamicRange, expected);
+    QCOMPARE(RootViewLogic::allowedDynamicRange(transluscent, intro), expected);
+}
+
+void RootViewTest::screenSupportsEDR_data()
+{
+    QTest::addColumn<double>("headroom");
+    QTest::addColumn<bool>("supports");
+    QTest::newRow("standard screen, 1.0") << 1.0 << false;
+    QTest::newRow("just above 1.0") << 1.0001 << true;
+    QTest::newRow("1.5") << 1.5 << true;
+    QTest::newRow("below 1") << 0.5 << false;
+}
+
+void RootViewTest::screenSupportsEDR()
+{
+    QFETCH(double, headroom);
+    QFETCH(bool, supports);
+    QCOMPARE(RootViewLogic::screenSupportsEDR(headroom), supports);
+
+    // The root view hands the answer to its panel.
+    PanelEnvironment panel(&store());
+    RootViewLogic root(panel, screenWithHeadroom(headroom), store(), pointerModel());
+    QCOMPARE(panel.screenSupportsEDR(), supports);
+    root.setScreen(screenWithHeadroom(supports ? 1.0 : 2.0));
+    QCOMPARE(panel.screenSupportsEDR(), !supports);
+}
+
+void RootViewTest::rootViewFollowsTheLookAndKeepsItsPointerModel()
+{
+    GeneralSettings glass = generalSettingsKey().read(store());
+    glass.transluscent = true;
+    QVERIFY(generalSettingsKey().write(glass, store()));
+    QVERIFY(introKey().write(false, store()));
+
+    PanelEnvironment panel(&store());
+    RootViewLogic root(panel, screenWithHeadroom(1.0), store(), pointerModel());
+    NotchViewModel* model = root.viewModel();
+    QVERIFY(model);
+    QCOMPARE(root.allowedDynamicRange(), DynamicRange::high);
+
+    // The look switched off after the introduction: standard at once, announced once.
+    QSignalSpy range(&root, &RootViewLogic::allowedDynamicRangeChanged);
+    GeneralSettings classic = glass;
+    classic.transluscent = false;
+    QVERIFY(generalSettingsKey().write(classic, store()));
+    QTRY_COMPARE(root.allowedDynamicRange(), DynamicRange::standard);
+    QCOMPARE(range.count(), 1);
+
+    // The introduction still to be shown lifts it again.
+    QVERIFY(introKey().write(true, store()));
+    QTRY_COMPARE(root.allowedDynamicRange(), DynamicRange::high);
+    QCOMPARE(range.count(), 2);
+
+    NookSettings nook = nookSettingsKey().read(store());
+    nook.enabled = !nook.enabled;
+    QVERIFY(nookSettingsKey().write(nook, store()));
+    QTRY_VERIFY(panel.nookSettings() == nook);
+    QCOMPARE(root.viewModel(), model);
 }
 
 QTEST_MAIN(RootViewTest)

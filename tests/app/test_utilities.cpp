@@ -1,4 +1,4 @@
-// Delayed steps, haptics gated by the settings, the dynamic-range decision, assets.
+// Delayed steps, the dynamic-range decision, assets.
 #include "app/assets.h"
 #include "app/utilities.h"
 #include "settings-model/general_settings.h"
@@ -32,24 +32,6 @@ private Q_SLOTS:
         QCOMPARE(log, (QStringList{"zero", "a", "b"}));
     }
 
-    void hapticsFollowTheSettingFromTheNextAction()
-    {
-        const int before = services_.haptics.count;
-        performHapticFeedback();
-        QCOMPARE(services_.haptics.count, before + 1);
-
-        GeneralSettings g = generalSettingsKey().read();
-        g.disableHaptics = true;
-        QVERIFY(generalSettingsKey().write(g));
-        QTRY_VERIFY(generalSettingsMirror().storage().disableHaptics);
-        performHapticFeedback();
-        QCOMPARE(services_.haptics.count, before + 1);
-
-        g.disableHaptics = false;
-        generalSettingsKey().write(g);
-        QTRY_VERIFY(!generalSettingsMirror().storage().disableHaptics);
-    }
-
     void edrWantedIsTranslucentOrIntro_data()
     {
         QTest::addColumn<bool>("transluscent");
@@ -65,10 +47,10 @@ private Q_SLOTS:
         QFETCH(bool, transluscent);
         QFETCH(bool, intro);
         QFETCH(bool, wanted);
-        GeneralSettings g = generalSettingsKey().read();
+        GeneralSettings g = generalSettingsKey().read(userDefaults());
         g.transluscent = transluscent;
-        generalSettingsKey().write(g);
-        introKey().write(intro);
+        generalSettingsKey().write(g, userDefaults());
+        introKey().write(intro, userDefaults());
         // Both mirrors of the general settings see the change.
         QTRY_COMPARE(edrGeneralSettingsMirror().storage().transluscent, transluscent);
         QTRY_COMPARE(generalSettingsMirror().storage().transluscent, transluscent);

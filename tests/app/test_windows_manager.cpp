@@ -1,7 +1,7 @@
 // Display kits per screen, rebuilds on real screen changes, indicator routing, the
 // settings action, the dynamic-range follower and the file-drag targets.
 #include "app/display_kit.h"
-#include "app/tarvik_state.h"
+#include "panel/tarvik_state.h"
 #include "app/windows_manager.h"
 #include "settings-model/general_settings.h"
 #include "settings-model/settings_keys.h"
@@ -184,9 +184,9 @@ private Q_SLOTS:
     {
         QFETCH(bool, transluscent);
         QFETCH(double, delay);
-        GeneralSettings g = generalSettingsKey().read();
+        GeneralSettings g = generalSettingsKey().read(userDefaults());
         g.transluscent = transluscent;
-        generalSettingsKey().write(g);
+        generalSettingsKey().write(g, userDefaults());
         LogicOnlyManager m;
         TarvikState* state = m.displayKits()[0]->tarvik.get();
 
@@ -208,21 +208,21 @@ private Q_SLOTS:
     void edrFollowsOnlyRealFlipsAndCapableScreens()
     {
         services_->screens.list[1].edrHeadroom = 2.0;
-        GeneralSettings g = generalSettingsKey().read();
+        GeneralSettings g = generalSettingsKey().read(userDefaults());
         g.transluscent = false;
-        generalSettingsKey().write(g);
-        introKey().write(false);
+        generalSettingsKey().write(g, userDefaults());
+        introKey().write(false, userDefaults());
         LogicOnlyManager m;
 
         g.disableHaptics = !g.disableHaptics; // another member: nothing
-        generalSettingsKey().write(g);
+        generalSettingsKey().write(g, userDefaults());
         QCoreApplication::processEvents();
         QVERIFY(m.edr.isEmpty());
 
         g.transluscent = true;
-        generalSettingsKey().write(g);
+        generalSettingsKey().write(g, userDefaults());
         QTRY_COMPARE(m.edr, (QStringList{"A=0", "B=1"}));
-        introKey().write(true); // still wanted: no call
+        introKey().write(true, userDefaults()); // still wanted: no call
         QCoreApplication::processEvents();
         QCOMPARE(m.edr.size(), 2);
     }
@@ -230,15 +230,15 @@ private Q_SLOTS:
     void fileDragTargets()
     {
         services_->screens.list[0].topInset = 32;
-        GeneralSettings g = generalSettingsKey().read();
+        GeneralSettings g = generalSettingsKey().read(userDefaults());
         g.enableOnNonNotchScreens = false;
-        generalSettingsKey().write(g);
+        generalSettingsKey().write(g, userDefaults());
         LogicOnlyManager m;
         auto& provider = m.fileDragApproachMonitor().targetsProvider;
         QCOMPARE(provider().size(), 1); // only the notched screen
         QCOMPARE(provider().at(0).notchSize.height(), 32.0);
         g.enableOnNonNotchScreens = true; // read at each call
-        generalSettingsKey().write(g);
+        generalSettingsKey().write(g, userDefaults());
         QCOMPARE(provider().size(), 2);
     }
 

@@ -179,7 +179,7 @@ void TestEnums::nookWidgetMetaInfo()
         {NookWidget::timer, "Timer", "timer", 4, true},
     };
     for (const Row& row : rows) {
-        const MetaInfo info = metaInfo(row.kind);
+        const MetaInfo info = metaInfo(row.kind, userDefaults());
         QCOMPARE(info.title, QString::fromUtf8(row.title));
         QCOMPARE(info.symbol, QString::fromLatin1(row.symbol));
         QCOMPARE(info.gridWidth, std::optional<qint64>(row.width));
@@ -193,24 +193,24 @@ void TestEnums::gridWidthFollowsTheStore()
     TestServices services;
     CalendarWidgetSettings calendar;
     calendar.size.width.value = 5;
-    QVERIFY(calendarWidgetSettingsKey().write(calendar));
-    QCOMPARE(gridWidth(NookWidget::calendar), std::optional<qint64>(5));
-    QCOMPARE(subtitle(NookWidget::calendar), std::optional<QString>("5 cells"));
+    QVERIFY(calendarWidgetSettingsKey().write(calendar, userDefaults()));
+    QCOMPARE(gridWidth(NookWidget::calendar, userDefaults()), std::optional<qint64>(5));
+    QCOMPARE(subtitle(NookWidget::calendar, userDefaults()), std::optional<QString>("5 cells"));
 
     calendar.size.width.value = 6;
-    QVERIFY(calendarWidgetSettingsKey().write(calendar));
-    QCOMPARE(gridWidth(NookWidget::calendar), std::optional<qint64>(6));
-    QCOMPARE(subtitle(NookWidget::calendar), std::optional<QString>("6 cells"));
+    QVERIFY(calendarWidgetSettingsKey().write(calendar, userDefaults()));
+    QCOMPARE(gridWidth(NookWidget::calendar, userDefaults()), std::optional<qint64>(6));
+    QCOMPARE(subtitle(NookWidget::calendar, userDefaults()), std::optional<QString>("6 cells"));
 
     TimerWidgetSettings timer;
     timer.size.width.value = 1;
-    QVERIFY(timerWidgetSettingsKey().write(timer));
-    QCOMPARE(subtitle(NookWidget::timer), std::optional<QString>("1 cells")); // the same plural text
+    QVERIFY(timerWidgetSettingsKey().write(timer, userDefaults()));
+    QCOMPARE(subtitle(NookWidget::timer, userDefaults()), std::optional<QString>("1 cells")); // the same plural text
 
     // An undecodable stored record reads as the default width.
     services.defaults->setObject(QStringLiteral("notesWidgetSettings"), QStringLiteral("{\"size\":3}"));
-    QCOMPARE(gridWidth(NookWidget::notes), std::optional<qint64>(5));
-    QCOMPARE(currentSettings(NookWidget::notes).size(), NookGrid::Size::cells(5, 2));
+    QCOMPARE(gridWidth(NookWidget::notes, userDefaults()), std::optional<qint64>(5));
+    QCOMPARE(currentSettings(NookWidget::notes, userDefaults()).size(), NookGrid::Size::cells(5, 2));
     QCOMPARE(settingsKeyName(NookWidget::todoList), QStringLiteral("todoListWidgetSettings"));
 }
 
@@ -219,21 +219,21 @@ void TestEnums::fixedGridWidths()
     TestServices services;
     QuickAppsWidgetSettings quickApps; // the record's default width is 4
     QCOMPARE(quickApps.size.width.value, 4);
-    QVERIFY(quickAppsWidgetSettingsKey().write(quickApps));
+    QVERIFY(quickAppsWidgetSettingsKey().write(quickApps, userDefaults()));
     MediaWidgetSettings media;
     media.size.width.value = 9;
-    QVERIFY(mediaWidgetSettingsKey().write(media));
+    QVERIFY(mediaWidgetSettingsKey().write(media, userDefaults()));
     MirrorWidgetSettings mirror;
     mirror.size.width.value = 8;
-    QVERIFY(mirrorWidgetSettingsKey().write(mirror));
+    QVERIFY(mirrorWidgetSettingsKey().write(mirror, userDefaults()));
 
-    QCOMPARE(gridWidth(NookWidget::quickApps), std::optional<qint64>(3));
-    QCOMPARE(subtitle(NookWidget::quickApps), std::optional<QString>("3 cells"));
+    QCOMPARE(gridWidth(NookWidget::quickApps, userDefaults()), std::optional<qint64>(3));
+    QCOMPARE(subtitle(NookWidget::quickApps, userDefaults()), std::optional<QString>("3 cells"));
     QVERIFY(!isAvailable(NookWidget::quickApps));
-    QCOMPARE(gridWidth(NookWidget::media), std::optional<qint64>(5));
-    QCOMPARE(gridWidth(NookWidget::mirror), std::optional<qint64>(3));
+    QCOMPARE(gridWidth(NookWidget::media, userDefaults()), std::optional<qint64>(5));
+    QCOMPARE(gridWidth(NookWidget::mirror, userDefaults()), std::optional<qint64>(3));
     // ...while the record reads back what the store holds.
-    QCOMPARE(currentSettings(NookWidget::media).size().width.value, 9);
+    QCOMPARE(currentSettings(NookWidget::media, userDefaults()).size().width.value, 9);
 }
 
 void TestEnums::totalWidth()
@@ -253,9 +253,9 @@ void TestEnums::totalWidth()
     TestServices services;
     MediaWidgetSettings media;
     media.size.width.value = 7;
-    QVERIFY(mediaWidgetSettingsKey().write(media));
-    QCOMPARE(NookWidgetSizes::current().media.size.width.value, 7);
-    QCOMPARE(NookWidgetSizes::current().totalWidth({NookWidget::media, NookWidget::mirror}), 10);
+    QVERIFY(mediaWidgetSettingsKey().write(media, userDefaults()));
+    QCOMPARE(NookWidgetSizes::current(userDefaults()).media.size.width.value, 7);
+    QCOMPARE(NookWidgetSizes::current(userDefaults()).totalWidth({NookWidget::media, NookWidget::mirror}), 10);
 }
 
 void TestEnums::totalWidthSaturates()

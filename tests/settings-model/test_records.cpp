@@ -185,7 +185,11 @@ void TestRecords::strictDecoding_data()
                        R"("wallpaperBlur":4,"widgetsPadding":12})";
         const QByteArray key = QByteArray("\"") + member + "\":";
         const qsizetype at = t.indexOf(key);
-        Q_ASSERT(at >= 0);
+        if (at < 0) { // a row naming a member the text does not have tests nothing
+            QTest::qFail(qPrintable(QStringLiteral("no member %1 in the text").arg(QLatin1String(member))),
+                         __FILE__, __LINE__);
+            return QByteArray();
+        }
         qsizetype end = at + key.size();
         int depth = 0;
         for (; end < t.size(); ++end) { // the end of the member's value
@@ -653,36 +657,36 @@ void TestRecords::widgetSumsReadTheStore()
     TestServices services;
     NookSettings nook;
     nook.enabledWidgets = {NookWidget::media, NookWidget::mirror};
-    QVERIFY(nookSettingsKey().write(nook));
+    QVERIFY(nookSettingsKey().write(nook, userDefaults()));
     MediaWidgetSettings media;
     media.size.width.value = 5;
-    QVERIFY(mediaWidgetSettingsKey().write(media));
+    QVERIFY(mediaWidgetSettingsKey().write(media, userDefaults()));
     MirrorWidgetSettings mirror;
     mirror.size.width.value = 3;
-    QVERIFY(mirrorWidgetSettingsKey().write(mirror));
+    QVERIFY(mirrorWidgetSettingsKey().write(mirror, userDefaults()));
 
     TraySettings tray;
     tray.size = NookGrid::Size::cells(6, 4);
-    QCOMPARE(tray.effectiveSize(), NookGrid::Size::cells(8, 2)); // widgets win; height always 2
+    QCOMPARE(tray.effectiveSize(userDefaults()), NookGrid::Size::cells(8, 2)); // widgets win; height always 2
     tray.size.width.value = 11;
-    QCOMPARE(tray.effectiveSize(), NookGrid::Size::cells(11, 2));
+    QCOMPARE(tray.effectiveSize(userDefaults()), NookGrid::Size::cells(11, 2));
 
     // The mirror counts its stored width here (unlike NookWidgetSizes::totalWidth).
     mirror.size.width.value = 7;
-    QVERIFY(mirrorWidgetSettingsKey().write(mirror));
-    QCOMPARE(nook.enabledWidgetsWidth(), 12);
-    QCOMPARE(tray.effectiveSize(), NookGrid::Size::cells(12, 2));
+    QVERIFY(mirrorWidgetSettingsKey().write(mirror, userDefaults()));
+    QCOMPARE(nook.enabledWidgetsWidth(userDefaults()), 12);
+    QCOMPARE(tray.effectiveSize(userDefaults()), NookGrid::Size::cells(12, 2));
 
     // A kind listed twice counts twice; quickApps counts its stored width (default 4).
     nook.enabledWidgets = {NookWidget::quickApps, NookWidget::quickApps};
-    QCOMPARE(nook.enabledWidgetsWidth(), 8);
+    QCOMPARE(nook.enabledWidgetsWidth(userDefaults()), 8);
     nook.enabledWidgets.clear();
-    QCOMPARE(nook.enabledWidgetsWidth(), 0);
+    QCOMPARE(nook.enabledWidgetsWidth(userDefaults()), 0);
 
     // A negative stored tray width with no widgets gives 0.
-    QVERIFY(nookSettingsKey().write(nook));
+    QVERIFY(nookSettingsKey().write(nook, userDefaults()));
     tray.size.width.value = -3;
-    QCOMPARE(tray.effectiveSize(), NookGrid::Size::cells(0, 2));
+    QCOMPARE(tray.effectiveSize(userDefaults()), NookGrid::Size::cells(0, 2));
 }
 
 void TestRecords::widgetSumsSaturate()
@@ -691,14 +695,14 @@ void TestRecords::widgetSumsSaturate()
     const qint64 big = qint64(1) << 53; // the largest width a stored record can hold
     MediaWidgetSettings media;
     media.size.width.value = big;
-    QVERIFY(mediaWidgetSettingsKey().write(media));
+    QVERIFY(mediaWidgetSettingsKey().write(media, userDefaults()));
     NookSettings nook;
     nook.enabledWidgets.assign(2000, NookWidget::media);
-    QCOMPARE(nook.enabledWidgetsWidth(), std::numeric_limits<qint64>::max());
+    QCOMPARE(nook.enabledWidgetsWidth(userDefaults()), std::numeric_limits<qint64>::max());
     // The stored Nook is still the default: media, shortcuts (4), mirror (3).
-    QCOMPARE(TraySettings{}.effectiveSize().width.value, big + 4 + 3);
-    QVERIFY(nookSettingsKey().write(nook));
-    QCOMPARE(TraySettings{}.effectiveSize().width.value, std::numeric_limits<qint64>::max());
+    QCOMPARE(TraySettings{}.effectiveSize(userDefaults()).width.value, big + 4 + 3);
+    QVERIFY(nookSettingsKey().write(nook, userDefaults()));
+    QCOMPARE(TraySettings{}.effectiveSize(userDefaults()).width.value, std::numeric_limits<qint64>::max());
 }
 
 void TestRecords::anyWidgetPrefsSize()

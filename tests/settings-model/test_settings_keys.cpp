@@ -116,8 +116,9 @@ void TestSettingsKeys::keyNamesInTableOrder()
         "trackBasicSettings",
     };
     QCOMPARE(settingsKeyNames(), expected);
+    // The record's key is the named key itself, not a second key under the same name.
     QCOMPARE(&recordKey<NookSettings>(), &nookSettingsKey());
-    QCOMPARE(&nookSettingsKey(), &nookSettingsKey()); // one key object per process
+    QCOMPARE(recordKey<NookSettings>().name(), QStringLiteral("nookSettings"));
 }
 
 void TestSettingsKeys::plainDefaults_data()
@@ -161,17 +162,17 @@ void TestSettingsKeys::writingARecordStoresCompactSortedText()
     TestServices services;
     GeneralSettings general;
     general.demoMode = true;
-    QVERIFY(generalSettingsKey().write(general));
+    QVERIFY(generalSettingsKey().write(general, userDefaults()));
     const QVariant stored = services.defaults->persistentObject("generalSettings");
     QCOMPARE(stored.typeId(), QMetaType::QString);
     const QString text = stored.toString();
     QVERIFY(!text.contains(' ') && !text.contains('\n'));
     QVERIFY(!text.contains("contentPadding") && !text.contains("ContentPadding"));
     QVERIFY(text.startsWith(R"({"alwaysOpenNotchOnHover":false,"demoMode":true,"disableHaptics":false,)"));
-    QCOMPARE(generalSettingsKey().read(), general);
+    QCOMPARE(generalSettingsKey().read(userDefaults()), general);
 
     general.classicContentPadding = 22;
-    QVERIFY(generalSettingsKey().write(general));
+    QVERIFY(generalSettingsKey().write(general, userDefaults()));
     const QString withPadding = services.defaults->persistentObject("generalSettings").toString();
     QVERIFY(withPadding.contains(R"("alwaysOpenNotchOnHover":false,"classicContentPadding":22,"demoMode":true)"));
     QVERIFY(!withPadding.contains("glassContentPadding"));
@@ -241,7 +242,7 @@ void TestSettingsKeys::undecodableTextIsNotWrittenBack()
 {
     TestServices services;
     services.defaults->setObject("traySettings", QStringLiteral(R"({"size":{"height":2,"width":11}})"));
-    QCOMPARE(traySettingsKey().read(), TraySettings{});
+    QCOMPARE(traySettingsKey().read(userDefaults()), TraySettings{});
     QCOMPARE(services.defaults->persistentObject("traySettings"),
              QVariant(QStringLiteral(R"({"size":{"height":2,"width":11}})")));
 }
@@ -252,19 +253,19 @@ void TestSettingsKeys::nonFiniteWriteKeepsThePreviousValue()
     GeneralSettings kept;
     kept.demoMode = true;
     kept.notchWidthFineTune = 3.5;
-    QVERIFY(generalSettingsKey().write(kept));
+    QVERIFY(generalSettingsKey().write(kept, userDefaults()));
     const QVariant before = services.defaults->persistentObject("generalSettings");
 
     for (double bad : {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
         GeneralSettings broken = kept;
         broken.notchHeightFineTune = bad;
-        QVERIFY(!generalSettingsKey().write(broken));
+        QVERIFY(!generalSettingsKey().write(broken, userDefaults()));
         QCOMPARE(services.defaults->persistentObject("generalSettings"), before);
-        QCOMPARE(generalSettingsKey().read(), kept);
+        QCOMPARE(generalSettingsKey().read(userDefaults()), kept);
     }
 
     // The same through the QML binding: the write is refused and nothing changes.
-    std::unique_ptr<SettingsBinding> binding(makeSettingsBinding("nookSettings", nullptr));
+    std::unique_ptr<SettingsBinding> binding(makeSettingsBinding("nookSettings", nullptr, userDefaults()));
     QVERIFY(binding);
     QSignalSpy changed(binding.get(), &SettingsBinding::valueChanged);
     QVERIFY(!binding->setField("wallpaperBlur", std::numeric_limits<double>::quiet_NaN()));
@@ -277,10 +278,10 @@ void TestSettingsKeys::followYieldsCurrentThenChanges()
     TestServices services;
     QObject context;
     QList<bool> seen;
-    introKey().follow(&context, [&](const bool& v) { seen.append(v); }, true);
+    introKey().follow(&context, [&](const bool& v) { seen.append(v); }, true, userDefaults());
     QCOMPARE(seen, QList<bool>()); // delivered after this turn, not inside it
     QTRY_COMPARE(seen, QList<bool>{true});
-    QVERIFY(introKey().write(false));
+    QVERIFY(introKey().write(false, userDefaults()));
     QTRY_COMPARE(seen, (QList<bool>{true, false}));
     services.defaults->setObject("intro", QStringLiteral("no")); // undecodable: arrives as the default
     QTRY_COMPARE(seen, (QList<bool>{true, false, true}));
@@ -291,38 +292,38 @@ void TestSettingsKeys::bindingForEveryKey()
     TestServices services;
     QObject parent;
     for (const QString& name : settingsKeyNames()) {
-        SettingsBinding* binding = makeSettingsBinding(name, &parent);
+        SettingsBinding* binding = makeSettingsBinding(name, &parent, userDefaults());
         QVERIFY2(binding, qPrintable(name));
         QCOMPARE(binding->key(), name);
         QCOMPARE(binding->parent(), &parent);
         QVERIFY2(binding->value().isValid(), qPrintable(name));
     }
-    QVERIFY(!makeSettingsBinding("noSuchKey", &parent));
-    QVERIFY(!makeSettingsBinding("selectorsGlassSettings", &parent)); // never the name without "V2"
-    QVERIFY(!makeSettingsBinding("NookSettings", &parent));
+    QVERIFY(!makeSettingsBinding("noSuchKey", &parent, userDefaults()));
+    QVERIFY(!makeSettingsBinding("selectorsGlassSettings", &parent, userDefaults())); // never the name without "V2"
+    QVERIFY(!makeSettingsBinding("NookSettings", &parent, userDefaults()));
 }
 
 void TestSettingsKeys::recordBindingWritesTheStore()
 {
     TestServices services;
-    std::unique_ptr<SettingsBinding> binding(makeSettingsBinding("nookSettings", nullptr));
+    std::unique_ptr<SettingsBinding> binding(makeSettingsBinding("nookSettings", nullptr, userDefaults()));
     QVERIFY(binding);
     QCOMPARE(binding->value().toMap().value("wallpaper"), QVariant(QStringLiteral("clouds")));
     QSignalSpy changed(binding.get(), &SettingsBinding::valueChanged);
 
     QVERIFY(binding->setField("wallpaper", QStringLiteral("sea")));
-    QCOMPARE(nookSettingsKey().read().wallpaper, SlabVideoBackdrop::sea);
+    QCOMPARE(nookSettingsKey().read(userDefaults()).wallpaper, SlabVideoBackdrop::sea);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(binding->value().toMap().value("wallpaper"), QVariant(QStringLiteral("sea")));
 
     QVERIFY(!binding->setField("wallpaper", QStringLiteral("Sea"))); // not a raw value
-    QCOMPARE(nookSettingsKey().read().wallpaper, SlabVideoBackdrop::sea);
+    QCOMPARE(nookSettingsKey().read(userDefaults()).wallpaper, SlabVideoBackdrop::sea);
     QCOMPARE(changed.count(), 1);
 
     // A write from elsewhere reaches the binding too.
-    NookSettings other = nookSettingsKey().read();
+    NookSettings other = nookSettingsKey().read(userDefaults());
     other.showDividers = false;
-    QVERIFY(nookSettingsKey().write(other));
+    QVERIFY(nookSettingsKey().write(other, userDefaults()));
     QCOMPARE(changed.count(), 2);
     QCOMPARE(binding->value().toMap().value("showDividers"), QVariant(false));
 }
@@ -330,7 +331,7 @@ void TestSettingsKeys::recordBindingWritesTheStore()
 void TestSettingsKeys::plainBindingRefusesWrongTypes()
 {
     TestServices services;
-    std::unique_ptr<SettingsBinding> binding(makeSettingsBinding("intro", nullptr));
+    std::unique_ptr<SettingsBinding> binding(makeSettingsBinding("intro", nullptr, userDefaults()));
     QVERIFY(binding);
     QCOMPARE(binding->value(), QVariant(true));
     binding->setValue(QStringLiteral("false"));

@@ -1,5 +1,5 @@
 // The typed store: codec rules, the user-defaults file, keys, change streams and mirrors.
-#include "settings-model/json_codec.h"
+#include "codec/json_codec.h"
 #include "settings-model/settings_binding.h"
 #include "settings-model/settings_key.h"
 #include "test_services.h"
@@ -140,14 +140,14 @@ private Q_SLOTS:
         TestServices services;
         UserDefaults& store = *services.defaults;
         QVERIFY(!store.isRegistered("sampleSettings"));
-        QCOMPARE(sampleKey().read(), Sample{});
+        QCOMPARE(sampleKey().read(userDefaults()), Sample{});
         QCOMPARE(store.registeredObject("sampleSettings").toString().toUtf8(), *json::encodeText(Sample{}));
         QVERIFY(!store.persistentObject("sampleSettings").isValid());
 
         Sample s;
         s.label = "written";
-        QVERIFY(sampleKey().write(s));
-        QCOMPARE(sampleKey().read(), s);
+        QVERIFY(sampleKey().write(s, userDefaults()));
+        QCOMPARE(sampleKey().read(userDefaults()), s);
         QCOMPARE(store.persistentObject("sampleSettings").typeId(), QMetaType::QString);
     }
 
@@ -163,7 +163,7 @@ private Q_SLOTS:
         QFETCH(QVariant, stored);
         TestServices services;
         services.defaults->setObject("sampleSettings", stored);
-        QCOMPARE(sampleKey().read(), Sample{});
+        QCOMPARE(sampleKey().read(userDefaults()), Sample{});
         QCOMPARE(services.defaults->persistentObject("sampleSettings"), stored);
     }
 
@@ -171,9 +171,9 @@ private Q_SLOTS:
     {
         TestServices services;
         services.defaults->setObject("flag", QStringLiteral("false"));
-        QCOMPARE(flagKey().read(), true);
+        QCOMPARE(flagKey().read(userDefaults()), true);
         services.defaults->setObject("flag", false);
-        QCOMPARE(flagKey().read(), false);
+        QCOMPARE(flagKey().read(userDefaults()), false);
     }
 
     void unencodableWriteKeepsThePreviousValue()
@@ -181,11 +181,11 @@ private Q_SLOTS:
         TestServices services;
         Sample s;
         s.label = "kept";
-        QVERIFY(sampleKey().write(s));
+        QVERIFY(sampleKey().write(s, userDefaults()));
         Sample bad = s;
         bad.ratio = std::nan("");
-        QVERIFY(!sampleKey().write(bad));
-        QCOMPARE(sampleKey().read(), s);
+        QVERIFY(!sampleKey().write(bad, userDefaults()));
+        QCOMPARE(sampleKey().read(userDefaults()), s);
     }
 
     void followYieldsStartThenEveryChangeAfterTheWritersTurn()
@@ -193,10 +193,10 @@ private Q_SLOTS:
         TestServices services;
         QObject context;
         QList<bool> seen;
-        flagKey().follow(&context, [&](const bool& v) { seen << v; }, true);
-        flagKey().write(false);
+        flagKey().follow(&context, [&](const bool& v) { seen << v; }, true, userDefaults());
+        flagKey().write(false, userDefaults());
         services.defaults->setObject("flag", QStringLiteral("garbage"));
-        flagKey().write(false);
+        flagKey().write(false, userDefaults());
         QVERIFY(seen.isEmpty()); // nothing inside the writer's turn
         QTRY_COMPARE(seen, (QList<bool>{true, false, true, false}));
     }
@@ -207,9 +207,9 @@ private Q_SLOTS:
         int calls = 0;
         {
             QObject context;
-            flagKey().follow(&context, [&](const bool&) { ++calls; }, false);
+            flagKey().follow(&context, [&](const bool&) { ++calls; }, false, userDefaults());
         }
-        flagKey().write(false);
+        flagKey().write(false, userDefaults());
         QCoreApplication::processEvents();
         QCOMPARE(calls, 0);
     }
@@ -219,9 +219,9 @@ private Q_SLOTS:
         TestServices services;
         QObject context;
         int calls = 0;
-        followAny({"flag", "sampleSettings"}, &context, [&] { ++calls; });
-        flagKey().write(false);
-        sampleKey().write(Sample{});
+        followAny({"flag", "sampleSettings"}, &context, [&] { ++calls; }, false, userDefaults());
+        flagKey().write(false, userDefaults());
+        sampleKey().write(Sample{}, userDefaults());
         services.defaults->setObject("other", true);
         QTRY_COMPARE(calls, 2);
     }
@@ -229,32 +229,32 @@ private Q_SLOTS:
     void mirrorIsUsableAtOnceAndUpdatesLater()
     {
         TestServices services;
-        flagKey().write(false);
-        auto mirror = std::make_unique<InMemoryDefault<bool>>(flagKey());
+        flagKey().write(false, userDefaults());
+        auto mirror = std::make_unique<InMemoryDefault<bool>>(flagKey(), userDefaults());
         QCOMPARE(mirror->storage(), false);
-        flagKey().write(true);
+        flagKey().write(true, userDefaults());
         QCOMPARE(mirror->storage(), false); // still the writer's turn
         QTRY_COMPARE(mirror->storage(), true);
         services.defaults->setObject("flag", 3);
         QTRY_COMPARE(mirror->storage(), true); // undecodable -> default
         mirror.reset();
-        flagKey().write(false); // reaches no mirror
+        flagKey().write(false, userDefaults()); // reaches no mirror
         QCoreApplication::processEvents();
     }
 
     void bindingWritesAndNotifiesOnRealChanges()
     {
         TestServices services;
-        std::unique_ptr<SettingsBinding> b(SettingsBinding::make(sampleKey()));
+        std::unique_ptr<SettingsBinding> b(SettingsBinding::make(sampleKey(), nullptr, userDefaults()));
         QSignalSpy spy(b.get(), &SettingsBinding::valueChanged);
         QCOMPARE(b->value().toMap().value("label").toString(), QStringLiteral("x"));
         QVERIFY(b->setField("label", "from qml"));
-        QCOMPARE(sampleKey().read().label, QStringLiteral("from qml"));
+        QCOMPARE(sampleKey().read(userDefaults()).label, QStringLiteral("from qml"));
         QCOMPARE(spy.count(), 1);
-        sampleKey().write(sampleKey().read()); // same value: no notification
+        sampleKey().write(sampleKey().read(userDefaults()), userDefaults()); // same value: no notification
         QCOMPARE(spy.count(), 1);
         QVERIFY(!b->setField("on", "not a bool")); // refused, store unchanged
-        QCOMPARE(sampleKey().read().on, true);
+        QCOMPARE(sampleKey().read(userDefaults()).on, true);
         QCOMPARE(spy.count(), 1);
     }
 

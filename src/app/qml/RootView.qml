@@ -1,5 +1,6 @@
 import QtQuick
 import Tarvik.App
+import Tarvik.Panel
 import Tarvik.NotchView
 
 // The root of one notch panel: hands the panel's environment to its content.

@@ -1,7 +1,7 @@
 #include "glass/renderer/glass_color.h"
 
 #include "glass/renderer/glass_hash.h"
-#include "settings-model/json_codec.h"
+#include "codec/json_codec.h"
 
 #include <QColor>
 #include <QColorSpace>

@@ -3,7 +3,7 @@
 // Lookup rules of the built-in preset tables, shared by the glass settings and the dials.
 
 #include "glass/renderer/liquid_surface.h"
-#include "settings-model/json_codec.h"
+#include "codec/json_codec.h"
 
 #include <map>
 #include <span>

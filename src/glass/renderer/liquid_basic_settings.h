@@ -2,7 +2,7 @@
 
 #include "glass/renderer/glass_color.h"
 #include "glass/renderer/liquid_surface.h"
-#include "settings-model/json_codec.h"
+#include "codec/json_codec.h"
 
 #include <map>
 #include <optional>

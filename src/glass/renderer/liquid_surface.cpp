@@ -1,6 +1,6 @@
 #include "glass/renderer/liquid_surface.h"
 
-#include "settings-model/json_codec.h"
+#include "codec/json_codec.h"
 
 #include <QCoreApplication>
 #include <QHashFunctions>

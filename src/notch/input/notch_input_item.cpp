@@ -283,7 +283,7 @@ void NotchInputItem::wheelEvent(QWheelEvent* event)
     const std::span<const ScrollSample> samples = d->filter ? d->filter->currentSamples() : std::span<const ScrollSample>();
     bool taken = false;
     if (samples.empty()) {
-        taken = scrollWheel(scrollSampleFrom(*event));
+        taken = scrollWheel(d->filter ? d->filter->sampleFrom(*event) : scrollSampleFrom(*event));
     } else {
         const QPointer<NotchInputItem> alive(this);
         for (const ScrollSample& sample : samples) {

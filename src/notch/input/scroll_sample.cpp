@@ -1,5 +1,7 @@
 #include "notch/input/scroll_sample.h"
 
+#include "platform/natural_scrolling.h"
+
 #include <QHash>
 #include <QInputDevice>
 #include <QPointingDevice>
@@ -14,43 +16,21 @@ QPointF scrollDeltaInPoints(QPoint angleDelta, QPoint pixelDelta, bool inverted)
     return inverted ? raw : -raw;
 }
 
-namespace {
-
-struct NaturalScrolling {
-    NaturalScrollingProbe probe;
-    // One answer per device, asked again after a while: the user may change the setting.
-    QHash<qint64, std::pair<double, bool>> answers;
-};
-
-NaturalScrolling& naturalScrolling()
-{
-    static NaturalScrolling state;
-    return state;
-}
-
-bool scrollsNaturally(const QPointingDevice* device, double now)
+bool NaturalScrollingAnswers::scrollsNaturally(const QPointingDevice* device, double now)
 {
     constexpr double kAnswerLifetime = 2.0; // seconds
-    NaturalScrolling& n = naturalScrolling();
-    if (!n.probe || !device)
+    if (!source_ || !device)
         return false;
     const qint64 id = device->systemId();
-    auto it = n.answers.constFind(id);
-    if (it != n.answers.constEnd() && now - it->first >= 0 && now - it->first < kAnswerLifetime)
+    auto it = answers_.constFind(id);
+    if (it != answers_.constEnd() && now - it->first >= 0 && now - it->first < kAnswerLifetime)
         return it->second;
-    const bool natural = n.probe(id).value_or(false);
-    n.answers.insert(id, {now, natural});
+    const bool natural = source_->enabled(id).value_or(false);
+    answers_.insert(id, {now, natural});
     return natural;
 }
 
-} // namespace
-
-void setNaturalScrollingProbe(NaturalScrollingProbe probe)
-{
-    naturalScrolling() = NaturalScrolling{std::move(probe), {}};
-}
-
-ScrollSample scrollSampleFrom(const QWheelEvent& event)
+ScrollSample scrollSampleFrom(const QWheelEvent& event, NaturalScrollingAnswers* natural)
 {
     ScrollSample s;
     switch (event.phase()) {
@@ -63,7 +43,7 @@ ScrollSample scrollSampleFrom(const QWheelEvent& event)
     s.angleDelta = event.angleDelta();
     s.pixelDelta = event.pixelDelta();
     s.timestamp = double(event.timestamp()) / 1000.0;
-    s.inverted = event.inverted() || scrollsNaturally(event.pointingDevice(), s.timestamp);
+    s.inverted = event.inverted() || (natural && natural->scrollsNaturally(event.pointingDevice(), s.timestamp));
     s.delta = scrollDeltaInPoints(s.angleDelta, s.pixelDelta, s.inverted);
     s.position = event.scenePosition();
     s.globalPosition = event.globalPosition();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QPoint>
 #include <QPointF>
 #include <QtCore/qnamespace.h>
@@ -11,6 +12,8 @@ class QPointingDevice;
 class QWheelEvent;
 
 namespace tarvik {
+
+class NaturalScrolling;
 
 // Where a scroll event stands in its gesture. `none` is a plain wheel tick.
 enum class ScrollPhase : unsigned char { none, mayBegin, began, changed, stationary, ended, cancelled };
@@ -47,15 +50,26 @@ inline constexpr double kPointsPerWheelDegree = 1.0;
 // naturally (`inverted`), where they already follow the fingers.
 QPointF scrollDeltaInPoints(QPoint angleDelta, QPoint pixelDelta, bool inverted);
 
-// Asks whether an input device (by its system id) scrolls naturally, for platforms that
-// hand over already-turned deltas without saying so. Unset: believe the event.
-using NaturalScrollingProbe = std::function<std::optional<bool>(qint64 deviceId)>;
-void setNaturalScrollingProbe(NaturalScrollingProbe probe);
+// The platform's answers on natural scrolling, one per device, asked again after a while
+// (the user may change the setting). Without a source every device scrolls as its
+// events say.
+class NaturalScrollingAnswers {
+public:
+    explicit NaturalScrollingAnswers(const NaturalScrolling* source = nullptr) : source_(source) {}
+
+    // `now`: the event's timestamp in seconds.
+    bool scrollsNaturally(const QPointingDevice* device, double now);
+
+private:
+    const NaturalScrolling* source_;
+    QHash<qint64, std::pair<double, bool>> answers_; // device -> (asked at, answer)
+};
 
 // The sample of a wheel event, with the phase the platform gave it. The platform's
 // momentum phase reads as a changed momentum phase; its end is told apart by the
-// synthesizer, which knows what came before.
-ScrollSample scrollSampleFrom(const QWheelEvent& event);
+// synthesizer, which knows what came before. Without `natural` the event's own
+// inversion flag is believed.
+ScrollSample scrollSampleFrom(const QWheelEvent& event, NaturalScrollingAnswers* natural = nullptr);
 
 // The Qt phase that a sample is delivered with.
 Qt::ScrollPhase qtScrollPhase(const ScrollSample& sample);

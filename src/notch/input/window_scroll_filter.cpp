@@ -17,11 +17,12 @@ WindowScrollFilter* WindowScrollFilter::forWindow(QQuickWindow* window)
 {
     if (auto* existing = window->findChild<WindowScrollFilter*>(QString(), Qt::FindDirectChildrenOnly))
         return existing;
-    return new WindowScrollFilter(window, Services::current().scheduler);
+    const Services& services = Services::current();
+    return new WindowScrollFilter(window, services.scheduler, services.naturalScrolling);
 }
 
-WindowScrollFilter::WindowScrollFilter(QQuickWindow* window, Scheduler* scheduler)
-    : QObject(window), window_(window), scheduler_(scheduler)
+WindowScrollFilter::WindowScrollFilter(QQuickWindow* window, Scheduler* scheduler, const NaturalScrolling* natural)
+    : QObject(window), window_(window), scheduler_(scheduler), natural_(natural)
 {
     window_->installEventFilter(this);
 }
@@ -45,7 +46,7 @@ bool WindowScrollFilter::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != window_ || event->type() != QEvent::Wheel || delivering_ > 0)
         return false;
-    const ScrollSample sample = scrollSampleFrom(*static_cast<QWheelEvent*>(event));
+    const ScrollSample sample = sampleFrom(*static_cast<QWheelEvent*>(event));
     if (!scheduler_) {
         dispatch(sample);
         return true;

@@ -27,10 +27,13 @@ class WheelPhaseSynthesizer;
 class WindowScrollFilter : public QObject {
     Q_OBJECT
 public:
-    // The filter of `window`, made on first use with the installed scheduler.
+    // The filter of `window`, made on first use with the installed scheduler and
+    // natural-scrolling answers.
     static WindowScrollFilter* forWindow(QQuickWindow* window);
 
-    WindowScrollFilter(QQuickWindow* window, Scheduler* scheduler);
+    // Without a scheduler no phases are given; without `natural` the events' own
+    // inversion flags are believed.
+    WindowScrollFilter(QQuickWindow* window, Scheduler* scheduler, const NaturalScrolling* natural = nullptr);
     ~WindowScrollFilter() override;
 
     QQuickWindow* window() const { return window_; }
@@ -44,6 +47,8 @@ public:
     // The samples behind the wheel event being delivered (a began comes with the
     // first movement of its gesture); empty when the event is not ours.
     std::span<const ScrollSample> currentSamples() const { return current_; }
+    // The sample of a wheel event of this window, as the filter reads it.
+    ScrollSample sampleFrom(const QWheelEvent& event) { return scrollSampleFrom(event, &natural_); }
     // The input item that took the wheel event being delivered.
     void noteReceiver(NotchInputItem* item) { receiver_ = item; }
 
@@ -56,6 +61,7 @@ private:
 
     QQuickWindow* window_;
     Scheduler* scheduler_;
+    NaturalScrollingAnswers natural_;
     std::map<qint64, std::unique_ptr<WheelPhaseSynthesizer>> synthesizers_;
     QList<QPointer<NotchInputItem>> items_;
     std::span<const ScrollSample> current_;

@@ -4,11 +4,10 @@
 #include "notch/outline/outline_path.h"
 #include "platform/pointer_location.h"
 #include "platform/screen_provider.h"
-#include "platform/services.h"
 
 namespace tarvik {
 
-HoverShield::HoverShield(Scheduler* scheduler, const PointerLocation* pointer, const ScreenProvider* screens,
+HoverShield::HoverShield(Scheduler& scheduler, const PointerLocation& pointer, const ScreenProvider* screens,
                          QObject* parent)
     : QObject(parent), scheduler_(scheduler), pointer_(pointer), screens_(screens)
 {
@@ -18,28 +17,6 @@ HoverShield::~HoverShield()
 {
     if (watchdogScheduler_)
         watchdogScheduler_->cancel(watchdog_);
-}
-
-HoverShield& HoverShield::shared()
-{
-    static auto* instance = new HoverShield(nullptr, nullptr, nullptr);
-    return *instance;
-}
-
-Scheduler* HoverShield::scheduler() const
-{
-    return scheduler_ ? scheduler_ : Services::current().scheduler;
-}
-
-QPointF HoverShield::pointer() const
-{
-    static const CursorPointerLocation cursor;
-    return (pointer_ ? pointer_ : &cursor)->location();
-}
-
-const ScreenProvider* HoverShield::screens() const
-{
-    return screens_ ? screens_ : Services::current().screens;
 }
 
 void HoverShield::setEngaged(bool engaged, const QObject* owner)
@@ -112,9 +89,7 @@ void HoverShield::setActive(bool active)
 
 void HoverShield::armWatchdog()
 {
-    watchdogScheduler_ = scheduler();
-    if (!watchdogScheduler_)
-        return;
+    watchdogScheduler_ = &scheduler_;
     watchdog_ = watchdogScheduler_->after(kWatchdogInterval, this, [this] {
         watchdog_ = Scheduler::kNoHandle;
         armWatchdog();
@@ -124,10 +99,9 @@ void HoverShield::armWatchdog()
 
 void HoverShield::watchdogTick()
 {
-    const ScreenProvider* list = screens();
-    if (!list || list->screens().isEmpty())
+    if (!screens_ || screens_->screens().isEmpty())
         return;
-    if (regionsContain(pointer()))
+    if (regionsContain(pointer_.location()))
         return;
     // The owners are not told; an owner still hovered engages again on its next reconcile.
     owners_.clear();

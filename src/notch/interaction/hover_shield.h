@@ -25,15 +25,11 @@ class ScreenProvider;
 class HoverShield : public QObject {
     Q_OBJECT
 public:
-    // Collaborators left null are the installed services' (the cursor for the pointer), read
-    // at each use.
-    HoverShield(Scheduler* scheduler, const PointerLocation* pointer, const ScreenProvider* screens,
+    // Without `screens` the watchdog never finds the pointer outside, so only the owners
+    // switch the shield off.
+    HoverShield(Scheduler& scheduler, const PointerLocation& pointer, const ScreenProvider* screens,
                 QObject* parent = nullptr);
     ~HoverShield() override;
-
-    // The process-wide shield, made on first use; it reads the installed services when it
-    // needs them.
-    static HoverShield& shared();
 
     static constexpr double kWatchdogInterval = 0.25;
 
@@ -74,12 +70,8 @@ private:
     void watchdogTick();
     void rebuildActiveRegion();
 
-    Scheduler* scheduler() const;
-    QPointF pointer() const;
-    const ScreenProvider* screens() const;
-
-    Scheduler* scheduler_;
-    const PointerLocation* pointer_;
+    Scheduler& scheduler_;
+    const PointerLocation& pointer_;
     const ScreenProvider* screens_;
 
     bool active_ = false;

@@ -9,12 +9,9 @@
 #include "notch/outline/glass_morph.h"
 #include "notch/outline/outline_path.h"
 #include "notch/outline/outline_shapes.h"
-#include "platform/focus_backend.h"
 #include "platform/global_input_monitor.h"
-#include "platform/haptics.h"
 #include "platform/pointer_location.h"
 #include "platform/screen_provider.h"
-#include "platform/services.h"
 #include "settings-model/general_settings.h"
 #include "settings-model/settings_keys.h"
 #include "ui-kit/motion/springs.h"
@@ -100,38 +97,6 @@ QPainterPath closedShape(const NotchViewModel::ClosedHoverArea& area)
     return geo::placed(shape.path(local), area.rect);
 }
 
-NotchViewModel::Collaborators withServices(NotchViewModel::Collaborators c)
-{
-    const Services& s = Services::current();
-    if (!c.scheduler)
-        c.scheduler = s.scheduler;
-    if (!c.pointer) {
-        static const CursorPointerLocation cursor;
-        c.pointer = &cursor;
-    }
-    if (!c.inputMonitor)
-        c.inputMonitor = s.inputMonitor;
-    if (!c.screens)
-        c.screens = s.screens;
-    if (!c.hoverShield)
-        c.hoverShield = &HoverShield::shared();
-    if (!c.pressedButtons) {
-        c.pressedButtons = [] {
-            FocusBackend* focus = Services::current().focusBackend;
-            return focus ? focus->pressedButtons() : Qt::MouseButtons();
-        };
-    }
-    if (!c.hapticFeedback) {
-        c.hapticFeedback = [] {
-            const Services& now = Services::current();
-            if (!now.haptics || !now.defaults || generalSettingsKey().read(*now.defaults).disableHaptics)
-                return;
-            now.haptics->performLevelChange();
-        };
-    }
-    return c;
-}
-
 } // namespace
 
 bool NotchViewModel::OpenHoverArea::operator==(const OpenHoverArea& o) const
@@ -145,10 +110,8 @@ bool NotchViewModel::ClosedHoverArea::operator==(const ClosedHoverArea& o) const
         && fineTuning == o.fineTuning;
 }
 
-NotchViewModel::NotchViewModel(QObject* parent) : NotchViewModel(Collaborators{}, parent) {}
-
 NotchViewModel::NotchViewModel(Collaborators collaborators, QObject* parent)
-    : QObject(parent), c_(withServices(std::move(collaborators))), introPager_(new IntroPager(this))
+    : QObject(parent), c_(std::move(collaborators)), introPager_(new IntroPager(this))
 {
     if (c_.hoverShield)
         connect(c_.hoverShield, &HoverShield::activeRegionChanged, this, &NotchViewModel::updateHitArea);
@@ -188,7 +151,7 @@ QPointF NotchViewModel::pointer() const
 
 bool NotchViewModel::buttonHeld() const
 {
-    return c_.pressedButtons() != Qt::NoButton;
+    return c_.pressedButtons && c_.pressedButtons() != Qt::NoButton;
 }
 
 // ---- drops ------------------------------------------------------------------------------
@@ -217,7 +180,7 @@ void NotchViewModel::setPressing(bool pressing)
 
 void NotchViewModel::setHovering(bool hovering)
 {
-    if (!hovering_ && hovering)
+    if (!hovering_ && hovering && c_.hapticFeedback)
         c_.hapticFeedback();
     // A press that left the notch ends with the hover, even when the hover had already ended.
     if (!hovering)
@@ -765,17 +728,13 @@ bool NotchViewModel::storeAnimated(T& field, const T& value, void (NotchViewMode
 
 void NotchViewModel::noteAnimation()
 {
-    if (gestureAnimation_ == transaction_)
-        return;
-    gestureAnimation_ = transaction_;
-    Q_EMIT gestureAnimationChanged();
+    if (animation_.noteChange())
+        Q_EMIT gestureAnimationChanged();
 }
 
 void NotchViewModel::animate(std::optional<Spring> animation, const std::function<void()>& changes)
 {
-    const std::optional<Spring> previous = std::exchange(transaction_, animation);
-    changes();
-    transaction_ = previous;
+    animation_.run(animation, changes);
 }
 
 void NotchViewModel::inScrubSpring(const std::function<void()>& changes)
@@ -1137,8 +1096,8 @@ QVariant NotchViewModel::qmlScrubExpansion() const
 
 QVariantMap NotchViewModel::qmlGestureAnimation() const
 {
-    const Spring spring = gestureAnimation_.value_or(Spring{});
-    return {{QStringLiteral("animated"), gestureAnimation_.has_value()},
+    const Spring spring = animation_.latest().value_or(Spring{});
+    return {{QStringLiteral("animated"), animation_.latest().has_value()},
             {QStringLiteral("response"), spring.response},
             {QStringLiteral("dampingFraction"), spring.dampingFraction}};
 }

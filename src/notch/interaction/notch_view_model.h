@@ -4,6 +4,7 @@
 #include "notch/interaction/pipeline.h"
 #include "notch/outline/bubble_warp.h"
 #include "platform/scheduler.h"
+#include "ui-kit/motion/animation_transaction.h"
 #include "ui-kit/motion/springs.h"
 
 #include <QList>
@@ -123,8 +124,9 @@ public:
         std::function<void()> hapticFeedback;             // the level-change haptic, when enabled
     };
 
-    explicit NotchViewModel(QObject* parent = nullptr);
-    NotchViewModel(Collaborators collaborators, QObject* parent = nullptr);
+    // `scheduler` and `pointer` are required; every other collaborator left unset is absent
+    // (no monitor, no shield, no button held, no haptic).
+    explicit NotchViewModel(Collaborators collaborators, QObject* parent = nullptr);
     ~NotchViewModel() override;
 
     static constexpr double kOpenHoverInterval = 1.0 / 60.0;
@@ -258,9 +260,13 @@ public:
 
     // Runs `changes` inside `animation` (none: they jump).
     void animate(std::optional<Spring> animation, const std::function<void()>& changes);
-    const std::optional<Spring>& gestureAnimation() const { return gestureAnimation_; }
+    const std::optional<Spring>& gestureAnimation() const { return animation_.latest(); }
     // The level-change haptic, unless haptics are off.
-    void playHaptic() { c_.hapticFeedback(); }
+    void playHaptic()
+    {
+        if (c_.hapticFeedback)
+            c_.hapticFeedback();
+    }
 
     // Starts a scrub at `floor` (or fully open when it closes), or takes over one that
     // is still springing to where it was released.
@@ -465,8 +471,7 @@ private:
     double tabSwipe_ = 0.0;
     BubbleWarp scrubWarp_;
     IntroPager* introPager_;
-    std::optional<Spring> transaction_;
-    std::optional<Spring> gestureAnimation_;
+    AnimationTransaction<std::optional<Spring>> animation_;
     NotchState notchState_ = NotchState::standardContent;
     double scaleDown_ = 0.0;
     bool animatingBack_ = false;

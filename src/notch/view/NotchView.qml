@@ -1,11 +1,11 @@
 import QtQuick
 import QtQuick.Controls
-import Tarvik.App
+import Tarvik.Panel
 import Tarvik.NotchView
 
-// The content of one notch panel. For now a stand-in notch hanging from the top centre
-// that shows the panel's mode, hidden state and indicator, takes the pointer and tells
-// the pointer model where it is drawn.
+// The content of one notch panel: a notch hanging from the top centre that shows the
+// panel's mode, hidden state and indicator, takes the pointer and tells the pointer model
+// where it is drawn.
 Item {
     id: root
 
@@ -50,7 +50,6 @@ Item {
 
             readonly property real cornerRadius: placeholder.cornerRadius
             readonly property bool open: placeholder.open
-            readonly property var panelWindow: Window.window
 
             // Taller than the notch by its radius so only the bottom corners are rounded.
             Rectangle {
@@ -84,31 +83,19 @@ Item {
                 onTapped: contextMenu.popup()
             }
 
-            onXChanged: root.reportAreas()
-            onYChanged: root.reportAreas()
-            onWidthChanged: root.reportAreas()
-            onHeightChanged: root.reportAreas()
-            onOpenChanged: root.reportAreas()
-            onPanelWindowChanged: root.reportAreas()
         }
 
-        Connections {
-            target: notch.panelWindow
-            ignoreUnknownSignals: true
-            function onXChanged() { root.reportAreas() }
-            function onYChanged() { root.reportAreas() }
+        // The pointer model's areas follow what is drawn, in global coordinates.
+        NotchAreaReporter {
+            objectName: "areaReporter"
+            notch: notch
+            viewModel: root.viewModel
+            state: content.env.tarvik
+            open: placeholder.open
+            disabled: root.disableTarvik
+            fineTuning: root.bridge ? root.bridge.fineTuning : false
+            notchSize: content.env.notchSize
         }
-        Connections {
-            target: content.env
-            function onNotchSizeChanged() { root.reportAreas() }
-        }
-    }
-
-    onDisableTarvikChanged: reportAreas()
-    Connections {
-        target: root.bridge
-        ignoreUnknownSignals: true
-        function onNotchStateChanged() { root.reportAreas() }
     }
 
     Menu {
@@ -124,37 +111,5 @@ Item {
             text: "Quit TARVIK!"
             onTriggered: if (root.bridge) root.bridge.quit()
         }
-    }
-
-    // The pointer model's areas follow what is drawn, in global coordinates.
-    function reportAreas() {
-        const model = root.viewModel
-        const win = notch.panelWindow
-        if (!model || !win)
-            return
-        const topLeft = notch.mapToItem(null, 0, 0)
-        const x = topLeft.x + win.x
-        const y = topLeft.y + win.y
-        const tarvik = content.env.tarvik
-        if (root.disableTarvik) {
-            // Nothing is drawn, so nothing takes the pointer.
-            model.clearOpenHoverArea()
-            if (tarvik)
-                tarvik.openGlassScreenRect = null
-            model.setClosedHoverArea(Qt.rect(x, y, 0, 0), null, content.env.notchSize, root.bridge.fineTuning)
-            return
-        }
-        const rect = Qt.rect(x, y, notch.width, notch.height)
-        if (notch.open) {
-            model.setOpenHoverArea(rect, content.env.notchSize, 0)
-            if (tarvik)
-                tarvik.openGlassScreenRect = rect
-        } else {
-            model.clearOpenHoverArea()
-            if (tarvik)
-                tarvik.openGlassScreenRect = null
-            model.setClosedHoverArea(rect, null, content.env.notchSize, root.bridge ? root.bridge.fineTuning : false)
-        }
-        model.setPresentedPose(notch.open ? 1 : 0)
     }
 }

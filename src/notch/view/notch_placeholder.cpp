@@ -1,6 +1,6 @@
 #include "notch_placeholder.h"
 
-#include "app/tarvik_state.h"
+#include "notch/interaction/notch_mode.h"
 #include "settings-model/general_settings.h"
 #include "settings-model/nook_grid.h"
 
@@ -47,7 +47,7 @@ Record decoded(const QVariantMap& map)
 NotchPlaceholder::Layout NotchPlaceholder::layout(int mode, bool hidden, std::optional<double> indicatorValue,
                                                   QSizeF notchSize, QSizeF handleSize, QSizeF nookCells)
 {
-    using Mode = TarvikState::NotchMode;
+    using Mode = NotchMode;
     Layout l;
     const double closedWidth = nonNegative(notchSize.width() > 0 ? notchSize.width() : handleSize.width());
     const double closedHeight = nonNegative(notchSize.height() > 0 ? notchSize.height() : handleSize.height());

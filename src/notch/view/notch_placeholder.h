@@ -9,14 +9,13 @@
 
 namespace tarvik {
 
-// The stand-in notch drawn until the panel's full composition lands: the closed outline
-// at the notch size (the handle size on a screen without a notch), a larger shape while
+// The notch as drawn now: the closed outline at the notch size (the handle size on a screen without a notch), a larger shape while
 // a page is open, narrower and faded while hidden, and a bar for a shown indicator.
 class NotchPlaceholder : public QObject {
     Q_OBJECT
     QML_ELEMENT
     // Inputs, as the environment and the notch state give them.
-    Q_PROPERTY(int mode READ mode WRITE setMode NOTIFY modeChanged) // a TarvikState::NotchMode
+    Q_PROPERTY(int mode READ mode WRITE setMode NOTIFY modeChanged) // a NotchMode
     Q_PROPERTY(bool hidden READ hidden WRITE setHidden NOTIFY hiddenChanged)
     Q_PROPERTY(QVariant indicator READ indicator WRITE setIndicator NOTIFY indicatorChanged)
     Q_PROPERTY(QSizeF notchSize READ notchSize WRITE setNotchSize NOTIFY notchSizeChanged)
@@ -41,7 +40,7 @@ public:
         bool operator==(const Layout&) const = default;
     };
 
-    // `mode` is a TarvikState::NotchMode; `nookCells` the Nook's size in grid cells.
+    // `mode` is a NotchMode; `nookCells` the Nook's size in grid cells.
     static Layout layout(int mode, bool hidden, std::optional<double> indicatorValue, QSizeF notchSize,
                          QSizeF handleSize, QSizeF nookCells);
 

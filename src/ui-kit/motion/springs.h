@@ -1,7 +1,7 @@
 #pragma once
 
 #include "ui-kit/motion/wall_stop_spring.h"
-#include "ui-kit/spring.h"
+#include "ui-kit/motion/spring.h"
 
 namespace tarvik {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui-kit/spring.h"
+#include "ui-kit/motion/spring.h"
 
 #include <cstddef>
 #include <optional>

@@ -2,7 +2,7 @@
 // wheel events (as X11 delivers a touchpad) become a scrub that commits.
 #include "app/display_kit.h"
 #include "app/force_focusable_window.h"
-#include "app/tarvik_state.h"
+#include "panel/tarvik_state.h"
 #include "app/windows_manager.h"
 #include "platform/screen_provider.h"
 #include "settings-model/settings_keys.h"
@@ -28,7 +28,7 @@ private Q_SLOTS:
         Services s = Services::current();
         s.screens = &screens;
         Services::install(s);
-        introKey().write(false); // the introduction takes gestures for itself
+        introKey().write(false, userDefaults()); // the introduction takes gestures for itself
         {
             WindowsManager manager;
             const auto& kit = manager.displayKits().front();

@@ -2,7 +2,7 @@
 // its own state and root view.
 #include "app/display_kit.h"
 #include "app/force_focusable_window.h"
-#include "app/tarvik_state.h"
+#include "panel/tarvik_state.h"
 #include "app/windows_manager.h"
 #include "platform/screen_provider.h"
 #include "test_services.h"

@@ -4,7 +4,7 @@
 // client's window that covers the top of the screen.
 #include "app/display_kit.h"
 #include "app/force_focusable_window.h"
-#include "app/tarvik_state.h"
+#include "panel/tarvik_state.h"
 #include "app/windows_manager.h"
 #include "notch/interaction/notch_view_model.h"
 #include "platform/linux/x11/x11_focus_backend.h"
@@ -60,6 +60,13 @@ struct RunningPanels {
         const bool ok = xdotool(at(nativeFromLogical(global.toPoint())));
         syncQt();
         return ok;
+    }
+    // Qt's round trip to the server, then what it read delivered.
+    void settle() const
+    {
+        syncQt();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
     }
     bool clickAt(QPointF global, int button = 1) const
     {

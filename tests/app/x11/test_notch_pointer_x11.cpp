@@ -4,8 +4,8 @@
 #include "running_panels.h"
 #include "app/display_kit.h"
 #include "app/force_focusable_window.h"
-#include "app/panel_environment.h"
-#include "app/tarvik_state.h"
+#include "panel/panel_environment.h"
+#include "panel/tarvik_state.h"
 #include "app/windows_manager.h"
 #include "notch/interaction/notch_view_model.h"
 #include "platform/linux/x11/x11_focus_backend.h"
@@ -59,7 +59,7 @@ void NotchPointerX11Test::clickHoverAndLeave()
     // Over the notch with hover opening off, the notch only shows the hover.
     QVERIFY(run.moveTo(closed.center()));
     QTRY_VERIFY_WITH_TIMEOUT(run.model()->hovering(), kTimeout);
-    QTest::qWait(300);
+    // The hover is shown in place of opening, in the same step: the choice is made.
     QCOMPARE(run.state().mode(), Mode::closed);
 
     // A click opens the Nook; the hover areas follow the bigger notch.
@@ -79,9 +79,9 @@ void NotchPointerX11Test::clickHoverAndLeave()
     QVERIFY(!run.state().openGlassScreenRect());
 
     // With hover opening on, arriving over the notch opens it and leaving closes it.
-    GeneralSettings general = generalSettingsKey().read();
+    GeneralSettings general = generalSettingsKey().read(userDefaults());
     general.alwaysOpenNotchOnHover = true;
-    QVERIFY(generalSettingsKey().write(general));
+    QVERIFY(generalSettingsKey().write(general, userDefaults()));
     QTRY_VERIFY_WITH_TIMEOUT(run.kit().environment->generalSettings().alwaysOpenNotchOnHover, kTimeout);
     QVERIFY(run.moveTo(closed.center()));
     QTRY_COMPARE_WITH_TIMEOUT(run.state().mode(), Mode::nook, kTimeout);
@@ -92,13 +92,15 @@ void NotchPointerX11Test::clickHoverAndLeave()
     QTRY_VERIFY_WITH_TIMEOUT(!run.panel()->takesInputAt(beside), kTimeout);
     QVERIFY(run.clickAt(beside));
     QTRY_COMPARE_WITH_TIMEOUT(run.below->presses(), 2, kTimeout);
-    QTest::qWait(200);
+    // The press went below, so the panel had none; what the program heard of it has
+    // arrived once Qt's own round trip returns.
+    run.settle();
     QCOMPARE(run.state().mode(), Mode::closed);
 
     // Switched off on screens without a notch (this one has none), the notch lets every
     // click through, its own spot included.
     general.enableOnNonNotchScreens = false;
-    QVERIFY(generalSettingsKey().write(general));
+    QVERIFY(generalSettingsKey().write(general, userDefaults()));
     QTRY_COMPARE_WITH_TIMEOUT(run.model()->notchState(), NotchState::disabled, kTimeout);
     QTRY_VERIFY_WITH_TIMEOUT(!run.panel()->takesInputAt(closed.center()), kTimeout);
     QVERIFY(run.clickAt(closed.center()));

@@ -1,5 +1,5 @@
 #include "glass/renderer/glass_color.h"
-#include "settings-model/json_codec.h"
+#include "codec/json_codec.h"
 
 #include <QtTest>
 

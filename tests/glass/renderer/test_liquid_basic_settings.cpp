@@ -1,5 +1,5 @@
 #include "glass/renderer/liquid_basic_settings.h"
-#include "settings-model/json_codec.h"
+#include "codec/json_codec.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 #include "glass/renderer/glass_presets.h"
 #include "glass/renderer/liquid_basic_settings.h"
 #include "glass/renderer/liquid_glass_settings.h"
-#include "settings-model/json_codec.h"
+#include "codec/json_codec.h"
 
 #include <QtTest>
 

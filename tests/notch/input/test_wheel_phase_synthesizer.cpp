@@ -1,5 +1,6 @@
 // Recorded wheel sequences through the phase synthesizer on virtual time.
 #include "notch/input/wheel_phase_synthesizer.h"
+#include "platform/natural_scrolling.h"
 #include "recorded_gestures.h"
 
 #include <QPointingDevice>
@@ -55,17 +56,23 @@ private Q_SLOTS:
         const QWheelEvent e(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, -24), Qt::NoButton, Qt::NoModifier,
                             Qt::NoScrollPhase, false, Qt::MouseEventNotSynthesized, &touchpad);
         const double traditional = tarvik::scrollSampleFrom(e).delta.y();
-        int asked = 0;
-        tarvik::setNaturalScrollingProbe([&](qint64 id) -> std::optional<bool> {
-            ++asked;
-            return id == 42;
-        });
-        const tarvik::ScrollSample natural = tarvik::scrollSampleFrom(e);
+        struct Platform final : tarvik::NaturalScrolling {
+            std::optional<bool> enabled(qint64 id) const override
+            {
+                ++asked;
+                return id == 42;
+            }
+            mutable int asked = 0;
+        } platform;
+        tarvik::NaturalScrollingAnswers answers(&platform);
+        const tarvik::ScrollSample natural = tarvik::scrollSampleFrom(e, &answers);
         QVERIFY(natural.inverted);
         QCOMPARE(natural.delta.y(), -traditional);
-        tarvik::scrollSampleFrom(e); // the answer is kept, not asked per event
-        QCOMPARE(asked, 1);
-        tarvik::setNaturalScrollingProbe({});
+        tarvik::scrollSampleFrom(e, &answers); // the answer is kept, not asked per event
+        QCOMPARE(platform.asked, 1);
+        // Without the platform's answers the event is believed.
+        tarvik::NaturalScrollingAnswers none;
+        QCOMPARE(tarvik::scrollSampleFrom(e, &none).delta.y(), traditional);
         QCOMPARE(tarvik::scrollSampleFrom(e).delta.y(), traditional);
     }
 

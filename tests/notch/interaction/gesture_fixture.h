@@ -1,7 +1,7 @@
 #pragma once
 
 // Two-finger gestures replayed on virtual time: wheel events go through the phase
-// synthesizer and the scroll tracker into the gesture controller, and the panel's frames
+// synthesizer and the scroll tracker into the scroll gestures, and the panel's frames
 // come at 60 Hz in between, as they would on screen.
 #include "../input/recorded_gestures.h"
 #include "notch_fixture.h"
@@ -9,7 +9,7 @@
 #include "notch/input/scroll_gesture_tracker.h"
 #include "notch/input/wheel_phase_synthesizer.h"
 #include "notch/interaction/frame_pump.h"
-#include "notch/interaction/notch_gesture_controller.h"
+#include "notch/interaction/notch_scroll_gestures.h"
 
 #include <QStringList>
 
@@ -49,7 +49,7 @@ inline void giveFrames(NotchViewModel& model, Frames& frames)
     model.makeScrubPump = [&frames](FramePump::Tick tick) { return std::make_unique<FakeFramePump>(frames, tick); };
 }
 
-using Mode = NotchGestureController::Mode;
+using Mode = NotchScrollGestures::Mode;
 
 // The display and panel the controller reads, and what it asked of them.
 struct GesturePanel {
@@ -75,9 +75,9 @@ struct GesturePanel {
         return {};
     }
 
-    NotchGestureController::Panel hooks()
+    NotchScrollGestures::Panel hooks()
     {
-        NotchGestureController::Panel p;
+        NotchScrollGestures::Panel p;
         p.mode = [this] { return mode; };
         p.hidden = [this] { return hidden; };
         p.isEditing = [this] { return editing; };
@@ -117,7 +117,7 @@ struct GesturePanel {
     }
 };
 
-// A panel's pointer model with its gesture controller, fed as the input item feeds it.
+// A panel's pointer model with its scroll gestures, fed as the input item feeds it.
 struct GestureRig : NotchFixture {
     static constexpr double kFrame = 1.0 / 60.0;
 
@@ -163,7 +163,7 @@ struct GestureRig : NotchFixture {
 
     GesturePanel panel;
     Frames frames;
-    NotchGestureController controller;
+    NotchScrollGestures controller;
     ScrollGestureTracker tracker;
     WheelPhaseSynthesizer synthesizer;
     double nextFrame = 0.0;

@@ -2,10 +2,10 @@
 
 #include "notch/interaction/hover_shield.h"
 #include "notch/interaction/notch_view_model.h"
-#include "platform/global_input_monitor.h"
 #include "platform/pointer_location.h"
 #include "settings-model/general_settings.h"
 #include "settings-model/settings_keys.h"
+#include "support/fake_window_services.h"
 #include "support/test_services.h"
 
 #include <QList>
@@ -18,28 +18,6 @@ class FakePointer final : public PointerLocation {
 public:
     QPointF location() const override { return at; }
     QPointF at{-500.0, 500.0};
-};
-
-class FakeInputMonitor final : public GlobalInputMonitor {
-public:
-    void setWatchingButtons(bool on) override { buttons = on; }
-    void setWatchingMotion(bool on) override
-    {
-        motion = on;
-        ++motionSwitches;
-    }
-    void press(QPoint p) { Q_EMIT mouseDown(p, Qt::LeftButton); }
-    void release(QPoint p) { Q_EMIT mouseUp(p, Qt::LeftButton); }
-    void move(QPoint p) { Q_EMIT mouseMoved(p); }
-    int listeners() const
-    {
-        return receivers(SIGNAL(mouseDown(QPoint, Qt::MouseButton)))
-            + receivers(SIGNAL(mouseUp(QPoint, Qt::MouseButton))) + receivers(SIGNAL(mouseMoved(QPoint)));
-    }
-
-    bool buttons = false;
-    bool motion = false;
-    int motionSwitches = 0;
 };
 
 // A 185 x 32 notch at the top of a 1512 x 982 screen, its pointer model made on fakes.
@@ -60,7 +38,7 @@ struct NotchFixture {
         screen.visibleFrame = screen.frame;
         screen.topInset = kNotch.height();
         services.screens.list = {screen};
-        shield = std::make_unique<HoverShield>(&services.scheduler, &pointer, &services.screens);
+        shield = std::make_unique<HoverShield>(services.scheduler, pointer, &services.screens);
         model = makeModel();
     }
 
@@ -73,6 +51,10 @@ struct NotchFixture {
         c.screens = &services.screens;
         c.hoverShield = shield.get();
         c.pressedButtons = [this] { return buttons; };
+        c.hapticFeedback = [this] {
+            if (!generalSettingsKey().read(*services.defaults).disableHaptics)
+                services.haptics.performLevelChange();
+        };
         auto m = std::make_unique<NotchViewModel>(std::move(c));
         m->applyHover = [this](bool on) { applied.append(on); };
         m->setMousePassthrough = [this](bool on) { passthrough.append(on); };

@@ -1,6 +1,6 @@
-#include "bubble_contour.h"
-#include "contour_path.h"
-#include "notch_shape.h"
+#include "notch/outline/bubble_contour.h"
+#include "notch/outline/contour_path.h"
+#include "notch/outline/notch_shape.h"
 #include "outline_test_util.h"
 
 #include <limits>

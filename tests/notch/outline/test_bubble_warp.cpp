@@ -1,4 +1,4 @@
-#include "bubble_warp.h"
+#include "notch/outline/bubble_warp.h"
 #include "outline_test_util.h"
 
 #include <limits>

@@ -1,4 +1,4 @@
-#include "glass_morph.h"
+#include "notch/outline/glass_morph.h"
 #include "outline_test_util.h"
 
 #include <limits>

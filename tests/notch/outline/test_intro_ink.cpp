@@ -1,7 +1,7 @@
-#include "intro_ink.h"
-#include "notch_shape.h"
-#include "outline_path.h"
-#include "outline_shapes.h"
+#include "notch/outline/intro_ink.h"
+#include "notch/outline/notch_shape.h"
+#include "notch/outline/outline_path.h"
+#include "notch/outline/outline_shapes.h"
 #include "outline_test_util.h"
 
 #include <QPainterPath>

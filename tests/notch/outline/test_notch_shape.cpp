@@ -1,5 +1,5 @@
-#include "notch_shape.h"
-#include "outline_path.h"
+#include "notch/outline/notch_shape.h"
+#include "notch/outline/outline_path.h"
 #include "outline_test_util.h"
 
 #include <limits>

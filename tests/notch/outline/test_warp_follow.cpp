@@ -1,7 +1,7 @@
-#include "bubble_contour.h"
-#include "glass_decorations.h"
+#include "notch/outline/bubble_contour.h"
+#include "notch/outline/glass_decorations.h"
 #include "outline_test_util.h"
-#include "warp_follow.h"
+#include "notch/outline/warp_follow.h"
 
 #include <QTransform>
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/natural_scrolling.h"
+
 #include <QtGlobal>
 
 #include <optional>
@@ -12,5 +14,11 @@ namespace tarvik::x11 {
 // the device has no such property or the program does not run on X11. One round trip to
 // the server: ask once per gesture, not per event.
 std::optional<bool> naturalScrollingEnabled(qint64 deviceId);
+
+// The same, as the platform service.
+class X11NaturalScrolling final : public NaturalScrolling {
+public:
+    std::optional<bool> enabled(qint64 deviceId) const override { return naturalScrollingEnabled(deviceId); }
+};
 
 } // namespace tarvik::x11

@@ -1,6 +1,6 @@
 #include "tarvik_state.h"
 
-#include "app/utilities.h"
+#include "panel/haptic_feedback.h"
 #include "nook/widget_edit_session.h"
 #include "settings-model/settings_keys.h"
 
@@ -101,25 +101,9 @@ size_t qHash(const TarvikState::QuickPeek& peek, size_t seed) noexcept
 // ---- TarvikState ------------------------------------------------------------------------
 
 // Changes made while a scope is alive carry its animation to the views.
-class TarvikState::AnimationScope {
-public:
-    AnimationScope(TarvikState& state, const AnimationSpec& animation)
-        : state_(state), previous_(std::exchange(state.transaction_, animation))
-    {
-    }
-    ~AnimationScope() { state_.transaction_ = previous_; }
-    AnimationScope(const AnimationScope&) = delete;
-    AnimationScope& operator=(const AnimationScope&) = delete;
-
-private:
-    TarvikState& state_;
-    AnimationSpec previous_;
-};
-
 void TarvikState::withAnimation(const AnimationSpec& animation, const std::function<void()>& changes)
 {
-    AnimationScope scope(*this, animation);
-    changes();
+    animation_.run(animation, changes);
 }
 
 void TarvikState::endWidgetEditing()
@@ -167,7 +151,10 @@ AnimationSpec TarvikState::quickPeekAnimation(bool transluscent)
     return transluscent ? AnimationSpec::of({0.6, 0.6}) : AnimationSpec::of({0.5, 0.85});
 }
 
-TarvikState::TarvikState(Scheduler& scheduler, QObject* parent) : QObject(parent), scheduler_(scheduler) {}
+TarvikState::TarvikState(Scheduler& scheduler, UserDefaults& store, const HapticFeedback* haptics, QObject* parent)
+    : QObject(parent), scheduler_(scheduler), store_(store), haptics_(haptics)
+{
+}
 
 TarvikState::~TarvikState()
 {
@@ -189,10 +176,8 @@ bool TarvikState::store(T& field, const T& value, void (TarvikState::*changed)()
 
 void TarvikState::noteAnimation()
 {
-    if (lastAnimation_ == transaction_)
-        return;
-    lastAnimation_ = transaction_;
-    Q_EMIT lastAnimationChanged();
+    if (animation_.noteChange())
+        Q_EMIT lastAnimationChanged();
 }
 
 void TarvikState::updateLockedDragOutline()
@@ -220,18 +205,18 @@ void TarvikState::defer(double seconds, std::function<void()> step)
 
 void TarvikState::setHidden(bool hidden)
 {
-    if (!hidden_ && hidden)
-        performHapticFeedback();
+    if (!hidden_ && hidden && haptics_)
+        haptics_->perform();
     if (!hidden) {
         scheduler_.cancel(hiddenTimer_);
         setHiddenTimer(Scheduler::kNoHandle);
     }
     store(hidden_, hidden, &TarvikState::hiddenChanged);
 
-    if (hidden_ && liveActivitiesSettingsKey().read().unhideAutomatically) {
+    if (hidden_ && liveActivitiesSettingsKey().read(store_).unhideAutomatically) {
         scheduler_.cancel(hiddenTimer_);
         setHiddenTimer(scheduler_.after(kUnhideAfter, this, [this] {
-            AnimationScope scope(*this, unhideAnimation());
+            AnimationScope scope(animation_, unhideAnimation());
             setHidden(false);
         }));
     }
@@ -253,7 +238,7 @@ void TarvikState::setIndicator(const std::optional<Indicator>& indicator)
     Scheduler::Handle timer = Scheduler::kNoHandle;
     if (indicator_) {
         timer = scheduler_.after(kIndicatorClearAfter, this, [this] {
-            AnimationScope scope(*this, indicatorClearAnimation());
+            AnimationScope scope(animation_, indicatorClearAnimation());
             setIndicator(std::nullopt);
         });
     }
@@ -375,7 +360,7 @@ void TarvikState::endEditing()
         return;
     }
 
-    const double delay = generalSettingsKey().read().transluscent ? kEditorDismissGlass : kEditorDismissClassic;
+    const double delay = generalSettingsKey().read(store_).transluscent ? kEditorDismissGlass : kEditorDismissClassic;
     setEditorDismissWorkItem(scheduler_.after(delay, this, [this] {
         setEditorPresentationActive(false);
         if (auto changed = editingChanged)
@@ -414,9 +399,9 @@ void TarvikState::setEditSession(WidgetEditSession* session)
 
 void TarvikState::showQuickPeeks(const std::optional<QuickPeeks>& peeks)
 {
-    if (peeks && !peeks->isEmpty())
-        performHapticFeedback();
-    AnimationScope scope(*this, quickPeekAnimation(generalSettingsKey().read().transluscent));
+    if (peeks && !peeks->isEmpty() && haptics_)
+        haptics_->perform();
+    AnimationScope scope(animation_, quickPeekAnimation(generalSettingsKey().read(store_).transluscent));
     setQuickPeek(peeks);
 }
 
@@ -473,7 +458,7 @@ void TarvikState::swapTab(NotchMode to, const AnimationSpec& animation)
     setTabSwapDir(to == NotchMode::nook ? 1.0 : -1.0);
     defer(0.0, [this, to, animation] {
         {
-            AnimationScope scope(*this, animation);
+            AnimationScope scope(animation_, animation);
             setMode(to);
         }
         clearTabSwapDirectionAfterSettle();
@@ -494,7 +479,7 @@ void TarvikState::clearTabSwapDirectionAfterSettle()
 
 void TarvikState::tearDown()
 {
-    AnimationScope scope(*this, AnimationSpec{});
+    AnimationScope scope(animation_, AnimationSpec{});
     store(isTearingDown_, true, &TarvikState::isTearingDownChanged, false);
     scheduler_.cancel(hiddenTimer_);
     setHiddenTimer(Scheduler::kNoHandle);

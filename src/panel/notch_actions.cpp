@@ -1,10 +1,10 @@
-#include "notch_actions.h"
+#include "panel/notch_actions.h"
 
-#include "app/panel_environment.h"
-#include "app/utilities.h"
+#include "panel/haptic_feedback.h"
+#include "panel/panel_environment.h"
 #include "notch/interaction/notch_view_model.h"
 #include "platform/scheduler.h"
-#include "platform/services.h"
+#include "platform/user_defaults.h"
 #include "settings-model/general_settings.h"
 #include "settings-model/nook_grid.h"
 #include "ui-kit/motion/springs.h"
@@ -30,8 +30,9 @@ constexpr Spring kHoverInClassic{0.4, 0.45};
 } // namespace
 
 NotchActions::NotchActions(TarvikState& state, NotchViewModel& model, Scheduler& scheduler,
-                           std::function<GeneralSettings()> generalSettings, QObject* parent)
-    : QObject(parent), state_(&state), model_(&model), scheduler_(scheduler),
+                           const HapticFeedback* haptics, std::function<GeneralSettings()> generalSettings,
+                           QObject* parent)
+    : QObject(parent), state_(&state), model_(&model), scheduler_(scheduler), haptics_(haptics),
       generalSettings_(std::move(generalSettings))
 {
 }
@@ -55,9 +56,9 @@ NamedSpring NotchActions::hideAnimation()
     return {kHide, false};
 }
 
-AnimationSpec NotchActions::gestureAnimation(NotchGesturesModifier::Animation animation)
+AnimationSpec NotchActions::gestureAnimation(NotchPointerGestures::Animation animation)
 {
-    using A = NotchGesturesModifier::Animation;
+    using A = NotchPointerGestures::Animation;
     switch (animation) {
     case A::press:
         return AnimationSpec::of(kPress);
@@ -91,7 +92,7 @@ void NotchActions::animate(const NamedSpring& animation, const std::function<voi
         scheduler_.after(animation.duration(), this, std::move(completion));
 }
 
-void NotchActions::openNotch(TarvikState::NotchMode mode)
+void NotchActions::openNotch(NotchMode mode)
 {
     if (!usable())
         return;
@@ -162,9 +163,9 @@ void NotchActions::closeNotch(bool haptic, bool endHover)
 
     animate(
         animation,
-        [state, haptic] {
-            if (haptic)
-                performHapticFeedback();
+        [state, haptic, haptics = haptics_] {
+            if (haptic && haptics)
+                haptics->perform();
             if (state->mode() != Mode::closed)
                 state->setMode(Mode::closed);
         },
@@ -198,7 +199,7 @@ QSizeF fineTunedNotchSize(QSizeF notchSize, const GeneralSettings& settings)
     return size;
 }
 
-void applyNotchEnvironment(PanelEnvironment& content, NotchActions& actions)
+void applyNotchEnvironment(PanelEnvironment& content, NotchActions& actions, UserDefaults& store)
 {
     const QPointer<NotchActions> weak(&actions);
     content.setHideNotch([weak] {
@@ -209,15 +210,16 @@ void applyNotchEnvironment(PanelEnvironment& content, NotchActions& actions)
         if (weak)
             weak->closeNotch(haptic, endHover);
     });
-    content.setOpenNotch([weak](TarvikState::NotchMode mode) {
+    content.setOpenNotch([weak](NotchMode mode) {
         if (weak)
             weak->openNotch(mode);
     });
 
     PanelEnvironment* panel = content.base();
-    const auto nookWidth = [&content] {
-        if (UserDefaults* store = Services::current().defaults)
-            content.setNookWidgetsWidth(NookGrid::Point{content.nookSettings().enabledWidgetsWidth(*store)});
+    const QPointer<UserDefaults> weakStore(&store);
+    const auto nookWidth = [&content, weakStore] {
+        if (weakStore)
+            content.setNookWidgetsWidth(NookGrid::Point{content.nookSettings().enabledWidgetsWidth(*weakStore)});
     };
     QObject::connect(&content, &PanelEnvironment::nookSettingsChanged, &content, nookWidth);
     QObject::connect(&content, &PanelEnvironment::widgetSettingsChanged, &content, nookWidth);

@@ -1,7 +1,8 @@
-#include "app/model_container.h"
-#include "app/notes_tidy.h"
+#include "settings-model/model_container.h"
+#include "settings-model/notes_tidy.h"
 #include "settings-model/note_models.h"
 #include "settings-model/sqlite_db.h"
+#include "fake_scheduler.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,6 +45,8 @@ Q_DECLARE_METATYPE(QList<Seed>)
 
 class TestNotesTidy : public QObject {
     Q_OBJECT
+    tarvik::testing::FakeScheduler clock_;
+
 private Q_SLOTS:
     void tidiesAtLaunch_data();
     void tidiesAtLaunch();
@@ -92,7 +95,7 @@ void TestNotesTidy::tidiesAtLaunch()
 
     {
         auto container = ModelContainer::open(path);
-        tidyNotesStore(container->mainContext());
+        tidyNotesStore(container->mainContext(), clock_);
         QVERIFY(!container->mainContext().hasChanges()); // saved
     }
     QCOMPARE(storedNotes(path), kept);
@@ -100,9 +103,10 @@ void TestNotesTidy::tidiesAtLaunch()
 
 void TestNotesTidy::seededNotesHaveDefaults()
 {
-    const QDateTime before = QDateTime::currentDateTime();
+    clock_.setWallOrigin(QDateTime(QDate(2026, 3, 4), QTime(5, 6)));
+    clock_.advance(1.5);
     auto container = ModelContainer::openInMemory();
-    tidyNotesStore(container->mainContext());
+    tidyNotesStore(container->mainContext(), clock_);
     const auto notes = container->mainContext().fetch<Note>(ModelContext::SortBy::createdAtAscending);
     QVERIFY(notes);
     QCOMPARE(notes->size(), 4);
@@ -111,12 +115,12 @@ void TestNotesTidy::seededNotesHaveDefaults()
         QCOMPARE(n->scrollPos(), 0.0);
         QCOMPARE(n->isCodeMode(), false);
         QVERIFY(n->richText().isEmpty());
-        QVERIFY(n->createdAt() >= before);
+        QCOMPARE(n->createdAt(), QDateTime(QDate(2026, 3, 4), QTime(5, 6, 1, 500)));
         QCOMPARE(n->updatedAt(), n->createdAt());
     }
 
     // A second launch finds the defaults and leaves them alone.
-    tidyNotesStore(container->mainContext());
+    tidyNotesStore(container->mainContext(), clock_);
     QCOMPARE(container->mainContext().fetch<Note>()->size(), 4);
 }
 
@@ -130,7 +134,7 @@ void TestNotesTidy::failedFetchChangesNothing()
         QVERIFY(other.open(path));
         QVERIFY(other.exec("DROP TABLE note"));
     }
-    tidyNotesStore(container->mainContext());
+    tidyNotesStore(container->mainContext(), clock_);
     // Read as an empty store it would have seeded four notes.
     QVERIFY(!container->mainContext().hasChanges());
 }

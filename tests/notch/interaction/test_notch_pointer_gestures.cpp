@@ -1,6 +1,6 @@
 #include "notch_fixture.h"
 
-#include "notch/interaction/notch_gestures_modifier.h"
+#include "notch/interaction/notch_pointer_gestures.h"
 
 #include <QStringList>
 #include <QTest>
@@ -10,7 +10,7 @@ using namespace tarvik::testing;
 
 namespace {
 
-using G = NotchGesturesModifier;
+using G = NotchPointerGestures;
 
 // The display and panel the rules read, and what they asked of them.
 struct Panel {
@@ -52,7 +52,7 @@ struct Panel {
 struct Gestures : NotchFixture {
     Gestures() : gestures(*model, panel.hooks(), services.scheduler) { gestures.install(); }
     Panel panel;
-    NotchGesturesModifier gestures;
+    NotchPointerGestures gestures;
 };
 
 const QString kHoverInGlass = QStringLiteral("animate %1").arg(int(G::Animation::hoverInGlass));
@@ -311,4 +311,4 @@ void TestNotchGestures::hoverReachesTheHandler()
 }
 
 QTEST_GUILESS_MAIN(TestNotchGestures)
-#include "test_notch_gestures.moc"
+#include "test_notch_pointer_gestures.moc"

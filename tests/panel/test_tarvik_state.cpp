@@ -1,14 +1,14 @@
 // The per-screen notch state on virtual time: hiding and the automatic unhide, the
 // indicator's clearing, quick peeks, page swaps, widget editing and tear-down.
-#include "app/tarvik_state.h"
-#include "app/utilities.h"
+#include "panel/tarvik_state.h"
+#include "panel/haptic_feedback.h"
 #include "nook/widget_edit_session.h"
 #include "settings-model/general_settings.h"
 #include "settings-model/live_activity_settings.h"
 #include "settings-model/settings_key.h"
 #include "settings-model/settings_keys.h"
 #include "test_services.h"
-#include "ui-kit/spring.h"
+#include "ui-kit/motion/spring.h"
 
 #include <QMetaProperty>
 #include <QPointer>
@@ -42,32 +42,32 @@ double settleDelay()
 
 class TarvikStateTest : public QObject {
     Q_OBJECT
-    // The process-wide settings mirror follows the store of the first services installed.
     TestServices services_;
+    HapticFeedback haptics_{&services_.haptics, *services_.defaults};
 
     testing::FakeScheduler& clock() { return services_.scheduler; }
     int haptics() const { return services_.haptics.count; }
 
     void setUnhideAutomatically(bool on)
     {
-        LiveActivitiesSettings s = liveActivitiesSettingsKey().read();
+        LiveActivitiesSettings s = liveActivitiesSettingsKey().read(userDefaults());
         s.unhideAutomatically = on;
-        QVERIFY(liveActivitiesSettingsKey().write(s));
+        QVERIFY(liveActivitiesSettingsKey().write(s, userDefaults()));
     }
     void setGeneral(bool transluscent, bool disableHaptics)
     {
-        GeneralSettings g = generalSettingsKey().read();
+        GeneralSettings g = generalSettingsKey().read(userDefaults());
         g.transluscent = transluscent;
         g.disableHaptics = disableHaptics;
-        QVERIFY(generalSettingsKey().write(g));
+        QVERIFY(generalSettingsKey().write(g, userDefaults()));
         // Haptics read the in-memory mirror, which catches up after this turn.
-        QTRY_COMPARE(generalSettingsMirror().storage().disableHaptics, disableHaptics);
+        QTRY_COMPARE(haptics_.disabled(), disableHaptics);
     }
 
 private Q_SLOTS:
     void cleanup()
     {
-        liveActivitiesSettingsKey().write(liveActivitiesSettingsKey().defaultValue());
+        liveActivitiesSettingsKey().write(liveActivitiesSettingsKey().defaultValue(), userDefaults());
         const GeneralSettings g = generalSettingsKey().defaultValue();
         setGeneral(g.transluscent, g.disableHaptics);
     }
@@ -121,7 +121,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, name);
         QFETCH(QVariant, value);
-        TarvikState state(clock());
+        TarvikState state(clock(), *services_.defaults, &haptics_);
         const QMetaProperty prop = state.metaObject()->property(state.metaObject()->indexOfProperty(name));
         QVERIFY(prop.isValid() && prop.hasNotifySignal());
         QSignalSpy spy(&state, prop.notifySignal());
@@ -148,7 +148,7 @@ private Q_SLOTS:
         QFETCH(bool, disableHaptics);
         QFETCH(int, expected);
         setGeneral(true, disableHaptics);
-        TarvikState state(clock());
+        TarvikState state(clock(), *services_.defaults, &haptics_);
         const int before = haptics();
         for (bool hidden : assignments)
             state.setHidden(hidden);
@@ -165,7 +165,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, unhideAutomatically);
         setUnhideAutomatically(unhideAutomatically);
-        TarvikState state(clock());
+        TarvikState state(clock(), *services_.defaults, &haptics_);
         QSignalSpy hiddenSpy(&state, &TarvikState::hiddenChanged);
 
         state.setHidden(true);
@@ -185,7 +185,7 @@ private Q_SLOTS:
 
     void secondHideRestartsTheUnhide()
     {
-        TarvikState state(clock());
+        TarvikState state(clock(), *services_.defaults, &haptics_);
         QSignalSpy hiddenSpy(&state, &TarvikState::hiddenChanged);
         state.setHidden(true);
         const auto firstTimer = state.hiddenTimer();
@@ -204,7 +204,7 @@ private Q_SLOTS:
 
     void showingCancelsThePendingUnhide()
     {
-        TarvikState state(clock());
+        TarvikState state(clock(), *services_.defaults, &haptics_);
         state.setHidden(true);
         const auto timer = state.hiddenTimer();
         clock().advance(3);
@@ -228,7 +228,7 @@ private Q_SLOTS:
         QFETCH(QString, second);
         QFETCH(int, notifiedBeforeClear);
         QFETCH(double, clearedAt);
-        TarvikState state(clock());
+        TarvikState state(clock(), *services_.defaults, &haptics_);
         QSignalSpy spy(&state, &TarvikState::indicatorChanged);
         const Indicator first(Indicator::Kind::volume, 0.5);
 
@@ -277,7 +277,7 @@ private Q_SLOTS:
         QFETCH(int, haptics);
         QFETCH(bool, changed);
         setGeneral(transluscent, false);
-        TarvikState state(clock());
+        TarvikState state(clock(), *services_.defaults, &haptics_);
         QSignalSpy spy(&state, &TarvikState::_quickPeekChanged);
         std::optional<TarvikState::QuickPeeks> peeks;
         if (count >= 0) {
@@ -318,7 +318,7 @@ private Q_SLOTS:
         QFETCH(int, from);
         QFETCH(int, to);
         QFETCH(double, direction);
-        TarvikState state(clock());
+        TarvikState state(clock(), *services_.defaults, &haptics_);
         state.setMode(Mode(from));
         QSignalSpy dirSpy(&state, &TarvikState::tabSwapDirChanged);
         const AnimationSpec animation = AnimationSpec::of({0.35, 0.8});
@@ -360,7 +360,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, meanwhile);
         QFETCH(double, resetAt);
-        TarvikState state(clock());
+        TarvikState state(clock(), *services_.defaults, &haptics_);
         state.setMode(Mode::nook);
         state.swapTab(Mode::tray, {});
         clock().runPending();
@@ -392,7 +392,7 @@ private Q_SLOTS:
         QFETCH(bool, transluscent);
         QFETCH(double, dismissAfter);
         setGeneral(transluscent, false);
-        TarvikState state(clock());
+        TarvikState state(clock(), *services_.defaults, &haptics_);
         QList<bool> calls;
         state.editingChanged = [&](bool editing) { calls << editing; };
         QSignalSpy sessionSpy(&state, &TarvikState::editSessionChanged);
@@ -434,7 +434,7 @@ private Q_SLOTS:
 
     void beginningAgainCancelsThePendingDismissal()
     {
-        TarvikState state(clock());
+        TarvikState state(clock(), *services_.defaults, &haptics_);
         QList<bool> calls;
         state.editingChanged = [&](bool editing) { calls << editing; };
         state.setIsEditing(true);
@@ -456,7 +456,7 @@ private Q_SLOTS:
     void tearDownReturnsToRest()
     {
         QFETCH(bool, stillEditing);
-        TarvikState state(clock());
+        TarvikState state(clock(), *services_.defaults, &haptics_);
         QList<bool> editing, passthrough;
         state.editingChanged = [&](bool on) { editing << on; };
         state.mousePassthroughChanged = [&](bool on) { passthrough << on; };
@@ -507,7 +507,7 @@ private Q_SLOTS:
     void destroyedStateIgnoresItsPendingSteps()
     {
         QList<bool> editing;
-        auto state = std::make_unique<TarvikState>(clock());
+        auto state = std::make_unique<TarvikState>(clock(), *services_.defaults, &haptics_);
         state->editingChanged = [&](bool on) { editing << on; };
         state->setIsEditing(true);
         state->setIsEditing(false);
@@ -550,7 +550,7 @@ private Q_SLOTS:
         QFETCH(std::optional<QRectF>, outline);
         QFETCH(std::optional<QRectF>, glass);
         QFETCH(std::optional<QRectF>, expected);
-        TarvikState state(clock());
+        TarvikState state(clock(), *services_.defaults, &haptics_);
         QSignalSpy spy(&state, &TarvikState::lockedDragOutlineChanged);
         state.setFileDragOutline(outline);
         state.setOpenGlassScreenRect(glass);

@@ -1,4 +1,4 @@
-#include "app/model_container.h"
+#include "settings-model/model_container.h"
 #include "settings-model/note_models.h"
 #include "settings-model/sqlite_db.h"
 

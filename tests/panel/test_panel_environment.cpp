@@ -1,10 +1,9 @@
 // A panel's environment: defaults outside any panel, the once-made object defaults,
-// settings reaching every panel, the widget-settings change signal, derived
-// environments, and the root view's dynamic-range and pointer-model rules.
-#include "app/environment_defaults.h"
-#include "app/panel_environment.h"
-#include "app/root_view.h"
-#include "app/tarvik_state.h"
+// settings reaching every panel, the widget-settings change signal and derived
+// environments.
+#include "panel/environment_defaults.h"
+#include "panel/panel_environment.h"
+#include "panel/tarvik_state.h"
 #include "glass/renderer/liquid_glass_settings.h"
 #include "glass/renderer/liquid_surface.h"
 #include "live-activities/active_live_activities_manager.h"
@@ -27,7 +26,6 @@
 
 using namespace tarvik;
 using tarvik::testing::TestServices;
-using DynamicRange = RootViewLogic::DynamicRange;
 
 Q_DECLARE_METATYPE(std::function<void()>)
 
@@ -37,9 +35,9 @@ template <class T>
 std::function<void()> rewrite(const SettingsKey<T>& key, std::function<void(T&)> change)
 {
     return [&key, change] {
-        T value = key.read();
+        T value = key.read(userDefaults());
         change(value);
-        QVERIFY(key.write(value));
+        QVERIFY(key.write(value, userDefaults()));
     };
 }
 
@@ -47,15 +45,6 @@ template <class T>
 void growWidget(T& record)
 {
     record.size.width.value += 1;
-}
-
-ScreenInfo screenWithHeadroom(double headroom)
-{
-    ScreenInfo info;
-    info.key = QStringLiteral("A");
-    info.frame = QRect(0, 0, 1512, 982);
-    info.edrHeadroom = headroom;
-    return info;
 }
 
 } // namespace
@@ -75,11 +64,6 @@ private Q_SLOTS:
     void widgetSettingsSignal_data();
     void widgetSettingsSignal();
     void derivedEnvironmentOverridesOnlyWhatItSets();
-    void dynamicRangeDecision_data();
-    void dynamicRangeDecision();
-    void screenSupportsEDR_data();
-    void screenSupportsEDR();
-    void rootViewFollowsTheLookAndKeepsItsPointerModel();
 };
 
 void PanelEnvironmentTest::defaultsOutsideAPanel()
@@ -142,7 +126,7 @@ void PanelEnvironmentTest::objectDefaultsAreMadeOncePerProcess()
     QCOMPARE(&outside.tray()->activitiesManager(), &ActiveLiveActivitiesManager::shared());
 
     // A panel's own state replaces the default there only.
-    TarvikState state(services_.scheduler);
+    TarvikState state(services_.scheduler, *services_.defaults, nullptr);
     QSignalSpy changed(&panel, &PanelEnvironment::tarvikChanged);
     panel.setTarvik(&state);
     panel.setTarvik(&state);
@@ -305,7 +289,7 @@ void PanelEnvironmentTest::widgetSettingsSignal()
 void PanelEnvironmentTest::derivedEnvironmentOverridesOnlyWhatItSets()
 {
     PanelEnvironment panel(&store());
-    TarvikState state(services_.scheduler);
+    TarvikState state(services_.scheduler, *services_.defaults, nullptr);
     panel.setTarvik(&state);
     panel.setScreenSize(QSizeF(1512, 982));
     QStringList calls;
@@ -347,82 +331,6 @@ void PanelEnvironmentTest::derivedEnvironmentOverridesOnlyWhatItSets()
     notch->hideNotch();
     panel.hideNotch();
     QCOMPARE(calls, QStringList({"tray", "-", "notch hide", "panel hide"}));
-}
-
-void PanelEnvironmentTest::dynamicRangeDecision_data()
-{
-    QTest::addColumn<bool>("transluscent");
-    QTest::addColumn<bool>("intro");
-    QTest::addColumn<DynamicRange>("expected");
-    QTest::newRow("glass, intro") << true << true << DynamicRange::high;
-    QTest::newRow("glass, no intro") << true << false << DynamicRange::high;
-    QTest::newRow("classic, intro") << false << true << DynamicRange::high;
-    QTest::newRow("classic, no intro") << false << false << DynamicRange::standard;
-}
-
-void PanelEnvironmentTest::dynamicRangeDecision()
-{
-    QFETCH(bool, transluscent);
-    QFETCH(bool, intro);
-    QFETCH(DynamicRange, expected);
-    QCOMPARE(RootViewLogic::allowedDynamicRange(transluscent, intro), expected);
-}
-
-void PanelEnvironmentTest::screenSupportsEDR_data()
-{
-    QTest::addColumn<double>("headroom");
-    QTest::addColumn<bool>("supports");
-    QTest::newRow("standard screen, 1.0") << 1.0 << false;
-    QTest::newRow("just above 1.0") << 1.0001 << true;
-    QTest::newRow("1.5") << 1.5 << true;
-    QTest::newRow("below 1") << 0.5 << false;
-}
-
-void PanelEnvironmentTest::screenSupportsEDR()
-{
-    QFETCH(double, headroom);
-    QFETCH(bool, supports);
-    QCOMPARE(RootViewLogic::screenSupportsEDR(headroom), supports);
-
-    // The root view hands the answer to its panel.
-    PanelEnvironment panel(&store());
-    RootViewLogic root(panel, screenWithHeadroom(headroom), store());
-    QCOMPARE(panel.screenSupportsEDR(), supports);
-    root.setScreen(screenWithHeadroom(supports ? 1.0 : 2.0));
-    QCOMPARE(panel.screenSupportsEDR(), !supports);
-}
-
-void PanelEnvironmentTest::rootViewFollowsTheLookAndKeepsItsPointerModel()
-{
-    GeneralSettings glass = generalSettingsKey().read(store());
-    glass.transluscent = true;
-    QVERIFY(generalSettingsKey().write(glass, store()));
-    QVERIFY(introKey().write(false, store()));
-
-    PanelEnvironment panel(&store());
-    RootViewLogic root(panel, screenWithHeadroom(1.0), store());
-    NotchViewModel* model = root.viewModel();
-    QVERIFY(model);
-    QCOMPARE(root.allowedDynamicRange(), DynamicRange::high);
-
-    // The look switched off after the introduction: standard at once, announced once.
-    QSignalSpy range(&root, &RootViewLogic::allowedDynamicRangeChanged);
-    GeneralSettings classic = glass;
-    classic.transluscent = false;
-    QVERIFY(generalSettingsKey().write(classic, store()));
-    QTRY_COMPARE(root.allowedDynamicRange(), DynamicRange::standard);
-    QCOMPARE(range.count(), 1);
-
-    // The introduction still to be shown lifts it again.
-    QVERIFY(introKey().write(true, store()));
-    QTRY_COMPARE(root.allowedDynamicRange(), DynamicRange::high);
-    QCOMPARE(range.count(), 2);
-
-    NookSettings nook = nookSettingsKey().read(store());
-    nook.enabled = !nook.enabled;
-    QVERIFY(nookSettingsKey().write(nook, store()));
-    QTRY_VERIFY(panel.nookSettings() == nook);
-    QCOMPARE(root.viewModel(), model);
 }
 
 QTEST_MAIN(PanelEnvironmentTest)

@@ -1,10 +1,10 @@
 // The notch actions on virtual time: the springs they change the display's state in, the
 // flags they hold until those springs are logically complete, the completions that a
 // newer close overtakes, the close haptic, and the notch content's environment.
-#include "app/notch_actions.h"
-#include "app/panel_environment.h"
-#include "app/tarvik_state.h"
-#include "app/utilities.h"
+#include "panel/notch_actions.h"
+#include "panel/panel_environment.h"
+#include "panel/tarvik_state.h"
+#include "panel/haptic_feedback.h"
 #include "notch/interaction/notch_view_model.h"
 #include "platform/pointer_location.h"
 #include "settings-model/general_settings.h"
@@ -39,17 +39,18 @@ constexpr double kEdge = 0.05;
 
 class NotchActionsTest : public QObject {
     Q_OBJECT
-    // The process-wide settings mirror follows the store of the first services installed.
     TestServices services_;
+    HapticFeedback haptics_{&services_.haptics, *services_.defaults};
 
     testing::FakeScheduler& clock() { return services_.scheduler; }
 
     struct Panel {
         explicit Panel(NotchActionsTest& test)
-            : state(test.clock()),
+            : state(test.clock(), *test.services_.defaults, &test.haptics_),
               model(NotchViewModel::Collaborators{&test.clock(), &pointer, nullptr, nullptr, nullptr, {},
                                                   [] {}}),
-              actions(std::make_unique<NotchActions>(state, model, test.clock(), [&test] { return test.general; }))
+              actions(std::make_unique<NotchActions>(state, model, test.clock(), &test.haptics_,
+                                                    [&test] { return test.general; }))
         {
         }
         StillPointer pointer;
@@ -62,11 +63,11 @@ class NotchActionsTest : public QObject {
 
     void setDisableHaptics(bool off)
     {
-        GeneralSettings g = generalSettingsKey().read();
+        GeneralSettings g = generalSettingsKey().read(userDefaults());
         g.disableHaptics = off;
-        QVERIFY(generalSettingsKey().write(g));
+        QVERIFY(generalSettingsKey().write(g, userDefaults()));
         // Haptics read the in-memory mirror, which catches up after this turn.
-        QTRY_COMPARE(generalSettingsMirror().storage().disableHaptics, off);
+        QTRY_COMPARE(haptics_.disabled(), off);
     }
 
 private Q_SLOTS:
@@ -269,7 +270,7 @@ void NotchActionsTest::staleStepsDoNothing()
         Panel p(*this);
         auto model = std::make_unique<NotchViewModel>(
             NotchViewModel::Collaborators{&clock(), &p.pointer, nullptr, nullptr, nullptr, {}, [] {}});
-        NotchActions actions(p.state, *model, clock(), [this] { return general; });
+        NotchActions actions(p.state, *model, clock(), &haptics_, [this] { return general; });
         p.state.setMode(Mode::nook);
         actions.closeNotch(false, true);
         model.reset();
@@ -348,7 +349,7 @@ void NotchActionsTest::contentEnvironmentCarriesTheActionsAndTheFineTunedSize()
     PanelEnvironment panel(services_.defaults.get());
     panel.setNotchSize(QSizeF(185, 32));
     std::unique_ptr<PanelEnvironment> content(PanelEnvironment::derivedFrom(panel));
-    applyNotchEnvironment(*content, *p.actions);
+    applyNotchEnvironment(*content, *p.actions, *services_.defaults);
 
     content->openNotch(Mode::tray);
     QCOMPARE(p.state.mode(), Mode::tray);
@@ -361,14 +362,14 @@ void NotchActionsTest::contentEnvironmentCarriesTheActionsAndTheFineTunedSize()
     panel.hideNotch();
     QVERIFY(!p.state.hidden());
 
-    GeneralSettings g = generalSettingsKey().read();
+    GeneralSettings g = generalSettingsKey().read(userDefaults());
     g.notchWidthFineTune = 6;
-    QVERIFY(generalSettingsKey().write(g));
+    QVERIFY(generalSettingsKey().write(g, userDefaults()));
     QTRY_COMPARE(content->notchSize(), QSizeF(191, 32));
     QCOMPARE(panel.notchSize(), QSizeF(185, 32));
     panel.setNotchSize(QSizeF(0, 0));
     QCOMPARE(content->notchSize(), QSizeF(0, 0));
-    QVERIFY(generalSettingsKey().write(GeneralSettings{}));
+    QVERIFY(generalSettingsKey().write(GeneralSettings{}, userDefaults()));
 
     QVERIFY(content->namespaceId().isValid());
     QCOMPARE(content->nookWidgetsWidth().value,

@@ -1,6 +1,6 @@
 #include "panel_environment.h"
 
-#include "app/environment_defaults.h"
+#include "panel/environment_defaults.h"
 #include "glass/renderer/liquid_basic_settings.h"
 #include "glass/renderer/liquid_glass_settings.h"
 #include "live-activities/active_live_activities_manager.h"
@@ -28,7 +28,7 @@ namespace {
 // The object defaults: made on first read, shared by every reader for the process's life.
 TarvikState& defaultTarvik()
 {
-    static auto* instance = new TarvikState(*Services::current().scheduler);
+    static auto* instance = new TarvikState(*Services::current().scheduler, *Services::current().defaults, nullptr);
     return *instance;
 }
 

@@ -1,10 +1,8 @@
-#include "notch/interaction/notch_gesture_controller.h"
+#include "notch/interaction/notch_scroll_gestures.h"
 
 #include "notch/interaction/intro_pager.h"
 #include "notch/interaction/notch_view_model.h"
-#include "platform/services.h"
 #include "settings-model/general_settings.h"
-#include "settings-model/settings_keys.h"
 #include "ui-kit/motion/pan_padding.h"
 #include "ui-kit/motion/springs.h"
 
@@ -30,7 +28,7 @@ bool nearPoint(QPointF a, QPointF b)
 } // namespace
 
 // What one callback reads of the panel, taken once at its start.
-struct NotchGestureController::Env {
+struct NotchScrollGestures::Env {
     Mode mode = Mode::closed;
     GeneralSettings general;
     GestureControlSettings gestures;
@@ -44,36 +42,31 @@ struct NotchGestureController::Env {
     int direction() const { return mode == Mode::nook ? -1 : 1; }
 };
 
-NotchGestureController::NotchGestureController(NotchViewModel& model, Panel panel, QObject* parent)
+NotchScrollGestures::NotchScrollGestures(NotchViewModel& model, Panel panel, QObject* parent)
     : QObject(parent), model_(&model), panel_(std::move(panel))
 {
 }
 
-NotchGestureController::~NotchGestureController() = default;
+NotchScrollGestures::~NotchScrollGestures() = default;
 
-NotchGestureController::Mode NotchGestureController::mode() const
+NotchScrollGestures::Mode NotchScrollGestures::mode() const
 {
     return panel_.mode ? panel_.mode() : Mode::closed;
 }
 
-NotchGestureController::Env NotchGestureController::env() const
+NotchScrollGestures::Env NotchScrollGestures::env() const
 {
     Env e;
     e.mode = mode();
-    UserDefaults* defaults = Services::current().defaults;
     if (panel_.generalSettings)
         e.general = panel_.generalSettings();
-    else if (defaults)
-        e.general = generalSettingsKey().read(*defaults);
     if (panel_.gestureControlSettings)
         e.gestures = panel_.gestureControlSettings();
-    else if (defaults)
-        e.gestures = gestureControlSettingsKey().read(*defaults);
     e.reduceMotion = flag(panel_.reduceMotion);
     return e;
 }
 
-void NotchGestureController::playHaptic()
+void NotchScrollGestures::playHaptic()
 {
     if (panel_.haptic)
         panel_.haptic();
@@ -81,7 +74,7 @@ void NotchGestureController::playHaptic()
         model_->playHaptic();
 }
 
-bool NotchGestureController::spend()
+bool NotchScrollGestures::spend()
 {
     if (spent_)
         return false;
@@ -89,12 +82,12 @@ bool NotchGestureController::spend()
     return true;
 }
 
-double NotchGestureController::closedScrubFloor() const
+double NotchScrollGestures::closedScrubFloor() const
 {
     return closedScrubFloor(env());
 }
 
-double NotchGestureController::closedScrubFloor(const Env& e) const
+double NotchScrollGestures::closedScrubFloor(const Env& e) const
 {
     if (!e.transluscent())
         return 0.0;
@@ -105,48 +98,48 @@ double NotchGestureController::closedScrubFloor(const Env& e) const
     return 0.0;
 }
 
-bool NotchGestureController::scrubAllowed() const
+bool NotchScrollGestures::scrubAllowed() const
 {
     return scrubAllowed(env());
 }
 
-bool NotchGestureController::scrubAllowed(const Env& e) const
+bool NotchScrollGestures::scrubAllowed(const Env& e) const
 {
     return model_ && !flag(panel_.hidden) && !model_->showIntro() && e.gestures.controlOpenState
         && !flag(panel_.indicatorShown);
 }
 
-bool NotchGestureController::tabSwipeAllowed() const
+bool NotchScrollGestures::tabSwipeAllowed() const
 {
     return tabSwipeAllowed(env());
 }
 
-bool NotchGestureController::tabSwipeAllowed(const Env& e) const
+bool NotchScrollGestures::tabSwipeAllowed(const Env& e) const
 {
     return model_ && e.open() && !flag(panel_.isEditing) && !flag(panel_.hidden) && !flag(panel_.indicatorShown)
         && !model_->scrubCommitting;
 }
 
-Spring NotchGestureController::pageSpring() const
+Spring NotchScrollGestures::pageSpring() const
 {
     return pageSpring(env());
 }
 
-Spring NotchGestureController::pageSpring(const Env& e) const
+Spring NotchScrollGestures::pageSpring(const Env& e) const
 {
     if (e.reduceMotion)
         return kReducedSpring;
     return e.transluscent() ? glassSpringAnimation : kPlainSpring;
 }
 
-bool NotchGestureController::capturesContentDrags(bool ownerAllows) const
+bool NotchScrollGestures::capturesContentDrags(bool ownerAllows) const
 {
     const Env e = env();
     return ownerAllows && model_ && (e.open() || model_->showIntro()) && !flag(panel_.isEditing)
         && e.gestures.allowGestures;
 }
 
-bool NotchGestureController::restarted(QSizeF translation, QPointF smoothedDelta) const
+bool NotchScrollGestures::restarted(QSizeF translation, QPointF smoothedDelta) const
 {
     // The tracker starts the translation and the smoothed delta again at every began: a
     // smoothed delta that is the newest translation's own share, and not the continuation
@@ -159,7 +152,7 @@ bool NotchGestureController::restarted(QSizeF translation, QPointF smoothedDelta
     return fresh && !continued;
 }
 
-void NotchGestureController::handleDragChanged(QSizeF translation, QPointF smoothedDelta, QSizeF velocity)
+void NotchScrollGestures::handleDragChanged(QSizeF translation, QPointF smoothedDelta, QSizeF velocity)
 {
     NotchViewModel* m = model_;
     if (!m)
@@ -298,7 +291,7 @@ void NotchGestureController::handleDragChanged(QSizeF translation, QPointF smoot
     finish();
 }
 
-void NotchGestureController::mediaPan(const Env& e, int step)
+void NotchScrollGestures::mediaPan(const Env& e, int step)
 {
     NotchViewModel* m = model_;
     if (!spend())
@@ -314,7 +307,7 @@ void NotchGestureController::mediaPan(const Env& e, int step)
         panel_.skipTrack((step > 0) != e.gestures.invertMediaGestures);
 }
 
-bool NotchGestureController::tabSwipe(const Env& e, QSizeF t, QPointF s)
+bool NotchScrollGestures::tabSwipe(const Env& e, QSizeF t, QPointF s)
 {
     NotchViewModel* m = model_;
     if (!tabSwipeAllowed(e))
@@ -351,7 +344,7 @@ bool NotchGestureController::tabSwipe(const Env& e, QSizeF t, QPointF s)
     return true;
 }
 
-void NotchGestureController::queueScrubStep(const Env& e, QPointF s)
+void NotchScrollGestures::queueScrubStep(const Env& e, QPointF s)
 {
     NotchViewModel* m = model_;
     const QPointer<NotchViewModel> model(m);
@@ -360,7 +353,7 @@ void NotchGestureController::queueScrubStep(const Env& e, QPointF s)
     const bool glass = e.glass();
     // Only the open Nook's widgets can be edited.
     const bool editable = e.mode == Mode::nook && !flag(panel_.isEditing);
-    const QPointer<NotchGestureController> self(this);
+    const QPointer<NotchScrollGestures> self(this);
     m->enqueueScrubWork([model, self, s, queuedExpansion, transluscent, glass, editable] {
         if (!model)
             return;
@@ -381,7 +374,7 @@ void NotchGestureController::queueScrubStep(const Env& e, QPointF s)
     });
 }
 
-void NotchGestureController::introDrag(const Env& e, QSizeF t, QPointF s)
+void NotchScrollGestures::introDrag(const Env& e, QSizeF t, QPointF s)
 {
     NotchViewModel* m = model_;
     IntroPager* pager = m->introPager();
@@ -413,14 +406,14 @@ void NotchGestureController::introDrag(const Env& e, QSizeF t, QPointF s)
     });
 }
 
-void NotchGestureController::handleDragEnded(QSizeF translation, QPointF smoothedDelta, QSizeF velocity)
+void NotchScrollGestures::handleDragEnded(QSizeF translation, QPointF smoothedDelta, QSizeF velocity)
 {
     Q_UNUSED(translation);
     Q_UNUSED(smoothedDelta);
     endGesture(velocity);
 }
 
-void NotchGestureController::endGesture(QSizeF velocity)
+void NotchScrollGestures::endGesture(QSizeF velocity)
 {
     NotchViewModel* m = model_;
     gestureOpen_ = false;
@@ -495,7 +488,7 @@ void NotchGestureController::endGesture(QSizeF velocity)
     }
 }
 
-void NotchGestureController::finishTabSwipe(const Env& e, double vx)
+void NotchScrollGestures::finishTabSwipe(const Env& e, double vx)
 {
     NotchViewModel* m = model_;
     if (m->tabSwipeAxis != NotchViewModel::TabSwipeAxis::horizontal) {
@@ -520,7 +513,7 @@ void NotchGestureController::finishTabSwipe(const Env& e, double vx)
     }
 }
 
-void NotchGestureController::enterWidgetEditing()
+void NotchScrollGestures::enterWidgetEditing()
 {
     NotchViewModel* m = model_;
     playHaptic();

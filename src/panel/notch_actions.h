@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/tarvik_state.h"
-#include "notch/interaction/notch_gestures_modifier.h"
+#include "panel/tarvik_state.h"
+#include "notch/interaction/notch_pointer_gestures.h"
 #include "ui-kit/motion/spring_curves.h"
 
 #include <QObject>
@@ -12,9 +12,11 @@
 
 namespace tarvik {
 
+class HapticFeedback;
 class NotchViewModel;
 class PanelEnvironment;
 class Scheduler;
+class UserDefaults;
 struct GeneralSettings;
 
 // How one panel's notch opens, closes and hides: the display's mode and hidden flag and
@@ -22,18 +24,18 @@ struct GeneralSettings;
 // completion runs when its spring is logically complete; a completion whose close has
 // been overtaken by a newer one leaves the newer one's flag alone.
 //
-// Lives in the app because it writes the display's state directly; the pointer rules
-// reach it through hooks.
+// The pointer rules reach it through hooks.
 class NotchActions : public QObject {
     Q_OBJECT
 public:
-    // `generalSettings` is read at each call: the look decides the springs.
-    NotchActions(TarvikState& state, NotchViewModel& model, Scheduler& scheduler,
+    // `generalSettings` is read at each call: the look decides the springs. `haptics`
+    // plays the close haptic; none plays nothing.
+    NotchActions(TarvikState& state, NotchViewModel& model, Scheduler& scheduler, const HapticFeedback* haptics,
                  std::function<GeneralSettings()> generalSettings, QObject* parent = nullptr);
     ~NotchActions() override;
 
     // Opens on `mode`; a hidden notch only reappears.
-    Q_INVOKABLE void openNotch(tarvik::TarvikState::NotchMode mode);
+    Q_INVOKABLE void openNotch(tarvik::notch::Mode mode);
     // `haptic` asks for the close haptic, `endHover` ends the hover too (the pointer left).
     Q_INVOKABLE void closeNotch(bool haptic, bool endHover);
     Q_INVOKABLE void hideNotch();
@@ -43,7 +45,7 @@ public:
     static NamedSpring hideAnimation();
 
     // The springs the pointer rules change the model in.
-    static AnimationSpec gestureAnimation(NotchGesturesModifier::Animation animation);
+    static AnimationSpec gestureAnimation(NotchPointerGestures::Animation animation);
 
 private:
     bool usable() const;
@@ -54,6 +56,7 @@ private:
     QPointer<TarvikState> state_;
     QPointer<NotchViewModel> model_;
     Scheduler& scheduler_;
+    const HapticFeedback* haptics_;
     std::function<GeneralSettings()> generalSettings_;
 };
 
@@ -61,8 +64,8 @@ private:
 QSizeF fineTunedNotchSize(QSizeF notchSize, const GeneralSettings& settings);
 
 // Makes `content` (derived from the panel's environment) the notch content's: the three
-// actions of `actions`, the fine-tuned notch size, the Nook's widget width and a
-// namespace of its own, kept current while both live.
-void applyNotchEnvironment(PanelEnvironment& content, NotchActions& actions);
+// actions of `actions`, the fine-tuned notch size, the Nook's widget width (as `store`
+// sizes the enabled widgets) and a namespace of its own, kept current while both live.
+void applyNotchEnvironment(PanelEnvironment& content, NotchActions& actions, UserDefaults& store);
 
 } // namespace tarvik

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/tarvik_state.h"
+#include "panel/tarvik_state.h"
 
 #include <QColor>
 #include <QDateTime>
@@ -172,7 +172,7 @@ public:
     static QColor almostClear();
 
     // ---- actions: each does nothing until set (getNow: the scheduler's wall clock) ----
-    Q_INVOKABLE void openNotch(tarvik::TarvikState::NotchMode mode) const;
+    Q_INVOKABLE void openNotch(tarvik::notch::Mode mode) const;
     Q_INVOKABLE void closeNotch(bool haptic, bool endHover) const;
     Q_INVOKABLE void hideNotch() const;
     // An empty pane opens the settings window at its default pane.

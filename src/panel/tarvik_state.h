@@ -1,7 +1,9 @@
 #pragma once
 
+#include "notch/interaction/notch_mode.h"
 #include "platform/scheduler.h"
-#include "ui-kit/spring.h"
+#include "ui-kit/motion/animation_transaction.h"
+#include "ui-kit/motion/spring.h"
 
 #include <QColor>
 #include <QList>
@@ -19,6 +21,8 @@
 
 namespace tarvik {
 
+class HapticFeedback;
+class UserDefaults;
 class WidgetEditSession;
 
 // The animation a state change was made in. The state itself changes at once; the
@@ -105,14 +109,13 @@ class TarvikState : public QObject {
     Q_PROPERTY(quint64 editorDismissWorkItem READ editorDismissWorkItem NOTIFY editorDismissWorkItemChanged)
     Q_PROPERTY(bool isTearingDown READ isTearingDown NOTIFY isTearingDownChanged)
     Q_PROPERTY(QVariant _quickPeek READ qmlQuickPeek NOTIFY _quickPeekChanged)
-    Q_PROPERTY(tarvik::TarvikState::NotchMode mode READ mode WRITE setMode NOTIFY modeChanged)
+    Q_PROPERTY(tarvik::notch::Mode mode READ mode WRITE setMode NOTIFY modeChanged)
     Q_PROPERTY(double tabSwapDir READ tabSwapDir WRITE setTabSwapDir NOTIFY tabSwapDirChanged)
     Q_PROPERTY(int tabSwapToken READ tabSwapToken WRITE setTabSwapToken NOTIFY tabSwapTokenChanged)
     Q_PROPERTY(tarvik::AnimationSpec lastAnimation READ lastAnimation NOTIFY lastAnimationChanged)
 
 public:
-    enum class NotchMode { closed, nook, tray, dragging };
-    Q_ENUM(NotchMode)
+    using NotchMode = tarvik::NotchMode;
 
     static QString rawValue(NotchMode mode);
     static std::optional<NotchMode> notchModeFromRawValue(const QString& raw);
@@ -129,7 +132,10 @@ public:
     };
     using QuickPeeks = QList<QuickPeek>;
 
-    explicit TarvikState(Scheduler& scheduler, QObject* parent = nullptr);
+    // `store` holds the settings the state's timings follow; `haptics` plays the hide and
+    // quick-peek haptic (none plays nothing).
+    TarvikState(Scheduler& scheduler, UserDefaults& store, const HapticFeedback* haptics,
+                QObject* parent = nullptr);
     ~TarvikState() override; // tears down first
 
     bool hidden() const { return hidden_; }
@@ -193,7 +199,7 @@ public:
 
     // Switches between the two open pages on the next main-loop turn, remembering the
     // direction until the page has settled.
-    Q_INVOKABLE virtual void swapTab(tarvik::TarvikState::NotchMode to, const tarvik::AnimationSpec& animation);
+    Q_INVOKABLE virtual void swapTab(tarvik::notch::Mode to, const tarvik::AnimationSpec& animation);
     Q_INVOKABLE virtual void clearTabSwapDirectionAfterSettle();
 
     // Stops every timer and pending step and returns the state to rest; the display
@@ -206,7 +212,7 @@ public:
     void endWidgetEditing();
 
     // The animation of the latest change, none for a plain assignment.
-    const AnimationSpec& lastAnimation() const { return lastAnimation_; }
+    const AnimationSpec& lastAnimation() const { return animation_.latest(); }
 
     // The animations the state's own timed changes are made in.
     static AnimationSpec unhideAnimation();
@@ -245,7 +251,7 @@ Q_SIGNALS:
     void lastAnimationChanged();
 
 private:
-    class AnimationScope;
+    using AnimationScope = AnimationTransaction<AnimationSpec>::Scope;
 
     template <class T>
     bool store(T& field, const T& value, void (TarvikState::*changed)(), bool observed = true);
@@ -263,6 +269,8 @@ private:
     void defer(double seconds, std::function<void()> step);
 
     Scheduler& scheduler_;
+    UserDefaults& store_;
+    const HapticFeedback* haptics_;
 
     bool hidden_ = false;
     Scheduler::Handle hiddenTimer_ = Scheduler::kNoHandle;
@@ -284,8 +292,7 @@ private:
     double tabSwapDir_ = 0.0;
     int tabSwapToken_ = 0;
 
-    AnimationSpec lastAnimation_;
-    AnimationSpec transaction_; // the animation changes are being made in right now
+    AnimationTransaction<AnimationSpec> animation_;
     std::optional<QRectF> announcedLockedDragOutline_;
     std::set<Scheduler::Handle> pendingSteps_;
 };

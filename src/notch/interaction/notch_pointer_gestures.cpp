@@ -1,4 +1,4 @@
-#include "notch_gestures_modifier.h"
+#include "notch_pointer_gestures.h"
 
 #include "notch/interaction/notch_view_model.h"
 #include "platform/scheduler.h"
@@ -8,27 +8,27 @@
 
 namespace tarvik {
 
-NotchGesturesModifier::NotchGesturesModifier(NotchViewModel& model, Panel panel, Scheduler& scheduler,
+NotchPointerGestures::NotchPointerGestures(NotchViewModel& model, Panel panel, Scheduler& scheduler,
                                              QObject* parent)
     : QObject(parent), model_(&model), panel_(std::move(panel)), scheduler_(scheduler)
 {
-    connect(&model, &NotchViewModel::localPointerMoved, this, &NotchGesturesModifier::pointerMoved);
+    connect(&model, &NotchViewModel::localPointerMoved, this, &NotchPointerGestures::pointerMoved);
 }
 
-NotchGesturesModifier::~NotchGesturesModifier() = default;
+NotchPointerGestures::~NotchPointerGestures() = default;
 
-void NotchGesturesModifier::install()
+void NotchPointerGestures::install()
 {
     if (!model_)
         return;
-    const QPointer<NotchGesturesModifier> self(this);
+    const QPointer<NotchPointerGestures> self(this);
     model_->applyHover = [self](bool hovered) {
         if (self)
             self->applyHover(hovered);
     };
 }
 
-void NotchGesturesModifier::animate(Animation animation, const std::function<void()>& change)
+void NotchPointerGestures::animate(Animation animation, const std::function<void()>& change)
 {
     if (panel_.animate)
         panel_.animate(animation, change);
@@ -36,7 +36,7 @@ void NotchGesturesModifier::animate(Animation animation, const std::function<voi
         change();
 }
 
-void NotchGesturesModifier::applyHover(bool hovered)
+void NotchPointerGestures::applyHover(bool hovered)
 {
     NotchViewModel* m = model_;
     if (!m)
@@ -90,7 +90,7 @@ void NotchGesturesModifier::applyHover(bool hovered)
     }
 }
 
-void NotchGesturesModifier::tap()
+void NotchPointerGestures::tap()
 {
     if (panel_.resignFirstResponder)
         panel_.resignFirstResponder();
@@ -100,7 +100,7 @@ void NotchGesturesModifier::tap()
         panel_.openNotch(Page::nook);
 }
 
-void NotchGesturesModifier::pressChanged(bool down)
+void NotchPointerGestures::pressChanged(bool down)
 {
     if (down) {
         pressedAt_ = model_ ? std::optional<QPointF>(model_->pointerLocation()) : std::nullopt;
@@ -111,7 +111,7 @@ void NotchGesturesModifier::pressChanged(bool down)
     }
 }
 
-void NotchGesturesModifier::pointerMoved()
+void NotchPointerGestures::pointerMoved()
 {
     if (!pressedAt_ || !model_)
         return;
@@ -123,7 +123,7 @@ void NotchGesturesModifier::pointerMoved()
     press(false);
 }
 
-void NotchGesturesModifier::press(bool pressing)
+void NotchPointerGestures::press(bool pressing)
 {
     NotchViewModel* m = model_;
     if (!m || !m->hovering())
@@ -131,7 +131,7 @@ void NotchGesturesModifier::press(bool pressing)
     animate(Animation::press, [m, pressing] { m->setPressing(pressing); });
 }
 
-void NotchGesturesModifier::hoverChanged(bool over)
+void NotchPointerGestures::hoverChanged(bool over)
 {
     if (model_)
         model_->updatePointer(over, std::nullopt);

@@ -20,7 +20,7 @@ struct GeneralSettings;
 //
 // The display's state, the panel's environment and its actions come in through `Panel`;
 // every hook is read when a rule runs, so settings changes apply at once.
-class NotchGesturesModifier : public QObject {
+class NotchPointerGestures : public QObject {
     Q_OBJECT
 public:
     enum class Page { nook, tray };
@@ -57,8 +57,8 @@ public:
     static constexpr double kLongPressTravel = 30.0;
     static constexpr double kLeaveRetryDelay = 0.6;
 
-    NotchGesturesModifier(NotchViewModel& model, Panel panel, Scheduler& scheduler, QObject* parent = nullptr);
-    ~NotchGesturesModifier() override;
+    NotchPointerGestures(NotchViewModel& model, Panel panel, Scheduler& scheduler, QObject* parent = nullptr);
+    ~NotchPointerGestures() override;
 
     // Makes this modifier the model's hover handler.
     void install();

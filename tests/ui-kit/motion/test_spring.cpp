@@ -1,4 +1,4 @@
-#include "ui-kit/spring.h"
+#include "ui-kit/motion/spring.h"
 
 #include <QTest>
 

@@ -1,6 +1,7 @@
 #include "notes_tidy.h"
 
-#include "app/model_container.h"
+#include "settings-model/model_container.h"
+#include "platform/scheduler.h"
 #include "settings-model/note_models.h"
 
 #include <QDateTime>
@@ -8,7 +9,7 @@
 
 namespace tarvik {
 
-void tidyNotesStore(ModelContext& context)
+void tidyNotesStore(ModelContext& context, const Scheduler& clock)
 {
     const auto notes = context.fetch<Note>(ModelContext::SortBy::createdAtAscending);
     if (!notes)
@@ -30,7 +31,7 @@ void tidyNotesStore(ModelContext& context)
 
     if (remaining->isEmpty()) {
         for (const char* icon : {"diamond.fill", "triangle.fill", "circle.fill", "app.fill"}) {
-            const QDateTime now = QDateTime::currentDateTime();
+            const QDateTime now = clock.wallNow();
             context.insert(new Note(QString::fromLatin1(icon), QTextDocumentFragment(), QString(), now, now));
         }
     }

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "ui-kit/spring.h"
+#include "notch/interaction/notch_mode.h"
+#include "ui-kit/motion/spring.h"
 
 #include <QObject>
 #include <QPointF>
@@ -24,11 +25,10 @@ struct GestureControlSettings;
 //
 // The display's state, the panel's environment and its actions come in through `Panel`;
 // every hook is read when a rule runs, so settings changes apply at once.
-class NotchGestureController : public QObject {
+class NotchScrollGestures : public QObject {
     Q_OBJECT
 public:
-    enum class Mode { closed, nook, tray, dragging };
-    Q_ENUM(Mode)
+    using Mode = NotchMode;
 
     struct Panel {
         std::function<Mode()> mode;
@@ -38,7 +38,7 @@ public:
         std::function<bool()> quickPeeksShown;
         std::function<bool()> liveActivityShown;  // any live activity may be shown
         std::function<bool()> mediaActivityShown; // the media one among them
-        // Unset: read from the settings store.
+        // Unset: the records' defaults.
         std::function<GeneralSettings()> generalSettings;
         std::function<GestureControlSettings()> gestureControlSettings;
         std::function<bool()> reduceMotion; // unset: off
@@ -79,8 +79,8 @@ public:
     // How far past fully open a pull on the open Nook must stretch it to arm widget editing.
     static constexpr double kEditPullOvershoot = 0.3;
 
-    NotchGestureController(NotchViewModel& model, Panel panel, QObject* parent = nullptr);
-    ~NotchGestureController() override;
+    NotchScrollGestures(NotchViewModel& model, Panel panel, QObject* parent = nullptr);
+    ~NotchScrollGestures() override;
 
     // The smoothing weight of the newest delta in the drag callbacks, as the tracker has it.
     double smoothingFactor = 0.3;

@@ -52,7 +52,7 @@ void applyConditions(GestureRig& rig, const QStringList& conditions)
 
 } // namespace
 
-class TestNotchGestureController : public QObject {
+class TestNotchScrollGestures : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -72,7 +72,7 @@ private Q_SLOTS:
     void capturesContentDrags();
 };
 
-void TestNotchGestureController::recordedGestures_data()
+void TestNotchScrollGestures::recordedGestures_data()
 {
     QTest::addColumn<Mode>("mode");
     QTest::addColumn<QStringList>("conditions");
@@ -140,7 +140,7 @@ void TestNotchGestureController::recordedGestures_data()
         << kNone;
 }
 
-void TestNotchGestureController::recordedGestures()
+void TestNotchScrollGestures::recordedGestures()
 {
     QFETCH(Mode, mode);
     QFETCH(QStringList, conditions);
@@ -183,7 +183,7 @@ void TestNotchGestureController::recordedGestures()
     QVERIFY(!rig.model->scrubPump); // no frames once idle
 }
 
-void TestNotchGestureController::pageChange_data()
+void TestNotchScrollGestures::pageChange_data()
 {
     QTest::addColumn<Mode>("mode");
     QTest::addColumn<double>("offset");
@@ -202,7 +202,7 @@ void TestNotchGestureController::pageChange_data()
     QTest::newRow("closed meanwhile") << Mode::closed << -200.0 << 0.0 << QStringList{"reset swap"};
 }
 
-void TestNotchGestureController::pageChange()
+void TestNotchScrollGestures::pageChange()
 {
     QFETCH(Mode, mode);
     QFETCH(double, offset);
@@ -219,7 +219,7 @@ void TestNotchGestureController::pageChange()
     QVERIFY(!rig.model->tabSwipeAxis);
 }
 
-void TestNotchGestureController::mediaStretch_data()
+void TestNotchScrollGestures::mediaStretch_data()
 {
     QTest::addColumn<QStringList>("conditions");
     QTest::addColumn<double>("dx");
@@ -236,7 +236,7 @@ void TestNotchGestureController::mediaStretch_data()
         << QStringList{"activity"} << -5.0 << false << QStringList{} << 0;
 }
 
-void TestNotchGestureController::mediaStretch()
+void TestNotchScrollGestures::mediaStretch()
 {
     QFETCH(QStringList, conditions);
     QFETCH(double, dx);
@@ -266,7 +266,7 @@ void TestNotchGestureController::mediaStretch()
         QCOMPARE(rig.model->panRawPadding(), QMarginsF());
 }
 
-void TestNotchGestureController::introduction_data()
+void TestNotchScrollGestures::introduction_data()
 {
     QTest::addColumn<Recording>("recording");
     QTest::addColumn<int>("direction");  // of the pager's swipe; 0: none began
@@ -278,7 +278,7 @@ void TestNotchGestureController::introduction_data()
     QTest::newRow("a sideways swipe pages on") << fingers(10, 6, 1) << 1 << 0.0;
 }
 
-void TestNotchGestureController::introduction()
+void TestNotchScrollGestures::introduction()
 {
     QFETCH(Recording, recording);
     QFETCH(int, direction);
@@ -309,7 +309,7 @@ void TestNotchGestureController::introduction()
     QVERIFY(!rig.model->scrubExpansion());
 }
 
-void TestNotchGestureController::lostEndIsEndedByTheNextGesture()
+void TestNotchScrollGestures::lostEndIsEndedByTheNextGesture()
 {
     GestureRig rig;
     rig.panel.media = true;
@@ -328,7 +328,7 @@ void TestNotchGestureController::lostEndIsEndedByTheNextGesture()
     QVERIFY(!rig.model->cancelPan());
 }
 
-void TestNotchGestureController::gesturesOffOnlyPan()
+void TestNotchScrollGestures::gesturesOffOnlyPan()
 {
     GestureRig rig;
     rig.panel.gestures.allowGestures = false;
@@ -346,7 +346,7 @@ void TestNotchGestureController::gesturesOffOnlyPan()
     QCOMPARE(rig.services.haptics.count, 0);
 }
 
-void TestNotchGestureController::closedScrubFloor_data()
+void TestNotchScrollGestures::closedScrubFloor_data()
 {
     QTest::addColumn<bool>("transluscent");
     QTest::addColumn<bool>("hovering");
@@ -361,7 +361,7 @@ void TestNotchGestureController::closedScrubFloor_data()
     QTest::newRow("classic look") << false << true << true << true << 0.0;
 }
 
-void TestNotchGestureController::closedScrubFloor()
+void TestNotchScrollGestures::closedScrubFloor()
 {
     QFETCH(bool, transluscent);
     QFETCH(bool, hovering);
@@ -381,7 +381,7 @@ void TestNotchGestureController::closedScrubFloor()
     QCOMPARE(rig.model->scrubFloor, floor);
 }
 
-void TestNotchGestureController::capturesContentDrags_data()
+void TestNotchScrollGestures::capturesContentDrags_data()
 {
     QTest::addColumn<Mode>("mode");
     QTest::addColumn<QStringList>("conditions");
@@ -396,7 +396,7 @@ void TestNotchGestureController::capturesContentDrags_data()
     QTest::newRow("the owner does not allow it") << Mode::nook << QStringList{"owner off"} << false;
 }
 
-void TestNotchGestureController::capturesContentDrags()
+void TestNotchScrollGestures::capturesContentDrags()
 {
     QFETCH(Mode, mode);
     QFETCH(QStringList, conditions);
@@ -409,5 +409,5 @@ void TestNotchGestureController::capturesContentDrags()
     QCOMPARE(rig.controller.capturesContentDrags(!conditions.contains("owner off")), captures);
 }
 
-QTEST_MAIN(TestNotchGestureController)
-#include "test_notch_gesture_controller.moc"
+QTEST_MAIN(TestNotchScrollGestures)
+#include "test_notch_scroll_gestures.moc"

@@ -1,0 +1,98 @@
+// Qt Quick Test cases of the notch view's wiring, over a fixture that makes the panel's
+// C++ objects on fake services.
+#include "notch/interaction/notch_view_model.h"
+#include "panel/panel_environment.h"
+#include "panel/tarvik_state.h"
+#include "platform/pointer_location.h"
+#include "test_services.h"
+
+#include <QQmlEngine>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtQuickTest>
+
+#include <memory>
+#include <vector>
+
+Q_IMPORT_QML_PLUGIN(Tarvik_PanelPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvik_NotchViewPlugin)
+
+using namespace tarvik;
+
+namespace {
+
+class StillPointer final : public PointerLocation {
+public:
+    QPointF location() const override { return {-500, -500}; }
+};
+
+} // namespace
+
+// Makes what a panel hands its notch view and reads back what the view reported.
+class Fixture : public QObject {
+    Q_OBJECT
+public:
+    Q_INVOKABLE QObject* makeModel()
+    {
+        models_.push_back(std::make_unique<NotchViewModel>(NotchViewModel::Collaborators{&services_.scheduler, &pointer_}));
+        return kept(models_.back().get());
+    }
+    // A panel environment with its own notch state.
+    Q_INVOKABLE QObject* makeEnvironment()
+    {
+        states_.push_back(std::make_unique<TarvikState>(services_.scheduler, *services_.defaults, nullptr));
+        environments_.push_back(std::make_unique<PanelEnvironment>(services_.defaults.get()));
+        environments_.back()->setTarvik(states_.back().get());
+        environments_.back()->setNotchSize(QSizeF(185, 32));
+        return kept(environments_.back().get());
+    }
+    Q_INVOKABLE void setMode(QObject* environment, const QString& mode)
+    {
+        if (auto* env = qobject_cast<PanelEnvironment*>(environment))
+            env->tarvik()->setMode(TarvikState::notchModeFromRawValue(mode).value_or(NotchMode::closed));
+    }
+    Q_INVOKABLE QVariant closedArea(QObject* model) const
+    {
+        auto* m = qobject_cast<NotchViewModel*>(model);
+        return m && m->closedHoverRect() ? QVariant(m->closedHoverRect()->rect) : QVariant();
+    }
+    Q_INVOKABLE QVariant openArea(QObject* model) const
+    {
+        auto* m = qobject_cast<NotchViewModel*>(model);
+        return m && m->openHoverRect() ? QVariant(m->openHoverRect()->rect) : QVariant();
+    }
+
+private:
+    // Objects handed to QML stay the fixture's: QML would collect them otherwise.
+    static QObject* kept(QObject* object)
+    {
+        QQmlEngine::setObjectOwnership(object, QQmlEngine::CppOwnership);
+        return object;
+    }
+
+    tarvik::testing::TestServices services_;
+    StillPointer pointer_;
+    std::vector<std::unique_ptr<NotchViewModel>> models_;
+    std::vector<std::unique_ptr<TarvikState>> states_;
+    std::vector<std::unique_ptr<PanelEnvironment>> environments_;
+};
+
+// The fixture lives from the application's start to the end of the tests, while the
+// application still runs.
+class Setup : public QObject {
+    Q_OBJECT
+public Q_SLOTS:
+    void applicationAvailable() { fixture_ = std::make_unique<Fixture>(); }
+    void qmlEngineAvailable(QQmlEngine* engine)
+    {
+        // Static modules live in the resources.
+        engine->addImportPath(QStringLiteral("qrc:/"));
+        qmlRegisterSingletonInstance("Tarvik.TestFixture", 1, 0, "Fixture", fixture_.get());
+    }
+    void cleanupTestCase() { fixture_.reset(); }
+
+private:
+    std::unique_ptr<Fixture> fixture_;
+};
+
+QUICK_TEST_MAIN_WITH_SETUP(notch_view, Setup)
+#include "qml_tests.moc"
