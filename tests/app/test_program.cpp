@@ -5,18 +5,22 @@
 #include <QTest>
 
 #include <csignal>
+#include <memory>
 
 class ProgramTest : public QObject {
     Q_OBJECT
-    QTemporaryDir home_;
+    // One home per test function: a second program must not find the first one's files.
+    std::unique_ptr<QTemporaryDir> homeDir_;
+
+    QString home(const QString& path) const { return homeDir_->filePath(path); }
 
     QProcessEnvironment env() const
     {
         auto e = QProcessEnvironment::systemEnvironment();
         e.insert("QT_QPA_PLATFORM", "offscreen");
-        e.insert("XDG_CONFIG_HOME", home_.filePath("config"));
-        e.insert("XDG_DATA_HOME", home_.filePath("data"));
-        e.insert("XDG_RUNTIME_DIR", home_.filePath("run"));
+        e.insert("XDG_CONFIG_HOME", home("config"));
+        e.insert("XDG_DATA_HOME", home("data"));
+        e.insert("XDG_RUNTIME_DIR", home("run"));
         return e;
     }
 
@@ -29,19 +33,21 @@ class ProgramTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase()
+    void init()
     {
-        QVERIFY(home_.isValid());
-        QDir(home_.path()).mkpath("run");
-        QFile::setPermissions(home_.filePath("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        homeDir_ = std::make_unique<QTemporaryDir>();
+        QVERIFY(homeDir_->isValid());
+        QDir(homeDir_->path()).mkpath("run");
+        QFile::setPermissions(home("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
+    void cleanup() { homeDir_.reset(); }
 
     void secondLaunchHandsOverAndExits()
     {
         QProcess first;
         start(first);
         // The first instance is listening once its socket exists.
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home_.filePath("run/tarvik.socket")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home("run/tarvik.socket")), 15000);
 
         QProcess second;
         start(second, {"tarvik://settings"});
@@ -60,9 +66,9 @@ private Q_SLOTS:
     {
         QProcess p;
         start(p);
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home_.filePath("run/tarvik.socket")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home("run/tarvik.socket")), 15000);
         // The launch has run: the notes store exists.
-        QTRY_VERIFY_WITH_TIMEOUT(!QDir(home_.filePath("data/Tarvik")).entryList(QDir::Files).isEmpty(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QDir(home("data/Tarvik")).entryList(QDir::Files).isEmpty(), 15000);
         ::kill(pid_t(p.processId()), SIGINT);
         QVERIFY(p.waitForFinished(15000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);

@@ -59,7 +59,8 @@ private Q_SLOTS:
         peer.write(QByteArray(100 * 1024, 'x')); // no line end, oversized
         peer.write("\nreopen\n");
         peer.waitForBytesWritten(1000);
-        QTest::qWait(100);
+        // The instance hangs up on an oversized request; only then is nothing more to come.
+        QTRY_COMPARE(peer.state(), QLocalSocket::UnconnectedState);
         QCOMPARE(reopen.count(), 0);
     }
 };

@@ -50,8 +50,8 @@ private Q_SLOTS:
         const QPoint on = panel->mapToGlobal(notchRect.center()).toPoint();
         QVERIFY(xdotool(at(nativeFromLogical(on)) << "click" << "1"));
         QTRY_COMPARE(counter.presses, 1);
-        QTest::qWait(100);
-        QCOMPARE(run.below->presses(), 1);
+        // The server has carried the click out: had it gone below, it would be there now.
+        QCOMPARE(run.below->settledPresses(), 1);
     }
 };
 

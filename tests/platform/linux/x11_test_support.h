@@ -125,6 +125,13 @@ public:
         }
         return presses_;
     }
+    // Every press of an input the server has already carried out: after a round trip,
+    // nothing the server sent before can still be on its way.
+    int settledPresses()
+    {
+        x_.sync();
+        return presses();
+    }
 
 private:
     const XConnection& x_;
