@@ -1,7 +1,7 @@
-#include "smile_director.h"
-#include "smile_face.h"
-#include "smile_motion_sense.h"
-#include "smile_random.h"
+#include "onboarding/mascot/smile_director.h"
+#include "onboarding/mascot/smile_face.h"
+#include "onboarding/mascot/smile_motion_sense.h"
+#include "onboarding/mascot/smile_random.h"
 
 #include <QPainterPath>
 #include <QRandomGenerator>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "smile_face.h"
+#include "onboarding/mascot/smile_face.h"
 
 #include <QList>
 #include <QString>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "smile_director.h"
+#include "onboarding/mascot/smile_director.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "smile_director.h"
-#include "smile_random.h"
+#include "onboarding/mascot/smile_director.h"
+#include "onboarding/mascot/smile_random.h"
 
 #include <QString>
 #include <QStringList>

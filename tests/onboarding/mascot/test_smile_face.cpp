@@ -1,4 +1,4 @@
-#include "smile_face.h"
+#include "onboarding/mascot/smile_face.h"
 
 #include <QPainterPath>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "smile_motion_sense.h"
+#include "onboarding/mascot/smile_motion_sense.h"
 
 #include <QTest>
 

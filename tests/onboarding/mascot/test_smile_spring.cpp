@@ -1,4 +1,4 @@
-#include "smile_spring.h"
+#include "onboarding/mascot/smile_spring.h"
 
 #include <QTest>
 
