@@ -15,8 +15,8 @@ MediaManager& MediaManager::shared()
         Collaborators c;
         c.scheduler = &scheduler();
         c.service = Services::current().nowPlaying;
-        c.preferredMediaSource = generalSettingsKey().read().preferredMediaSource;
-        c.inactivityTimeoutInSecs = [] { return liveActivitiesSettingsKey().read().inactivityTimeoutInSecs; };
+        c.preferredMediaSource = generalSettingsKey().read(userDefaults()).preferredMediaSource;
+        c.inactivityTimeoutInSecs = [] { return liveActivitiesSettingsKey().read(userDefaults()).inactivityTimeoutInSecs; };
         c.scheduleNamedTimer = [](const QString& name, double seconds, std::function<void()> action) {
             TimersManager::shared().schedule(name, seconds, std::move(action));
         };
@@ -31,7 +31,7 @@ MediaManager& MediaManager::shared()
             *last = settings.preferredMediaSource;
             model->setPreferredMediaSource(*last);
             model->restartAdapter();
-        }, false);
+        }, false, userDefaults());
         return model;
     }();
     return *instance;
