@@ -22,7 +22,9 @@ PACKAGES=(
   # calendars: iCalendar files, zone data, the default calendar application
   libical-dev tzdata libglib2.0-bin xdg-utils
   # tests and benchmarks
-  libbenchmark-dev xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick
+  # code-note highlighting
+  libsource-highlight-dev
+  libbenchmark-dev xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick xclip
   dbus python3-dbusmock
   # now playing: a real player on a private bus in tests
   mpv mpv-mpris ffmpeg
