@@ -21,9 +21,9 @@ PACKAGES=(
   libpolyclipping-dev
   # calendars: iCalendar files, zone data, the default calendar application
   libical-dev tzdata libglib2.0-bin xdg-utils
+  # code-note highlighting; symbols are SVG
+  libsource-highlight-dev libqt6svg6
   # tests and benchmarks
-  # code-note highlighting
-  libsource-highlight-dev
   libbenchmark-dev xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick xclip
   dbus python3-dbusmock
   # now playing: a real player on a private bus in tests

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QUuid>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <optional>
@@ -17,6 +18,8 @@ class RichTextContext;
 // The note opened in its own window, shared by the window manager and the notes views.
 class ExpandedNoteManager : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the window manager")
     Q_MOC_INCLUDE("settings-model/note_models.h")
     Q_PROPERTY(tarvik::Note* activeNote READ activeNote WRITE setActiveNote NOTIFY activeNoteChanged)
     Q_PROPERTY(bool isExpanded READ isExpanded WRITE setIsExpanded NOTIFY isExpandedChanged)

@@ -94,6 +94,16 @@ void NoteCodeEditorController::store()
     writing_ = false;
 }
 
+QString NoteCodeEditorController::leadingWhitespace(int position) const
+{
+    position = std::clamp(position, 0, int(text_.size()));
+    const qsizetype lineStart = position == 0 ? 0 : text_.lastIndexOf(u'\n', position - 1) + 1;
+    qsizetype end = lineStart;
+    while (end < position && (text_[end] == u' ' || text_[end] == u'\t'))
+        ++end;
+    return text_.mid(lineStart, end - lineStart);
+}
+
 void NoteCodeEditorController::onNoteCodeTextChanged()
 {
     if (writing_ || focused_)

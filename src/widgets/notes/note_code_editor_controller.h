@@ -41,6 +41,9 @@ public:
     bool focused() const { return focused_; }
     void setFocused(bool focused);
     int updateTrigger() const { return updateTrigger_; }
+    // The blanks and tabs that start the line holding `position`, up to it: what Enter
+    // repeats on the new line.
+    Q_INVOKABLE QString leadingWhitespace(int position) const;
 
 Q_SIGNALS:
     void noteChanged();

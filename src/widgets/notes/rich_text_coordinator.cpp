@@ -279,6 +279,7 @@ void CRichTextCoordinator::onContentsChange(int position, int removed, int added
     if (added > 0 && neutralise(*document_, position, position + added))
         hasNeutralised_ = true;
     if (added > 0 && !pending_.properties().isEmpty() && !flushArmed_) {
+        typingFormat_.merge(pending_);
         pendingFrom_ = pendingFrom_ < 0 ? position : std::min(pendingFrom_, position);
         pendingTo_ = std::max(pendingTo_, position + added);
     }
@@ -305,18 +306,19 @@ void CRichTextCoordinator::flush()
         return;
     }
     // The typing format joins the keystroke's own undo step.
-    if (pendingFrom_ >= 0 && !pending_.properties().isEmpty()) {
+    if (pendingFrom_ >= 0 && !typingFormat_.properties().isEmpty()) {
         const int end = std::min(pendingTo_, document_->characterCount() - 1);
         if (pendingFrom_ < end) {
             QTextCursor cursor(document_);
             cursor.setPosition(pendingFrom_);
             cursor.setPosition(end, QTextCursor::KeepAnchor);
             cursor.joinPreviousEditBlock();
-            cursor.mergeCharFormat(pending_);
+            cursor.mergeCharFormat(typingFormat_);
             cursor.endEditBlock();
         }
         pending_ = QTextCharFormat();
     }
+    typingFormat_ = QTextCharFormat();
     pendingFrom_ = pendingTo_ = -1;
     if (hasNeutralised_)
         removeNeutralisedObjects();

@@ -130,6 +130,9 @@ private:
     bool flushArmed_ = false;
     bool typedSinceSelection_ = false;
     QTextCharFormat pending_;
+    // The pending format as it was when the typed range began; the caret moves that
+    // follow the keystroke do not drop it.
+    QTextCharFormat typingFormat_;
     int pendingFrom_ = -1;
     int pendingTo_ = -1;
     bool hasNeutralised_ = false;

@@ -49,7 +49,9 @@ struct Editor {
         QTextCursor cursor(&document);
         cursor.setPosition(coordinator.selectionEnd());
         cursor.insertText(text);
-        coordinator.setSelection(cursor.position(), cursor.position());
+        // QML updates the two ends one after the other.
+        coordinator.setSelectionStart(cursor.position());
+        coordinator.setSelectionEnd(cursor.position());
     }
     QString text() const { return document.toPlainText(); }
     QTextCharFormat formatAt(int position) const
