@@ -21,7 +21,7 @@ public:
     static constexpr qsizetype maxScanCharacters = 32 * 1024;
     // Recent texts keep their first answer; the cache holds at most this many
     // characters in all, and a bigger text is not cached.
-    static constexpr qsizetype cacheCharacterBudget = 256 * 1024;
+    static constexpr qsizetype cacheCharacterBudget = 64 * 1024;
     static constexpr std::size_t cacheEntryLimit = 16;
 
     static const QStringList& supportedLanguages();
