@@ -1,6 +1,7 @@
 // note-editor STORE [--code]: edits the first note of a notes store (made when the store
 // has none) in the rich-text editor with its toolbar, or with --code in the code editor.
-// Every change is saved half a second later and at quit; SIGTERM quits cleanly.
+// Every change is saved half a second later (again while that fails) and at quit;
+// SIGTERM quits cleanly.
 #include "app/assets.h"
 #include "app/model_container.h"
 #include "app/quit_signals.h"
@@ -41,13 +42,16 @@ int main(int argc, char* argv[])
         context.insert(note);
     }
 
-    const auto save = [&context] {
-        if (context.hasChanges() && !context.save())
-            std::fprintf(stderr, "note-editor: save failed: %s\n", qPrintable(context.lastError()));
-    };
     QTimer saveSoon;
     saveSoon.setSingleShot(true);
     saveSoon.setInterval(500);
+    // A failed save keeps its changes and is tried again.
+    const auto save = [&context, &saveSoon] {
+        if (context.hasChanges() && !context.save()) {
+            std::fprintf(stderr, "note-editor: save failed, retrying: %s\n", qPrintable(context.lastError()));
+            saveSoon.start();
+        }
+    };
     QObject::connect(&saveSoon, &QTimer::timeout, save);
     for (auto signal : {&Note::richTextChanged, &Note::codeTextChanged, &Note::codeLanguageChanged})
         QObject::connect(note, signal, &saveSoon, qOverload<>(&QTimer::start));
