@@ -21,8 +21,10 @@ PACKAGES=(
   libpolyclipping-dev
   # calendars: iCalendar files, zone data, the default calendar application
   libical-dev tzdata libglib2.0-bin xdg-utils
+  # code-note highlighting; symbols are SVG
+  libsource-highlight-dev libqt6svg6
   # tests and benchmarks
-  libbenchmark-dev xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick python3
+  libbenchmark-dev xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick python3 xclip
   dbus python3-dbusmock
   # now playing: a real player on a private bus in tests
   mpv mpv-mpris ffmpeg

@@ -1,10 +1,27 @@
 #include "expanded_note_manager.h"
 
+#include "rich_text_context.h"
 #include "settings-model/note_models.h"
 
 namespace tarvik {
 
-ExpandedNoteManager::ExpandedNoteManager(QObject* parent) : QObject(parent) {}
+ExpandedNoteManager::ExpandedNoteManager(QObject* parent)
+    : QObject(parent), richTextContext_(new RichTextContext(this))
+{
+}
+
+RichTextContext* ExpandedNoteManager::richTextContext() const
+{
+    return richTextContext_;
+}
+
+void ExpandedNoteManager::setRichTextContext(RichTextContext* context)
+{
+    if (richTextContext_ == context)
+        return;
+    richTextContext_ = context;
+    Q_EMIT richTextContextChanged();
+}
 
 Note* ExpandedNoteManager::activeNote() const
 {

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QUuid>
 #include <QVariant>
+#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <optional>
@@ -12,14 +13,20 @@
 namespace tarvik {
 
 class Note;
+class RichTextContext;
 
 // The note opened in its own window, shared by the window manager and the notes views.
 class ExpandedNoteManager : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the window manager")
     Q_MOC_INCLUDE("settings-model/note_models.h")
     Q_PROPERTY(tarvik::Note* activeNote READ activeNote WRITE setActiveNote NOTIFY activeNoteChanged)
     Q_PROPERTY(bool isExpanded READ isExpanded WRITE setIsExpanded NOTIFY isExpandedChanged)
     Q_PROPERTY(QVariant windowOrigin READ qmlWindowOrigin NOTIFY windowOriginChanged)
+    Q_MOC_INCLUDE("widgets/notes/rich_text_context.h")
+    Q_PROPERTY(tarvik::RichTextContext* richTextContext READ richTextContext WRITE setRichTextContext NOTIFY
+                   richTextContextChanged)
 public:
     explicit ExpandedNoteManager(QObject* parent = nullptr);
 
@@ -34,6 +41,10 @@ public:
     void setWindowOrigin(const std::optional<QPointF>& origin);
     QVariant qmlWindowOrigin() const;
 
+    // Made with the manager; every rich editor and toolbar under it shares it.
+    RichTextContext* richTextContext() const;
+    void setRichTextContext(RichTextContext* context);
+
     // Set once by the window manager: opens `note` in its own window from the panel of
     // that display kit, in the code editor or the rich-text editor.
     std::function<void(Note* note, const QUuid& displayKitId, bool isCodeMode)> openWindow;
@@ -42,11 +53,13 @@ Q_SIGNALS:
     void activeNoteChanged();
     void isExpandedChanged();
     void windowOriginChanged();
+    void richTextContextChanged();
 
 private:
     QPointer<Note> activeNote_;
     bool isExpanded_ = false;
     std::optional<QPointF> windowOrigin_ = QPointF(0, 0);
+    QPointer<RichTextContext> richTextContext_;
 };
 
 } // namespace tarvik

@@ -1,0 +1,137 @@
+// Costs of the note editors: language guess and highlight per keystroke, full
+// highlights, a keystroke reaching the stored note, and loading a large rich note.
+#include "fake_scheduler.h"
+#include "settings-model/note_models.h"
+#include "widgets/notes/code_highlighter.h"
+#include "widgets/notes/language_detector.h"
+#include "widgets/notes/note_rich_editor_binding.h"
+#include "widgets/notes/rich_text_coordinator.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QGuiApplication>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+
+#include <benchmark/benchmark.h>
+
+using namespace tarvik;
+
+namespace {
+
+const QString kCodeLine = QStringLiteral("    for (int i = 0; i < count; ++i) { total += values[i] * 2; } // sum\n");
+
+QString codeOfSize(qsizetype size)
+{
+    return kCodeLine.repeated(size / kCodeLine.size() + 1).left(size);
+}
+
+void BM_DetectPerAppendedCharacter(benchmark::State& state)
+{
+    QString text = codeOfSize(state.range(0));
+    LanguageDetector detector;
+    detector.detectLanguage(text);
+    const QString typed = QStringLiteral("return value; ");
+    qsizetype i = 0;
+    for (auto _ : state) {
+        text.append(typed[i++ % typed.size()]);
+        benchmark::DoNotOptimize(detector.detectLanguage(text));
+    }
+    state.counters["cacheKiB"] = double(detector.cacheMemoryBytes()) / 1024;
+}
+BENCHMARK(BM_DetectPerAppendedCharacter)->Arg(1 << 10)->Arg(100 << 10)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+
+void BM_DetectorCacheAfterTyping(benchmark::State& state)
+{
+    const QString note = codeOfSize(20000);
+    for (auto _ : state) {
+        LanguageDetector detector;
+        for (qsizetype i = 1; i <= note.size(); ++i)
+            detector.detectLanguage(note.left(i));
+        state.counters["cacheKiB"] = double(detector.cacheMemoryBytes()) / 1024;
+    }
+}
+BENCHMARK(BM_DetectorCacheAfterTyping)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_HighlightKeystroke(benchmark::State& state)
+{
+    QTextDocument document(codeOfSize(100 << 10));
+    document.documentLayout();
+    CodeHighlighter highlighter;
+    highlighter.setDocument(&document);
+    highlighter.setLanguage(QStringLiteral("cpp"));
+    QTextCursor cursor(document.findBlockByNumber(document.blockCount() / 2));
+    cursor.movePosition(QTextCursor::EndOfBlock);
+    for (auto _ : state) {
+        cursor.insertText(QStringLiteral("x"));
+        cursor.deletePreviousChar();
+    }
+    state.SetLabel("insert + delete, one line each");
+}
+BENCHMARK(BM_HighlightKeystroke)->Unit(benchmark::kMillisecond);
+
+void BM_FullHighlight(benchmark::State& state)
+{
+    QTextDocument document(codeOfSize(100 << 10));
+    CodeHighlighter highlighter;
+    highlighter.setDocument(&document);
+    bool flip = false;
+    for (auto _ : state) {
+        highlighter.setLanguage(flip ? QStringLiteral("cpp") : QStringLiteral("c"));
+        flip = !flip;
+    }
+    state.SetLabel("100 KB, language change, in one turn");
+}
+BENCHMARK(BM_FullHighlight)->Unit(benchmark::kMillisecond);
+
+void BM_KeystrokeToStoredNote(benchmark::State& state)
+{
+    testing::FakeScheduler scheduler;
+    QTextDocument document;
+    CRichTextCoordinator coordinator;
+    coordinator.setDocument(&document);
+    coordinator.setScheduler(&scheduler);
+    Note note(QStringLiteral("circle"), QTextDocumentFragment::fromPlainText(codeOfSize(state.range(0))), QString(),
+              QDateTime(), QDateTime());
+    NoteRichEditorBinding binding;
+    binding.setCoordinator(&coordinator);
+    binding.setNote(&note);
+    QTextCursor cursor(&document);
+    cursor.movePosition(QTextCursor::End);
+    for (auto _ : state) {
+        cursor.insertText(QStringLiteral("x"));
+        scheduler.runPending();
+    }
+}
+BENCHMARK(BM_KeystrokeToStoredNote)->Arg(100 << 10)->Arg(1 << 20)->Arg(10 << 20)->Unit(benchmark::kMillisecond);
+
+void BM_LoadRichNote(benchmark::State& state)
+{
+    QTextDocument source;
+    QTextCursor cursor(&source);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    const QString text = codeOfSize(1 << 20);
+    for (qsizetype at = 0; at < text.size(); at += 512)
+        cursor.insertText(text.mid(at, 512), (at / 512) % 2 ? bold : QTextCharFormat());
+    const QTextDocumentFragment stored(&source);
+    QTextDocument document;
+    CRichTextCoordinator coordinator;
+    coordinator.setDocument(&document);
+    for (auto _ : state)
+        coordinator.load(stored);
+}
+BENCHMARK(BM_LoadRichNote)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,73 @@
+import QtQuick
+import QtQuick.Controls
+import Tarvik.Notes
+
+// One toolbar button in the look of its kind.
+BounceButton {
+    id: root
+    required property string icon
+    required property string tooltip
+    required property RichToolbarStyle toolbarStyle
+    property bool active: false
+    property bool reduceMotion: false
+    readonly property bool hovering: containsMouse
+
+    width: toolbarStyle.size
+    height: toolbarStyle.size
+
+    ToolTip.visible: hovering && tooltip.length > 0
+    ToolTip.delay: 600
+    ToolTip.text: tooltip
+
+    Item {
+        id: face
+        anchors.fill: parent
+        scale: root.pressed && !root.reduceMotion && !root.toolbarStyle.glass ? 0.9 : 1
+        Behavior on scale {
+            enabled: !root.reduceMotion
+            SpringAnimation { spring: 4.5; damping: 0.3 }
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            visible: !root.toolbarStyle.glass
+            radius: root.toolbarStyle.cornerRadius
+            color: root.toolbarStyle.hasMaterial ? Qt.rgba(1, 1, 1, 0.06) : "transparent"
+        }
+        Rectangle {
+            anchors.fill: parent
+            visible: !root.toolbarStyle.glass
+            radius: root.toolbarStyle.cornerRadius
+            color: root.toolbarStyle.background(root.hovering, root.active)
+            Behavior on color { ColorAnimation { duration: 100; easing.type: Easing.InOutQuad } }
+        }
+        GlassButtonChrome {
+            anchors.fill: parent
+            visible: root.toolbarStyle.glass
+            chromeHeight: root.toolbarStyle.size
+            pressed: root.pressed
+            hitShape: false
+            cornerRadius: root.toolbarStyle.cornerRadius
+            active: true
+        }
+        BounceOnTapModifier {
+            anchors.centerIn: parent
+            width: icon.width
+            height: icon.height
+            trigger: root.tapCount
+            reduceMotion: root.reduceMotion
+            SymbolImage {
+                id: icon
+                name: root.icon
+                pointSize: root.toolbarStyle.fontPixelSize
+                color: root.toolbarStyle.foreground(root.active)
+            }
+        }
+        // Brighter while pressed.
+        Rectangle {
+            anchors.fill: parent
+            radius: root.toolbarStyle.cornerRadius
+            color: Qt.rgba(1, 1, 1, root.pressed && !root.toolbarStyle.glass ? 0.08 : 0)
+        }
+    }
+}

@@ -1,0 +1,472 @@
+#include "rich_text_coordinator.h"
+
+#include "platform/scheduler.h"
+#include "rich_text_context.h"
+
+#include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QQuickTextDocument>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QUrl>
+#include <QVariant>
+
+#include <cmath>
+
+namespace tarvik {
+
+namespace {
+
+constexpr QChar objectReplacement(0xFFFC);
+
+// Markup is read here only for its text: nothing it names is ever loaded.
+class DetachedDocument final : public QTextDocument {
+public:
+    DetachedDocument() { setResourceProvider([](const QUrl&) { return QVariant(); }); }
+
+protected:
+    QVariant loadResource(int, const QUrl&) override { return {}; }
+};
+
+bool isLink(const QTextCharFormat& format)
+{
+    return format.isAnchor() || !format.anchorHref().isEmpty() || !format.anchorNames().isEmpty();
+}
+
+QTextCharFormat withoutLink(QTextCharFormat format)
+{
+    format.clearProperty(QTextFormat::IsAnchor);
+    format.clearProperty(QTextFormat::AnchorHref);
+    format.clearProperty(QTextFormat::AnchorName);
+    return format;
+}
+
+// The attributes of the character at `position` (not the one before it).
+QTextCharFormat charFormatAt(const QTextDocument& document, int position)
+{
+    const QTextBlock block = document.findBlock(position);
+    for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        if (fragment.contains(position))
+            return fragment.charFormat();
+    }
+    return block.charFormat();
+}
+
+// Visits the fragments overlapping [from, to).
+template <class Fn>
+void forEachFragment(const QTextDocument& document, int from, int to, Fn&& fn)
+{
+    for (QTextBlock block = document.findBlock(from); block.isValid() && block.position() < to;
+         block = block.next()) {
+        for (auto it = block.begin(); !it.atEnd(); ++it) {
+            const QTextFragment fragment = it.fragment();
+            const int start = std::max(from, fragment.position());
+            const int end = std::min(to, fragment.position() + fragment.length());
+            if (start < end && !fn(fragment, start, end))
+                return;
+        }
+    }
+}
+
+// Images become plain characters and links plain text, without changing any length, so
+// this is safe inside a contentsChange handler before the layout has seen the change.
+bool neutralise(QTextDocument& document, int from, int to)
+{
+    bool changed = false;
+    QList<std::pair<std::pair<int, int>, QTextCharFormat>> edits;
+    forEachFragment(document, from, to, [&](const QTextFragment& fragment, int start, int end) {
+        const QTextCharFormat format = fragment.charFormat();
+        if (format.isImageFormat())
+            edits.append({{start, end}, withoutLink(QTextCharFormat())});
+        else if (isLink(format))
+            edits.append({{start, end}, withoutLink(format)});
+        return true;
+    });
+    for (const auto& [range, format] : edits) {
+        QTextCursor cursor(&document);
+        cursor.setPosition(range.first);
+        cursor.setPosition(range.second, QTextCursor::KeepAnchor);
+        cursor.setCharFormat(format);
+        changed = true;
+    }
+    return changed;
+}
+
+QTextDocumentFragment cleanCopy(const QTextDocumentFragment& richText)
+{
+    DetachedDocument detached;
+    QTextCursor(&detached).insertFragment(richText);
+    neutralise(detached, 0, detached.characterCount());
+    const QString text = detached.toRawText();
+    if (text.contains(objectReplacement)) {
+        for (qsizetype i = text.size() - 1; i >= 0; --i) {
+            if (text[i] != objectReplacement)
+                continue;
+            QTextCursor cursor(&detached);
+            cursor.setPosition(int(i));
+            cursor.setPosition(int(i) + 1, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        }
+    }
+    return QTextDocumentFragment(&detached);
+}
+
+double sizeOf(const QTextCharFormat& format, double base)
+{
+    double size = base;
+    if (format.hasProperty(QTextFormat::FontPixelSize))
+        size = format.intProperty(QTextFormat::FontPixelSize);
+    else if (format.hasProperty(QTextFormat::FontPointSize))
+        size = std::round(format.doubleProperty(QTextFormat::FontPointSize) * 96.0 / 72.0);
+    return std::isfinite(size) && size > 0 ? size : base;
+}
+
+bool isBoldFormat(const QTextCharFormat& format)
+{
+    return format.fontWeight() >= QFont::Bold;
+}
+
+} // namespace
+
+CRichTextCoordinator::CRichTextCoordinator(QObject* parent) : QObject(parent) {}
+
+CRichTextCoordinator::~CRichTextCoordinator() = default;
+
+void CRichTextCoordinator::setTextDocument(QQuickTextDocument* document)
+{
+    if (quickDocument_ == document)
+        return;
+    quickDocument_ = document;
+    setDocument(document ? document->textDocument() : nullptr);
+    Q_EMIT textDocumentChanged();
+}
+
+void CRichTextCoordinator::setDocument(QTextDocument* document)
+{
+    if (document_ == document)
+        return;
+    if (contentsConnection_)
+        disconnect(contentsConnection_);
+    document_ = document;
+    if (!document_)
+        return;
+    QFont font = document_->defaultFont();
+    font.setPixelSize(int(baseFontSize_));
+    document_->setDefaultFont(font);
+    document_->documentLayout(); // contentsChange is emitted only once a layout exists
+    contentsConnection_ = connect(document_, &QTextDocument::contentsChange, this,
+                                  &CRichTextCoordinator::onContentsChange, Qt::DirectConnection);
+}
+
+void CRichTextCoordinator::setSelectionStart(int position)
+{
+    setSelection(position, selectionEnd_);
+}
+
+void CRichTextCoordinator::setSelectionEnd(int position)
+{
+    setSelection(selectionStart_, position);
+}
+
+void CRichTextCoordinator::setSelection(int start, int end)
+{
+    if (start == selectionStart_ && end == selectionEnd_)
+        return;
+    selectionStart_ = start;
+    selectionEnd_ = end;
+    // A caret moved by typing keeps the typing format; any other move drops it.
+    if (!typedSinceSelection_)
+        pending_ = QTextCharFormat();
+    typedSinceSelection_ = false;
+    Q_EMIT selectionChanged();
+    Q_EMIT selectionStyleChanged();
+}
+
+void CRichTextCoordinator::setFocused(bool focused)
+{
+    if (focused_ == focused)
+        return;
+    focused_ = focused;
+    if (focused_ && context_)
+        context_->setTarget(this);
+    Q_EMIT focusedChanged();
+}
+
+void CRichTextCoordinator::setInsertionColor(const QColor& color)
+{
+    if (insertionColor_ == color)
+        return;
+    insertionColor_ = color;
+    Q_EMIT insertionColorChanged();
+}
+
+void CRichTextCoordinator::setBaseFontSize(double size)
+{
+    if (baseFontSize_ == size || !(size > 0))
+        return;
+    baseFontSize_ = size;
+    if (document_) {
+        QFont font = document_->defaultFont();
+        font.setPixelSize(int(size));
+        document_->setDefaultFont(font);
+    }
+    Q_EMIT baseFontSizeChanged();
+}
+
+RichTextContext* CRichTextCoordinator::context() const
+{
+    return context_;
+}
+
+void CRichTextCoordinator::setContext(RichTextContext* context)
+{
+    if (context_ == context)
+        return;
+    context_ = context;
+    if (focused_ && context_)
+        context_->setTarget(this);
+    Q_EMIT contextChanged();
+}
+
+void CRichTextCoordinator::setScheduler(Scheduler* scheduler)
+{
+    if (scheduler_ == scheduler)
+        return;
+    scheduler_ = scheduler;
+    schedulerGuard_ = scheduler;
+    Q_EMIT schedulerChanged();
+}
+
+QObject* CRichTextCoordinator::schedulerObject() const
+{
+    return schedulerGuard_.data();
+}
+
+void CRichTextCoordinator::setSchedulerObject(QObject* scheduler)
+{
+    setScheduler(qobject_cast<Scheduler*>(scheduler));
+}
+
+void CRichTextCoordinator::load(const QTextDocumentFragment& richText)
+{
+    if (!document_)
+        return;
+    const QTextDocumentFragment clean = cleanCopy(richText);
+    loading_ = true;
+    document_->clear();
+    QTextCursor(document_).insertFragment(clean);
+    document_->clearUndoRedoStacks();
+    document_->setModified(false);
+    loading_ = false;
+    pending_ = QTextCharFormat();
+    Q_EMIT selectionStyleChanged();
+}
+
+QTextDocumentFragment CRichTextCoordinator::content() const
+{
+    return document_ ? QTextDocumentFragment(document_.data()) : QTextDocumentFragment();
+}
+
+void CRichTextCoordinator::onContentsChange(int position, int removed, int added)
+{
+    if (loading_ || (removed == 0 && added == 0))
+        return;
+    if (added > 0 && neutralise(*document_, position, position + added))
+        hasNeutralised_ = true;
+    if (added > 0 && !pending_.properties().isEmpty() && !flushArmed_) {
+        typingFormat_.merge(pending_);
+        pendingFrom_ = pendingFrom_ < 0 ? position : std::min(pendingFrom_, position);
+        pendingTo_ = std::max(pendingTo_, position + added);
+    }
+    typedSinceSelection_ = true;
+    scheduleFlush();
+}
+
+void CRichTextCoordinator::scheduleFlush()
+{
+    if (flushArmed_)
+        return;
+    flushArmed_ = true;
+    if (!scheduler_) {
+        QMetaObject::invokeMethod(this, &CRichTextCoordinator::flush, Qt::QueuedConnection);
+        return;
+    }
+    scheduler_->after(0, this, [this] { flush(); });
+}
+
+void CRichTextCoordinator::flush()
+{
+    if (!document_) {
+        flushArmed_ = false;
+        return;
+    }
+    // The typing format joins the keystroke's own undo step.
+    if (pendingFrom_ >= 0 && !typingFormat_.properties().isEmpty()) {
+        const int end = std::min(pendingTo_, document_->characterCount() - 1);
+        if (pendingFrom_ < end) {
+            QTextCursor cursor(document_);
+            cursor.setPosition(pendingFrom_);
+            cursor.setPosition(end, QTextCursor::KeepAnchor);
+            cursor.joinPreviousEditBlock();
+            cursor.mergeCharFormat(typingFormat_);
+            cursor.endEditBlock();
+        }
+        pending_ = QTextCharFormat();
+    }
+    typingFormat_ = QTextCharFormat();
+    pendingFrom_ = pendingTo_ = -1;
+    if (hasNeutralised_)
+        removeNeutralisedObjects();
+    flushArmed_ = false;
+    Q_EMIT edited();
+    Q_EMIT selectionStyleChanged();
+}
+
+void CRichTextCoordinator::removeNeutralisedObjects()
+{
+    hasNeutralised_ = false;
+    const QString text = document_->toRawText();
+    QTextCursor cursor(document_);
+    bool open = false;
+    for (qsizetype i = text.size() - 1; i >= 0; --i) {
+        if (text[i] != objectReplacement || charFormatAt(*document_, int(i)).isImageFormat())
+            continue;
+        if (!open) {
+            cursor.joinPreviousEditBlock();
+            open = true;
+        }
+        cursor.setPosition(int(i));
+        cursor.setPosition(int(i) + 1, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    }
+    if (open)
+        cursor.endEditBlock();
+}
+
+QString CRichTextCoordinator::sanitizedText(QString text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            ++i;
+            continue;
+        }
+        if (c.isSurrogate())
+            text[i] = QChar::ReplacementCharacter;
+    }
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QChar('\r'), QChar('\n'));
+    text.remove(objectReplacement);
+    return text;
+}
+
+QString CRichTextCoordinator::plainTextOfHtml(const QString& html)
+{
+    DetachedDocument detached;
+    detached.setHtml(html);
+    return detached.toPlainText().remove(objectReplacement);
+}
+
+int CRichTextCoordinator::insertPlainText(const QString& rawText)
+{
+    if (!document_)
+        return selectionEnd_;
+    const QString text = sanitizedText(rawText);
+    const int from = std::clamp(std::min(selectionStart_, selectionEnd_), 0, document_->characterCount() - 1);
+    const int to = std::clamp(std::max(selectionStart_, selectionEnd_), 0, document_->characterCount() - 1);
+    QTextCharFormat format;
+    if (from < document_->characterCount() - 1) {
+        format = withoutLink(charFormatAt(*document_, from));
+        if (format.isImageFormat())
+            format = QTextCharFormat();
+    }
+    if (insertionColor_.isValid())
+        format.setForeground(insertionColor_);
+    pending_ = QTextCharFormat();
+    QTextCursor cursor(document_);
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    cursor.beginEditBlock();
+    cursor.insertText(text, format);
+    cursor.endEditBlock();
+    const int caret = cursor.position();
+    typedSinceSelection_ = true;
+    setSelection(caret, caret);
+    return caret;
+}
+
+int CRichTextCoordinator::paste(bool selection)
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (!clipboard)
+        return selectionEnd_;
+    return insertMimeData(clipboard->mimeData(selection ? QClipboard::Selection : QClipboard::Clipboard));
+}
+
+int CRichTextCoordinator::insertDropped(const QString& text, const QString& html)
+{
+    const QString plain = !text.isEmpty() ? text : plainTextOfHtml(html);
+    return plain.isEmpty() ? selectionEnd_ : insertPlainText(plain);
+}
+
+int CRichTextCoordinator::insertMimeData(const QMimeData* data)
+{
+    if (!data)
+        return selectionEnd_;
+    return insertDropped(data->hasText() ? data->text() : QString(), data->hasHtml() ? data->html() : QString());
+}
+
+SelectionStyle CRichTextCoordinator::selectionStyle() const
+{
+    SelectionStyle style{baseFontSize_, false, false, false};
+    if (!document_)
+        return style;
+    const int last = document_->characterCount() - 1;
+    const int from = std::clamp(std::min(selectionStart_, selectionEnd_), 0, last);
+    const int to = std::clamp(std::max(selectionStart_, selectionEnd_), 0, last);
+    if (from == to) {
+        QTextCursor cursor(document_);
+        cursor.setPosition(from);
+        QTextCharFormat format = cursor.charFormat();
+        format.merge(pending_);
+        return {sizeOf(format, baseFontSize_), isBoldFormat(format), format.fontItalic(), format.fontUnderline()};
+    }
+    bool first = true;
+    style.bold = style.italic = style.underline = true;
+    forEachFragment(*document_, from, to, [&](const QTextFragment& fragment, int, int) {
+        const QTextCharFormat format = fragment.charFormat();
+        if (first)
+            style.fontSize = sizeOf(format, baseFontSize_);
+        first = false;
+        style.bold = style.bold && isBoldFormat(format);
+        style.italic = style.italic && format.fontItalic();
+        style.underline = style.underline && format.fontUnderline();
+        return style.bold || style.italic || style.underline;
+    });
+    if (first) // only paragraph breaks selected
+        style.bold = style.italic = style.underline = false;
+    return style;
+}
+
+void CRichTextCoordinator::mergeFormat(const QTextCharFormat& format)
+{
+    if (!document_)
+        return;
+    if (selectionStart_ == selectionEnd_) {
+        pending_.merge(format);
+        Q_EMIT selectionStyleChanged();
+        return;
+    }
+    QTextCursor cursor(document_);
+    cursor.setPosition(std::clamp(selectionStart_, 0, document_->characterCount() - 1));
+    cursor.setPosition(std::clamp(selectionEnd_, 0, document_->characterCount() - 1), QTextCursor::KeepAnchor);
+    cursor.mergeCharFormat(format);
+    Q_EMIT selectionStyleChanged();
+}
+
+} // namespace tarvik

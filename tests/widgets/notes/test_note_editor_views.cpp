@@ -1,0 +1,60 @@
+#include "settings-model/note_models.h"
+#include "widgets/notes/expanded_note_manager.h"
+#include "widgets/notes/rich_text_context.h"
+
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QTextDocumentFragment>
+
+using namespace tarvik;
+
+// The editors' QML wiring: keys reach the coordinator, shortcuts the context.
+class TestNoteEditorViews : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void typingAndBoldReachTheNote();
+};
+
+void TestNoteEditorViews::typingAndBoldReachTheNote()
+{
+    Note note("circle", QTextDocumentFragment::fromPlainText("x"), QString(), QDateTime(), QDateTime());
+    ExpandedNoteManager manager;
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine, QUrl("qrc:/Tarvik/Notes/NoteRichEditor.qml"));
+    QQuickWindow window;
+    window.resize(300, 200);
+    std::unique_ptr<QObject> object(component.createWithInitialProperties(
+        {{"note", QVariant::fromValue<QObject*>(&note)}, {"manager", QVariant::fromValue(&manager)}}));
+    QVERIFY2(object, qPrintable(component.errorString()));
+    auto* editor = qobject_cast<QQuickItem*>(object.get());
+    editor->setParentItem(window.contentItem());
+    editor->setSize(QSizeF(300, 200));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    auto* edit = editor->findChild<QQuickItem*>(QString(), Qt::FindChildrenRecursively);
+    QQuickItem* textEdit = nullptr;
+    for (auto* item : editor->findChildren<QQuickItem*>())
+        if (QByteArray(item->metaObject()->className()).startsWith("QQuickTextEdit"))
+            textEdit = item;
+    QVERIFY(edit && textEdit);
+    textEdit->forceActiveFocus();
+    window.requestActivate();
+    QTRY_VERIFY(textEdit->hasActiveFocus());
+    textEdit->setProperty("cursorPosition", 1);
+
+    for (char c : {'a', 'b'})
+        QTest::keyClick(&window, c);
+    QTest::keyClick(&window, Qt::Key_B, Qt::ControlModifier);
+    QVERIFY(manager.richTextContext()->isBold());
+    for (char c : {'c', 'd'})
+        QTest::keyClick(&window, c);
+    QTRY_COMPARE(note.richText().toPlainText(), "xabcd");
+    QVERIFY(note.richText().toHtml().contains("font-weight:700;\">cd<"));
+}
+
+QTEST_MAIN(TestNoteEditorViews)
+#include "test_note_editor_views.moc"
