@@ -1,9 +1,10 @@
 # Entry points: `make run` and `make test`. Both install what is missing first.
 BUILD_DIR    ?= build
 RELEASE_DIR  ?= build/release
+SANITIZE_DIR ?= build/sanitize
 JOBS         ?= $(shell nproc)
 
-.PHONY: all deps configure build release run test bench clean
+.PHONY: all deps configure build release run test test-sanitize bench clean
 
 all: build
 
@@ -27,6 +28,12 @@ run: release
 
 test: build
 	@scripts/test.sh $(BUILD_DIR)
+
+# Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer.
+test-sanitize: deps
+	@[ -f $(SANITIZE_DIR)/build.ninja ] || scripts/configure.sh $(SANITIZE_DIR) RelWithDebInfo -DTARVIK_SANITIZE=ON
+	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	@scripts/test.sh $(SANITIZE_DIR)
 
 bench: deps
 	@[ -f build/bench/build.ninja ] || scripts/configure.sh build/bench Release

@@ -32,7 +32,7 @@ AppDelegate::Hooks AppDelegate::defaultHooks()
 {
     return Hooks{
         [] { tidyNotesStore(sharedModelContainer().mainContext(), scheduler()); },
-        [] { sharedModelContainer().mainContext().save(); },
+        [] { return sharedModelContainer().saveBeforeQuit(); },
         [] { return &WindowsManager::shared(); },
     };
 }
@@ -135,11 +135,10 @@ void AppDelegate::openUrls(const QList<QUrl>&)
         windowsManager_->openSettings();
 }
 
-void AppDelegate::applicationWillTerminate()
+bool AppDelegate::applicationWillTerminate()
 {
     VolumeAndBrightnessListener::restoreSystemHUD();
-    if (hooks_.saveNotesStore)
-        hooks_.saveNotesStore();
+    return !hooks_.saveNotesStore || hooks_.saveNotesStore();
 }
 
 } // namespace tarvik

@@ -21,7 +21,7 @@ public:
     // The steps that reach the notes store and the window manager; tests replace them.
     struct Hooks {
         std::function<void()> tidyNotesStore;
-        std::function<void()> saveNotesStore;
+        std::function<bool()> saveNotesStore; // false: changes could not be kept
         std::function<WindowsManager*()> makeWindowsManager;
     };
 
@@ -31,7 +31,8 @@ public:
     static Hooks defaultHooks();
 
     void applicationDidFinishLaunching() { performLaunch(); }
-    void applicationWillTerminate();
+    // False when something could not be saved.
+    bool applicationWillTerminate();
     // Answers whether the default handling should go on.
     bool applicationShouldHandleReopen();
     void openUrls(const QList<QUrl>& urls);

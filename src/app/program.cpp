@@ -21,6 +21,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cstdio>
+
 namespace tarvik {
 
 int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLaunch)
@@ -34,9 +36,27 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     QStringList urls = QGuiApplication::arguments().mid(1);
 
     SingleInstance single;
-    if (single.forwardToRunningInstance(urls))
-        return 0;
-    single.listen();
+    const SingleInstance::Claim claim = single.claim();
+    if (claim == SingleInstance::Claim::taken) {
+        const auto result = SingleInstance::handOver(single.socketPath(), urls);
+        switch (result.outcome) {
+        case SingleInstance::HandOver::accepted:
+            return 0;
+        case SingleInstance::HandOver::refused:
+            std::fprintf(stderr, "tarvik: the running instance refused the request: %s\n", qPrintable(result.detail));
+            return 1;
+        case SingleInstance::HandOver::noAnswer:
+            std::fprintf(stderr, "tarvik: another instance is running (it holds %s) but does not answer on %s: %s\n",
+                         qPrintable(single.lockPath()), qPrintable(single.socketPath()), qPrintable(result.detail));
+            return 1;
+        }
+    }
+
+    // Before the socket exists: a process that answers hand-overs also quits cleanly.
+    QuitSignals quitSignals;
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &app, [] { QCoreApplication::quit(); });
+    if (claim == SingleInstance::Claim::first)
+        single.listen();
 
     QtScheduler scheduler;
     UserDefaults defaults(UserDefaults::standardPath());
@@ -94,11 +114,12 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
         delegate.openUrls(parsed);
     });
 
-    QuitSignals quitSignals;
-    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &app, [] { QCoreApplication::quit(); });
+    bool everythingKept = true;
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&] {
-        delegate.applicationWillTerminate();
-        defaults.flush();
+        everythingKept = delegate.applicationWillTerminate();
+        // A settings file that could not be read was reported at start and is left as it is.
+        if (!defaults.flush() && !defaults.isReadOnly())
+            everythingKept = false;
     });
 
     QTimer::singleShot(0, &delegate, [&delegate, urls, afterLaunch] {
@@ -113,7 +134,9 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
         }
     });
 
-    return app.exec();
+    const int code = app.exec();
+    // Unsaved data was reported already; the exit status says it too.
+    return code == 0 && !everythingKept ? 1 : code;
 }
 
 } // namespace tarvik

@@ -1,7 +1,8 @@
 #include "user_defaults.h"
 
+#include "platform/start_up_file.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -37,16 +38,18 @@ QString UserDefaults::standardPath()
 
 void UserDefaults::load()
 {
-    QFile file(path_);
-    if (!file.exists())
+    const StartUpFile file = StartUpFile::read(path_);
+    if (file.status == StartUpFile::Status::missing)
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (file.status != StartUpFile::Status::read) {
         readOnly_ = true;
-        std::fprintf(stderr, "tarvik: cannot read the settings file %s; settings are kept in memory for this session\n",
-                     qPrintable(path_));
+        std::fprintf(stderr,
+                     "tarvik: cannot read the settings file %s (%s); it is left untouched and settings are kept in "
+                     "memory for this session\n",
+                     qPrintable(path_), qPrintable(file.error));
         return;
     }
-    const QByteArray data = file.readAll();
+    const QByteArray& data = file.bytes;
     QJsonParseError err{};
     const QJsonDocument doc = QJsonDocument::fromJson(data, &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject()) {
@@ -125,11 +128,19 @@ bool UserDefaults::flush()
         obj.insert(it.key(), QJsonValue::fromVariant(it.value()));
     QDir().mkpath(QFileInfo(path_).absolutePath());
     QSaveFile file(path_);
-    if (!file.open(QIODevice::WriteOnly))
+    const bool written = file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(obj).toJson(QJsonDocument::Indented)) >= 0
+                      && file.commit();
+    if (!written) {
+        // Kept dirty: the next change or the flush at exit tries again. Said once, not per change.
+        if (!writeFailureReported_)
+            std::fprintf(stderr, "tarvik: cannot save the settings file %s (%s); changes are kept for this session\n",
+                         qPrintable(path_), qPrintable(file.errorString()));
+        writeFailureReported_ = true;
         return false;
-    file.write(QJsonDocument(obj).toJson(QJsonDocument::Indented));
-    if (!file.commit())
-        return false;
+    }
+    if (writeFailureReported_)
+        std::fprintf(stderr, "tarvik: the settings file %s is saved again\n", qPrintable(path_));
+    writeFailureReported_ = false;
     dirty_ = false;
     return true;
 }

@@ -13,8 +13,9 @@ namespace tarvik {
 // whose value types survive a round trip. Registered defaults live only in memory and
 // answer reads for which the file holds nothing.
 //
-// A file that cannot be parsed is never overwritten: the store then runs from memory
-// for the session and says so once on standard error.
+// A file that cannot be read or parsed (or is not a regular file, or is larger than
+// the start-up cap) is never overwritten: the store then runs from memory for the session
+// and says so once on standard error. A write that fails is said once too, and retried.
 class UserDefaults : public QObject {
     Q_OBJECT
 public:
@@ -54,6 +55,7 @@ private:
     QHash<QString, QVariant> registered_;
     bool readOnly_ = false;
     bool dirty_ = false;
+    bool writeFailureReported_ = false;
     QTimer* saveTimer_ = nullptr;
 };
 

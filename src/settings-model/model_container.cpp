@@ -1,5 +1,7 @@
 #include "model_container.h"
 
+#include "platform/scheduler.h"
+#include "platform/services.h"
 #include "settings-model/note_models.h"
 #include "settings-model/sqlite_db.h"
 
@@ -11,6 +13,8 @@
 #include <QStandardPaths>
 
 #include <sqlite3.h>
+
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -129,9 +133,74 @@ struct ModelContext::Rows<TodoItem> {
 
 // ---- context -------------------------------------------------------------------------
 
-ModelContext::ModelContext(sqlite::Database& db, QObject* parent) : QObject(parent), db_(db) { }
+ModelContext::ModelContext(sqlite::Database& db, Scheduler* scheduler, QObject* parent)
+    : QObject(parent), db_(db), scheduler_(scheduler)
+{
+}
 
-ModelContext::~ModelContext() = default;
+ModelContext::~ModelContext()
+{
+    if (scheduler_)
+        scheduler_->cancel(saveHandle_);
+}
+
+bool ModelContext::fitsSchemaOf(sqlite::Database& db)
+{
+    auto fits = [&db](auto rows) {
+        using R = decltype(rows);
+        return R::selectAll(db).isValid() && R::insert(db).isValid() && R::update(db).isValid()
+            && R::remove(db).isValid();
+    };
+    return fits(Rows<Note>{}) && fits(Rows<TodoItem>{});
+}
+
+void ModelContext::adopt(PersistentModel* object)
+{
+    connect(object, &PersistentModel::storedValueChanged, this, &ModelContext::changed, Qt::UniqueConnection);
+}
+
+void ModelContext::changed()
+{
+    // Coalesced, not debounced: steady typing must not put the save off forever.
+    if (scheduler_ && !scheduler_->isPending(saveHandle_))
+        armSave(saveDelay);
+}
+
+void ModelContext::armSave(double seconds)
+{
+    scheduler_->cancel(saveHandle_);
+    saveHandle_ = scheduler_->after(seconds, this, [this] {
+        saveHandle_ = 0;
+        save();
+    });
+}
+
+void ModelContext::settleSave(bool saved)
+{
+    if (saved) {
+        retryDelay_ = 0;
+        if (scheduler_)
+            scheduler_->cancel(saveHandle_);
+        if (!saveError_.isEmpty()) {
+            qCInfo(lcModelStore) << "Notes and to-dos are saved again.";
+            saveError_.clear();
+            Q_EMIT saveErrorChanged();
+        }
+        return;
+    }
+    const QString error = lastError_.isEmpty() ? QStringLiteral("unknown error") : lastError_;
+    if (saveError_.isEmpty())
+        qCWarning(lcModelStore).noquote()
+            << QStringLiteral("Could not save notes and to-dos (%1); the changes are kept and saving is retried.").arg(error);
+    if (scheduler_) {
+        retryDelay_ = retryDelay_ == 0 ? firstRetryDelay : std::min(2 * retryDelay_, longestRetryDelay);
+        armSave(retryDelay_);
+    }
+    if (saveError_ != error) {
+        saveError_ = error;
+        Q_EMIT saveErrorChanged();
+    }
+}
 
 template <> ModelContext::Pending<Note>& ModelContext::pending<Note>() { return notes_; }
 template <> ModelContext::Pending<TodoItem>& ModelContext::pending<TodoItem>() { return todos_; }
@@ -158,6 +227,7 @@ std::optional<QList<Model*>> ModelContext::fetch(SortBy sort)
             object->persistentId_ = id;
             object->changed_ = false;
             p.loaded.insert(id, object);
+            adopt(object);
         }
         if (!p.deleted.contains(object))
             result.append(object);
@@ -189,6 +259,8 @@ void ModelContext::insertObject(Model* object)
         return;
     object->setParent(this);
     p.inserted.append(object);
+    adopt(object);
+    changed();
 }
 
 template <class Model>
@@ -200,8 +272,10 @@ void ModelContext::removeObject(Model* object)
     // A never-saved object just stops being pending; the object itself stays valid.
     if (p.inserted.removeOne(object))
         return;
-    if (object->persistentId_ != 0 && p.loaded.value(object->persistentId_) == object && !p.deleted.contains(object))
+    if (object->persistentId_ != 0 && p.loaded.value(object->persistentId_) == object && !p.deleted.contains(object)) {
         p.deleted.append(object);
+        changed();
+    }
 }
 
 void ModelContext::insert(Note* note) { insertObject(note); }
@@ -230,6 +304,13 @@ struct Written {
 } // namespace
 
 bool ModelContext::save()
+{
+    const bool saved = writePending();
+    settleSave(saved);
+    return saved;
+}
+
+bool ModelContext::writePending()
 {
     if (!hasChanges())
         return true;
@@ -354,6 +435,13 @@ Inspection inspect(sqlite::Database& db)
     if (step != Statement::Step::row || meta.text(0) != QLatin1String(ModelContainer::schemaVersion))
         return {Health::unreadable, QStringLiteral("not a notes store of schema %1").arg(ModelContainer::schemaVersion)};
 
+    if (!ModelContext::fitsSchemaOf(db)) {
+        const Inspection found = failure(db);
+        if (found.health == Health::unreadable)
+            return {Health::unreadable, QStringLiteral("tables do not match schema %1: %2").arg(ModelContainer::schemaVersion, found.reason)};
+        return found;
+    }
+
     Statement check = db.prepare("PRAGMA quick_check");
     if (!check.isValid() || check.step() != Statement::Step::row)
         return failure(db);
@@ -388,11 +476,21 @@ bool createSchema(sqlite::Database& db)
         && transaction.commit();
 }
 
+// Routine saves wait this long for a reader's lock, then retry later; the last save
+// before quitting waits longer.
+constexpr int kBusyTimeoutMs = 250;
+constexpr int kQuitBusyTimeoutMs = 3000;
+
 // Opens a usable store at path, creating it when the file is new.
 Inspection openStore(sqlite::Database& db, const QString& path)
 {
+    // A FIFO or device at the path would block or never end; it is not ours to move.
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
+        return {Health::unavailable, QStringLiteral("not a regular file")};
     if (!db.open(path))
         return {Health::unavailable, db.errorMessage()};
+    db.setBusyTimeout(kBusyTimeoutMs);
     Inspection found = inspect(db);
     if (found.health == Health::empty) {
         if (!createSchema(db))
@@ -425,9 +523,24 @@ std::optional<QString> moveAside(const QString& path)
 
 } // namespace
 
-ModelContainer::ModelContainer(std::unique_ptr<sqlite::Database> db, QString path)
-    : db_(std::move(db)), context_(std::make_unique<ModelContext>(*db_)), path_(std::move(path))
+ModelContainer::ModelContainer(std::unique_ptr<sqlite::Database> db, QString path, Scheduler* scheduler)
+    : db_(std::move(db)), context_(std::make_unique<ModelContext>(*db_, scheduler)), path_(std::move(path))
 {
+    if (db_->isReadOnly())
+        qCWarning(lcModelStore).noquote()
+            << QStringLiteral("The notes store %1 can only be read; changes are kept in memory until it can be written.").arg(path_);
+}
+
+bool ModelContainer::saveBeforeQuit()
+{
+    db_->setBusyTimeout(kQuitBusyTimeoutMs);
+    const bool saved = context_->save();
+    db_->setBusyTimeout(kBusyTimeoutMs);
+    if (!saved)
+        qCCritical(lcModelStore).noquote()
+            << QStringLiteral("Notes and to-dos could not be saved before quitting (%1); the unsaved changes are lost.")
+                   .arg(context_->lastError());
+    return saved;
 }
 
 ModelContainer::~ModelContainer()
@@ -435,20 +548,20 @@ ModelContainer::~ModelContainer()
     context_.reset(); // its statements are gone before the connection closes
 }
 
-std::unique_ptr<ModelContainer> ModelContainer::openInMemory()
+std::unique_ptr<ModelContainer> ModelContainer::openInMemory(Scheduler* scheduler)
 {
     auto db = std::make_unique<sqlite::Database>();
     if (!db->openInMemory() || !createSchema(*db))
         qCWarning(lcModelStore).noquote() << QStringLiteral("Could not even create an in-memory notes store (%1); notes cannot be kept.")
                                                  .arg(db->errorMessage());
-    return std::unique_ptr<ModelContainer>(new ModelContainer(std::move(db), {}));
+    return std::unique_ptr<ModelContainer>(new ModelContainer(std::move(db), {}, scheduler));
 }
 
-std::unique_ptr<ModelContainer> ModelContainer::open(const QString& path)
+std::unique_ptr<ModelContainer> ModelContainer::open(const QString& path, Scheduler* scheduler)
 {
-    auto inMemory = [](const QString& why) {
+    auto inMemory = [scheduler](const QString& why) {
         qCWarning(lcModelStore).noquote() << why + QStringLiteral(" Notes are kept in memory only and will be lost at quit.");
-        return openInMemory();
+        return openInMemory(scheduler);
     };
 
     if (path.isEmpty())
@@ -460,7 +573,7 @@ std::unique_ptr<ModelContainer> ModelContainer::open(const QString& path)
 
     const Inspection found = openStore(*db, path);
     if (found.health == Health::ready)
-        return std::unique_ptr<ModelContainer>(new ModelContainer(std::move(db), path));
+        return std::unique_ptr<ModelContainer>(new ModelContainer(std::move(db), path, scheduler));
     if (found.health == Health::unavailable)
         return inMemory(QStringLiteral("Could not open the notes store %1 (%2).").arg(path, found.reason));
 
@@ -476,7 +589,7 @@ std::unique_ptr<ModelContainer> ModelContainer::open(const QString& path)
     qCWarning(lcModelStore).noquote()
         << QStringLiteral("The notes store %1 could not be read (%2); it was moved to %3 and a new empty store was started.")
                .arg(path, found.reason, *aside);
-    return std::unique_ptr<ModelContainer>(new ModelContainer(std::move(db), path));
+    return std::unique_ptr<ModelContainer>(new ModelContainer(std::move(db), path, scheduler));
 }
 
 QString ModelContainer::defaultPath()
@@ -491,7 +604,8 @@ ModelContainer& sharedModelContainer()
 {
     // Kept until the process ends: model objects must not be torn down after the
     // application object, and SQLite needs no closing for committed data.
-    static ModelContainer* const container = ModelContainer::open(ModelContainer::defaultPath()).release();
+    static ModelContainer* const container
+        = ModelContainer::open(ModelContainer::defaultPath(), Services::current().scheduler).release();
     return *container;
 }
 

@@ -5,12 +5,15 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
 namespace tarvik {
 
 class Note;
+class PersistentModel;
+class Scheduler;
 class TodoItem;
 
 namespace sqlite {
@@ -21,12 +24,21 @@ class Database;
 // the same objects), inserts, deletions and changed objects stay pending until save(),
 // which writes them in one transaction. Fetches see the pending inserts and deletions.
 // Owns every object it fetched or was given.
+//
+// Given a scheduler, the context saves by itself soon after each change (the changes of
+// saveDelay seconds go in one transaction). A save that fails keeps everything pending,
+// is reported once on standard error and in saveError, and is retried with a growing delay.
 class ModelContext : public QObject {
     Q_OBJECT
+    Q_PROPERTY(QString saveError READ saveError NOTIFY saveErrorChanged)
 public:
     enum class SortBy { none, createdAtAscending };
 
-    explicit ModelContext(sqlite::Database& db, QObject* parent = nullptr);
+    static constexpr double saveDelay = 1.0;
+    static constexpr double firstRetryDelay = 2.0;
+    static constexpr double longestRetryDelay = 60.0;
+
+    explicit ModelContext(sqlite::Database& db, Scheduler* scheduler = nullptr, QObject* parent = nullptr);
     ~ModelContext() override;
 
     // Model is Note or TodoItem. None when the store cannot be read.
@@ -43,6 +55,15 @@ public:
     // everything stays pending.
     bool save();
     QString lastError() const { return lastError_; }
+    // Whether every statement the context runs can be prepared on `db`: false (with the
+    // database's error set) when a table or column it uses is missing.
+    static bool fitsSchemaOf(sqlite::Database& db);
+
+    // Why the last save failed; empty once a save succeeds.
+    QString saveError() const { return saveError_; }
+
+Q_SIGNALS:
+    void saveErrorChanged();
 
 private:
     template <class Model>
@@ -54,10 +75,20 @@ private:
 
     template <class Model> struct Rows; // a model's table, defined with the context
 
+    bool writePending();
+    void adopt(PersistentModel* object);
+    void changed();
+    void settleSave(bool saved);
+    void armSave(double seconds);
+
     sqlite::Database& db_;
+    Scheduler* scheduler_ = nullptr;
+    std::uint64_t saveHandle_ = 0;
+    double retryDelay_ = 0;
     Pending<Note> notes_;
     Pending<TodoItem> todos_;
     QString lastError_;
+    QString saveError_;
 
     template <class Model> Pending<Model>& pending();
     template <class Model> const Pending<Model>& pending() const;
@@ -70,11 +101,17 @@ public:
     static constexpr const char* schemaVersion = "1.0.0";
     static constexpr int schemaUserVersion = 10000; // 1.0.0 as major*10000 + minor*100 + patch
 
-    // Never fails. A store that cannot be read is moved aside (never deleted) and a fresh
-    // one started at `path`; when no file store can be had, the store lives in memory.
-    // Either is reported on standard error.
-    static std::unique_ptr<ModelContainer> open(const QString& path);
-    static std::unique_ptr<ModelContainer> openInMemory();
+    // Never fails. A store that cannot be read (or lacks a table or column this program
+    // uses) is moved aside (never deleted) and a fresh one started at `path`; when no file
+    // store can be had, the store lives in memory. Either is reported on standard error.
+    // A path that is not a regular file is left alone. `scheduler` turns on saving soon
+    // after each change.
+    static std::unique_ptr<ModelContainer> open(const QString& path, Scheduler* scheduler = nullptr);
+    static std::unique_ptr<ModelContainer> openInMemory(Scheduler* scheduler = nullptr);
+
+    // The last save, waiting longer for other readers; false (and reported) when changes
+    // remain unsaved.
+    bool saveBeforeQuit();
 
     ~ModelContainer();
     ModelContainer(const ModelContainer&) = delete;
@@ -88,7 +125,7 @@ public:
     static QString defaultPath();
 
 private:
-    ModelContainer(std::unique_ptr<sqlite::Database> db, QString path);
+    ModelContainer(std::unique_ptr<sqlite::Database> db, QString path, Scheduler* scheduler);
 
     std::unique_ptr<sqlite::Database> db_;
     std::unique_ptr<ModelContext> context_;

@@ -22,9 +22,17 @@ class PersistentModel : public QObject {
 public:
     qint64 persistentId() const { return persistentId_; }
 
+Q_SIGNALS:
+    // A stored field changed: the store has something to save.
+    void storedValueChanged();
+
 protected:
     using QObject::QObject;
-    void markChanged() { changed_ = true; }
+    void markChanged()
+    {
+        changed_ = true;
+        Q_EMIT storedValueChanged();
+    }
 
 private:
     friend class ModelContext;

@@ -166,6 +166,17 @@ void Database::close()
     db_ = nullptr;
 }
 
+void Database::setBusyTimeout(int milliseconds)
+{
+    if (db_)
+        sqlite3_busy_timeout(db_, milliseconds);
+}
+
+bool Database::isReadOnly() const
+{
+    return db_ && sqlite3_db_readonly(db_, "main") == 1;
+}
+
 Statement Database::prepareText(const char* sql)
 {
     if (!db_)

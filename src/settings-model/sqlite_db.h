@@ -67,6 +67,10 @@ public:
     bool openInMemory();
     void close();
     bool isOpen() const { return db_ != nullptr; }
+    // How long a statement waits for another connection's lock before failing busy.
+    void setBusyTimeout(int milliseconds);
+    // True when the file could only be opened for reading.
+    bool isReadOnly() const;
 
     // Only string literals are accepted, so no statement can carry data in its text.
     template <std::size_t N>

@@ -28,7 +28,10 @@ struct Fixture {
     FakeWindowsManager windows;
     AppDelegate::Hooks hooks()
     {
-        return {[this] { log << "tidy"; }, [this] { log << "save"; }, [this] { return &windows; }};
+        return {[this] { log << "tidy"; }, [this] {
+            log << "save";
+            return true;
+        }, [this] { return &windows; }};
     }
 };
 

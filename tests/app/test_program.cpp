@@ -62,14 +62,44 @@ private Q_SLOTS:
         QCOMPARE(first.exitCode(), 0);
     }
 
-    void quitsCleanlyOnSigint()
+    void refusedHandOverFailsTheSecondLaunch()
     {
+        QProcess first;
+        start(first);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home("run/tarvik.socket")), 15000);
+
+        QProcess second;
+        second.setProcessEnvironment(env());
+        const QString huge = "tarvik://" + QString(60000, QChar(0xfc));
+        second.start(QStringLiteral(TARVIK_BINARY), {huge, huge, huge, huge});
+        QVERIFY(second.waitForFinished(15000));
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(second.exitCode(), 1);
+        QVERIFY(second.readAllStandardError().contains("refused the request"));
+        QCOMPARE(first.state(), QProcess::Running);
+
+        ::kill(pid_t(first.processId()), SIGTERM);
+        QVERIFY(first.waitForFinished(15000));
+        QCOMPARE(first.exitCode(), 0);
+    }
+
+    void quitsCleanlyOnSignals_data()
+    {
+        QTest::addColumn<QList<int>>("signalNumbers");
+        QTest::newRow("SIGINT") << QList<int>{SIGINT};
+        QTest::newRow("repeats while quitting") << QList<int>{SIGTERM, SIGTERM, SIGINT, SIGTERM};
+    }
+
+    void quitsCleanlyOnSignals()
+    {
+        QFETCH(QList<int>, signalNumbers);
         QProcess p;
         start(p);
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home("run/tarvik.socket")), 15000);
         // The launch has run: the notes store exists.
         QTRY_VERIFY_WITH_TIMEOUT(!QDir(home("data/Tarvik")).entryList(QDir::Files).isEmpty(), 15000);
-        ::kill(pid_t(p.processId()), SIGINT);
+        for (int signalNumber : signalNumbers)
+            ::kill(pid_t(p.processId()), signalNumber);
         QVERIFY(p.waitForFinished(15000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
         QCOMPARE(p.exitCode(), 0);

@@ -1,16 +1,21 @@
 #include "settings-model/model_container.h"
+#include "fake_scheduler.h"
 #include "settings-model/note_models.h"
 #include "settings-model/sqlite_db.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <sys/stat.h>
+
 using namespace tarvik;
+using tarvik::testing::FakeScheduler;
 
 namespace {
 
@@ -64,6 +69,19 @@ void writeStore(const QString& path, int count)
         qFatal("could not write the fixture store");
 }
 
+// The to-do titles stored in the file, read through a connection of its own.
+QStringList storedTodos(const QString& path)
+{
+    sqlite::Database raw;
+    if (!raw.open(path))
+        qFatal("cannot open %s", qPrintable(path));
+    auto select = raw.prepare("SELECT title FROM todo_item ORDER BY id");
+    QStringList titles;
+    while (select.step() == sqlite::Statement::Step::row)
+        titles << select.text(0);
+    return titles;
+}
+
 } // namespace
 
 class TestModelContainer : public QObject {
@@ -72,8 +90,12 @@ private Q_SLOTS:
     void reopensWithEveryFieldAndSchemaVersion();
     void contextKeepsChangesPendingUntilSave();
     void failedSaveWritesNothing();
+    void changesAreSavedSoonAfterTheyAreMade();
+    void failedSaveIsKeptRetriedAndReported_data();
+    void failedSaveIsKeptRetriedAndReported();
     void unreadableStoreIsMovedAside_data();
     void unreadableStoreIsMovedAside();
+    void storeThatCannotBeOpenedRunsInMemory_data();
     void storeThatCannotBeOpenedRunsInMemory();
     void unreadableRichTextIsKeptOnSave();
     void sharedContainerIsOneInstanceInTheDataFolder();
@@ -188,10 +210,108 @@ void TestModelContainer::failedSaveWritesNothing()
         QVERIFY(other.exec("CREATE TRIGGER refuse BEFORE INSERT ON todo_item BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
     }
 
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Could not save notes and to-dos \\(.*refused")));
     QVERIFY(!context.save());
     QVERIFY(context.hasChanges()); // still pending, nothing lost
+    QVERIFY(context.saveError().contains(QStringLiteral("refused")));
     auto reopened = ModelContainer::open(path);
     QCOMPARE(iconsIn(reopened->mainContext()), QStringList{QStringLiteral("n0")}); // the update was rolled back
+
+    QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("^Notes and to-dos could not be saved before "
+                                                                          "quitting \\(.*refused.*\\); the unsaved changes are lost")));
+    QVERIFY(!container->saveBeforeQuit());
+}
+
+void TestModelContainer::changesAreSavedSoonAfterTheyAreMade()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.sqlite"));
+    FakeScheduler scheduler;
+    auto container = ModelContainer::open(path, &scheduler);
+    ModelContext& context = container->mainContext();
+
+    auto* first = new TodoItem(QStringLiteral("first"), false, false);
+    context.insert(first);
+    scheduler.advance(ModelContext::saveDelay / 2);
+    context.insert(new TodoItem(QStringLiteral("second"), false, false));
+    QCOMPARE(storedTodos(path), QStringList());
+    // Counted from the first change: later ones join it rather than putting it off.
+    scheduler.advance(ModelContext::saveDelay / 2);
+    QCOMPARE(storedTodos(path), (QStringList{QStringLiteral("first"), QStringLiteral("second")}));
+    QVERIFY(!context.hasChanges());
+
+    first->setTitle(QStringLiteral("edited"));
+    scheduler.advance(ModelContext::saveDelay);
+    QCOMPARE(storedTodos(path), (QStringList{QStringLiteral("edited"), QStringLiteral("second")}));
+
+    context.remove(first);
+    scheduler.advance(ModelContext::saveDelay);
+    QCOMPARE(storedTodos(path), QStringList{QStringLiteral("second")});
+    QCOMPARE(scheduler.pendingCount(), std::size_t(0)); // nothing left ticking at rest
+
+    // Objects loaded from the file are followed too.
+    container.reset();
+    container = ModelContainer::open(path, &scheduler);
+    auto todos = container->mainContext().fetch<TodoItem>();
+    QVERIFY(todos && todos->size() == 1);
+    todos->first()->setIsCompleted(true);
+    scheduler.advance(ModelContext::saveDelay);
+    QVERIFY(!container->mainContext().hasChanges());
+}
+
+void TestModelContainer::failedSaveIsKeptRetriedAndReported_data()
+{
+    QTest::addColumn<QString>("obstacle");
+    QTest::newRow("a reader holds a shared lock") << QStringLiteral("reader");
+    QTest::newRow("the store refuses the write") << QStringLiteral("refuse");
+}
+
+void TestModelContainer::failedSaveIsKeptRetriedAndReported()
+{
+    QFETCH(QString, obstacle);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.sqlite"));
+    writeStore(path, 0);
+    FakeScheduler scheduler;
+    auto container = ModelContainer::open(path, &scheduler);
+    ModelContext& context = container->mainContext();
+    QSignalSpy errorChanged(&context, &ModelContext::saveErrorChanged);
+
+    sqlite::Database other;
+    QVERIFY(other.open(path));
+    if (obstacle == QLatin1String("reader")) {
+        QVERIFY(other.exec("BEGIN"));
+        auto read = other.prepare("SELECT count(*) FROM todo_item");
+        QCOMPARE(read.step(), sqlite::Statement::Step::row);
+    } else {
+        QVERIFY(other.exec("CREATE TRIGGER refuse BEFORE INSERT ON todo_item BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
+    }
+
+    context.insert(new TodoItem(QStringLiteral("keep me"), false, true));
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Could not save notes and to-dos \\(.+\\); "
+                                                                         "the changes are kept and saving is retried\\.$")));
+    scheduler.advance(ModelContext::saveDelay);
+    QVERIFY(!context.saveError().isEmpty());
+    QCOMPARE(errorChanged.count(), 1);
+    QVERIFY(context.hasChanges());
+
+    // Said once: the retries that fail the same way stay quiet.
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Could not save")));
+    scheduler.advance(ModelContext::firstRetryDelay);
+    scheduler.advance(2 * ModelContext::firstRetryDelay);
+    QCOMPARE(errorChanged.count(), 1);
+    QCOMPARE(storedTodos(path), QStringList());
+
+    if (obstacle == QLatin1String("reader"))
+        QVERIFY(other.exec("COMMIT"));
+    else
+        QVERIFY(other.exec("DROP TRIGGER refuse"));
+    QTest::ignoreMessage(QtInfoMsg, "Notes and to-dos are saved again.");
+    scheduler.advance(ModelContext::longestRetryDelay);
+    QCOMPARE(storedTodos(path), QStringList{QStringLiteral("keep me")});
+    QVERIFY(context.saveError().isEmpty());
+    QCOMPARE(errorChanged.count(), 2);
+    QCOMPARE(scheduler.pendingCount(), std::size_t(0));
 }
 
 void TestModelContainer::unreadableStoreIsMovedAside_data()
@@ -201,6 +321,8 @@ void TestModelContainer::unreadableStoreIsMovedAside_data()
     QTest::newRow("damaged pages") << QStringLiteral("damaged");
     QTest::newRow("newer schema") << QStringLiteral("newer");
     QTest::newRow("someone else's database") << QStringLiteral("foreign");
+    QTest::newRow("a table lost a column") << QStringLiteral("lost column");
+    QTest::newRow("a table is missing") << QStringLiteral("lost table");
 }
 
 void TestModelContainer::unreadableStoreIsMovedAside()
@@ -217,6 +339,14 @@ void TestModelContainer::unreadableStoreIsMovedAside()
         for (qsizetype i = 4096; i < bytes.size(); ++i)
             bytes[i] = char(0xA5 ^ (i * 31));
         QVERIFY(writeFile(path, bytes));
+    } else if (kind.startsWith(QLatin1String("lost"))) {
+        writeStore(path, 1);
+        sqlite::Database other;
+        QVERIFY(other.open(path));
+        if (kind == QLatin1String("lost column"))
+            QVERIFY(other.exec("ALTER TABLE todo_item DROP COLUMN isPriority"));
+        else
+            QVERIFY(other.exec("DROP TABLE todo_item"));
     } else {
         sqlite::Database other;
         QVERIFY(other.open(path));
@@ -247,11 +377,22 @@ void TestModelContainer::unreadableStoreIsMovedAside()
     QCOMPARE(asideFiles(dir).size(), 1);
 }
 
+void TestModelContainer::storeThatCannotBeOpenedRunsInMemory_data()
+{
+    QTest::addColumn<bool>("fifo");
+    QTest::newRow("a folder at the path") << false;
+    QTest::newRow("a FIFO at the path") << true;
+}
+
 void TestModelContainer::storeThatCannotBeOpenedRunsInMemory()
 {
+    QFETCH(bool, fifo);
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("notes.sqlite"));
-    QVERIFY(QDir().mkpath(path + QStringLiteral("/keep"))); // a folder where the file should be
+    if (fifo)
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    else
+        QVERIFY(QDir().mkpath(path + QStringLiteral("/keep")));
 
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Could not open the notes store %1 .*in memory only")
                                                               .arg(QRegularExpression::escape(path))));
@@ -260,7 +401,10 @@ void TestModelContainer::storeThatCannotBeOpenedRunsInMemory()
     container->mainContext().insert(newNote(QStringLiteral("kept for now")));
     QVERIFY(container->mainContext().save());
     QCOMPARE(iconsIn(container->mainContext()), QStringList{QStringLiteral("kept for now")});
-    QVERIFY(QFileInfo(path + QStringLiteral("/keep")).isDir()); // nothing was moved
+    // Nothing was moved.
+    struct stat st {};
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QVERIFY(fifo ? S_ISFIFO(st.st_mode) : QFileInfo(path + QStringLiteral("/keep")).isDir());
     QVERIFY(asideFiles(dir).isEmpty());
 }
 

@@ -4,15 +4,59 @@
 #include "settings-model/settings_key.h"
 #include "test_services.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
+
+#include <cstdio>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tarvik;
 using tarvik::testing::TestServices;
 
 namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// Standard error of this process, collected into a file while the object lives.
+class StderrCapture {
+public:
+    StderrCapture()
+    {
+        std::fflush(stderr);
+        saved_ = ::dup(2);
+        file_.open();
+        ::dup2(file_.handle(), 2);
+    }
+    ~StderrCapture() { restore(); }
+    QString text()
+    {
+        restore();
+        file_.seek(0);
+        return QString::fromLocal8Bit(file_.readAll());
+    }
+
+private:
+    void restore()
+    {
+        if (saved_ < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(saved_, 2);
+        ::close(saved_);
+        saved_ = -1;
+    }
+    QTemporaryFile file_;
+    int saved_ = -1;
+};
 
 enum class Flavour { plain, fancy };
 
@@ -274,16 +318,41 @@ private Q_SLOTS:
         QCOMPARE(again.object("lastVersionNumber").toString(), QStringLiteral("1.2"));
     }
 
-    void unparseableFileIsLeftUntouched()
+    void unusableFileIsLeftUntouched_data()
     {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("unparseable JSON") << QStringLiteral("garbage");
+        QTest::newRow("FIFO: would block start-up") << QStringLiteral("fifo");
+        QTest::newRow("symlink to an endless device") << QStringLiteral("zero");
+        QTest::newRow("larger than the cap") << QStringLiteral("huge");
+        QTest::newRow("a folder") << QStringLiteral("folder");
+    }
+
+    void unusableFileIsLeftUntouched()
+    {
+        QFETCH(QString, kind);
         QTemporaryDir dir;
         const QString path = dir.filePath("settings.json");
-        const QByteArray garbage = "{ \"intro\": fals";
-        {
+        const QByteArray encoded = QFile::encodeName(path);
+        if (kind == "garbage") {
             QFile f(path);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write(garbage);
+            f.write("{ \"intro\": fals");
+        } else if (kind == "fifo") {
+            QCOMPARE(::mkfifo(encoded.constData(), 0600), 0);
+        } else if (kind == "zero") {
+            QVERIFY(QFile::link("/dev/zero", path));
+        } else if (kind == "huge") {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("{\"intro\": false,\"pad\": \"");
+            QVERIFY(f.resize(16 * 1024 * 1024 + 1)); // sparse: cheap to make
+        } else {
+            QVERIFY(QDir().mkpath(path));
         }
+        struct stat before {};
+        QCOMPARE(::lstat(encoded.constData(), &before), 0);
+        const QByteArray content = kind == "garbage" || kind == "huge" ? readAll(path) : QByteArray();
         {
             UserDefaults store(path);
             QVERIFY(store.isReadOnly());
@@ -292,9 +361,37 @@ private Q_SLOTS:
             QCOMPARE(store.object("intro").toBool(), true);
             store.flush();
         }
-        QFile f(path);
-        QVERIFY(f.open(QIODevice::ReadOnly));
-        QCOMPARE(f.readAll(), garbage);
+        struct stat after {};
+        QCOMPARE(::lstat(encoded.constData(), &after), 0);
+        QCOMPARE(after.st_mode, before.st_mode);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_size, before.st_size);
+        if (!content.isEmpty())
+            QCOMPARE(readAll(path), content);
+    }
+
+    void failedWriteIsSaidOnceAndRetried()
+    {
+        QTemporaryDir dir;
+        const QString blocker = dir.filePath("Tarvik");
+        QFile f(blocker);
+        QVERIFY(f.open(QIODevice::WriteOnly)); // a file where the folder should be
+        f.close();
+        const QString path = blocker + "/settings.json";
+
+        StderrCapture captured;
+        UserDefaults store(path);
+        store.setObject("intro", false);
+        QVERIFY(!store.flush());
+        store.setObject("intro", true);
+        QVERIFY(!store.flush());
+        QVERIFY(f.remove());
+        QVERIFY(store.flush()); // the change was kept
+        const QString said = captured.text();
+        QCOMPARE(said.count("cannot save the settings file"), 1);
+        QVERIFY2(said.contains(path), qPrintable(said));
+        QCOMPARE(said.count("is saved again"), 1);
+        QCOMPARE(UserDefaults(path).object("intro").toBool(), true);
     }
 };
 
