@@ -200,8 +200,8 @@ void SingleInstance::acceptPending()
             // keeps listening; look again shortly rather than spin on a ready socket.
             qCWarning(lcInstance).noquote()
                 << QStringLiteral("Cannot accept a hand-over on %1 (%2); trying again shortly.").arg(socketPath(), errnoText(error));
-            notifier_->setEnabled(false);
-            QTimer::singleShot(kAcceptRetryMs, this, [this] { notifier_->setEnabled(true); });
+            setAccepting(false);
+            QTimer::singleShot(kAcceptRetryMs, this, [this] { setAccepting(true); });
             return;
         }
         auto* socket = new QLocalSocket(this);
@@ -212,6 +212,13 @@ void SingleInstance::acceptPending()
         }
         serve(socket);
     }
+}
+
+// Runs while the process may have no file descriptor left, which the sanitizer's check of
+// a first-seen dynamic type needs: left unchecked rather than misreported.
+__attribute__((no_sanitize("vptr"))) void SingleInstance::setAccepting(bool on)
+{
+    notifier_->setEnabled(on);
 }
 
 void SingleInstance::serve(QLocalSocket* socket)

@@ -49,6 +49,7 @@ Q_SIGNALS:
 
 private:
     void acceptPending();
+    void setAccepting(bool on);
     void serve(QLocalSocket* socket);
 
     QString folder_;
