@@ -137,12 +137,9 @@ private Q_SLOTS:
         peer.connectToServer(running.socketPath());
         QVERIFY(peer.waitForConnected(1000));
         peer.write(request);
-        peer.write("reopen
-end
-");
+        peer.write("reopen\nend\n");
         QByteArray got;
-        QTRY_VERIFY((got += peer.readAll()).endsWith('
-'));
+        QTRY_VERIFY((got += peer.readAll()).endsWith('\n'));
         QCOMPARE(got, answer);
         QCOMPARE(reopen.count(), 0);
         QCOMPARE(opened.count(), 0);
