@@ -61,9 +61,9 @@ Item {
         id: loader
         anchors.fill: parent
         sourceComponent: root.path === GlassEnvironment.accessibilityPath
-                         ? (root.accessibilityFallback ?? accessiblePane)
+                         ? (root.accessibilityFallback ? root.accessibilityFallback : accessiblePane)
                          : root.path === GlassEnvironment.nativePath
                            ? nativeGlass
-                           : (root.fallback ?? materialPane)
+                           : (root.fallback ? root.fallback : materialPane)
     }
 }

@@ -4,7 +4,7 @@
 #include "glass/renderer/liquid_glass_settings.h"
 #include "platform/desktop_settings.h"
 #include "platform/wallpaper_source.h"
-#include "settings-model/json_codec.h"
+#include "codec/json_codec.h"
 
 #include <QJSEngine>
 #include <QJsonObject>

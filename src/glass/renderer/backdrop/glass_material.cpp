@@ -4,11 +4,11 @@
 #include "platform/wallpaper_source.h"
 
 #include <QPainter>
+#include <QThreadPool>
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QScreen>
-#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <vector>
@@ -94,17 +94,25 @@ QImage BlurredWallpaperCache::picture(WallpaperSource* source, const QRect& scre
     const QImage full = source->pictureFor(screen, dpr);
     const int blurRadius = std::max(1, int(radius * dpr / kDownscale + 0.5));
     QPointer<BlurredWallpaperCache> self(this);
-    auto future = QtConcurrent::run([full, blurRadius] {
-        if (full.isNull())
-            return QImage();
-        const QImage small = full.scaled(std::max(1, full.width() / kDownscale), std::max(1, full.height() / kDownscale),
-                                         Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        return blurred(small, blurRadius);
-    });
-    future.then(this, [this, key](const QImage& image) {
-        pending_.erase(key);
-        done_[key] = image;
-        Q_EMIT ready();
+    // Blurred on the global pool; the result is handed back to this object's thread.
+    QThreadPool::globalInstance()->start([self, key, full, blurRadius] {
+        QImage image;
+        if (!full.isNull()) {
+            const QImage small = full.scaled(std::max(1, full.width() / kDownscale),
+                                             std::max(1, full.height() / kDownscale), Qt::IgnoreAspectRatio,
+                                             Qt::SmoothTransformation);
+            image = blurred(small, blurRadius);
+        }
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, key, image] {
+                if (!self)
+                    return;
+                self->pending_.erase(key);
+                self->done_[key] = image;
+                Q_EMIT self->ready();
+            },
+            Qt::QueuedConnection);
     });
     return {};
 }

@@ -9,7 +9,7 @@
 #include <QLoggingCategory>
 #include <QSocketNotifier>
 #include <QUrl>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QThreadPool>
 
 #include <xcb/xcb.h>
 
@@ -199,13 +199,19 @@ void X11RootWallpaper::settleFromFile()
         Q_EMIT updated();
         return;
     }
-    auto future = QtConcurrent::run(&readPictureFile, uri);
-    future.then(this, [this, request](const QImage& picture) {
-        if (request != fileRequest_)
-            return;
-        if (target_)
-            target_->setPicture(picture, WallpaperSource::Kind::perScreen);
-        Q_EMIT updated();
+    QPointer<X11RootWallpaper> self(this);
+    QThreadPool::globalInstance()->start([self, request, uri] {
+        const QImage picture = readPictureFile(uri);
+        QMetaObject::invokeMethod(
+            self.data(),
+            [self, request, picture] {
+                if (!self || request != self->fileRequest_)
+                    return;
+                if (self->target_)
+                    self->target_->setPicture(picture, WallpaperSource::Kind::perScreen);
+                Q_EMIT self->updated();
+            },
+            Qt::QueuedConnection);
     });
 }
 
