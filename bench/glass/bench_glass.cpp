@@ -1,9 +1,12 @@
+#include "glass/renderer/backdrop/glass_material.h"
 #include "glass/renderer/liquid_basic_settings.h"
 #include "glass/renderer/liquid_glass_settings.h"
 #include "glass/renderer/sdf/sdf_bake_request.h"
 #include "glass/renderer/sdf/sdf_scratch.h"
 
 #include <QCoreApplication>
+#include <QPainter>
+#include <QPainterPath>
 #include <QThreadPool>
 
 #include <benchmark/benchmark.h>
@@ -99,6 +102,43 @@ void BM_DeriveGlassSettings(benchmark::State& state)
         benchmark::DoNotOptimize(b.glassSettings(LiquidSurface::floatables));
 }
 BENCHMARK(BM_DeriveGlassSettings)->Unit(benchmark::kMicrosecond);
+
+// What a material pane costs per frame while it is resized: its rounded shape filled with
+// the blurred wallpaper under it and the veil, at 600 x 200 points (scale 1).
+void BM_MaterialPaneResize(benchmark::State& state)
+{
+    QImage wallpaper(1512, 982, QImage::Format_RGB32);
+    for (int y = 0; y < wallpaper.height(); ++y)
+        for (int x = 0; x < wallpaper.width(); ++x)
+            wallpaper.setPixel(x, y, qRgb(x % 256, y % 256, 128));
+    MaterialSample sample;
+    sample.picture = BlurredWallpaperCache::blurred(wallpaper.scaled(378, 245), 5);
+    sample.originOnScreen = {400, 0};
+    sample.pictureScale = 0.25;
+    QImage target(600, 200, QImage::Format_ARGB32_Premultiplied);
+    int frame = 0;
+    for (auto _ : state) {
+        const QRectF rect(0, 0, 560 + (frame++ % 40), 200);
+        QPainter painter(&target);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(rect, 24, 24);
+        glass_material::paint(painter, sample, shape, GlassMaterialKind::ultraThin, rect);
+    }
+}
+BENCHMARK(BM_MaterialPaneResize)->Unit(benchmark::kMillisecond);
+
+// Once per wallpaper, screen and radius, on a worker: a 1512 x 982 screen at a quarter.
+void BM_BlurScreenWallpaper(benchmark::State& state)
+{
+    QImage wallpaper(1512, 982, QImage::Format_RGB32);
+    wallpaper.fill(qRgb(40, 90, 200));
+    for (auto _ : state) {
+        const QImage small = wallpaper.scaled(378, 245, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        benchmark::DoNotOptimize(BlurredWallpaperCache::blurred(small, 5));
+    }
+}
+BENCHMARK(BM_BlurScreenWallpaper)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

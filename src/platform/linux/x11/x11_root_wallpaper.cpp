@@ -36,8 +36,9 @@ xcb_atom_t internAtom(xcb_connection_t* c, const char* name)
     return r ? r->atom : XCB_ATOM_NONE;
 }
 
-// A regular, readable file of bounded size, decoded here (off the GUI thread).
-QImage readPictureFile(const QString& uri)
+} // namespace
+
+QImage readWallpaperFile(const QString& uri)
 {
     const QUrl url(uri);
     const QString path = url.isLocalFile() ? url.toLocalFile() : (url.scheme().isEmpty() ? uri : QString());
@@ -51,8 +52,6 @@ QImage readPictureFile(const QString& uri)
         return {};
     return reader.read();
 }
-
-} // namespace
 
 // Lives on the worker thread; owns its own X connection.
 class RootPixmapWatcher : public QObject {
@@ -201,7 +200,7 @@ void X11RootWallpaper::settleFromFile()
     }
     QPointer<X11RootWallpaper> self(this);
     QThreadPool::globalInstance()->start([self, request, uri] {
-        const QImage picture = readPictureFile(uri);
+        const QImage picture = readWallpaperFile(uri);
         QMetaObject::invokeMethod(
             self.data(),
             [self, request, picture] {

@@ -14,6 +14,10 @@ namespace x11 {
 
 class RootPixmapWatcher;
 
+// The picture of a wallpaper file (a file: URI or a path): only a regular file of bounded
+// size, decoded by the caller's thread; null for anything else or an unreadable picture.
+QImage readWallpaperFile(const QString& uri);
+
 // Fills a WallpaperSource on X11: the root window's picture (_XROOTPMAP_ID, followed as it
 // changes), else the picture file the desktop settings name, else none. All X requests
 // and decoding run on a worker thread with its own X connection.

@@ -1,12 +1,17 @@
 #include "glass/renderer/backdrop/glass_environment.h"
 #include "glass/renderer/backdrop/glass_painted_items.h"
+#include "glass/renderer/liquid_glass_settings.h"
+#include "settings-model/json_codec.h"
 #include "platform/desktop_settings.h"
 #include "platform/linux/x11/x11_root_wallpaper.h"
 #include "platform/wallpaper_source.h"
 
 #include <QGuiApplication>
+#include <QJsonObject>
 #include <QPalette>
+#include <QPointer>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -39,6 +44,17 @@ Item {
     }
     PublicGlassLiveRect { objectName: "live"; x: 260; y: 120; width: 140; height: 90; rect: Qt.rect(20, 20, 100, 50); cornerRadius: 8 }
     PublicGlassShapeFill { objectName: "shape"; x: 420; y: 20; width: 160; height: 100; cornerRadius: 20 }
+    QtObject {
+        id: env
+        objectName: "env"
+        property var liquidGlassSettings: ({})
+        property var secondaryGlassSettings: ({})
+        property var floatablesGlassSettings: ({})
+        property var selectorsGlassSettings: ({})
+        property var trackGlassSettings: ({})
+    }
+    UserLiquidGlass { objectName: "userPane"; x: 20; y: 200; width: 100; height: 40; surface: "pane"; environment: env }
+    UserLiquidGlass { objectName: "userTrack"; x: 140; y: 200; width: 100; height: 40; surface: "track"; environment: env }
 }
 )QML";
 
@@ -178,9 +194,11 @@ private Q_SLOTS:
     {
         QQuickItem* material = item("material");
         QQuickItem* before = material->property("content").value<QQuickItem*>();
+        QPointer<QQuickItem> beforeGone(before);
         settings_.setIncreasedContrast(true);
         QQuickItem* accessible = material->property("content").value<QQuickItem*>();
-        QVERIFY(accessible != before); // a change of path replaces the branch
+        QVERIFY(accessible != before);
+        QTRY_VERIFY(beforeGone.isNull()); // a change of path destroys the old branch
         QVERIFY(accessible->property("accessible").toBool());
         // The capsule's caller gave no accessibility fallback: it shows the pane too.
         QVERIFY(item("capsule")->property("content").value<QQuickItem*>()->property("accessible").toBool());
@@ -198,6 +216,27 @@ private Q_SLOTS:
         settings_.setIncreasedContrast(false);
         QVERIFY(!material->property("content").value<QQuickItem*>()->property("accessible").toBool());
         QTRY_VERIFY_WITH_TIMEOUT(at(grab(), 120, 50, dpr()).red() > at(grab(), 120, 50, dpr()).blue() + 60, 10000);
+    }
+
+    void aRecordChangeReachesOnlyItsSurface()
+    {
+        QObject* env = view_->rootObject()->findChild<QObject*>(QStringLiteral("env"));
+        QQuickItem* pane = item("userPane");
+        QQuickItem* track = item("userTrack");
+        QSignalSpy paneParams(pane, SIGNAL(paramsChanged()));
+        QSignalSpy trackParams(track, SIGNAL(paramsChanged()));
+        auto blur = [](QQuickItem* i) { return i->property("params").toMap().value(QStringLiteral("backdropBlurRadius")).toDouble(); };
+        // An empty record reads as the surface's built-in look.
+        const double builtIn = LiquidGlassSettings::defaults(LiquidSurface::pane).nativeParams(40).backdropBlurRadius;
+        QCOMPARE(blur(pane), builtIn);
+        LiquidGlassSettings edited = LiquidGlassSettings::defaults(LiquidSurface::pane);
+        edited.backdropBlurRadius = 11;
+        const auto json = json::Codec<LiquidGlassSettings>::encode(edited);
+        QVERIFY(json);
+        env->setProperty("liquidGlassSettings", json->toObject().toVariantMap());
+        QCOMPARE(paneParams.count(), 1);
+        QCOMPARE(trackParams.count(), 0);
+        QVERIFY(std::fabs(blur(pane) - 11 * std::sqrt(40.0 / 42.0)) < 1e-9);
     }
 
     void reduceMotionAppliesChangesAtOnce()
