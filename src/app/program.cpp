@@ -73,14 +73,6 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
         panelHints = std::make_unique<NullPanelWindowHints>();
         inputMonitor = std::make_unique<NullGlobalInputMonitor>();
     }
-    DesktopSettings desktopSettings;
-    linux_platform::PortalSettingsReader portal(QDBusConnection::sessionBus(), &desktopSettings);
-    WallpaperSource wallpaper;
-    std::unique_ptr<x11::X11RootWallpaper> rootWallpaper;
-    if (QGuiApplication::platformName() == QLatin1String("xcb"))
-        rootWallpaper = std::make_unique<x11::X11RootWallpaper>(&wallpaper, &desktopSettings);
-    GlassEnvironment::instance().install(&desktopSettings, &wallpaper);
-
     Services services;
     services.scheduler = &scheduler;
     services.defaults = &defaults;
@@ -111,6 +103,16 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
 
     QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &app, [] { QCoreApplication::quit(); });
+
+    // The desktop's settings and wallpaper for the glass; the panels are made after this.
+    DesktopSettings desktopSettings;
+    linux_platform::PortalSettingsReader portal(QDBusConnection::sessionBus(), &desktopSettings);
+    WallpaperSource wallpaper;
+    std::unique_ptr<x11::X11RootWallpaper> rootWallpaper;
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        rootWallpaper = std::make_unique<x11::X11RootWallpaper>(&wallpaper, &desktopSettings);
+    GlassEnvironment::instance().install(&desktopSettings, &wallpaper);
+
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&] {
         delegate.applicationWillTerminate();
         defaults.flush();

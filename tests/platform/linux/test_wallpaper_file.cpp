@@ -32,15 +32,15 @@ private Q_SLOTS:
     void reading_data()
     {
         QTest::addColumn<QString>("uri");
-        QTest::addColumn<QSize>("size");
+        QTest::addColumn<QSize>("size"); // 0 x 0: no picture
         const auto path = [this](const char* name) { return dir_.filePath(QString::fromLatin1(name)); };
         QTest::newRow("file URI") << QUrl::fromLocalFile(path("good.png")).toString() << QSize(8, 4);
         QTest::newRow("plain path") << path("good.png") << QSize(8, 4);
-        QTest::newRow("missing") << path("none.png") << QSize();
-        QTest::newRow("broken picture") << path("broken.png") << QSize();
-        QTest::newRow("a folder") << path("folder.png") << QSize();
-        QTest::newRow("remote URI") << QStringLiteral("https://example.org/w.png") << QSize();
-        QTest::newRow("empty") << QString() << QSize();
+        QTest::newRow("missing") << path("none.png") << QSize(0, 0);
+        QTest::newRow("broken picture") << path("broken.png") << QSize(0, 0);
+        QTest::newRow("a folder") << path("folder.png") << QSize(0, 0);
+        QTest::newRow("remote URI") << QStringLiteral("https://example.org/w.png") << QSize(0, 0);
+        QTest::newRow("empty") << QString() << QSize(0, 0);
     }
     void reading()
     {

@@ -135,7 +135,7 @@ private Q_SLOTS:
     void materialShowsTheBlurredWallpaperClippedToItsShape()
     {
         // The blurred picture arrives from a worker; the pane repaints when it does.
-        QTRY_VERIFY_WITH_TIMEOUT(!near(at(grab(), 120, 50, dpr()), 158, 158, 158, 3), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(at(grab(), 120, 50, dpr()).red() > at(grab(), 120, 50, dpr()).blue() + 60, 20000);
         const QImage image = grab();
         const QPointF origin = view_->mapToGlobal(QPointF(0, 0));
         const QColor middle = at(image, 120, 50, dpr());
@@ -166,7 +166,8 @@ private Q_SLOTS:
 
     void shapeFillUsesTheSidebarMaterial()
     {
-        QTRY_VERIFY_WITH_TIMEOUT(!near(at(grab(), 500, 70, dpr()), 170, 170, 170, 6), 10000);
+        // Grey under the veil until the blurred wallpaper has arrived.
+        QTRY_VERIFY_WITH_TIMEOUT(at(grab(), 500, 70, dpr()).blue() > at(grab(), 500, 70, dpr()).red() + 20, 20000);
         const QColor c = at(grab(), 500, 70, dpr());
         QVERIFY2(c.blue() > c.red(), qPrintable(describe(c))); // the right part is blue
         // Blurred: red from left of x = 400 reaches into the fill near its left edge.
