@@ -1,7 +1,7 @@
 #include "glass/renderer/backdrop/glass_environment.h"
 #include "glass/renderer/backdrop/glass_painted_items.h"
 #include "glass/renderer/liquid_glass_settings.h"
-#include "settings-model/json_codec.h"
+#include "codec/json_codec.h"
 #include "platform/desktop_settings.h"
 #include "platform/linux/x11/x11_root_wallpaper.h"
 #include "platform/wallpaper_source.h"
