@@ -28,6 +28,8 @@ PACKAGES=(
   dbus python3-dbusmock
   # now playing: a real player on a private bus in tests
   mpv mpv-mpris ffmpeg
+  # desktop settings portal and wallpaper peers in tests
+  dbus-daemon hsetroot
 )
 
 missing=()

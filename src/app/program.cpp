@@ -3,13 +3,17 @@
 #include "app/app_delegate.h"
 #include "app/quit_signals.h"
 #include "app/single_instance.h"
+#include "glass/renderer/backdrop/glass_environment.h"
+#include "glass/renderer/backdrop/glass_graphics.h"
 #include "platform/linux/linux_services.h"
 #include "platform/linux/mpris/mpris_now_playing.h"
+#include "platform/linux/portal_settings_reader.h"
 #include "platform/linux/x11/x11_focus_backend.h"
 #include "platform/linux/x11/x11_global_input_monitor.h"
 #include "platform/linux/x11/x11_input_region.h"
 #include "platform/linux/x11/x11_natural_scrolling.h"
 #include "platform/linux/x11/x11_panel_window_hints.h"
+#include "platform/linux/x11/x11_root_wallpaper.h"
 #include "platform/null_window_services.h"
 #include "platform/scheduler.h"
 #include "platform/screen_provider.h"
@@ -57,6 +61,9 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &app, [] { QCoreApplication::quit(); });
     if (claim == SingleInstance::Claim::first)
         single.listen();
+
+    // Before any window: the graphics API and whether our GPU glass runs.
+    glass_graphics::prepare();
 
     QtScheduler scheduler;
     UserDefaults defaults(UserDefaults::standardPath());
@@ -115,6 +122,15 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     });
 
     bool everythingKept = true;
+    // The desktop's settings and wallpaper for the glass; the panels are made after this.
+    DesktopSettings desktopSettings;
+    linux_platform::PortalSettingsReader portal(QDBusConnection::sessionBus(), &desktopSettings);
+    WallpaperSource wallpaper;
+    std::unique_ptr<x11::X11RootWallpaper> rootWallpaper;
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        rootWallpaper = std::make_unique<x11::X11RootWallpaper>(&wallpaper, &desktopSettings);
+    GlassEnvironment::instance().install(&desktopSettings, &wallpaper);
+
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&] {
         everythingKept = delegate.applicationWillTerminate();
         // A settings file that could not be read was reported at start and is left as it is.

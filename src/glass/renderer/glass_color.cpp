@@ -4,8 +4,6 @@
 #include "codec/json_codec.h"
 
 #include <QColor>
-#include <QColorSpace>
-#include <QColorTransform>
 
 #include <string_view>
 
@@ -54,19 +52,18 @@ std::size_t qHash(const GlassRGBA& c, std::size_t seed) noexcept
     return glass_hash::combine(seed, std::hash<std::string_view>{}(json::rawValue(c.space)));
 }
 
+GlassColor GlassRGBA::cgColor() const
+{
+    static constexpr GlassColorSpace kSpaces[] = {GlassColorSpace::srgb, GlassColorSpace::extendedSRGB,
+                                                  GlassColorSpace::extendedDisplayP3};
+    return GlassColor::rgb(kSpaces[static_cast<int>(space)], r, g, b, a);
+}
+
 QColor GlassRGBA::color() const
 {
-    double rr = r, gg = g, bb = b;
-    if (space == Space::extendedP3) {
-        // Linear-light conversion keeps components outside 0...1 instead of clamping.
-        static const QColorTransform toSrgb =
-            QColorSpace(QColorSpace::DisplayP3).transformationToColorSpace(QColorSpace(QColorSpace::SRgb));
-        const QColor mapped = toSrgb.map(QColor::fromRgbF(float(r), float(g), float(b), float(a)));
-        rr = mapped.redF();
-        gg = mapped.greenF();
-        bb = mapped.blueF();
-    }
-    return QColor::fromRgbF(float(rr), float(gg), float(bb), float(a));
+    // Our own double maths: Qt's transform clamps extended components.
+    const auto c = cgColor().srgbComponents();
+    return QColor::fromRgbF(float(c[0]), float(c[1]), float(c[2]), float(c[3]));
 }
 
 GlassRGBA GlassRGBA::fromColor(const QColor& color)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "glass/renderer/glass_color_space.h"
+
 #include <array>
 #include <cstddef>
 #include <optional>
@@ -27,6 +29,8 @@ struct GlassRGBA {
     // The colour to draw, in (extended) sRGB: Display P3 components are converted,
     // values outside 0...1 are kept.
     QColor color() const;
+    // The colour the renderer takes: in the named (extended) space, components as stored.
+    GlassColor cgColor() const;
     // A colour picked in a view. Panels here draw in extended sRGB, so that is the space
     // a picked colour is kept in.
     static GlassRGBA fromColor(const QColor& color);

@@ -9,6 +9,8 @@
 
 namespace tarvik {
 
+struct LiquidGlassSettings;
+
 // The basic dials of one glass surface, from which its full settings can be derived.
 // Dials are meant to lie in [0, 1] but are stored as given; the derivation clamps them.
 // A record made without arguments holds the neutral dials with the colours of a
@@ -27,6 +29,9 @@ struct LiquidBasicSettings {
     std::optional<double> chromaticAberration; // absent counts as 0.4, not 0
 
     bool operator==(const LiquidBasicSettings&) const = default;
+
+    // The surface's full settings bent by these dials away from its built-in look.
+    LiquidGlassSettings glassSettings(LiquidSurface surface) const;
 
     // The built-in dials of a surface. Secondary and track share the floatables dials.
     static LiquidBasicSettings defaults(LiquidSurface surface);

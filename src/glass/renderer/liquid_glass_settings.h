@@ -3,6 +3,7 @@
 #include "glass/renderer/glass_color.h"
 #include "glass/renderer/liquid_surface.h"
 #include "codec/json_codec.h"
+#include "glass/renderer/native_glass_params.h"
 
 #include <array>
 #include <map>
@@ -80,6 +81,14 @@ struct LiquidGlassSettings {
     // The five blur-ring distances, rising to at most 0 with neighbours at least 0.5
     // apart; the built-in list when the stored one is unset, not five long or not finite.
     std::array<double, 5> sanitizedBlurDistances() const;
+
+    // The parameter block the renderer applies; the stored zoom is kept.
+    NativeGlassParams nativeParams() const;
+    // The same with its size-like values scaled by sqrt(height / 42), the height taken
+    // within 10.5...157 points (a NaN or negative height as 10.5).
+    NativeGlassParams nativeParams(double height) const;
+    // The 23 fields the height scales.
+    static const std::array<NativeGlassParams::Number, 23>& heightScaledFields();
 
     // The built-in look of a surface. Secondary and track share the floatables look.
     static LiquidGlassSettings defaults(LiquidSurface surface);

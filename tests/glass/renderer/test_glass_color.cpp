@@ -139,6 +139,28 @@ private Q_SLOTS:
         QVERIFY(p3Red.redF() > 1.0f);
         QVERIFY(p3Red.greenF() < 0.0f);
     }
+
+    // The renderer's colour keeps the stored space and components bit for bit.
+    void rendererColourKeepsSpaceAndComponents()
+    {
+        const GlassColor c = GlassRGBA{1.2, 0.5, -0.25, 0.7, Space::extendedP3}.cgColor();
+        QCOMPARE(c.space, GlassColorSpace::extendedDisplayP3);
+        QCOMPARE(c.components[0], 1.2);
+        QCOMPARE(GlassRGBA({1.2, 0.5, 0, 1, Space::srgb}).cgColor().components[0], 1.2);
+
+        // Display P3 red in sRGB, a published value; the standard-range target clips.
+        const auto red = GlassColor::rgb(GlassColorSpace::displayP3, 1, 0, 0, 1).converted(GlassColorSpace::extendedSRGB);
+        QVERIFY(qAbs(red->components[0] - 1.0931) < 1e-3 && qAbs(red->components[1] + 0.2267) < 1e-3
+                && qAbs(red->components[2] + 0.1501) < 1e-3);
+        const auto clipped = GlassColor::rgb(GlassColorSpace::displayP3, 1, 0, 0, 1).converted(GlassColorSpace::srgb);
+        QCOMPARE(clipped->components[1], 0.0);
+        // Grey to RGB and back.
+        const double gray[] = {0.5, 1};
+        const auto g = GlassColor::make(GlassColorSpace::gray, gray)->converted(GlassColorSpace::extendedLinearDisplayP3);
+        const auto back = g->converted(GlassColorSpace::gray);
+        QVERIFY(qAbs(back->components[0] - 0.5) < 1e-12);
+        QVERIFY(!GlassColor::rgb(GlassColorSpace::srgb, qQNaN(), 0, 0, 1).converted(GlassColorSpace::gray));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestGlassColor)

@@ -1,0 +1,145 @@
+#include "glass/renderer/backdrop/glass_material.h"
+#include "glass/renderer/liquid_basic_settings.h"
+#include "glass/renderer/liquid_glass_settings.h"
+#include "glass/renderer/sdf/sdf_bake_request.h"
+#include "glass/renderer/sdf/sdf_scratch.h"
+
+#include <QCoreApplication>
+#include <QPainter>
+#include <QPainterPath>
+#include <QThreadPool>
+
+#include <benchmark/benchmark.h>
+
+#include <future>
+
+using namespace tarvik;
+
+namespace {
+
+// A rounded rectangle as a closed cubic contour (4 arcs, 4 straight segments).
+std::vector<QPointF> roundedRect(double w, double h, double r)
+{
+    const double k = 0.5522847498 * r;
+    std::vector<QPointF> c{{r, 0}};
+    auto line = [&](QPointF to) {
+        const QPointF from = c.back();
+        c.insert(c.end(), {from + (to - from) / 3, from + 2 * (to - from) / 3, to});
+    };
+    line({w - r, 0});
+    c.insert(c.end(), {{w - r + k, 0}, {w, r - k}, {w, r}});
+    line({w, h - r});
+    c.insert(c.end(), {{w, h - r + k}, {w - r + k, h}, {w - r, h}});
+    line({r, h});
+    c.insert(c.end(), {{r - k, h}, {0, h - r + k}, {0, h - r}});
+    line({0, r});
+    c.insert(c.end(), {{0, r - k}, {r - k, 0}, {r, 0}});
+    return c;
+}
+
+SDFBakeRequest request(double w, double h, double margin)
+{
+    SDFBakeRequest r;
+    r.contour = roundedRect(w, h, std::min(w, h) / 4);
+    r.size = {w, h};
+    r.zeroValueDistance = margin;
+    r.oneValueDistance = -36;
+    return r;
+}
+
+// Bakes on a worker thread, as the glass does; the wait is part of the hand-over.
+void BM_CpuContourField(benchmark::State& state)
+{
+    const SDFBakeRequest r = request(double(state.range(0)), double(state.range(1)), double(state.range(2)));
+    QThreadPool pool;
+    pool.setMaxThreadCount(1);
+    SDFScratch scratch;
+    for (auto _ : state) {
+        std::promise<bool> done;
+        pool.start([&] { done.set_value(scratch.contourField(r)); });
+        benchmark::DoNotOptimize(done.get_future().get());
+    }
+    state.SetLabel(QStringLiteral("%1x%2 px").arg(scratch.width()).arg(scratch.height()).toStdString());
+}
+BENCHMARK(BM_CpuContourField)
+    ->Args({48, 48, 18})
+    ->Args({200, 36, 80})
+    ->Args({600, 200, 8})
+    ->Args({600, 200, 80})
+    ->Args({600, 200, 160})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_PackContour511(benchmark::State& state)
+{
+    SDFBakeRequest r = request(300, 200, 40);
+    // 15 strongly curved segments of 32 points and one straight: 482 + points, under 511.
+    r.contour = {{0, 0}};
+    for (int i = 0; i < 15; ++i)
+        r.contour.insert(r.contour.end(), {{0, 300}, {300, 300}, {300, 0}});
+    r.contour.insert(r.contour.end(), {{200, 0}, {100, 0}, {0, 0}});
+    ContourSDFPacker packer;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(packer.pack(r, false, 0));
+    state.SetLabel(std::to_string(packer.poly().size() / 2) + " points");
+}
+BENCHMARK(BM_PackContour511)->Unit(benchmark::kMicrosecond);
+
+void BM_NativeParamsForHeightAndCompare(benchmark::State& state)
+{
+    const LiquidGlassSettings s = LiquidGlassSettings::defaults(LiquidSurface::floatables);
+    const NativeGlassParams held = s.nativeParams(44);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(s.nativeParams(44) == held);
+}
+BENCHMARK(BM_NativeParamsForHeightAndCompare)->Unit(benchmark::kMicrosecond);
+
+void BM_DeriveGlassSettings(benchmark::State& state)
+{
+    LiquidBasicSettings b = LiquidBasicSettings::defaults(LiquidSurface::floatables);
+    b.thickness = 0.8;
+    b.refraction = 0.3;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(b.glassSettings(LiquidSurface::floatables));
+}
+BENCHMARK(BM_DeriveGlassSettings)->Unit(benchmark::kMicrosecond);
+
+// What a material pane costs per frame while it is resized: its rounded shape filled with
+// the blurred wallpaper under it and the veil, at 600 x 200 points (scale 1).
+void BM_MaterialPaneResize(benchmark::State& state)
+{
+    QImage wallpaper(1512, 982, QImage::Format_RGB32);
+    for (int y = 0; y < wallpaper.height(); ++y)
+        for (int x = 0; x < wallpaper.width(); ++x)
+            wallpaper.setPixel(x, y, qRgb(x % 256, y % 256, 128));
+    MaterialSample sample;
+    sample.picture = BlurredWallpaperCache::blurred(wallpaper.scaled(378, 245), 5);
+    sample.originOnScreen = {400, 0};
+    sample.pictureScale = 0.25;
+    QImage target(600, 200, QImage::Format_ARGB32_Premultiplied);
+    int frame = 0;
+    for (auto _ : state) {
+        const QRectF rect(0, 0, 560 + (frame++ % 40), 200);
+        QPainter painter(&target);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(rect, 24, 24);
+        glass_material::paint(painter, sample, shape, GlassMaterialKind::ultraThin, rect);
+    }
+}
+BENCHMARK(BM_MaterialPaneResize)->Unit(benchmark::kMillisecond);
+
+// Once per wallpaper, screen and radius, on a worker: a 1512 x 982 screen at a quarter.
+void BM_BlurScreenWallpaper(benchmark::State& state)
+{
+    QImage wallpaper(1512, 982, QImage::Format_RGB32);
+    wallpaper.fill(qRgb(40, 90, 200));
+    for (auto _ : state) {
+        const QImage small = wallpaper.scaled(378, 245, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        benchmark::DoNotOptimize(BlurredWallpaperCache::blurred(small, 5));
+    }
+}
+BENCHMARK(BM_BlurScreenWallpaper)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,50 @@
+#include "glass/renderer/backdrop/glass_graphics.h"
+
+#include "glass/renderer/glass_backdrop_rules.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QLoggingCategory>
+#include <QQuickWindow>
+#include <QSGRendererInterface>
+
+namespace tarvik::glass_graphics {
+
+namespace {
+Q_LOGGING_CATEGORY(lcGlass, "tarvik.glass")
+
+const char* const kPack[] = {":/tarvik/glass/shaders/liquidglass.vert.qsb", ":/tarvik/glass/shaders/liquidglass.frag.qsb"};
+} // namespace
+
+bool shaderPackPresent()
+{
+    for (const char* name : kPack) {
+        QFile f(QString::fromLatin1(name));
+        if (!f.open(QIODevice::ReadOnly))
+            return false;
+        // A .qsb is a compressed stream that starts with its format version; anything else
+        // is broken and makes the glass unavailable (never an abort).
+        const QByteArray data = qUncompress(f.readAll());
+        if (data.size() < 8)
+            return false;
+    }
+    return true;
+}
+
+bool prepare()
+{
+    const QString platform = QGuiApplication::platformName();
+    const QByteArray backend = qgetenv("QT_QUICK_BACKEND").toLower();
+    const bool software = backend == "software" || qgetenv("QSG_RHI_BACKEND").toLower() == "software"
+        || platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+    if (!software)
+        QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
+    const bool openGL = QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL && !software;
+    const bool pack = openGL && shaderPackPresent();
+    const bool available = glass_capabilities::decidePrivateGlassAvailable(openGL && pack);
+    qCDebug(lcGlass) << "GPU glass" << (available ? "available" : "unavailable") << "- OpenGL:" << openGL
+                     << "shader pack:" << pack << "platform:" << platform;
+    return available;
+}
+
+} // namespace tarvik::glass_graphics

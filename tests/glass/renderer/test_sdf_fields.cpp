@@ -1,0 +1,286 @@
+#include "glass/renderer/sdf/sdf_bake_request.h"
+#include "glass/renderer/sdf/sdf_scratch.h"
+#include "glass/renderer/sdf/sdf_scratch_worker.h"
+
+#include <QtTest>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <limits>
+#include <numbers>
+
+using namespace tarvik;
+
+namespace {
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+using Edit = std::function<void(SDFBakeRequest&)>;
+
+// A circle of radius r about (cx, cy) as four cubic segments.
+std::vector<QPointF> circle(double cx, double cy, double r)
+{
+    const double k = 0.5522847498 * r;
+    return {{cx + r, cy},     {cx + r, cy + k}, {cx + k, cy + r}, {cx, cy + r},     {cx - k, cy + r},
+            {cx - r, cy + k}, {cx - r, cy},     {cx - r, cy - k}, {cx - k, cy - r}, {cx, cy - r},
+            {cx + k, cy - r}, {cx + r, cy - k}, {cx + r, cy}};
+}
+
+SDFBakeRequest circleRequest(double margin = 8)
+{
+    SDFBakeRequest r;
+    r.contour = circle(10, 10, 10);
+    r.size = {20, 20};
+    r.zeroValueDistance = margin;
+    r.oneValueDistance = -20;
+    return r;
+}
+
+// The signed distance a red value encodes.
+double decodedDistance(std::uint16_t red, double zero, double one) { return zero - red / 65535.0 * (zero - one); }
+} // namespace
+
+Q_DECLARE_METATYPE(Edit)
+
+class TestSDFFields : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void requestCheck_data()
+    {
+        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<bool>("bakeable");
+        QTest::newRow("circle") << Edit([](SDFBakeRequest&) {}) << true;
+        QTest::newRow("three points") << Edit([](SDFBakeRequest& r) { r.contour.resize(3); }) << false;
+        QTest::newRow("NaN point") << Edit([](SDFBakeRequest& r) { r.contour[5].setY(kNaN); }) << false;
+        QTest::newRow("zero width") << Edit([](SDFBakeRequest& r) { r.size.setWidth(0); }) << false;
+        QTest::newRow("infinite height") << Edit([](SDFBakeRequest& r) { r.size.setHeight(kInf); }) << false;
+        QTest::newRow("range not positive") << Edit([](SDFBakeRequest& r) { r.oneValueDistance = r.zeroValueDistance; })
+                                            << false;
+        QTest::newRow("range reversed") << Edit([](SDFBakeRequest& r) { r.oneValueDistance = 30; }) << false;
+        QTest::newRow("range NaN") << Edit([](SDFBakeRequest& r) { r.oneValueDistance = kNaN; }) << false;
+        QTest::newRow("range infinite") << Edit([](SDFBakeRequest& r) { r.oneValueDistance = -kInf; }) << false;
+    }
+    void requestCheck()
+    {
+        QFETCH(Edit, edit);
+        QFETCH(bool, bakeable);
+        SDFBakeRequest r = circleRequest();
+        edit(r);
+        QCOMPARE(r.isBakeable(), bakeable);
+        ContourSDFPacker packer;
+        QCOMPARE(packer.pack(r, false, 0), bakeable);
+        SDFScratch scratch;
+        QCOMPARE(scratch.contourField(r), bakeable);
+    }
+
+    void pixelSizes_data()
+    {
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<double>("margin");
+        QTest::addColumn<QSize>("pixels"); // invalid: declined
+        QTest::newRow("tiny slab becomes 2x2") << QSizeF(0.5, 0.5) << 0.0 << QSize(2, 2);
+        QTest::newRow("pane at 80") << QSizeF(600, 200) << 80.0 << QSize(1520, 720);
+        QTest::newRow("largest side") << QSizeF(2048 - 16, 10) << 8.0 << QSize(4096, 52);
+        QTest::newRow("one past the largest") << QSizeF(2048.5 - 16, 10) << 8.0 << QSize();
+        QTest::newRow("huge") << QSizeF(1e300, 10) << 8.0 << QSize();
+    }
+    void pixelSizes()
+    {
+        QFETCH(QSizeF, size);
+        QFETCH(double, margin);
+        QFETCH(QSize, pixels);
+        SDFBakeRequest r = circleRequest(margin);
+        r.size = size;
+        QCOMPARE(r.pixelSize().value_or(QSize()), pixels);
+    }
+
+    void flattening()
+    {
+        std::vector<float> poly;
+        // A straight segment adds one point; the closing point repeats the start.
+        ContourSDFPacker::flatten({{0, 0}, {1, 0}, {2, 0}, {3, 0}}, poly);
+        QCOMPARE(poly, std::vector<float>({0, 0, 3, 0, 0, 0}));
+        // Trailing points past the last whole segment are ignored.
+        ContourSDFPacker::flatten({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {9, 9}, {8, 8}}, poly);
+        QCOMPARE(poly.size(), std::size_t(6));
+        // A strongly curved segment takes the most points.
+        ContourSDFPacker::flatten({{0, 0}, {0, 200}, {200, 200}, {200, 0}}, poly);
+        QCOMPARE(poly.size() / 2, std::size_t(1 + 32 + 1));
+    }
+
+    void packing()
+    {
+        SDFBakeRequest r = circleRequest();
+        r.visibleRect = QRectF(1, 2, 30, 40);
+        r.normalDepth = 12;
+        ContourSDFPacker packer;
+        QVERIFY(packer.pack(r, false, 8 * 72));
+        const ContourSDFUniforms& u = packer.uniforms();
+        const std::size_t count = packer.poly().size() / 2;
+        QCOMPARE(u.pointCount, std::uint32_t(count));
+        QCOMPARE(u.chunkCount, std::uint32_t((count - 1 + 7) / 8));
+        QCOMPARE(u.width, 72u);
+        QCOMPARE(u.origin[0], float(0.25 - 8));
+        QCOMPARE(u.inverseRange, float(1 / 28.0));
+        QCOMPARE(u.clipMin[1], 2.0f);
+        QCOMPARE(u.clipMax[0], 31.0f);
+        QCOMPARE(u.normalDepth, 12.0f);
+        QCOMPARE(u.boxBlend, 0.0f);
+        QCOMPARE(u.boxCount, 1u);
+        QCOMPARE(u.limitNormals, 1u);
+        // No oval box: one box bounding the polygon.
+        QCOMPARE(packer.elementBoxes()[0], 10.0f);
+        QVERIFY(std::fabs(packer.elementBoxes()[2] - 10.0f) < 1e-4f);
+
+        // Full normals: no clip and no normal depth, though the key still holds them.
+        QVERIFY(packer.pack(r, true, 0));
+        QCOMPARE(packer.uniforms().clipMin[0], -1e30f);
+        QCOMPARE(packer.uniforms().clipMax[1], 1e30f);
+        QCOMPARE(packer.uniforms().normalDepth, 0.0f);
+        QCOMPARE(packer.uniforms().limitNormals, 0u);
+        const auto key = r.cacheKey();
+        QVERIFY(std::find(key.begin(), key.end(), 12.0) != key.end());
+    }
+
+    void ovalBoxes()
+    {
+        SDFBakeRequest r = circleRequest();
+        std::vector<QRectF> boxes{{0, 0, 0, 5}};
+        for (int i = 0; i < 20; ++i)
+            boxes.push_back({double(i), 0, 2, 2});
+        r.ovalBoxes = boxes;
+        const auto valid = r.validBoxes();
+        QCOMPARE(valid.size(), std::size_t(16));
+        QCOMPARE(valid.front().x(), 0.0); // the empty box is skipped before counting
+        QCOMPARE(valid.back().x(), 15.0);
+        ContourSDFPacker packer;
+        QVERIFY(packer.pack(r, false, 0));
+        QCOMPARE(packer.uniforms().boxCount, 16u);
+        QCOMPARE(packer.uniforms().boxBlend, 6.0f);
+        QCOMPARE(r.cacheKey().size(), std::size_t(6 + 16 * 4 + 1 + 13 * 2));
+    }
+
+    void tooManyPointsDecline()
+    {
+        SDFBakeRequest r = circleRequest();
+        r.contour = {{0, 0}};
+        for (int i = 0; i < 20; ++i) // 20 segments of 32 points
+            r.contour.insert(r.contour.end(), {{0, 300}, {300, 300}, {300, 0}});
+        ContourSDFPacker packer;
+        QVERIFY(!packer.pack(r, false, 0));
+    }
+
+    void encodingEdgeCases()
+    {
+        SDFScratch s;
+        QVERIFY(s.ensure(5, 5));
+        // Fully covered: deep inside everywhere, flat gradient.
+        std::memset(s.mask(), 255, 25);
+        s.distanceField(5, 5, 2, -20, 8);
+        for (int i = 0; i < 25; ++i) {
+            QCOMPARE(s.pixels()[i * 4], std::uint16_t(65535));
+            QCOMPARE(s.pixels()[i * 4 + 1], std::uint16_t(32768));
+            QCOMPARE(s.pixels()[i * 4 + 2], std::uint16_t(32768));
+            QCOMPARE(s.pixels()[i * 4 + 3], std::uint16_t(65535));
+        }
+        // Coverage exactly one half counts as inside at distance 0 (128/255 is just above).
+        std::memset(s.mask(), 0, 25);
+        s.mask()[12] = 128;
+        s.distanceField(5, 5, 2, -20, 8);
+        const double d = decodedDistance(s.pixels()[12 * 4], 8, -20);
+        QVERIFY(std::fabs(d) < 0.01);
+        // A border pixel uses a one-sided difference and still points outward.
+        QVERIFY(s.pixels()[0 * 4 + 1] < 32768 && s.pixels()[0 * 4 + 2] > 32768);
+    }
+
+    void ellipse()
+    {
+        SDFScratch s;
+        QVERIFY(s.ellipseField(10, 5, -20, 8));
+        QCOMPARE(QSize(s.width(), s.height()), QSize(72, 52));
+        const int cx = 36, cy = 26;
+        const double centre = decodedDistance(s.pixels()[(cy * 72 + cx) * 4], 8, -20);
+        QVERIFY2(std::fabs(centre + 5) < 0.3, qPrintable(QString::number(centre)));
+        // On the ellipse, to the right of the centre: x = 10 pt, at pixel 2 (8 + 20) = 56.
+        const double edge = decodedDistance(s.pixels()[(cy * 72 + 56) * 4], 8, -20);
+        QVERIFY2(std::fabs(edge) < 0.3, qPrintable(QString::number(edge)));
+        QVERIFY(!s.ellipseField(kNaN, 5, -20, 8));
+        QVERIFY(!s.ellipseField(10, 5, 8, 8));
+    }
+
+    void buffersOnlyGrow()
+    {
+        SDFScratch s;
+        QVERIFY(s.ensure(100, 100));
+        QCOMPARE(s.capacity(), std::size_t(10000));
+        QVERIFY(s.ensure(50, 400));
+        QCOMPARE(s.capacity(), std::size_t(20000));
+        const std::uint16_t* buffer = s.pixels();
+        QVERIFY(s.ensure(100, 100));
+        QCOMPARE(s.capacity(), std::size_t(20000));
+        QCOMPARE(s.pixels(), buffer);
+        QVERIFY(!s.ensure(4097, 2));
+    }
+
+    // The chamfer field of a circle is close to the true distance; its normals keep within
+    // the 22.5-degree sectors of an eight-neighbour transform.
+    void circleFieldMatchesTheDistance()
+    {
+        SDFScratch s;
+        const SDFBakeRequest r = circleRequest();
+        QVERIFY(s.contourField(r));
+        QCOMPARE(QSize(s.width(), s.height()), QSize(72, 72));
+        double worst = 0, worstAngle = 0;
+        for (int y = 0; y < 72; y += 3) {
+            for (int x = 0; x < 72; x += 3) {
+                const double px = (x + 0.5) / 2 - 8, py = (y + 0.5) / 2 - 8;
+                const double dx = px - 10, dy = py - 10, len = std::hypot(dx, dy);
+                const double truth = len - 10;
+                if (truth > 7.5 || truth < -9.5 || len < 1)
+                    continue;
+                const std::uint16_t* p = s.pixels() + (std::size_t(y) * 72 + x) * 4;
+                worst = std::max(worst, std::fabs(decodedDistance(p[0], 8, -20) - truth));
+                const double nx = (p[1] / 65535.0 - 0.5) * 2, ny = -(p[2] / 65535.0 - 0.5) * 2;
+                const double angle = std::acos(std::clamp((nx * dx + ny * dy) / len / std::hypot(nx, ny), -1.0, 1.0));
+                worstAngle = std::max(worstAngle, angle);
+            }
+        }
+        QVERIFY2(worst < 0.6, qPrintable(QString::number(worst)));
+        QVERIFY2(worstAngle < 22.5 * std::numbers::pi / 180, qPrintable(QString::number(worstAngle * 180 / std::numbers::pi)));
+    }
+
+    void contourOfWrongPointCountOrTooLarge()
+    {
+        SDFScratch s;
+        QVERIFY(s.contourField(circleRequest()));
+        const std::vector<std::uint16_t> before(s.pixels(), s.pixels() + 72 * 72 * 4);
+        SDFBakeRequest r = circleRequest();
+        r.contour.pop_back();
+        QVERIFY(!s.contourField(r));
+        r = circleRequest();
+        r.size = {5000, 20};
+        QVERIFY(!s.contourField(r));
+        // The previous field stays as it was.
+        QVERIFY(std::equal(before.begin(), before.end(), s.pixels()));
+    }
+
+    void latestRequestWins()
+    {
+        SDFScratchWorker worker;
+        QList<int> widths;
+        SDFBakeRequest small = circleRequest(4), large = circleRequest(16);
+        worker.bake(1, small, [&](const SDFField& f) { widths << f.size.width(); });
+        worker.bake(1, large, [&](const SDFField& f) { widths << f.size.width(); });
+        worker.bake(2, small, [&](const SDFField& f) { widths << -f.size.width(); });
+        QTRY_COMPARE(widths.size(), 2);
+        worker.waitForIdle();
+        QCoreApplication::processEvents();
+        QCOMPARE(widths.size(), 2);
+        QVERIFY(widths.contains(2 * (20 + 32)));
+        QVERIFY(widths.contains(-2 * (20 + 8)));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSDFFields)
+#include "test_sdf_fields.moc"
