@@ -89,9 +89,9 @@ void LinuxClockEvents::armTimerFd()
 {
     // An absolute expiry far ahead: the timer never expires, it is only cancelled when
     // the clock is set.
-    itimerspec spec{};
-    spec.it_value.tv_sec = time_t(1) << 40;
-    ::timerfd_settime(timerFd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &spec, nullptr);
+    itimerspec expiry{};
+    expiry.it_value.tv_sec = time_t(1) << 40;
+    ::timerfd_settime(timerFd_, TFD_TIMER_ABSTIME | TFD_TIMER_CANCEL_ON_SET, &expiry, nullptr);
 }
 
 void LinuxClockEvents::readTimerFd()
