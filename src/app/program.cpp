@@ -1,10 +1,13 @@
 #include "program.h"
 
 #include "app/app_delegate.h"
+#include "app/panel_environment.h"
 #include "app/quit_signals.h"
 #include "app/single_instance.h"
+#include "platform/linux/inotify_file_watch.h"
 #include "platform/linux/linux_services.h"
 #include "platform/linux/mpris/mpris_now_playing.h"
+#include "platform/linux/posix_file_ops.h"
 #include "platform/linux/x11/x11_focus_backend.h"
 #include "platform/linux/x11/x11_global_input_monitor.h"
 #include "platform/linux/x11/x11_input_region.h"
@@ -15,6 +18,7 @@
 #include "platform/screen_provider.h"
 #include "platform/services.h"
 #include "platform/user_defaults.h"
+#include "tray/tray.h"
 
 #include <QDBusConnection>
 #include <QGuiApplication>
@@ -47,6 +51,8 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     linux_platform::BluezAccess bluetooth;
     QtScreenProvider screens;
     linux_platform::mpris::MprisNowPlayingService nowPlaying(QDBusConnection::sessionBus(), scheduler);
+    linux_platform::PosixFileOps fileOps;
+    linux_platform::InotifyFileWatch fileWatch;
     // Window services: X11 where the program runs on it, inert ones elsewhere.
     std::unique_ptr<FocusBackend> focusBackend;
     std::unique_ptr<InputRegion> inputRegion;
@@ -81,6 +87,8 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     services.inputMonitor = inputMonitor.get();
     services.nowPlaying = &nowPlaying;
     services.naturalScrolling = naturalScrolling.get();
+    services.fileOps = &fileOps;
+    services.fileWatch = &fileWatch;
     Services::install(services);
 
     AppDelegate delegate;
@@ -98,6 +106,7 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &app, [] { QCoreApplication::quit(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&] {
         delegate.applicationWillTerminate();
+        PanelEnvironment::defaultEnvironment().tray()->flush();
         defaults.flush();
     });
 

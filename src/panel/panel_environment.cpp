@@ -46,7 +46,13 @@ WelkorManager& defaultWelkorManager()
 
 Tray& defaultTray()
 {
-    static auto* instance = new Tray(ActiveLiveActivitiesManager::shared());
+    TrayContext context;
+    context.scheduler = Services::current().scheduler;
+    context.fileOps = Services::current().fileOps;
+    context.fileWatch = Services::current().fileWatch;
+    context.dataFolder = TrayContext::standardDataFolder();
+    context.temporaryRoot = TrayContext::standardTemporaryRoot();
+    static auto* instance = new Tray(std::move(context));
     return *instance;
 }
 
