@@ -12,6 +12,7 @@
 #include <QThreadPool>
 
 #include <set>
+#include <unordered_set>
 
 namespace fs = std::filesystem;
 
@@ -222,13 +223,18 @@ void Tray::setFiles(std::vector<TrayFile*> next)
     for (std::size_t i = 0; equal && i < next.size(); ++i)
         equal = next[i]->isSameFile(*files_[i]);
     const bool hadFiles = !files_.empty();
-    std::set<TrayFile*> staying(next.begin(), next.end());
+    const bool sameItems = next == files_;
+    const bool appended = next.size() > files_.size() && std::equal(files_.begin(), files_.end(), next.begin());
     std::vector<TrayFile*> leaving;
-    for (TrayFile* f : files_)
-        if (!staying.count(f))
-            leaving.push_back(f);
+    if (!sameItems && !appended) {
+        std::unordered_set<TrayFile*> staying(next.begin(), next.end());
+        for (TrayFile* f : files_)
+            if (!staying.count(f))
+                leaving.push_back(f);
+    }
     files_ = std::move(next);
-    model_->update(files_);
+    if (!sameItems)
+        model_->update(files_);
     for (TrayFile* f : leaving) {
         f->renamer = nullptr;
         f->deleteLater();
@@ -440,7 +446,7 @@ void Tray::renameFile(TrayFile* file, const QString& text)
                 return;
             }
             weak->refreshName(to, id);
-            model_->update(files_);
+            model_->update(files_, true);
             requestSave();
             Q_EMIT weak->renameFinished(true, {});
         }, Qt::QueuedConnection);
@@ -561,7 +567,7 @@ void Tray::startRescan()
                 if (listChanged) {
                     setFiles(std::move(next));
                 } else if (moved) {
-                    model_->update(files_);
+                    model_->update(files_, true);
                     requestSave();
                 }
             } else {

@@ -3,7 +3,24 @@
 #include "platform/file_urls.h"
 #include "tray_rules.h"
 
+#include <QRandomGenerator>
+
 namespace tarvik {
+
+namespace {
+
+// A random (version 4) id without a system call per item: a launch makes thousands.
+QUuid newId()
+{
+    quint32 words[4];
+    QRandomGenerator::global()->fillRange(words);
+    QByteArray bytes(reinterpret_cast<const char*>(words), 16);
+    bytes[6] = char((bytes[6] & 0x0F) | 0x40);
+    bytes[8] = char((bytes[8] & 0x3F) | 0x80);
+    return QUuid::fromRfc4122(bytes);
+}
+
+} // namespace
 
 TrayFile::TrayFile(std::filesystem::path path, std::optional<FileIdentity> identity, std::optional<QUuid> stackId,
                    QDateTime addedAt, QObject* parent)
@@ -11,12 +28,18 @@ TrayFile::TrayFile(std::filesystem::path path, std::optional<FileIdentity> ident
       path_(std::move(path)),
       identity_(identity),
       name_(displayName(path_.filename())),
-      nameTruncated_(tray_rules::truncatedName(name_)),
-      id_(QUuid::createUuid()),
+      id_(newId()),
       stackId_(stackId),
       addedAt_(addedAt),
       isImage_(tray_rules::isImageName(path_.filename().native()))
 {
+}
+
+QString TrayFile::nameTruncated() const
+{
+    if (nameTruncated_.isNull())
+        nameTruncated_ = tray_rules::truncatedName(name_);
+    return nameTruncated_;
 }
 
 QUrl TrayFile::url() const
@@ -51,7 +74,7 @@ void TrayFile::refreshName(std::filesystem::path path, std::optional<FileIdentit
         return;
     path_ = std::move(path);
     name_ = displayName(path_.filename());
-    nameTruncated_ = tray_rules::truncatedName(name_);
+    nameTruncated_ = QString();
     Q_EMIT locationChanged();
 }
 

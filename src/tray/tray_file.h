@@ -32,7 +32,7 @@ public:
     QUrl url() const;
     const std::optional<FileIdentity>& identity() const { return identity_; }
     QString name() const { return name_; }
-    QString nameTruncated() const { return nameTruncated_; }
+    QString nameTruncated() const;
     QUuid id() const { return id_; }
     const std::optional<QUuid>& stackId() const { return stackId_; }
     QString stackIdText() const;
@@ -60,7 +60,7 @@ private:
     std::filesystem::path path_;
     std::optional<FileIdentity> identity_;
     QString name_;
-    QString nameTruncated_;
+    mutable QString nameTruncated_; // made on first read: tiles ask for few of many
     QUuid id_;
     std::optional<QUuid> stackId_;
     QDateTime addedAt_;

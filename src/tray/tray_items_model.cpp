@@ -7,8 +7,13 @@
 
 namespace tarvik {
 
-std::vector<TrayItem> TrayItemsModel::derive(const std::vector<TrayFile*>& files)
+std::vector<TrayItem> TrayItemsModel::derive(const std::vector<TrayFile*>& files, const std::vector<TrayItem>* known)
 {
+    QHash<QUuid, const TrayItem*> knownStacks;
+    if (known)
+        for (const TrayItem& item : *known)
+            if (item.isStack)
+                knownStacks.insert(item.key, &item);
     QHash<QUuid, std::vector<TrayFile*>> stacks;
     for (TrayFile* f : files)
         if (f->stackId())
@@ -25,6 +30,10 @@ std::vector<TrayItem> TrayItemsModel::derive(const std::vector<TrayFile*>& files
             continue;
         emitted.insert(id);
         std::vector<TrayFile*> members = stacks.value(id);
+        if (const TrayItem* old = knownStacks.value(id); old && old->files == members) {
+            out.push_back({id, true, std::move(members), old->name});
+            continue;
+        }
         std::vector<std::filesystem::path> paths;
         paths.reserve(members.size());
         for (TrayFile* m : members)
@@ -34,9 +43,29 @@ std::vector<TrayItem> TrayItemsModel::derive(const std::vector<TrayFile*>& files
     return out;
 }
 
-void TrayItemsModel::update(const std::vector<TrayFile*>& files)
+void TrayItemsModel::update(const std::vector<TrayFile*>& files, bool relabel)
 {
-    std::vector<TrayItem> next = derive(files);
+    // Files added at the end in new stacks only add rows at the end: no pass over the rest.
+    if (!relabel && files.size() > files_.size() && std::equal(files_.begin(), files_.end(), files.begin())) {
+        const std::vector<TrayFile*> tail(files.begin() + std::ptrdiff_t(files_.size()), files.end());
+        QSet<QUuid> stackKeys;
+        for (const TrayItem& item : items_)
+            if (item.isStack)
+                stackKeys.insert(item.key);
+        bool fresh = true;
+        for (const TrayFile* f : tail)
+            fresh = fresh && !(f->stackId() && stackKeys.contains(*f->stackId()));
+        if (fresh) {
+            std::vector<TrayItem> added = derive(tail);
+            files_ = files;
+            beginInsertRows({}, int(items_.size()), int(items_.size() + added.size()) - 1);
+            items_.insert(items_.end(), std::make_move_iterator(added.begin()), std::make_move_iterator(added.end()));
+            endInsertRows();
+            return;
+        }
+    }
+    files_ = files;
+    std::vector<TrayItem> next = derive(files, relabel ? nullptr : &items_);
     QHash<QUuid, qsizetype> nextIndex;
     nextIndex.reserve(qsizetype(next.size()));
     for (std::size_t i = 0; i < next.size(); ++i)

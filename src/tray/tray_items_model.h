@@ -27,8 +27,11 @@ public:
 
     using QAbstractListModel::QAbstractListModel;
 
-    static std::vector<TrayItem> derive(const std::vector<TrayFile*>& files);
-    void update(const std::vector<TrayFile*>& files);
+    // With `known`, a stack whose files are unchanged keeps its label.
+    static std::vector<TrayItem> derive(const std::vector<TrayFile*>& files,
+                                        const std::vector<TrayItem>* known = nullptr);
+    // `relabel` after files were renamed: stack labels are made afresh.
+    void update(const std::vector<TrayFile*>& files, bool relabel = false);
     const std::vector<TrayItem>& items() const { return items_; }
 
     int rowCount(const QModelIndex& parent = {}) const override;
@@ -37,6 +40,7 @@ public:
 
 private:
     std::vector<TrayItem> items_;
+    std::vector<TrayFile*> files_; // as last derived
 };
 
 } // namespace tarvik
