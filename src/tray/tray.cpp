@@ -4,9 +4,11 @@
 #include "tray_items_model.h"
 #include "tray_rules.h"
 #include "tray_storage.h"
+#include "thumbnail.h"
 
 #include "platform/file_urls.h"
 
+#include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QThreadPool>
@@ -24,6 +26,8 @@ namespace {
 
 constexpr double kRescanDelay = 0.2;
 constexpr double kSaveRetryDelay = 5.0;
+constexpr int kThumbnailSize = 256;
+constexpr qint64 kThumbnailSourceCap = 256LL * 1024 * 1024;
 
 std::unique_ptr<QThreadPool> serialPool(const char* name)
 {
@@ -36,6 +40,7 @@ std::unique_ptr<QThreadPool> serialPool(const char* name)
 } // namespace
 
 struct TrayLoadResult {
+    bool dataFolder = false;
     std::optional<fs::path> trayFolder;
     tray_storage::Loaded loaded;
 };
@@ -63,7 +68,8 @@ Tray::Tray(TrayContext context, QObject* parent)
       ctx_(std::move(context)),
       model_(std::make_unique<TrayItemsModel>()),
       ioPool_(serialPool("Tray.copy")),
-      scanPool_(serialPool("Tray.scan"))
+      scanPool_(serialPool("Tray.scan")),
+      thumbnailPool_(serialPool("Tray.thumbnail"))
 {
     if (ctx_.scheduler) {
         rescanDebounce_ = std::make_unique<Debouncer>(ctx_.scheduler);
@@ -91,10 +97,12 @@ Tray::Tray(TrayContext context, QObject* parent)
     const fs::path data = *ctx_.dataFolder;
     ioPool_->start([this, ops, data] {
         TrayLoadResult result;
-        if (!ops->makeFolders(data / "TrayFiles"))
+        result.dataFolder = !ops->makeFolders(data);
+        if (result.dataFolder && !ops->makeFolders(data / "TrayFiles"))
             result.trayFolder = data / "TrayFiles";
         ioTrayFolder_ = result.trayFolder;
-        result.loaded = tray_storage::load(*ops, data / "tray_state.json", result.trayFolder);
+        if (result.dataFolder)
+            result.loaded = tray_storage::load(*ops, data / "tray_state.json", result.trayFolder);
         QMetaObject::invokeMethod(this, [this, r = std::move(result)]() mutable { applyLoad(std::move(r)); },
                                   Qt::QueuedConnection);
     });
@@ -104,6 +112,7 @@ Tray::~Tray()
 {
     ioPool_->waitForDone();
     scanPool_->waitForDone();
+    thumbnailPool_->waitForDone();
     for (auto& [folder, handle] : watches_)
         ctx_.fileWatch->unwatch(handle);
 }
@@ -151,6 +160,13 @@ void Tray::setStatus(Status status, const QString& error)
 void Tray::applyLoad(TrayLoadResult result)
 {
     trayFolder_ = result.trayFolder;
+    if (!result.dataFolder) {
+        // Nowhere to keep anything: files are used where they lie and nothing is saved.
+        writer_.reset();
+        setStatus(Status::ready, {});
+        Q_EMIT loadFinished();
+        return;
+    }
     auto& loaded = result.loaded;
     if (loaded.decoded.damaged) {
         writer_->setAsideBeforeNextWrite(now());
@@ -184,6 +200,24 @@ void Tray::adopt(TrayFile* file)
         return;
     file->setParent(this);
     file->renamer = [this](TrayFile* f, const QString& text) { renameFile(f, text); };
+    file->thumbnailer = [this](TrayFile* f) {
+        if (!ctx_.fileOps)
+            return;
+        FileOps* ops = ctx_.fileOps;
+        const QPointer<TrayFile> weak(f);
+        thumbnailPool_->start([this, ops, weak, path = f->path()] {
+            QByteArray bytes;
+            QImage image;
+            if (!ops->readRegularFile(path, kThumbnailSourceCap, bytes))
+                image = thumbnailImage(bytes, kThumbnailSize);
+            if (image.isNull())
+                return; // the file's icon stays
+            QMetaObject::invokeMethod(this, [weak, image] {
+                if (weak)
+                    weak->setThumbnail(image);
+            }, Qt::QueuedConnection);
+        });
+    };
 }
 
 void Tray::setFiles(std::vector<TrayFile*> next)
@@ -237,6 +271,7 @@ void Tray::setFiles(std::vector<TrayFile*> next)
         model_->update(files_);
     for (TrayFile* f : leaving) {
         f->renamer = nullptr;
+        f->thumbnailer = nullptr;
         f->deleteLater();
     }
     if (!equal)
@@ -594,6 +629,9 @@ void Tray::flush()
 {
     ioPool_->waitForDone();
     scanPool_->waitForDone();
+    thumbnailPool_->waitForDone();
+    // Results the workers handed back are applied before the last write.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
     if (writer_)
         writer_->flush();
 }

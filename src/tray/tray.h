@@ -143,6 +143,7 @@ private:
     std::unique_ptr<TrayStateWriter> writer_;
     std::unique_ptr<QThreadPool> ioPool_;
     std::unique_ptr<QThreadPool> scanPool_;
+    std::unique_ptr<QThreadPool> thumbnailPool_;
     std::optional<std::filesystem::path> trayFolder_;
     std::optional<std::filesystem::path> ioTrayFolder_; // touched on the io worker only
     std::vector<TrayFile*> files_;

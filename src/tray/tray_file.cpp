@@ -78,6 +78,22 @@ void TrayFile::refreshName(std::filesystem::path path, std::optional<FileIdentit
     Q_EMIT locationChanged();
 }
 
+void TrayFile::setThumbnail(const QImage& image)
+{
+    if (image == thumbnail_)
+        return;
+    thumbnail_ = image;
+    Q_EMIT thumbnailChanged();
+}
+
+void TrayFile::loadThumbnail()
+{
+    if (!isImage_ || thumbnailAsked_ || !thumbnailer)
+        return;
+    thumbnailAsked_ = true;
+    thumbnailer(this);
+}
+
 void TrayFile::rename(const QString& text)
 {
     if (renamer)

@@ -3,6 +3,7 @@
 #include "platform/file_ops.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QObject>
 #include <QUrl>
 #include <QUuid>
@@ -23,6 +24,7 @@ class TrayFile : public QObject {
     Q_PROPERTY(QString stackId READ stackIdText NOTIFY stackIdChanged)
     Q_PROPERTY(QDateTime addedAt READ addedAt CONSTANT)
     Q_PROPERTY(bool isImage READ isImage CONSTANT)
+    Q_PROPERTY(QImage thumbnail READ thumbnail NOTIFY thumbnailChanged)
 
 public:
     TrayFile(std::filesystem::path path, std::optional<FileIdentity> identity, std::optional<QUuid> stackId,
@@ -39,6 +41,12 @@ public:
     void setStackId(std::optional<QUuid> stackId);
     QDateTime addedAt() const { return addedAt_; }
     bool isImage() const { return isImage_; }
+    QImage thumbnail() const { return thumbnail_; }
+    void setThumbnail(const QImage& image);
+    // Asks for the thumbnail of an image file, made on a worker; views call it for the
+    // tiles they show, so a large tray never decodes every image.
+    Q_INVOKABLE void loadThumbnail();
+    std::function<void(TrayFile*)> thumbnailer;
 
     // Same file on disk: equal (device, inode); an item whose identity is unknown is the
     // same only as itself.
@@ -55,6 +63,7 @@ Q_SIGNALS:
     void locationChanged();
     void stackIdChanged();
     void renameFinished(bool ok, const QString& error);
+    void thumbnailChanged();
 
 private:
     std::filesystem::path path_;
@@ -65,6 +74,8 @@ private:
     std::optional<QUuid> stackId_;
     QDateTime addedAt_;
     bool isImage_ = false;
+    bool thumbnailAsked_ = false;
+    QImage thumbnail_;
 };
 
 } // namespace tarvik

@@ -1,6 +1,9 @@
 #include "tray_fixture.h"
 
+#include "tray/thumbnail.h"
 #include "tray/tray_items_model.h"
+
+#include <QImage>
 
 #include <QAbstractItemModelTester>
 
@@ -41,6 +44,18 @@ private Q_SLOTS:
         for (std::size_t i = 0; i < paths.size(); ++i)
             QCOMPARE(again->files()[i]->stackId(), stacks[i]);
         QCOMPARE(again->status(), Tray::Status::ready);
+    }
+
+    void withoutADataFolderFilesStayWhereTheyLie()
+    {
+        TrayWorld w;
+        writeFile(w.root / "data", "a file where the data folder should be");
+        auto tray = w.openTray();
+        w.add(*tray, {w.source("a.txt")});
+        tray->flush();
+        QCOMPARE(pathsOf(*tray), std::vector<fs::path>{w.sources / "a.txt"});
+        QCOMPARE(w.ops.writes.load(), 0);
+        QCOMPARE(tray->status(), Tray::Status::ready);
     }
 
     void clashFreeNames()
@@ -409,6 +424,27 @@ private Q_SLOTS:
         QCOMPARE(readFile(w.trayFolder / "other.pdf"), std::string("theirs"));
         if (ok)
             QVERIFY(w.state(*tray).find(name.toStdString()) != std::string::npos);
+    }
+
+    void thumbnailsAreScaledOnAWorker()
+    {
+        TrayWorld w;
+        auto tray = w.openTray();
+        QImage wide(1000, 500, QImage::Format_RGB32);
+        wide.fill(Qt::red);
+        QVERIFY(wide.save(QString::fromStdString((w.sources / "wide.PNG").native()), "PNG"));
+        w.add(*tray, {w.sources / "wide.PNG", w.source("notes.txt")});
+        TrayFile* image = tray->files()[0];
+        QVERIFY(image->isImage());
+        QVERIFY(!tray->files()[1]->isImage());
+        QSignalSpy ready(image, &TrayFile::thumbnailChanged);
+        image->loadThumbnail();
+        QVERIFY(ready.wait());
+        QCOMPARE(image->thumbnail().size(), QSize(256, 128));
+        QCOMPARE(image->thumbnail().pixelColor(10, 10), QColor(Qt::red));
+        // Bytes that are no image give none; the file keeps its icon.
+        QVERIFY(thumbnailImage("not an image", 256).isNull());
+        QVERIFY(thumbnailImage({}, 256).isNull());
     }
 
     void renameClaimFollowsPresenceOnly()

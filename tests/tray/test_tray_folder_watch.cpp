@@ -1,6 +1,9 @@
 #include "tray_fixture.h"
 
 #include "platform/linux/inotify_file_watch.h"
+#include "tray/tray_state_file.h"
+
+#include <sys/resource.h>
 
 using namespace tarvik;
 using namespace tarvik::testing;
@@ -97,8 +100,7 @@ private Q_SLOTS:
         QSignalSpy done(tray.get(), &Tray::rescanFinished);
         w.watch.touch();
         w.scheduler.advance(0.2);
-        // The rescan's result waits in the queue while a file is removed.
-        tray->flush();
+        // The rescan took its snapshot; a file is removed before its result comes back.
         tray->removeFile(tray->files()[2]);
         QVERIFY(done.wait());
         QCOMPARE(done.first().at(0).toBool(), false);
@@ -129,6 +131,36 @@ private Q_SLOTS:
         QCOMPARE(w.ops.listings - listingsBefore, 1);
         QCOMPARE(pathsOf(*tray), std::vector<fs::path>{w.trayFolder / "a"});
         QCOMPARE(tray->files().size(), std::size_t(1));
+    }
+
+    void tenThousandFilesKeepSavingAtTheUsualDescriptorLimit()
+    {
+        TrayWorld w;
+        fs::create_directories(w.trayFolder);
+        std::vector<TrayRecord> records;
+        for (int i = 0; i < 10000; ++i) {
+            const fs::path p = w.trayFolder / ("f" + std::to_string(i));
+            writeFile(p, "x");
+            records.push_back({p, QDateTime::currentDateTimeUtc(), {}, std::nullopt});
+        }
+        writeFile(w.stateFile, encodeTrayState(records).toStdString());
+        rlimit saved{};
+        QCOMPARE(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+        rlimit low = saved;
+        low.rlim_cur = std::min<rlim_t>(1024, saved.rlim_max);
+        QCOMPARE(::setrlimit(RLIMIT_NOFILE, &low), 0);
+        {
+            linux_platform::InotifyFileWatch watch;
+            auto tray = w.openTray(&watch);
+            QCOMPARE(tray->files().size(), std::size_t(10000));
+            QCOMPARE(watch.systemWatchCount(), 1);
+            tray->flush();
+            QSignalSpy written(tray.get(), &Tray::stateWritten);
+            tray->removeFile(tray->files().front());
+            QVERIFY(written.wait());
+            QVERIFY(written.last().at(0).toBool());
+        }
+        ::setrlimit(RLIMIT_NOFILE, &saved);
     }
 
     void filesKeptElsewhereShareTheirFolderWatch()
