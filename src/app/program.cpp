@@ -37,6 +37,8 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     // Arguments are URLs handed over by the desktop (open-URL requests).
     QStringList urls = QGuiApplication::arguments().mid(1);
 
+    // Before the socket that tells others we run: a signal from then on runs the quit steps.
+    QuitSignals quitSignals;
     SingleInstance single;
     if (single.forwardToRunningInstance(urls))
         return 0;
@@ -102,7 +104,6 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
         delegate.openUrls(parsed);
     });
 
-    QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &app, [] { QCoreApplication::quit(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&] {
         delegate.applicationWillTerminate();
