@@ -1,7 +1,7 @@
 #include "program.h"
 
 #include "app/app_delegate.h"
-#include "app/panel_environment.h"
+#include "panel/panel_environment.h"
 #include "app/quit_signals.h"
 #include "app/single_instance.h"
 #include "platform/linux/inotify_file_watch.h"

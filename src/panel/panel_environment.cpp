@@ -46,13 +46,15 @@ WelkorManager& defaultWelkorManager()
 
 Tray& defaultTray()
 {
-    TrayContext context;
-    context.scheduler = Services::current().scheduler;
-    context.fileOps = Services::current().fileOps;
-    context.fileWatch = Services::current().fileWatch;
-    context.dataFolder = TrayContext::standardDataFolder();
-    context.temporaryRoot = TrayContext::standardTemporaryRoot();
-    static auto* instance = new Tray(std::move(context));
+    static auto* instance = [] {
+        TrayContext context;
+        context.scheduler = Services::current().scheduler;
+        context.fileOps = Services::current().fileOps;
+        context.fileWatch = Services::current().fileWatch;
+        context.dataFolder = TrayContext::standardDataFolder();
+        context.temporaryRoot = TrayContext::standardTemporaryRoot();
+        return new Tray(std::move(context));
+    }();
     return *instance;
 }
 

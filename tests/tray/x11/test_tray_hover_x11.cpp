@@ -1,6 +1,6 @@
 // A tray kept in the data folder comes back at launch, and hovering the closed notch of a
 // running panel then opens the Tray page; an empty tray leaves the hover alone.
-#include "app/panel_environment.h"
+#include "panel/panel_environment.h"
 #include "app/x11/running_panels.h"
 #include "platform/linux/inotify_file_watch.h"
 #include "platform/linux/posix_file_ops.h"
