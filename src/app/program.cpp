@@ -1,13 +1,16 @@
 #include "program.h"
 
 #include "app/app_delegate.h"
+#include "panel/panel_environment.h"
 #include "app/quit_signals.h"
 #include "app/single_instance.h"
 #include "glass/renderer/backdrop/glass_environment.h"
 #include "glass/renderer/backdrop/glass_graphics.h"
+#include "platform/linux/inotify_file_watch.h"
 #include "platform/linux/linux_services.h"
 #include "platform/linux/mpris/mpris_now_playing.h"
 #include "platform/linux/portal_settings_reader.h"
+#include "platform/linux/posix_file_ops.h"
 #include "platform/linux/x11/x11_focus_backend.h"
 #include "platform/linux/x11/x11_global_input_monitor.h"
 #include "platform/linux/x11/x11_input_region.h"
@@ -19,6 +22,7 @@
 #include "platform/screen_provider.h"
 #include "platform/services.h"
 #include "platform/user_defaults.h"
+#include "tray/tray.h"
 
 #include <QDBusConnection>
 #include <QGuiApplication>
@@ -74,6 +78,8 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     linux_platform::BluezAccess bluetooth;
     QtScreenProvider screens;
     linux_platform::mpris::MprisNowPlayingService nowPlaying(QDBusConnection::sessionBus(), scheduler);
+    linux_platform::PosixFileOps fileOps;
+    linux_platform::InotifyFileWatch fileWatch;
     // Window services: X11 where the program runs on it, inert ones elsewhere.
     std::unique_ptr<FocusBackend> focusBackend;
     std::unique_ptr<InputRegion> inputRegion;
@@ -108,6 +114,8 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     services.inputMonitor = inputMonitor.get();
     services.nowPlaying = &nowPlaying;
     services.naturalScrolling = naturalScrolling.get();
+    services.fileOps = &fileOps;
+    services.fileWatch = &fileWatch;
     Services::install(services);
 
     AppDelegate delegate;
@@ -133,6 +141,7 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
 
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&] {
         everythingKept = delegate.applicationWillTerminate();
+        PanelEnvironment::defaultEnvironment().tray()->flush();
         // A settings file that could not be read was reported at start and is left as it is.
         if (!defaults.flush() && !defaults.isReadOnly())
             everythingKept = false;

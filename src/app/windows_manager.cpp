@@ -16,6 +16,8 @@
 #include "settings-model/general_settings.h"
 #include "settings-model/settings_keys.h"
 #include "tray/file_drag_approach_monitor.h"
+#include "tray/tray.h"
+#include "tray/tray_rules.h"
 #include "updates/welkor_manager.h"
 #include "widgets/notes/expanded_note_manager.h"
 
@@ -186,6 +188,31 @@ void WindowsManager::start()
         return targets;
     };
     fileDragApproachMonitor_->start();
+
+    // The tray loads at launch, so a kept tray answers the first hover.
+    Tray* tray = PanelEnvironment::defaultEnvironment().tray();
+    connect(tray, &Tray::renameClaimChanged, this, [self](bool claimed) {
+        if (!self)
+            return;
+        std::vector<ForceFocusableWindow*> panels;
+        std::vector<tray_rules::PanelFacts> facts;
+        const QPointF pointer = self->screens_.cursorPosition();
+        const auto main = self->screens_.mainScreen();
+        for (const auto& kit : self->displayKits_) {
+            if (!kit->window || !kit->window->isVisible())
+                continue;
+            panels.push_back(kit->window.get());
+            facts.push_back({kit->screen.frame.contains(pointer.toPoint()),
+                             main ? main->key == kit->screen.key : kit->screen.screen == nullptr});
+        }
+        const auto target = tray_rules::renameClaimTarget(facts);
+        for (std::size_t i = 0; i < panels.size(); ++i) {
+            if (claimed && target == i)
+                panels[i]->holdKey(ForceFocusableWindow::kTrayRenameHold);
+            else
+                panels[i]->releaseKeyHold(ForceFocusableWindow::kTrayRenameHold);
+        }
+    });
 
     followEdr();
 }
@@ -408,8 +435,7 @@ void WindowsManager::wirePointer(DisplayKit& kit, NotchViewModel& model)
     hooks.notchOnNook = [state] { return state && state->mode() == Mode::nook; };
     hooks.locked = [state] { return state && state->locked(); };
     hooks.isEditingText = [weakEnv] { return weakEnv && weakEnv->isEditingText(); };
-    // The tray keeps no files.
-    hooks.trayHasFiles = [] { return false; };
+    hooks.trayHasFiles = [weakEnv] { return weakEnv && weakEnv->tray()->hasFiles(); };
     hooks.nookEnabled = [weakEnv] { return weakEnv && weakEnv->nookSettings().enabled; };
     hooks.generalSettings = [weakEnv] { return weakEnv ? weakEnv->generalSettings() : GeneralSettings{}; };
     hooks.openNotch = [weakActions](Page page) {

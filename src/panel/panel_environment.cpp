@@ -46,7 +46,15 @@ WelkorManager& defaultWelkorManager()
 
 Tray& defaultTray()
 {
-    static auto* instance = new Tray(ActiveLiveActivitiesManager::shared());
+    static auto* instance = [] {
+        TrayContext context;
+        context.scheduler = Services::current().scheduler;
+        context.fileOps = Services::current().fileOps;
+        context.fileWatch = Services::current().fileWatch;
+        context.dataFolder = TrayContext::standardDataFolder();
+        context.temporaryRoot = TrayContext::standardTemporaryRoot();
+        return new Tray(std::move(context));
+    }();
     return *instance;
 }
 

@@ -16,6 +16,8 @@ class PanelWindowHints;
 class GlobalInputMonitor;
 class NowPlayingService;
 class NaturalScrolling;
+class FileOps;
+class FileWatch;
 
 // The platform services the program runs on. `main()` installs the real ones; tests
 // install fakes. Process-wide `shared()` objects take their collaborators from here.
@@ -34,6 +36,8 @@ struct Services {
     GlobalInputMonitor* inputMonitor = nullptr;
     NowPlayingService* nowPlaying = nullptr;
     NaturalScrolling* naturalScrolling = nullptr; // none: wheel events are believed
+    FileOps* fileOps = nullptr;
+    FileWatch* fileWatch = nullptr;
 
     // The installed services; every member is set once `install` has run, except where
     // a member says what none means.

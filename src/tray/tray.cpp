@@ -1,10 +1,639 @@
 #include "tray.h"
 
+#include "tray_file.h"
+#include "tray_items_model.h"
+#include "tray_rules.h"
+#include "tray_storage.h"
+#include "thumbnail.h"
+
+#include "platform/file_urls.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+#include <QThreadPool>
+
+#include <set>
+#include <unordered_set>
+
+namespace fs = std::filesystem;
+
 namespace tarvik {
 
-Tray::Tray(ActiveLiveActivitiesManager& activitiesManager, QObject* parent)
-    : QObject(parent), activitiesManager_(activitiesManager)
+Q_LOGGING_CATEGORY(lcTray, "tarvik.tray")
+
+namespace {
+
+constexpr double kRescanDelay = 0.2;
+constexpr double kSaveRetryDelay = 5.0;
+constexpr int kThumbnailSize = 256;
+constexpr qint64 kThumbnailSourceCap = 256LL * 1024 * 1024;
+
+std::unique_ptr<QThreadPool> serialPool(const char* name)
 {
+    auto pool = std::make_unique<QThreadPool>();
+    pool->setMaxThreadCount(1);
+    pool->setObjectName(QLatin1String(name));
+    return pool;
+}
+
+} // namespace
+
+struct TrayLoadResult {
+    bool dataFolder = false;
+    std::optional<fs::path> trayFolder;
+    tray_storage::Loaded loaded;
+};
+
+struct TrayCopyResult : tray_storage::Copied {};
+
+std::optional<fs::path> TrayContext::standardDataFolder()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    if (base.isEmpty())
+        return std::nullopt;
+    return fs::path(base.toStdString()) / "Tarvik";
+}
+
+std::optional<fs::path> TrayContext::standardTemporaryRoot()
+{
+    const QString base = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (base.isEmpty())
+        return std::nullopt;
+    return fs::path(base.toStdString()) / "Tarvik";
+}
+
+Tray::Tray(TrayContext context, QObject* parent)
+    : QObject(parent),
+      ctx_(std::move(context)),
+      model_(std::make_unique<TrayItemsModel>()),
+      ioPool_(serialPool("Tray.copy")),
+      scanPool_(serialPool("Tray.scan")),
+      thumbnailPool_(serialPool("Tray.thumbnail"))
+{
+    if (ctx_.scheduler) {
+        rescanDebounce_ = std::make_unique<Debouncer>(ctx_.scheduler);
+        saveRetry_ = std::make_unique<Debouncer>(ctx_.scheduler);
+    }
+    if (!ctx_.fileOps || !ctx_.dataFolder) {
+        status_ = Status::ready;
+        return;
+    }
+    writer_ = std::make_unique<TrayStateWriter>(*ctx_.fileOps, *ctx_.dataFolder / "tray_state.json");
+    connect(writer_.get(), &TrayStateWriter::written, this, [this](bool ok, const QString& error) {
+        if (ok && saveError_) {
+            saveError_ = false;
+            setStatus(Status::ready, {});
+        } else if (!ok) {
+            saveError_ = true;
+            setStatus(Status::failed, error);
+            if (saveRetry_)
+                saveRetry_->schedule(kSaveRetryDelay, this, [this] { requestSave(); });
+        }
+        Q_EMIT stateWritten(ok);
+    }, Qt::QueuedConnection);
+
+    FileOps* ops = ctx_.fileOps;
+    const fs::path data = *ctx_.dataFolder;
+    ioPool_->start([this, ops, data] {
+        TrayLoadResult result;
+        result.dataFolder = !ops->makeFolders(data);
+        if (result.dataFolder && !ops->makeFolders(data / "TrayFiles"))
+            result.trayFolder = data / "TrayFiles";
+        ioTrayFolder_ = result.trayFolder;
+        if (result.dataFolder)
+            result.loaded = tray_storage::load(*ops, data / "tray_state.json", result.trayFolder);
+        QMetaObject::invokeMethod(this, [this, r = std::move(result)]() mutable { applyLoad(std::move(r)); },
+                                  Qt::QueuedConnection);
+    });
+}
+
+Tray::~Tray()
+{
+    ioPool_->waitForDone();
+    scanPool_->waitForDone();
+    thumbnailPool_->waitForDone();
+    for (auto& [folder, handle] : watches_)
+        ctx_.fileWatch->unwatch(handle);
+}
+
+QAbstractItemModel* Tray::itemsModel() const
+{
+    return model_.get();
+}
+
+const std::vector<TrayItem>& Tray::items() const
+{
+    return model_->items();
+}
+
+std::optional<fs::path> Tray::stateFile() const
+{
+    if (!ctx_.dataFolder)
+        return std::nullopt;
+    return *ctx_.dataFolder / "tray_state.json";
+}
+
+std::optional<fs::path> Tray::temporaryDropFolder() const
+{
+    if (!ctx_.temporaryRoot)
+        return std::nullopt;
+    return *ctx_.temporaryRoot / "TarvikTemp";
+}
+
+QDateTime Tray::now() const
+{
+    return ctx_.scheduler ? ctx_.scheduler->wallNow() : QDateTime::currentDateTimeUtc();
+}
+
+void Tray::setStatus(Status status, const QString& error)
+{
+    if (status == status_ && error == errorText_)
+        return;
+    status_ = status;
+    errorText_ = error;
+    if (!error.isEmpty())
+        qCWarning(lcTray).noquote() << error;
+    Q_EMIT statusChanged();
+}
+
+void Tray::applyLoad(TrayLoadResult result)
+{
+    trayFolder_ = result.trayFolder;
+    if (!result.dataFolder) {
+        // Nowhere to keep anything: files are used where they lie and nothing is saved.
+        writer_.reset();
+        setStatus(Status::ready, {});
+        Q_EMIT loadFinished();
+        return;
+    }
+    auto& loaded = result.loaded;
+    if (loaded.decoded.damaged) {
+        writer_->setAsideBeforeNextWrite(now());
+        setStatus(Status::failed, tr("The tray state file could not be read in full (%1); it is kept aside at the "
+                                     "next save.")
+                                      .arg(loaded.decoded.problem));
+    } else {
+        setStatus(Status::ready, {});
+    }
+    // A file that could not be read at all leaves the list as it is; a readable one is
+    // assigned, also when empty, so the file is rewritten without what is gone.
+    const bool readable = loaded.stateExists && (!loaded.decoded.damaged || !loaded.decoded.records.empty()
+                                                 || loaded.missing > 0);
+    if (readable) {
+        std::vector<TrayFile*> list;
+        list.reserve(loaded.decoded.records.size());
+        const QDateTime loadTime = now();
+        for (std::size_t i = 0; i < loaded.decoded.records.size(); ++i) {
+            TrayRecord& r = loaded.decoded.records[i];
+            list.push_back(new TrayFile(std::move(r.path), loaded.identities[i], r.stackId,
+                                        r.addedAt.isValid() ? r.addedAt : loadTime));
+        }
+        setFiles(std::move(list));
+    }
+    Q_EMIT loadFinished();
+}
+
+void Tray::adopt(TrayFile* file)
+{
+    if (file->parent() == this)
+        return;
+    file->setParent(this);
+    file->renamer = [this](TrayFile* f, const QString& text) { renameFile(f, text); };
+    file->thumbnailer = [this](TrayFile* f) {
+        if (!ctx_.fileOps)
+            return;
+        FileOps* ops = ctx_.fileOps;
+        const QPointer<TrayFile> weak(f);
+        thumbnailPool_->start([this, ops, weak, path = f->path()] {
+            QByteArray bytes;
+            QImage image;
+            if (!ops->readRegularFile(path, kThumbnailSourceCap, bytes))
+                image = thumbnailImage(bytes, kThumbnailSize);
+            if (image.isNull())
+                return; // the file's icon stays
+            QMetaObject::invokeMethod(this, [weak, image] {
+                if (weak)
+                    weak->setThumbnail(image);
+            }, Qt::QueuedConnection);
+        });
+    };
+}
+
+void Tray::setFiles(std::vector<TrayFile*> next)
+{
+    for (TrayFile* f : next)
+        adopt(f);
+    const auto listed = [&next](TrayFile* f) {
+        for (TrayFile* n : next)
+            if (n->isSameFile(*f))
+                return true;
+        return false;
+    };
+    // 1. Before storing: selection, monitors, live activity.
+    if (!selectedFiles_.isEmpty()) {
+        QList<TrayFile*> kept;
+        for (TrayFile* f : selectedFiles_)
+            if (listed(f))
+                kept.append(f);
+        if (kept.size() != selectedFiles_.size()) {
+            selectedFiles_ = kept;
+            Q_EMIT selectedFilesChanged();
+        }
+    }
+    if (next.empty())
+        stopMonitors();
+    if (ctx_.activity) {
+        // Raised exactly while the tray holds files, whatever the settings show.
+        const bool active = ctx_.activity->isTrayActive();
+        if (!next.empty() && !active)
+            ctx_.activity->insertTray();
+        else if (next.empty() && active)
+            ctx_.activity->removeTray();
+    }
+
+    // 2. Store; observers hear of it only when it differs file by file.
+    bool equal = next.size() == files_.size();
+    for (std::size_t i = 0; equal && i < next.size(); ++i)
+        equal = next[i]->isSameFile(*files_[i]);
+    const bool hadFiles = !files_.empty();
+    const bool sameItems = next == files_;
+    const bool appended = next.size() > files_.size() && std::equal(files_.begin(), files_.end(), next.begin());
+    std::vector<TrayFile*> leaving;
+    if (!sameItems && !appended) {
+        std::unordered_set<TrayFile*> staying(next.begin(), next.end());
+        for (TrayFile* f : files_)
+            if (!staying.count(f))
+                leaving.push_back(f);
+    }
+    files_ = std::move(next);
+    if (!sameItems)
+        model_->update(files_);
+    for (TrayFile* f : leaving) {
+        f->renamer = nullptr;
+        f->thumbnailer = nullptr;
+        f->deleteLater();
+    }
+    if (!equal)
+        Q_EMIT filesChanged();
+    if (hadFiles != hasFiles())
+        Q_EMIT hasFilesChanged();
+
+    // 3. After storing: indices, monitors, save.
+    const int count = int(files_.size());
+    if (baseFileIndex_ && *baseFileIndex_ >= count)
+        baseFileIndex_.reset();
+    if (lastSelectedIndex_ && *lastSelectedIndex_ >= count)
+        lastSelectedIndex_.reset();
+    if (!files_.empty() && !isMonitoring_) {
+        startFolderMonitor();
+        setMonitoring(true);
+    } else if (files_.empty() && isMonitoring_) {
+        stopMonitors();
+    }
+    if (isMonitoring_)
+        syncWatches();
+    requestSave();
+}
+
+void Tray::requestSave()
+{
+    if (!writer_)
+        return;
+    std::vector<TrayRecord> records;
+    records.reserve(files_.size());
+    for (const TrayFile* f : files_)
+        records.push_back({f->path(), f->addedAt(), f->name(), f->stackId()});
+    writer_->submit(std::move(records));
+}
+
+void Tray::addUrls(const QList<QUrl>& urls)
+{
+    std::vector<fs::path> paths;
+    for (const QUrl& url : urls)
+        if (auto p = pathFromFileUrl(url.toEncoded()))
+            paths.push_back(std::move(*p));
+    addFiles(paths);
+}
+
+void Tray::addFiles(const std::vector<fs::path>& sources)
+{
+    if (sources.empty())
+        return;
+    if (!ctx_.fileOps) {
+        setStatus(Status::failed, tr("Files cannot be added here."));
+        Q_EMIT addFinished(0, int(sources.size()));
+        return;
+    }
+    FileOps* ops = ctx_.fileOps;
+    ioPool_->start([this, ops, sources] {
+        std::vector<TrayCopyResult> copied;
+        copied.reserve(sources.size());
+        for (const fs::path& source : sources)
+            copied.push_back({tray_storage::copyIntoFolder(*ops, source.lexically_normal(), ioTrayFolder_)});
+        QMetaObject::invokeMethod(this, [this, c = std::move(copied)]() mutable { applyAdd(std::move(c)); },
+                                  Qt::QueuedConnection);
+    });
+}
+
+void Tray::applyAdd(std::vector<TrayCopyResult> copied)
+{
+    QStringList errors;
+    std::vector<const TrayCopyResult*> collected;
+    for (const TrayCopyResult& c : copied) {
+        if (c.path)
+            collected.push_back(&c);
+        else
+            errors.append(c.error);
+    }
+    // Decided before the duplicate check, as the stack of the whole call.
+    std::optional<QUuid> stack;
+    if (collected.size() >= 2)
+        stack = QUuid::createUuid();
+    std::vector<TrayFile*> next = files_;
+    const QDateTime addedAt = now();
+    int added = 0;
+    for (const TrayCopyResult* c : collected) {
+        auto* file = new TrayFile(*c->path, c->identity, stack, addedAt);
+        bool present = false;
+        for (TrayFile* f : next)
+            present = present || f->isSameFile(*file);
+        if (present) {
+            delete file;
+            continue;
+        }
+        next.push_back(file);
+        ++added;
+    }
+    if (!errors.isEmpty())
+        setStatus(Status::failed, errors.join(QLatin1Char('\n')));
+    else if (status_ == Status::failed && !saveError_)
+        setStatus(Status::ready, {});
+    if (added > 0)
+        setFiles(std::move(next));
+    Q_EMIT addFinished(added, int(errors.size()));
+}
+
+void Tray::removeFile(TrayFile* file)
+{
+    if (!file)
+        return;
+    std::vector<TrayFile*> next;
+    next.reserve(files_.size());
+    for (TrayFile* f : files_)
+        if (!f->isSameFile(*file))
+            next.push_back(f);
+    QList<TrayFile*> selection;
+    for (TrayFile* f : selectedFiles_)
+        if (!f->isSameFile(*file))
+            selection.append(f);
+    setFiles(std::move(next));
+    setSelectedFiles(selection);
+    setBaseFileIndex(std::nullopt);
+}
+
+void Tray::remove(TrayFile* file)
+{
+    bool selected = false;
+    if (file)
+        for (TrayFile* f : selectedFiles_)
+            selected = selected || f->isSameFile(*file);
+    if (file && !selected) {
+        removeFile(file);
+        if (files_.empty())
+            cleanUpTemporaryFiles();
+        return;
+    }
+    std::vector<TrayFile*> next;
+    for (TrayFile* f : files_) {
+        bool inSelection = false;
+        for (TrayFile* s : selectedFiles_)
+            inSelection = inSelection || s->isSameFile(*f);
+        if (!inSelection)
+            next.push_back(f);
+    }
+    setFiles(std::move(next));
+    setSelectedFiles({});
+    setBaseFileIndex(std::nullopt);
+}
+
+void Tray::setSelectedFiles(QList<TrayFile*> files)
+{
+    bool equal = files.size() == selectedFiles_.size();
+    for (qsizetype i = 0; equal && i < files.size(); ++i)
+        equal = files[i]->isSameFile(*selectedFiles_[i]);
+    selectedFiles_ = std::move(files);
+    if (!equal)
+        Q_EMIT selectedFilesChanged();
+}
+
+void Tray::setBaseFileIndex(std::optional<int> index)
+{
+    baseFileIndex_ = index;
+}
+
+void Tray::setLastSelectedIndex(std::optional<int> index)
+{
+    lastSelectedIndex_ = index;
+}
+
+void Tray::setEditing(TrayFile* file, const QString& newName)
+{
+    const bool began = !editingFile_ && file;
+    editingFile_ = file;
+    editingName_ = newName;
+    if (began)
+        Q_EMIT renameClaimChanged(true);
+}
+
+TrayFile* Tray::editingFile() const
+{
+    return editingFile_;
+}
+
+void Tray::endEditing()
+{
+    const bool ended = !editingFile_.isNull();
+    editingFile_ = nullptr;
+    editingName_.clear();
+    if (ended)
+        Q_EMIT renameClaimChanged(false);
+}
+
+void Tray::renameFile(TrayFile* file, const QString& text)
+{
+    const auto target = tray_rules::renameTarget(file->path(), text);
+    if (!target || !ctx_.fileOps) {
+        Q_EMIT file->renameFinished(false, tr("“%1” cannot be used as a file name.").arg(text));
+        return;
+    }
+    FileOps* ops = ctx_.fileOps;
+    const fs::path from = file->path();
+    const QPointer<TrayFile> weak(file);
+    ioPool_->start([this, ops, from, to = *target, weak] {
+        const auto ec = from == to ? std::make_error_code(std::errc::file_exists) : ops->renameNoReplace(from, to);
+        const auto id = ec ? std::nullopt : ops->identity(to);
+        QMetaObject::invokeMethod(this, [this, ec, id, to, weak] {
+            if (!weak)
+                return;
+            if (ec) {
+                Q_EMIT weak->renameFinished(false, tr("Renaming failed: %1").arg(QString::fromStdString(ec.message())));
+                return;
+            }
+            weak->refreshName(to, id);
+            model_->update(files_, true);
+            requestSave();
+            Q_EMIT weak->renameFinished(true, {});
+        }, Qt::QueuedConnection);
+    });
+}
+
+void Tray::setMonitoring(bool on)
+{
+    if (isMonitoring_ == on)
+        return;
+    isMonitoring_ = on;
+    Q_EMIT isMonitoringChanged();
+}
+
+void Tray::startFolderMonitor()
+{
+    if (!trayFolder_ || !ctx_.fileWatch || watches_.count(*trayFolder_))
+        return;
+    syncWatches();
+}
+
+void Tray::stopMonitors()
+{
+    if (ctx_.fileWatch)
+        for (auto& [folder, handle] : watches_)
+            ctx_.fileWatch->unwatch(handle);
+    watches_.clear();
+    if (rescanDebounce_)
+        rescanDebounce_->cancel();
+    setMonitoring(false);
+}
+
+void Tray::syncWatches()
+{
+    if (!ctx_.fileWatch)
+        return;
+    // One watch per folder: the tray folder and the folders of files kept elsewhere.
+    std::set<fs::path> wanted;
+    if (trayFolder_)
+        wanted.insert(*trayFolder_);
+    for (const TrayFile* f : files_)
+        wanted.insert(f->path().parent_path());
+    for (auto it = watches_.begin(); it != watches_.end();) {
+        if (!wanted.count(it->first)) {
+            ctx_.fileWatch->unwatch(it->second);
+            it = watches_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const fs::path& folder : wanted) {
+        if (watches_.count(folder))
+            continue;
+        const auto handle = ctx_.fileWatch->watch(folder, this, [this] { folderDidChange(); });
+        if (handle != FileWatch::kNoHandle)
+            watches_.emplace(folder, handle);
+    }
+}
+
+void Tray::folderDidChange()
+{
+    if (rescanDebounce_)
+        rescanDebounce_->schedule(kRescanDelay, this, [this] { startRescan(); });
+    else
+        startRescan();
+}
+
+void Tray::startRescan()
+{
+    if (!ctx_.fileOps)
+        return;
+    if (rescanRunning_) {
+        rescanAgain_ = true;
+        return;
+    }
+    rescanRunning_ = true;
+    std::vector<tray_storage::ScanItem> snapshot;
+    snapshot.reserve(files_.size());
+    for (const TrayFile* f : files_)
+        snapshot.push_back({f->path(), f->identity()});
+    const FileOps* ops = ctx_.fileOps;
+    scanPool_->start([this, ops, snapshot = std::move(snapshot)]() mutable {
+        auto outcomes = tray_storage::rescan(*ops, snapshot);
+        QMetaObject::invokeMethod(this, [this, s = std::move(snapshot), o = std::move(outcomes)] {
+            rescanRunning_ = false;
+            bool applied = false;
+            bool stale = s.size() != files_.size();
+            for (std::size_t i = 0; !stale && i < s.size(); ++i)
+                stale = s[i].path != files_[i]->path();
+            if (!stale) {
+                applied = true;
+                using K = tray_storage::ScanOutcome;
+                std::vector<TrayFile*> next;
+                next.reserve(files_.size());
+                bool listChanged = false;
+                bool moved = false;
+                for (std::size_t i = 0; i < o.size(); ++i) {
+                    TrayFile* f = files_[i];
+                    switch (o[i].kind) {
+                    case K::unknown:
+                        next.push_back(f);
+                        break;
+                    case K::present:
+                    case K::moved:
+                        moved = moved || o[i].path != f->path();
+                        f->refreshName(o[i].path, o[i].identity);
+                        next.push_back(f);
+                        break;
+                    case K::replaced:
+                        next.push_back(new TrayFile(o[i].path, o[i].identity, std::nullopt, now()));
+                        listChanged = true;
+                        break;
+                    case K::vanished:
+                        listChanged = true;
+                        break;
+                    }
+                }
+                if (listChanged) {
+                    setFiles(std::move(next));
+                } else if (moved) {
+                    model_->update(files_, true);
+                    requestSave();
+                }
+            } else {
+                rescanAgain_ = true;
+            }
+            if (rescanAgain_ && isMonitoring_) {
+                rescanAgain_ = false;
+                folderDidChange();
+            }
+            Q_EMIT rescanFinished(applied);
+        }, Qt::QueuedConnection);
+    });
+}
+
+void Tray::cleanUpTemporaryFiles(const std::optional<fs::path>& folder)
+{
+    if (!ctx_.fileOps || !ctx_.temporaryRoot)
+        return;
+    FileOps* ops = ctx_.fileOps;
+    ioPool_->start([ops, root = *ctx_.temporaryRoot, folder] { tray_storage::cleanUpTemporaryFiles(*ops, root, folder); });
+}
+
+void Tray::flush()
+{
+    ioPool_->waitForDone();
+    scanPool_->waitForDone();
+    thumbnailPool_->waitForDone();
+    // Results the workers handed back are applied before the last write.
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+    if (writer_)
+        writer_->flush();
 }
 
 } // namespace tarvik

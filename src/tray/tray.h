@@ -1,22 +1,166 @@
 #pragma once
 
+#include "platform/file_ops.h"
+#include "platform/file_watch.h"
+#include "platform/scheduler.h"
+
+#include <QAbstractItemModel>
+#include <QList>
 #include <QObject>
+#include <QPointer>
+#include <QUrl>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QThreadPool;
 
 namespace tarvik {
 
-class ActiveLiveActivitiesManager;
+class TrayFile;
+class TrayItemsModel;
+class TrayStateWriter;
+struct TrayItem;
+struct TrayLoadResult;
+struct TrayCopyResult;
 
-// The file shelf. The program has exactly one, made as the default of the `tray`
-// environment entry; it starts with no files, no selection and nothing running.
+// The tray's live activity in the shared set of active activities.
+class TrayActivity {
+public:
+    virtual ~TrayActivity() = default;
+    virtual bool isTrayActive() const = 0;
+    virtual void insertTray() = 0;
+    virtual void removeTray() = 0;
+};
+
+struct TrayContext {
+    Scheduler* scheduler = nullptr;
+    FileOps* fileOps = nullptr;
+    FileWatch* fileWatch = nullptr;
+    TrayActivity* activity = nullptr;
+    // Holds "TrayFiles" and "tray_state.json"; none when there is no writable data folder.
+    std::optional<std::filesystem::path> dataFolder;
+    // The private per-user folder of temporary drop files.
+    std::optional<std::filesystem::path> temporaryRoot;
+
+    // `$XDG_DATA_HOME/Tarvik` and `$XDG_RUNTIME_DIR/Tarvik`.
+    static std::optional<std::filesystem::path> standardDataFolder();
+    static std::optional<std::filesystem::path> standardTemporaryRoot();
+};
+
+// The file shelf: the ordered files, each a copy in the tray folder, with the state file
+// that brings them back at the next start. Disk work runs on workers; the GUI thread
+// snapshots and applies, keeping the order of calls.
 class Tray : public QObject {
     Q_OBJECT
-public:
-    explicit Tray(ActiveLiveActivitiesManager& activitiesManager, QObject* parent = nullptr);
+    Q_PROPERTY(Status status READ status NOTIFY statusChanged)
+    Q_PROPERTY(QString errorText READ errorText NOTIFY statusChanged)
+    Q_PROPERTY(QAbstractItemModel* items READ itemsModel CONSTANT)
+    Q_PROPERTY(bool hasFiles READ hasFiles NOTIFY hasFilesChanged)
+    Q_PROPERTY(bool isMonitoring READ isMonitoring NOTIFY isMonitoringChanged)
 
-    ActiveLiveActivitiesManager& activitiesManager() const { return activitiesManager_; }
+public:
+    enum class Status { loading, ready, failed };
+    Q_ENUM(Status)
+
+    explicit Tray(TrayContext context, QObject* parent = nullptr);
+    ~Tray() override;
+
+    Status status() const { return status_; }
+    QString errorText() const { return errorText_; }
+    QAbstractItemModel* itemsModel() const;
+    const std::vector<TrayItem>& items() const;
+    const std::vector<TrayFile*>& files() const { return files_; }
+    bool hasFiles() const { return !files_.empty(); }
+    bool isMonitoring() const { return isMonitoring_; }
+    const std::optional<std::filesystem::path>& trayFolder() const { return trayFolder_; }
+    std::optional<std::filesystem::path> stateFile() const;
+    std::optional<std::filesystem::path> temporaryDropFolder() const;
+
+    // Assigns the list with the change steps: selection pruned, live activity, monitors,
+    // save. Items not yet owned are adopted; items that leave are released.
+    void setFiles(std::vector<TrayFile*> files);
+
+    // Copies the files into the tray folder; the call's files appear together, in order,
+    // as one stack when there are two or more.
+    void addFiles(const std::vector<std::filesystem::path>& sources);
+    Q_INVOKABLE void addUrls(const QList<QUrl>& urls);
+
+    void removeFile(TrayFile* file);
+    Q_INVOKABLE void remove(tarvik::TrayFile* file);
+
+    const QList<TrayFile*>& selectedFiles() const { return selectedFiles_; }
+    void setSelectedFiles(QList<TrayFile*> files);
+    std::optional<int> baseFileIndex() const { return baseFileIndex_; }
+    void setBaseFileIndex(std::optional<int> index);
+    std::optional<int> lastSelectedIndex() const { return lastSelectedIndex_; }
+    void setLastSelectedIndex(std::optional<int> index);
+
+    // The rename under way; a claim on the keyboard lasts from its start to its end.
+    TrayFile* editingFile() const;
+    QString editingName() const { return editingName_; }
+    void setEditing(TrayFile* file, const QString& newName);
+    void endEditing();
+
+    void startFolderMonitor();
+    void stopMonitors();
+    void cleanUpTemporaryFiles(const std::optional<std::filesystem::path>& folder = std::nullopt);
+
+    // Waits for the disk work under way and writes the latest state (quit, tests).
+    void flush();
+
+Q_SIGNALS:
+    void statusChanged();
+    void filesChanged();
+    void hasFilesChanged();
+    void selectedFilesChanged();
+    void isMonitoringChanged();
+    void loadFinished();
+    void addFinished(int added, int failed);
+    void stateWritten(bool ok);
+    void rescanFinished(bool applied);
+    // A rename began (true) or ended (false).
+    void renameClaimChanged(bool claimed);
 
 private:
-    ActiveLiveActivitiesManager& activitiesManager_;
+    void applyLoad(TrayLoadResult result);
+    void applyAdd(std::vector<TrayCopyResult> copied);
+    void renameFile(TrayFile* file, const QString& text);
+    void adopt(TrayFile* file);
+    void requestSave();
+    void setStatus(Status status, const QString& error);
+    void setMonitoring(bool on);
+    void syncWatches();
+    void folderDidChange();
+    void startRescan();
+    QDateTime now() const;
+
+    TrayContext ctx_;
+    std::unique_ptr<TrayItemsModel> model_;
+    std::unique_ptr<TrayStateWriter> writer_;
+    std::unique_ptr<QThreadPool> ioPool_;
+    std::unique_ptr<QThreadPool> scanPool_;
+    std::unique_ptr<QThreadPool> thumbnailPool_;
+    std::optional<std::filesystem::path> trayFolder_;
+    std::optional<std::filesystem::path> ioTrayFolder_; // touched on the io worker only
+    std::vector<TrayFile*> files_;
+    QList<TrayFile*> selectedFiles_;
+    std::optional<int> baseFileIndex_;
+    std::optional<int> lastSelectedIndex_;
+    QPointer<TrayFile> editingFile_;
+    QString editingName_;
+    Status status_ = Status::loading;
+    QString errorText_;
+    bool saveError_ = false;
+    bool isMonitoring_ = false;
+    std::map<std::filesystem::path, FileWatch::Handle> watches_;
+    std::unique_ptr<Debouncer> rescanDebounce_;
+    std::unique_ptr<Debouncer> saveRetry_;
+    bool rescanRunning_ = false;
+    bool rescanAgain_ = false;
 };
 
 } // namespace tarvik

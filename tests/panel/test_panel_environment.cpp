@@ -123,7 +123,6 @@ void PanelEnvironmentTest::objectDefaultsAreMadeOncePerProcess()
     }
     QVERIFY(!outside.displayKitId().isNull());
     QCOMPARE(outside.cameraManager(), &defaultCameraManager());
-    QCOMPARE(&outside.tray()->activitiesManager(), &ActiveLiveActivitiesManager::shared());
 
     // A panel's own state replaces the default there only.
     TarvikState state(services_.scheduler, *services_.defaults, nullptr);

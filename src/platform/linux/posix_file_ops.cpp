@@ -1,0 +1,359 @@
+#include "posix_file_ops.h"
+
+#include <QUuid>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace fs = std::filesystem;
+
+namespace tarvik::linux_platform {
+
+namespace {
+
+std::error_code lastError()
+{
+    return {errno, std::generic_category()};
+}
+
+FileKind kindOf(mode_t mode)
+{
+    if (S_ISREG(mode))
+        return FileKind::regular;
+    if (S_ISDIR(mode))
+        return FileKind::directory;
+    if (S_ISLNK(mode))
+        return FileKind::symlink;
+    return FileKind::other;
+}
+
+// Closes a descriptor on every path out of a function.
+struct Fd {
+    int fd = -1;
+    explicit Fd(int f) : fd(f) {}
+    ~Fd()
+    {
+        if (fd >= 0)
+            ::close(fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+};
+
+std::error_code writeAll(int fd, const char* data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return lastError();
+        }
+        data += n;
+        size -= std::size_t(n);
+    }
+    return {};
+}
+
+struct Status {
+    FileIdentity identity;
+    mode_t mode = 0;
+    std::int64_t size = 0;
+};
+
+// statx for the birth time; never follows a final symlink.
+std::optional<Status> statAt(int dirFd, const char* path)
+{
+    struct statx sx {};
+    if (::statx(dirFd, path, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, STATX_TYPE | STATX_INO | STATX_BTIME | STATX_SIZE,
+                &sx) != 0)
+        return std::nullopt;
+    Status s;
+    s.identity.device = (std::uint64_t(sx.stx_dev_major) << 32) | sx.stx_dev_minor;
+    s.identity.inode = sx.stx_ino;
+    if (sx.stx_mask & STATX_BTIME)
+        s.identity.birthNs = std::int64_t(sx.stx_btime.tv_sec) * 1000000000 + sx.stx_btime.tv_nsec;
+    s.mode = sx.stx_mode;
+    s.size = std::int64_t(sx.stx_size);
+    return s;
+}
+
+std::error_code copyRegular(const fs::path& from, const fs::path& to, mode_t mode)
+{
+    Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    if (in.fd < 0)
+        return lastError();
+    struct stat st {};
+    if (::fstat(in.fd, &st) != 0)
+        return lastError();
+    if (!S_ISREG(st.st_mode))
+        return std::make_error_code(std::errc::invalid_argument);
+    Fd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 07777));
+    if (out.fd < 0)
+        return lastError();
+    static constexpr std::size_t kChunk = 1 << 16;
+    std::vector<char> buffer(kChunk);
+    for (;;) {
+        const ssize_t n = ::read(in.fd, buffer.data(), kChunk);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return lastError();
+        }
+        if (n == 0)
+            break;
+        if (auto ec = writeAll(out.fd, buffer.data(), std::size_t(n)))
+            return ec;
+    }
+    if (::close(out.fd) != 0) {
+        out.fd = -1;
+        return lastError();
+    }
+    out.fd = -1;
+    return {};
+}
+
+std::error_code copyTree(const fs::path& from, const fs::path& to)
+{
+    struct stat st {};
+    if (::lstat(from.c_str(), &st) != 0)
+        return lastError();
+    switch (kindOf(st.st_mode)) {
+    case FileKind::regular:
+        return copyRegular(from, to, st.st_mode);
+    case FileKind::symlink: {
+        std::vector<char> target(std::size_t(st.st_size > 0 ? st.st_size : PATH_MAX) + 1);
+        const ssize_t n = ::readlink(from.c_str(), target.data(), target.size() - 1);
+        if (n < 0)
+            return lastError();
+        target[std::size_t(n)] = '\0';
+        if (::symlink(target.data(), to.c_str()) != 0)
+            return lastError();
+        return {};
+    }
+    case FileKind::directory: {
+        if (::mkdir(to.c_str(), 0700) != 0)
+            return lastError();
+        std::vector<FolderEntry> entries;
+        PosixFileOps ops;
+        if (auto ec = ops.list(from, entries))
+            return ec;
+        for (const FolderEntry& e : entries) {
+            if (e.kind == FileKind::other)
+                continue; // FIFOs, sockets and devices are not files to keep
+            if (auto ec = copyTree(from / e.name, to / e.name))
+                return ec;
+        }
+        ::chmod(to.c_str(), st.st_mode & 07777);
+        return {};
+    }
+    case FileKind::other:
+        return std::make_error_code(std::errc::not_supported);
+    }
+    return {};
+}
+
+std::error_code removeTree(const fs::path& path)
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return lastError();
+    if (S_ISDIR(st.st_mode)) {
+        std::vector<FolderEntry> entries;
+        PosixFileOps ops;
+        if (auto ec = ops.list(path, entries))
+            return ec;
+        std::error_code first;
+        for (const FolderEntry& e : entries) {
+            auto ec = removeTree(path / e.name);
+            if (ec && !first)
+                first = ec;
+        }
+        if (::rmdir(path.c_str()) != 0)
+            return first ? first : lastError();
+        return first;
+    }
+    if (::unlink(path.c_str()) != 0)
+        return lastError();
+    return {};
+}
+
+} // namespace
+
+std::optional<FileIdentity> PosixFileOps::identity(const fs::path& path) const
+{
+    const auto s = statAt(AT_FDCWD, path.c_str());
+    if (!s)
+        return std::nullopt;
+    return s->identity;
+}
+
+std::optional<FileKind> PosixFileOps::kind(const fs::path& path) const
+{
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0)
+        return std::nullopt;
+    return kindOf(st.st_mode);
+}
+
+std::error_code PosixFileOps::list(const fs::path& folder, std::vector<FolderEntry>& out) const
+{
+    out.clear();
+    Fd dirFd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dirFd.fd < 0)
+        return lastError();
+    const int probe = ::dup(dirFd.fd);
+    if (probe < 0)
+        return lastError();
+    DIR* dir = ::fdopendir(probe);
+    if (!dir) {
+        ::close(probe);
+        return lastError();
+    }
+    std::error_code ec;
+    for (;;) {
+        errno = 0;
+        const dirent* d = ::readdir(dir);
+        if (!d) {
+            if (errno != 0)
+                ec = lastError();
+            break;
+        }
+        const std::string_view name(d->d_name);
+        if (name == "." || name == "..")
+            continue;
+        const auto s = statAt(dirFd.fd, d->d_name);
+        if (!s) {
+            if (errno == ENOENT)
+                continue; // left between readdir and stat
+            ec = lastError();
+            break;
+        }
+        out.push_back({std::string(name), s->identity, kindOf(s->mode)});
+    }
+    ::closedir(dir);
+    if (ec)
+        out.clear();
+    return ec;
+}
+
+std::error_code PosixFileOps::makeFolders(const fs::path& folder)
+{
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    if (ec)
+        return ec;
+    if (kind(folder) != FileKind::directory)
+        return std::make_error_code(std::errc::not_a_directory);
+    return {};
+}
+
+std::error_code PosixFileOps::copy(const fs::path& from, const fs::path& to)
+{
+    auto ec = copyTree(from, to);
+    if (ec && identity(to))
+        removeTree(to);
+    return ec;
+}
+
+std::error_code PosixFileOps::renameNoReplace(const fs::path& from, const fs::path& to)
+{
+    if (::syscall(SYS_renameat2, AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return {};
+    if (errno != EINVAL && errno != ENOSYS)
+        return lastError();
+    // File systems without the flag: a hard link refuses an existing name; folders have
+    // no such fallback, so check-then-rename is the best left.
+    if (kind(from) != FileKind::directory) {
+        if (::link(from.c_str(), to.c_str()) != 0)
+            return lastError();
+        ::unlink(from.c_str());
+        return {};
+    }
+    if (identity(to))
+        return std::make_error_code(std::errc::file_exists);
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        return lastError();
+    return {};
+}
+
+std::error_code PosixFileOps::remove(const fs::path& path)
+{
+    return removeTree(path);
+}
+
+std::error_code PosixFileOps::writeAtomically(const fs::path& path, const QByteArray& bytes)
+{
+    const fs::path folder = path.parent_path();
+    const fs::path temp = folder
+        / ("." + path.filename().native() + ".tmp-" + QUuid::createUuid().toString(QUuid::Id128).toStdString());
+    Fd out(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (out.fd < 0)
+        return lastError();
+    auto ec = writeAll(out.fd, bytes.constData(), std::size_t(bytes.size()));
+    if (!ec && ::fsync(out.fd) != 0)
+        ec = lastError();
+    if (::close(out.fd) != 0 && !ec)
+        ec = lastError();
+    out.fd = -1;
+    if (!ec && ::rename(temp.c_str(), path.c_str()) != 0)
+        ec = lastError();
+    if (ec) {
+        ::unlink(temp.c_str());
+        return ec;
+    }
+    Fd dir(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dir.fd >= 0)
+        ::fsync(dir.fd);
+    return {};
+}
+
+std::error_code PosixFileOps::readRegularFile(const fs::path& path, qint64 maxBytes, QByteArray& out) const
+{
+    out.clear();
+    Fd in(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
+    if (in.fd < 0)
+        return lastError();
+    struct stat st {};
+    if (::fstat(in.fd, &st) != 0)
+        return lastError();
+    if (S_ISDIR(st.st_mode))
+        return std::make_error_code(std::errc::is_a_directory);
+    if (!S_ISREG(st.st_mode))
+        return std::make_error_code(std::errc::invalid_argument);
+    if (st.st_size > maxBytes)
+        return std::make_error_code(std::errc::file_too_large);
+    out.resize(qsizetype(st.st_size));
+    qsizetype done = 0;
+    while (done < out.size()) {
+        const ssize_t n = ::read(in.fd, out.data() + done, std::size_t(out.size() - done));
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            out.clear();
+            return lastError();
+        }
+        if (n == 0)
+            break;
+        done += n;
+    }
+    out.truncate(done);
+    return {};
+}
+
+std::optional<fs::path> PosixFileOps::canonical(const fs::path& path) const
+{
+    std::error_code ec;
+    auto result = fs::weakly_canonical(path, ec);
+    if (ec)
+        return std::nullopt;
+    return result;
+}
+
+} // namespace tarvik::linux_platform

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "platform/file_ops.h"
+
+#include <QDateTime>
+#include <QImage>
+#include <QObject>
+#include <QUrl>
+#include <QUuid>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+namespace tarvik {
+
+// One file on the tray. The tray owns it; everything else holds it by QPointer.
+class TrayFile : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QUrl url READ url NOTIFY locationChanged)
+    Q_PROPERTY(QString name READ name NOTIFY locationChanged)
+    Q_PROPERTY(QString nameTruncated READ nameTruncated NOTIFY locationChanged)
+    Q_PROPERTY(QUuid id READ id CONSTANT)
+    Q_PROPERTY(QString stackId READ stackIdText NOTIFY stackIdChanged)
+    Q_PROPERTY(QDateTime addedAt READ addedAt CONSTANT)
+    Q_PROPERTY(bool isImage READ isImage CONSTANT)
+    Q_PROPERTY(QImage thumbnail READ thumbnail NOTIFY thumbnailChanged)
+
+public:
+    TrayFile(std::filesystem::path path, std::optional<FileIdentity> identity, std::optional<QUuid> stackId,
+             QDateTime addedAt, QObject* parent = nullptr);
+
+    const std::filesystem::path& path() const { return path_; }
+    QUrl url() const;
+    const std::optional<FileIdentity>& identity() const { return identity_; }
+    QString name() const { return name_; }
+    QString nameTruncated() const;
+    QUuid id() const { return id_; }
+    const std::optional<QUuid>& stackId() const { return stackId_; }
+    QString stackIdText() const;
+    void setStackId(std::optional<QUuid> stackId);
+    QDateTime addedAt() const { return addedAt_; }
+    bool isImage() const { return isImage_; }
+    QImage thumbnail() const { return thumbnail_; }
+    void setThumbnail(const QImage& image);
+    // Asks for the thumbnail of an image file, made on a worker; views call it for the
+    // tiles they show, so a large tray never decodes every image.
+    Q_INVOKABLE void loadThumbnail();
+    std::function<void(TrayFile*)> thumbnailer;
+
+    // Same file on disk: equal (device, inode); an item whose identity is unknown is the
+    // same only as itself.
+    bool isSameFile(const TrayFile& other) const;
+
+    // Takes over a new location of the same file; never touches the disk.
+    void refreshName(std::filesystem::path path, std::optional<FileIdentity> identity);
+
+    // Renames the file on disk, keeping its extension; the answer comes as renameFinished.
+    Q_INVOKABLE void rename(const QString& text);
+    std::function<void(TrayFile*, const QString&)> renamer;
+
+Q_SIGNALS:
+    void locationChanged();
+    void stackIdChanged();
+    void renameFinished(bool ok, const QString& error);
+    void thumbnailChanged();
+
+private:
+    std::filesystem::path path_;
+    std::optional<FileIdentity> identity_;
+    QString name_;
+    mutable QString nameTruncated_; // made on first read: tiles ask for few of many
+    QUuid id_;
+    std::optional<QUuid> stackId_;
+    QDateTime addedAt_;
+    bool isImage_ = false;
+    bool thumbnailAsked_ = false;
+    QImage thumbnail_;
+};
+
+} // namespace tarvik
