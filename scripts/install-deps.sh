@@ -28,6 +28,8 @@ PACKAGES=(
   dbus python3-dbusmock
   # now playing: a real player on a private bus in tests
   mpv mpv-mpris ffmpeg
+  # looping videos
+  qt6-multimedia-dev qml6-module-qtmultimedia gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )
 
 missing=()

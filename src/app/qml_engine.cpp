@@ -7,6 +7,7 @@ Q_IMPORT_QML_PLUGIN(Tarvik_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_NotchViewPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_PanelPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_UiKitPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvik_MediaPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_UiKit_MotionPlugin)
 
 namespace tarvik {
