@@ -25,20 +25,6 @@ qreal skipProgress(qreal progress)
 
 } // namespace
 
-MediaManager* MediaManagerForeign::create(QQmlEngine*, QJSEngine*)
-{
-    MediaManager* model = &MediaManager::shared();
-    QJSEngine::setObjectOwnership(model, QJSEngine::CppOwnership);
-    return model;
-}
-
-MediaViews* MediaViews::create(QQmlEngine*, QJSEngine*)
-{
-    MediaViews* views = &shared();
-    QJSEngine::setObjectOwnership(views, QJSEngine::CppOwnership);
-    return views;
-}
-
 MediaViews::MediaViews(Collaborators collaborators, QObject* parent)
     : QObject(parent), c_(std::move(collaborators))
 {

@@ -5,6 +5,7 @@
 
 #include <QColor>
 #include <QEasingCurve>
+#include <QJSEngine>
 #include <QObject>
 #include <QRectF>
 #include <QSizeF>
@@ -13,8 +14,6 @@
 
 #include <functional>
 
-class QQmlEngine;
-class QJSEngine;
 
 namespace tarvik {
 
@@ -28,7 +27,13 @@ struct MediaManagerForeign {
     QML_NAMED_ELEMENT(MediaManager)
     QML_SINGLETON
 public:
-    static MediaManager* create(QQmlEngine*, QJSEngine*);
+    // Inline, so that only the type registration needs the composition root's definition.
+    static MediaManager* create(QQmlEngine*, QJSEngine*)
+    {
+        MediaManager* model = &MediaManager::shared();
+        QJSEngine::setObjectOwnership(model, QJSEngine::CppOwnership);
+        return model;
+    }
 };
 
 struct MediaControlsForeign {
@@ -57,7 +62,12 @@ public:
 
     // Built by the composition root from the program's services.
     static MediaViews& shared();
-    static MediaViews* create(QQmlEngine*, QJSEngine*);
+    static MediaViews* create(QQmlEngine*, QJSEngine*)
+    {
+        MediaViews* views = &shared();
+        QJSEngine::setObjectOwnership(views, QJSEngine::CppOwnership);
+        return views;
+    }
 
     explicit MediaViews(Collaborators collaborators, QObject* parent = nullptr);
 
