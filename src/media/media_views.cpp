@@ -1,6 +1,6 @@
 #include "media_views.h"
 
-#include "ui-kit/spring.h"
+#include "ui-kit/motion/spring.h"
 
 #include <QJSEngine>
 
