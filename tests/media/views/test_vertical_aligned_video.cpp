@@ -35,6 +35,7 @@ class TestVerticalAlignedVideo : public QObject {
     Q_OBJECT
     QTemporaryDir dir_;
     QString video_;
+    std::unique_ptr<QQuickView> window_;
 
 private Q_SLOTS:
     void initTestCase()
@@ -49,38 +50,14 @@ private Q_SLOTS:
                       "-c:v", "libvpx", "-b:v", "1M", "-pix_fmt", "yuv420p", "--", video_});
         QVERIFY(ffmpeg.waitForFinished(60000));
         QCOMPARE(ffmpeg.exitCode(), 0);
-    }
 
-    // A 96 x 160 video in a 200 x 100 view: scaled to 200 x 333, so 233 of it do not fit
-    // and the anchor chooses which part shows. The view sits on green.
-    void showsTheAnchoredPart_data()
-    {
-        QTest::addColumn<double>("anchor");
-        QTest::addColumn<bool>("contour");
-        QTest::addColumn<QList<QPoint>>("points");
-        QTest::addColumn<QStringList>("colours");
-
-        const QList<QPoint> column{{100, 8}, {100, 92}};
-        QTest::newRow("anchor 0: the top") << 0.0 << false << column << QStringList{"red", "red"};
-        QTest::newRow("anchor 1: the bottom") << 1.0 << false << column << QStringList{"blue", "blue"};
-        QTest::newRow("anchor 0.5: the middle") << 0.5 << false << column << QStringList{"red", "blue"};
-        QTest::newRow("cut by the contour")
-            << 0.0 << true << QList<QPoint>{{100, 50}, {20, 50}, {180, 50}, {100, 8}}
-            << QStringList{"red", "green", "green", "red"};
-    }
-    void showsTheAnchoredPart()
-    {
-        QFETCH(double, anchor);
-        QFETCH(bool, contour);
-        QFETCH(QList<QPoint>, points);
-        QFETCH(QStringList, colours);
-
-        QQuickView window;
+        window_ = std::make_unique<QQuickView>();
+        QQuickView& window = *window_;
         window.engine()->addImportPath(QStringLiteral("qrc:/"));
         window.setResizeMode(QQuickView::SizeRootObjectToView);
         window.rootContext()->setContextProperty(QStringLiteral("videoUrl"), QUrl::fromLocalFile(video_));
-        window.rootContext()->setContextProperty(QStringLiteral("anchorValue"), anchor);
-        window.rootContext()->setContextProperty(QStringLiteral("cut"), contour);
+        window.rootContext()->setContextProperty(QStringLiteral("anchorValue"), 0.0);
+        window.rootContext()->setContextProperty(QStringLiteral("cut"), false);
         const QByteArray qml = R"(
 import QtQuick
 import QtMultimedia
@@ -112,9 +89,37 @@ Rectangle {
 
         auto* view = window.rootObject()->findChild<QQuickItem*>(QStringLiteral("video"));
         QVERIFY(view);
-        // The frame follows the video's size once the first frame is known.
+        // One player plays on for every row: the frame follows the video's size once known.
         QTRY_VERIFY_WITH_TIMEOUT(view->property("anchored").toBool(), 20000);
+    }
 
+    // A 96 x 160 video in a 200 x 100 view: scaled to 200 x 333, so 233 of it do not fit
+    // and the anchor chooses which part shows. The view sits on green.
+    void showsTheAnchoredPart_data()
+    {
+        QTest::addColumn<double>("anchor");
+        QTest::addColumn<bool>("contour");
+        QTest::addColumn<QList<QPoint>>("points");
+        QTest::addColumn<QStringList>("colours");
+
+        const QList<QPoint> column{{100, 8}, {100, 92}};
+        QTest::newRow("anchor 0: the top") << 0.0 << false << column << QStringList{"red", "red"};
+        QTest::newRow("anchor 1: the bottom") << 1.0 << false << column << QStringList{"blue", "blue"};
+        QTest::newRow("anchor 0.5: the middle") << 0.5 << false << column << QStringList{"red", "blue"};
+        QTest::newRow("cut by the contour")
+            << 0.0 << true << QList<QPoint>{{100, 50}, {20, 50}, {180, 50}, {100, 8}}
+            << QStringList{"red", "green", "green", "red"};
+    }
+    void showsTheAnchoredPart()
+    {
+        QFETCH(double, anchor);
+        QFETCH(bool, contour);
+        QFETCH(QList<QPoint>, points);
+        QFETCH(QStringList, colours);
+
+        QQuickView& window = *window_;
+        window.rootContext()->setContextProperty(QStringLiteral("anchorValue"), anchor);
+        window.rootContext()->setContextProperty(QStringLiteral("cut"), contour);
         const auto sampled = [&] {
             const QImage image = window.grabWindow();
             QStringList seen;
