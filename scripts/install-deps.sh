@@ -30,6 +30,8 @@ PACKAGES=(
   mpv mpv-mpris ffmpeg
   # desktop settings portal and wallpaper peers in tests
   dbus-daemon hsetroot
+  # looping videos
+  qt6-multimedia-dev qml6-module-qtmultimedia gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 )
 
 missing=()

@@ -1,7 +1,9 @@
 // Builds the shared now-playing model from the installed platform services.
 #include "app/assets.h"
 #include "app/timers_manager.h"
+#include "app/utilities.h"
 #include "media/media_manager.h"
+#include "media/media_views.h"
 #include "platform/services.h"
 #include "settings-model/general_settings.h"
 #include "settings-model/live_activity_settings.h"
@@ -33,6 +35,19 @@ MediaManager& MediaManager::shared()
             model->restartAdapter();
         }, false, userDefaults());
         return model;
+    }();
+    return *instance;
+}
+
+MediaViews& MediaViews::shared()
+{
+    static auto* instance = [] {
+        Collaborators c;
+        c.shared = &MediaManager::shared();
+        c.haptics = Services::current().haptics;
+        c.disableHaptics = [] { return generalSettingsMirror().storage().disableHaptics; };
+        c.nonShockingWhite = assets::color(QStringLiteral("nonShockingWhite"));
+        return new MediaViews(std::move(c));
     }();
     return *instance;
 }

@@ -8,6 +8,7 @@ Q_IMPORT_QML_PLUGIN(Tarvik_NotchViewPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_PanelPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_GlassPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_UiKitPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvik_MediaPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_UiKit_MotionPlugin)
 
 namespace tarvik {

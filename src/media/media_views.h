@@ -1,0 +1,93 @@
+#pragma once
+
+#include "media/media_controls.h"
+#include "media/media_manager.h"
+
+#include <QColor>
+#include <QEasingCurve>
+#include <QJSEngine>
+#include <QObject>
+#include <QRectF>
+#include <QSizeF>
+#include <QVariantMap>
+#include <QtQml/qqml.h>
+
+#include <functional>
+
+
+namespace tarvik {
+
+class Haptics;
+
+// The shared now-playing model as the QML singleton `MediaManager`; the composition root
+// owns it.
+struct MediaManagerForeign {
+    Q_GADGET
+    QML_FOREIGN(MediaManager)
+    QML_NAMED_ELEMENT(MediaManager)
+    QML_SINGLETON
+public:
+    // Inline, so that only the type registration needs the composition root's definition.
+    static MediaManager* create(QQmlEngine*, QJSEngine*)
+    {
+        MediaManager* model = &MediaManager::shared();
+        QJSEngine::setObjectOwnership(model, QJSEngine::CppOwnership);
+        return model;
+    }
+};
+
+struct MediaControlsForeign {
+    Q_GADGET
+    QML_FOREIGN(MediaControls)
+    QML_NAMED_ELEMENT(MediaControls)
+    QML_UNCREATABLE("made by MediaViews.controls")
+};
+
+// What the media views need besides the model: the rules of their buttons, made with the
+// program's haptics, and the geometry of their triangles and video frame.
+class MediaViews : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QEasingCurve skipEasing READ skipEasing CONSTANT)
+    Q_PROPERTY(int skipDuration READ skipDuration CONSTANT)
+    Q_PROPERTY(QColor nonShockingWhite READ nonShockingWhite CONSTANT)
+public:
+    struct Collaborators {
+        MediaManager* shared = nullptr;
+        Haptics* haptics = nullptr;
+        std::function<bool()> disableHaptics; // read at each tap
+        QColor nonShockingWhite;
+    };
+
+    // Built by the composition root from the program's services.
+    static MediaViews& shared();
+    static MediaViews* create(QQmlEngine*, QJSEngine*)
+    {
+        MediaViews* views = &shared();
+        QJSEngine::setObjectOwnership(views, QJSEngine::CppOwnership);
+        return views;
+    }
+
+    explicit MediaViews(Collaborators collaborators, QObject* parent = nullptr);
+
+    // Button rules over `mediaControls` (the track buttons go to the shared model), owned
+    // by `owner`, the view that asks.
+    Q_INVOKABLE tarvik::MediaControls* controls(tarvik::MediaManager* mediaControls, QObject* owner) const;
+
+    // A track triangle (0 incoming, 1 lead, 2 trailing): scale, offset, opacity, fillAlpha.
+    Q_INVOKABLE QVariantMap trianglePose(int triangle, bool moved, bool hovering) const;
+
+    // The video's frame in the view, or an invalid rectangle when the video fills the view.
+    Q_INVOKABLE QRectF videoFrame(QSizeF view, QSizeF video, double anchor) const;
+
+    // The skip spring of the track buttons as an easing curve over `skipDuration` ms.
+    QEasingCurve skipEasing() const;
+    int skipDuration() const;
+    QColor nonShockingWhite() const { return c_.nonShockingWhite; }
+
+private:
+    Collaborators c_;
+};
+
+} // namespace tarvik

@@ -1,0 +1,61 @@
+#include "media_views_rig.h"
+
+namespace tarvik {
+
+MediaManager& MediaManager::shared() { return testing::MediaViewsRig::instance().model(); }
+MediaViews& MediaViews::shared() { return testing::MediaViewsRig::instance().views(); }
+
+namespace testing {
+
+MediaViewsRig& MediaViewsRig::instance()
+{
+    static auto* rig = new MediaViewsRig;
+    return *rig;
+}
+
+MediaViewsRig::MediaViewsRig()
+{
+    MediaManager::Collaborators c;
+    c.scheduler = &scheduler_;
+    c.service = &service_;
+    model_ = std::make_unique<MediaManager>(std::move(c));
+    scheduler_.runPending();
+    MediaViews::Collaborators v;
+    v.shared = model_.get();
+    v.haptics = &haptics_;
+    v.disableHaptics = [this] { return hapticsOff; };
+    v.nonShockingWhite = QColor(236, 236, 240);
+    views_ = std::make_unique<MediaViews>(std::move(v));
+    clear();
+}
+
+QStringList MediaViewsRig::commands() const
+{
+    QStringList sent;
+    for (const QString& line : service_.log) {
+        // "toggle 1", "next 1", "previous 1": the verb is what the player was asked.
+        const QString verb = line.section(QLatin1Char(' '), 0, 0);
+        if (verb == QLatin1String("toggle") || verb == QLatin1String("next") || verb == QLatin1String("previous"))
+            sent << verb;
+    }
+    return sent;
+}
+
+void MediaViewsRig::setPlaying(bool playing)
+{
+    NowPlayingReport r;
+    r.title = QStringLiteral("song");
+    r.playing = playing;
+    service_.current()->send(r);
+    scheduler_.advance(MediaManager::trackUpdateInterval);
+}
+
+void MediaViewsRig::clear()
+{
+    service_.log.clear();
+    haptics_.count = 0;
+    hapticsOff = false;
+}
+
+} // namespace testing
+} // namespace tarvik

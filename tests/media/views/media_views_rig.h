@@ -1,0 +1,47 @@
+#pragma once
+
+#include "../fake_now_playing.h"
+#include "media/media_views.h"
+#include "platform/haptics.h"
+
+#include <QObject>
+#include <QStringList>
+
+namespace tarvik::testing {
+
+// The shared model and the views' collaborators, built on fakes; what the program's
+// composition root does with the real services. QML reaches it as `MediaTest`.
+class MediaViewsRig : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(bool hapticsOff MEMBER hapticsOff)
+public:
+    static MediaViewsRig& instance();
+
+    // The commands the player received, oldest first.
+    Q_INVOKABLE QStringList commands() const;
+    Q_INVOKABLE int haptics() const { return haptics_.count; }
+    Q_INVOKABLE void setPlaying(bool playing);
+    Q_INVOKABLE void clear();
+
+    MediaManager& model() { return *model_; }
+    MediaViews& views() { return *views_; }
+
+    bool hapticsOff = false;
+
+private:
+    MediaViewsRig();
+
+    class CountingHaptics final : public Haptics {
+    public:
+        void performLevelChange() override { ++count; }
+        int count = 0;
+    };
+
+    FakeScheduler scheduler_;
+    FakeNowPlayingService service_{scheduler_};
+    CountingHaptics haptics_;
+    std::unique_ptr<MediaManager> model_;
+    std::unique_ptr<MediaViews> views_;
+};
+
+} // namespace tarvik::testing
