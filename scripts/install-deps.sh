@@ -23,6 +23,8 @@ PACKAGES=(
   libical-dev tzdata libglib2.0-bin xdg-utils
   # code-note highlighting; symbols are SVG
   libsource-highlight-dev libqt6svg6
+  # settings window and view kit: blur, symbols, a compositor for animated windows
+  qml6-module-qt5compat-graphicaleffects xcompmgr
   # tests and benchmarks
   libbenchmark-dev xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick python3 xclip
   dbus python3-dbusmock

@@ -32,6 +32,8 @@
 #include "notch/interaction/notch_pointer_gestures.h"
 #include "notch/interaction/notch_view_model.h"
 #include "settings-model/note_models.h"
+#include "settings-window/settings_window.h"
+#include "platform/app_presence.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -40,6 +42,7 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
+#include <QRandomGenerator>
 #include <QScreen>
 
 #include <cmath>
@@ -673,9 +676,50 @@ void WindowsManager::showSettings(TarvikState* state, const QString& pane, QScre
     });
 }
 
-void WindowsManager::openSettings(const QString& pane, QScreen*)
+void WindowsManager::openSettings(const QString& pane, QScreen* screen)
 {
     Q_EMIT settingsRequested(pane);
+    ensureSettingsWindowController().open(pane, screen);
+}
+
+// ---- settings window --------------------------------------------------------------------
+
+SettingsWindow& WindowsManager::ensureSettingsWindowController()
+{
+    if (settingsWindow_)
+        return *settingsWindow_;
+    SettingsWindow::Deps deps;
+    deps.defaults = Services::current().defaults;
+    deps.presence = Services::current().appPresence;
+    deps.scheduler = &scheduler_;
+    deps.lockedOutlines = [this](QScreen* screen) {
+        QList<QRectF> outlines;
+        for (const auto& kit : displayKits_) {
+            if (screen && kit->screen.screen != screen)
+                continue;
+            if (const std::optional<QRectF> outline = kit->tarvik->lockedDragOutline())
+                outlines << *outline;
+        }
+        return outlines;
+    };
+    deps.randomSide = [] { return QRandomGenerator::global()->bounded(2) == 0 ? -1 : 1; };
+    deps.pumps = [](QQuickWindow* window, std::function<void()> tick) {
+        return WindowFramePump::create(window, std::move(tick));
+    };
+    settingsWindow_ = std::make_unique<SettingsWindow>(std::move(deps));
+    connect(settingsWindow_.get(), &SettingsWindow::closing, this,
+            [this](QWindow* window) { restoreAccessoryPolicy(window); });
+    return *settingsWindow_;
+}
+
+bool WindowsManager::isSettingsWindowVisible() const
+{
+    return settingsWindow_ && settingsWindow_->isVisible();
+}
+
+void WindowsManager::restoreAccessoryPolicy(QWindow* closing)
+{
+    ensureSettingsWindowController().restoreAccessoryPolicy(closing, hasExpandedNoteWindow());
 }
 
 // ---- extended dynamic range -------------------------------------------------------------

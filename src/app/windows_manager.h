@@ -16,6 +16,7 @@
 
 class QQmlEngine;
 class QScreen;
+class QWindow;
 
 namespace tarvik {
 
@@ -26,6 +27,7 @@ class HoverShield;
 class PointerLocation;
 class Indicator;
 class NotchViewModel;
+class SettingsWindow;
 class NotchActions;
 class NotchScrollGestures;
 class TarvikState;
@@ -74,7 +76,11 @@ public:
 
     // Opens the settings window at `pane` (default pane when empty) on `screen`.
     virtual void openSettings(const QString& pane = {}, QScreen* screen = nullptr);
-    virtual bool isSettingsWindowVisible() const { return false; }
+    virtual bool isSettingsWindowVisible() const;
+    // The settings window, made on first use.
+    SettingsWindow& ensureSettingsWindowController();
+    // Back to the accessory policy unless a window of ours still needs the regular one.
+    void restoreAccessoryPolicy(QWindow* closing = nullptr);
     virtual bool hasExpandedNoteWindow() const { return false; }
 
     ExpandedNoteManager& expandedNoteManager() const { return *expandedNoteManager_; }
@@ -121,6 +127,7 @@ private:
     std::unique_ptr<FileDragApproachMonitor> fileDragApproachMonitor_;
     std::unique_ptr<QObject> edrObservation_;
     std::unique_ptr<QQmlEngine> qmlEngine_;
+    std::unique_ptr<SettingsWindow> settingsWindow_;
 };
 
 } // namespace tarvik

@@ -1,0 +1,6 @@
+import QtQuick
+import Tarvik.SettingsWindow
+
+PlaceholderPane {
+    title: "Drop Area"
+}

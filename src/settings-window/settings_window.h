@@ -1,0 +1,80 @@
+#pragma once
+
+#include "settings-window/settings_window_mover.h"
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QRectF>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QQmlEngine;
+class QQuickWindow;
+class QScreen;
+class QWindow;
+
+namespace tarvik {
+
+class AppPresence;
+class Scheduler;
+class UserDefaults;
+
+// The settings window: made on first use and kept for the life of the process, shown on
+// the asked pane and placed on the asked screen clear of notches held open; its frame is
+// kept in the user defaults.
+class SettingsWindow : public QObject {
+    Q_OBJECT
+public:
+    struct Deps {
+        UserDefaults* defaults = nullptr;
+        AppPresence* presence = nullptr;
+        Scheduler* scheduler = nullptr;
+        // Outlines of the notches held open on a screen (every screen for none), in Qt's
+        // coordinates.
+        std::function<QList<QRectF>(QScreen*)> lockedOutlines;
+        // -1 or +1, each with equal chance.
+        std::function<int()> randomSide;
+        SettingsWindowSpringMover::PumpFactory pumps;
+    };
+
+    explicit SettingsWindow(Deps deps, QObject* parent = nullptr);
+    ~SettingsWindow() override;
+
+    // Makes the window when there is none; false when it cannot be made.
+    bool ensure();
+    // Shows the window on `pane` (the current one when empty) and, when it was hidden,
+    // places it on `screen` (the primary one when none).
+    void open(const QString& pane = {}, QScreen* screen = nullptr);
+    bool isVisible() const;
+    QQuickWindow* window() const;
+    QString currentPane() const;
+
+    // Back to the accessory policy unless this window stays open or `noteWindowOpen`.
+    void restoreAccessoryPolicy(QWindow* closing, bool noteWindowOpen);
+
+    // Moves the window when a notch held open covers its title bar.
+    void moveClearOfNotch();
+    SettingsWindowSpringMover* activeMover() const { return activeMover_; }
+    bool lastMoveWentDown() const { return lastMoveWentDown_; }
+
+Q_SIGNALS:
+    // The window is about to close.
+    void closing(QWindow* window);
+
+private:
+    void place(QScreen* screen);
+    void bringForward();
+    void saveFrame();
+    void applySavedFrame();
+
+    Deps deps_;
+    std::unique_ptr<QQmlEngine> engine_;
+    QPointer<QQuickWindow> window_;
+    QPointer<SettingsWindowSpringMover> activeMover_;
+    bool lastMoveWentDown_ = false;
+};
+
+} // namespace tarvik

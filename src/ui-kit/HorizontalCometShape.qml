@@ -1,0 +1,5 @@
+import Tarvik.UiKit
+
+KitShape {
+    kind: KitShape.Comet
+}

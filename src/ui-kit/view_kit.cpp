@@ -1,0 +1,100 @@
+#include "view_kit.h"
+
+#include "ui-kit/number_field.h"
+#include "ui-kit/view_kit_rules.h"
+
+#include <QSizeF>
+
+namespace tarvik {
+
+QVariantMap ViewKit::batteryLook(int percentage, bool charging) const
+{
+    const view_kit::BatteryLook look =
+        view_kit::batteryLook(percentage < 0 ? std::nullopt : std::optional<int>(percentage), charging);
+    return {{QStringLiteral("percentage"), look.percentage}, {QStringLiteral("charging"), look.charging},
+            {QStringLiteral("full"), look.full}, {QStringLiteral("red"), look.red},
+            {QStringLiteral("centreText"), look.centreText}};
+}
+
+double ViewKit::batteryRockAngle(double t) const
+{
+    return view_kit::batteryRockAngle(t);
+}
+
+double ViewKit::circleSymbolOpacity(bool fade, bool hovering) const
+{
+    return view_kit::circleSymbolOpacity(fade, hovering);
+}
+
+bool ViewKit::circleButtonSpins(bool spinsOnPress, bool reduceMotion) const
+{
+    return view_kit::circleButtonSpins(spinsOnPress, reduceMotion);
+}
+
+QVariant ViewKit::wheelScrollX(double x0, double viewWidth, double documentWidth, double dx, double dy) const
+{
+    const std::optional<double> x = view_kit::wheelScrollX(x0, viewWidth, documentWidth, dx, dy);
+    return x ? QVariant(*x) : QVariant();
+}
+
+QString ViewKit::withoutWhitespace(const QString& text) const
+{
+    return view_kit::withoutWhitespace(text);
+}
+
+QVariantMap ViewKit::marqueePlan(double contentWidth, double contentHeight, double windowWidth, double windowHeight,
+                                 double spacing, double horizontalPadding, double fadeLength, double speed) const
+{
+    const view_kit::MarqueePlan p = view_kit::marqueePlan(contentWidth, contentHeight, windowWidth, windowHeight,
+                                                          spacing, horizontalPadding, fadeLength, speed);
+    return {{QStringLiteral("visible"), p.visible}, {QStringLiteral("scrolls"), p.scrolls},
+            {QStringLiteral("secondCopy"), p.secondCopy}, {QStringLiteral("leadingPadding"), p.leadingPadding},
+            {QStringLiteral("fade"), p.fade}, {QStringLiteral("distance"), p.distance},
+            {QStringLiteral("duration"), p.duration}};
+}
+
+QString ViewKit::remainingText(double nowSeconds, double initialDate, double maxTimeInHours) const
+{
+    return view_kit::remainingText(nowSeconds, initialDate, maxTimeInHours);
+}
+
+QString ViewKit::timeLeftText(bool charging, int percentage, int minutesUntilEmpty) const
+{
+    return view_kit::timeLeftText(charging, percentage,
+                                  minutesUntilEmpty < 0 ? std::nullopt : std::optional<int>(minutesUntilEmpty));
+}
+
+QRectF ViewKit::wallpaperVisibleRect(double screenWidth, double screenHeight, double viewWidth,
+                                     double viewHeight) const
+{
+    return view_kit::wallpaperVisibleRect(QSizeF(screenWidth, screenHeight), QSizeF(viewWidth, viewHeight));
+}
+
+QVariantMap ViewKit::sliderRange(double lower, double upper, double value, bool nonNegative) const
+{
+    const number_field::Range r = number_field::sliderRange({lower, upper}, value, nonNegative);
+    return {{QStringLiteral("lower"), r.lower}, {QStringLiteral("upper"), r.upper}};
+}
+
+bool ViewKit::steppedSlider(double lower, double upper, double step, int useTickMarks) const
+{
+    return number_field::steppedSlider({lower, upper}, step,
+                                       useTickMarks < 0 ? std::nullopt : std::optional<bool>(useTickMarks > 0));
+}
+
+double ViewKit::snappedSliderValue(double written, double step, double lower, double upper, bool nonNegative) const
+{
+    return nonNegative ? number_field::snappedNonNegative(written, step)
+                       : number_field::snappedSigned(written, step, {lower, upper});
+}
+
+bool OutsetMask::contains(const QPointF& point) const
+{
+    if (!target_)
+        return false;
+    return view_kit::outsetShape(QRectF(0, 0, target_->width(), target_->height()), top_, leading_, bottom_,
+                                 trailing_, cornerRadius_)
+        .contains(point);
+}
+
+} // namespace tarvik

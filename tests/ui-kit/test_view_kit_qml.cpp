@@ -1,0 +1,148 @@
+// The view kit's QML faces wired to their rules, in real windows of the offscreen platform.
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+#include <memory>
+
+Q_IMPORT_QML_PLUGIN(Tarvik_UiKitPlugin)
+
+class ViewKitQmlTest : public QObject {
+    Q_OBJECT
+    QQmlEngine engine_;
+    std::unique_ptr<QObject> root_;
+
+    QQuickItem* load(const QByteArray& body)
+    {
+        QQmlComponent component(&engine_);
+        component.setData("import QtQuick\nimport QtQuick.Controls\nimport Tarvik.UiKit\nWindow {\n"
+                          "width: 400; height: 200; visible: true\n" + body + "\n}",
+                          QUrl(QStringLiteral("qrc:/test.qml")));
+        root_.reset(component.create());
+        if (!root_) {
+            qWarning() << component.errorString();
+            return nullptr;
+        }
+        auto* window = qobject_cast<QQuickWindow*>(root_.get());
+        if (!QTest::qWaitForWindowExposed(window))
+            return nullptr;
+        return window->contentItem();
+    }
+
+    void type(const char* text)
+    {
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(qobject_cast<QWindow*>(root_.get()), *c);
+    }
+
+    template <typename T = QQuickItem>
+    T* find(const char* name) const
+    {
+        return root_->findChild<T*>(QString::fromLatin1(name));
+    }
+
+private Q_SLOTS:
+    void initTestCase() { engine_.addImportPath(QStringLiteral("qrc:/")); }
+
+    void numberFieldTypingReturnAndEscape()
+    {
+        QVERIFY(load("SliderNumberField { objectName: 'field'; upper: 10; decimal: true; value: 2 }"));
+        auto* field = find("field");
+        field->forceActiveFocus();
+        QTest::keyClick(qobject_cast<QWindow*>(root_.get()), Qt::Key_A, Qt::ControlModifier);
+        type("1,5");
+        QTest::keyClick(qobject_cast<QWindow*>(root_.get()), Qt::Key_Return);
+        QCOMPARE(field->property("value").toDouble(), 1.5);
+        QVERIFY(!field->hasActiveFocus());
+
+        field->forceActiveFocus();
+        // A step of 1 over 0...10, landing on a whole number: halves go up.
+        QTest::keyClick(qobject_cast<QWindow*>(root_.get()), Qt::Key_Up);
+        QCOMPARE(field->property("value").toDouble(), 3.0);
+        QTest::keyClick(qobject_cast<QWindow*>(root_.get()), Qt::Key_Escape);
+        QCOMPARE(field->property("value").toDouble(), 1.5);
+        QCOMPARE(field->property("text").toString(), QStringLiteral("1.5"));
+    }
+
+    void sliderDoubleClickDoesNotReachOuterReset()
+    {
+        QVERIFY(load("QtObject { id: setting; objectName: 'setting'; property real value: 30 }\n"
+                     "ResetToDefault { width: 300; height: 40; target: setting; defaultValue: 5\n"
+                     "  SliderPlus { objectName: 'plus'; rangeUpper: 100; step: 1; value: setting.value\n"
+                     "    onValueChanged: setting.value = value } }\n"
+                     "Item { objectName: 'outside'; y: 100; width: 300; height: 40\n"
+                     "  ResetToDefault { anchors.fill: parent; target: setting; defaultValue: 5\n"
+                     "    Item { anchors.fill: parent; ResetOnDoubleClick {} } } }"));
+        auto* plus = find("plus");
+        auto* slider = plus->findChild<QQuickItem*>(QString(), Qt::FindChildrenRecursively);
+        QVERIFY(slider);
+        // A reset reached from inside the slider's own area stops at its shield.
+        QQmlComponent handler(&engine_);
+        handler.setData("import Tarvik.UiKit\nResetOnDoubleClick {}", QUrl(QStringLiteral("qrc:/handler.qml")));
+        std::unique_ptr<QObject> tap(handler.beginCreate(engine_.rootContext()));
+        tap->setParent(slider);
+        handler.completeCreate();
+        auto* window = qobject_cast<QWindow*>(root_.get());
+        const QPoint onSlider = slider->mapToScene(QPointF(slider->width() / 2, slider->height() / 2)).toPoint();
+        QTest::mouseDClick(window, Qt::LeftButton, {}, onSlider);
+        QTest::qWait(50);
+        QVERIFY(find<QObject>("setting")->property("value").toDouble() != 5.0);
+        // The same double click elsewhere resets.
+        QTest::mouseDClick(window, Qt::LeftButton, {}, QPoint(150, 120));
+        QTRY_COMPARE(find<QObject>("setting")->property("value").toDouble(), 5.0);
+    }
+
+    void whitespaceFreeField()
+    {
+        QVERIFY(load("FixedWidthTextField { objectName: 'field'; width: 200 }"));
+        auto* field = find("field");
+        field->forceActiveFocus();
+        type("a b c");
+        QCOMPARE(field->property("value").toString(), QStringLiteral("abc"));
+        QCOMPARE(field->property("text").toString(), QStringLiteral("abc"));
+    }
+
+    void circleButtonPressAdvancesTickOnce()
+    {
+        QVERIFY(load("CircleButton { objectName: 'button'; x: 20; y: 20; iconName: 'clock'; hitLeading: 6\n"
+                     "  property int actions: 0; onClicked: actions += 1 }"));
+        auto* button = find("button");
+        auto* window = qobject_cast<QWindow*>(root_.get());
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(33, 33));
+        QCOMPARE(button->property("pressTick").toInt(), 1);
+        QCOMPARE(button->property("actions").toInt(), 1);
+        // Inside the leading outset, outside the circle's square corner.
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(16, 33));
+        QCOMPARE(button->property("actions").toInt(), 2);
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(21, 21));
+        QCOMPARE(button->property("actions").toInt(), 2);
+    }
+
+    void kitViewsLoad_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("battery") << QByteArray("BatteryIconView { percentage: 19 }");
+        QTest::newRow("full battery") << QByteArray("BatteryIconView { percentage: 100 }");
+        QTest::newRow("blank") << QByteArray("BlankView { message: 'Nothing here' }");
+        QTest::newRow("logo") << QByteArray("LogoView {}");
+        QTest::newRow("toggle") << QByteArray("ColoredToggle { text: 'On' }");
+        QTest::newRow("marquee") << QByteArray("TheMarquee { width: 100; content: Component { Text { text: 'a long line of text that scrolls' } } }");
+        QTest::newRow("counter") << QByteArray("TimeCounter { maxTimeInHours: 1; initialDate: Date.now() / 1000 }");
+        QTest::newRow("time left") << QByteArray("TimeLeftView { width: 40; height: 40; percentage: 80; charging: true }");
+        QTest::newRow("wallpaper") << QByteArray("ActualSizeCurrentWallpaperView { width: 100; height: 50 }");
+        QTest::newRow("shapes") << QByteArray("Row { HorizontalCometShape { width: 100; height: 20 } RoundedTriangle { width: 20; height: 20 } SunShape { width: 30; height: 30 } }");
+        QTest::newRow("wheel strip") << QByteArray("HScrollAllowingScrollWheelView { width: 100; height: 30; Rectangle { width: 500; height: 30 } }");
+        QTest::newRow("signed slider") << QByteArray("SliderPlusNegative { rangeLower: -10; rangeUpper: 10 }");
+    }
+    void kitViewsLoad()
+    {
+        QFETCH(QByteArray, body);
+        QVERIFY(load(body));
+    }
+};
+
+QTEST_MAIN(ViewKitQmlTest)
+#include "test_view_kit_qml.moc"
