@@ -15,6 +15,9 @@ class InputRegion;
 class PanelWindowHints;
 class GlobalInputMonitor;
 class NowPlayingService;
+class KeyTapFactory;
+class AudioOutput;
+class LevelReader;
 
 // The platform services the program runs on. `main()` installs the real ones; tests
 // install fakes. Process-wide `shared()` objects take their collaborators from here.
@@ -32,6 +35,9 @@ struct Services {
     PanelWindowHints* panelHints = nullptr;
     GlobalInputMonitor* inputMonitor = nullptr;
     NowPlayingService* nowPlaying = nullptr;
+    KeyTapFactory* keyTaps = nullptr;
+    AudioOutput* audioOutput = nullptr;
+    LevelReader* backlight = nullptr;
 
     // The installed services; every member is set once `install` has run.
     static Services& current();
