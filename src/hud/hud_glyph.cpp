@@ -21,11 +21,11 @@ QPainterPath HudGlyph::glyphPath() const
 {
     const QRectF r = QRectF(0, 0, width(), height()).adjusted(margin_, margin_, -margin_, -margin_);
     switch (shape_) {
-    case Shape::sun:
+    case Shape::Sun:
         return SunShape{raysLength_}.path(r);
-    case Shape::comet:
+    case Shape::Comet:
         return HorizontalCometShape{leadingScale_, trailingScale_, true, 1.0}.path(r);
-    case Shape::wave: {
+    case Shape::Wave: {
         // A closing parenthesis from the right edge's middle to both left corners.
         QPainterPath p;
         if (r.width() <= 0 || r.height() <= 0)
@@ -47,7 +47,7 @@ void HudGlyph::paint(QPainter* painter)
     if (path.isEmpty())
         return;
     painter->setRenderHint(QPainter::Antialiasing);
-    const bool filled = shape_ == Shape::comet;
+    const bool filled = shape_ == Shape::Comet;
     // The glow: the glyph widened in a few soft layers of the glow colour.
     const double strength = std::clamp(glowOpacity_, 0.0, 1.0);
     if (strength > 0.0 && glowRadius_ > 0.0) {

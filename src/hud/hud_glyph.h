@@ -14,7 +14,7 @@ class HudGlyph : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
 public:
-    enum class Shape { sun, comet, wave };
+    enum class Shape { Sun, Comet, Wave };
     Q_ENUM(Shape)
 private:
     Q_PROPERTY(Shape shape MEMBER shape_ WRITE setShape NOTIFY changed)
@@ -62,7 +62,7 @@ private:
         update();
     }
 
-    Shape shape_ = Shape::sun;
+    Shape shape_ = Shape::Sun;
     double margin_ = 0.0;
     double raysLength_ = 1.0;
     double leadingScale_ = 0.5;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 namespace tarvik {
@@ -13,6 +14,8 @@ class HudRules : public QObject {
 public:
     using QObject::QObject;
     Q_INVOKABLE double indicatorWidth(double notchWidth) const;
+    // Whether an indicator gadget is of the volume kind (its `kind` names "volume").
+    Q_INVOKABLE bool isVolume(const QVariant& indicator) const;
 };
 
 } // namespace tarvik

@@ -7,9 +7,9 @@ Item {
     id: root
     objectName: "indicatorView"
 
-    // The indicator gadget (id, kind, value); `volume` tells the kind.
+    // The indicator gadget (id, kind, value).
     required property var indicator
-    required property bool volume
+    readonly property bool volume: HudRules.isVolume(indicator)
     property real notchWidth: 0
     property bool disableColors: false
 

@@ -1,6 +1,7 @@
 #include "x11_key_tap.h"
 
 #include "platform/key_repeater.h"
+#include "x11_util.h"
 
 #include <QLoggingCategory>
 #include <QThread>
@@ -262,6 +263,11 @@ void X11KeyTap::handle(void* generic)
             xkbType == XCB_XKB_CONTROLS_NOTIFY)
             remap();
     }
+}
+
+std::unique_ptr<KeyTapBackend> X11KeyTapFactory::makeKeyTap()
+{
+    return std::make_unique<X11KeyTap>(qtDisplayName());
 }
 
 } // namespace tarvik::x11

@@ -61,4 +61,10 @@ private:
     std::unique_ptr<Repeat> repeat_;
 };
 
+// A new tap on the display Qt runs on, for every start of the key listener.
+class X11KeyTapFactory final : public KeyTapFactory {
+public:
+    std::unique_ptr<KeyTapBackend> makeKeyTap() override;
+};
+
 } // namespace tarvik::x11
