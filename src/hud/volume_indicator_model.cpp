@@ -47,6 +47,8 @@ void VolumeIndicatorModel::show(const QString& id, double value)
     id_ = id;
     value_ = value;
     Q_EMIT inputChanged();
+    if (first)
+        stepper_.reset(); // the first indicator's row starts filled
     relayout();
     if (first || !newId)
         return;

@@ -1,5 +1,6 @@
 #include "shapes.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -58,7 +59,8 @@ QPainterPath SunShape::path(const QRectF& rect) const
     const double core = 0.18 * w;
     p.addEllipse(c, core, core);
     const double rIn = core + 0.16 * w;
-    const double rOut = rIn + raysLength * (core - 2.0);
+    // A ray of no length stays a point, so a round cap still draws its dot.
+    const double rOut = std::max(rIn + raysLength * (core - 2.0), rIn + 1e-3);
     for (int k = 0; k < 8; ++k) {
         const double t = k * std::numbers::pi / 4.0;
         p.moveTo(c.x() + rIn * std::cos(t), c.y() + rIn * std::sin(t));
