@@ -37,6 +37,9 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     // Arguments are URLs handed over by the desktop (open-URL requests).
     QStringList urls = QGuiApplication::arguments().mid(1);
 
+    // Before the instance socket exists: a quit signal from then on takes the quit steps.
+    QuitSignals quitSignals;
+
     SingleInstance single;
     if (single.forwardToRunningInstance(urls))
         return 0;
@@ -103,7 +106,6 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
         delegate.openUrls(parsed);
     });
 
-    QuitSignals quitSignals;
     QObject::connect(&quitSignals, &QuitSignals::quitRequested, &app, [] { QCoreApplication::quit(); });
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&] {
         delegate.applicationWillTerminate();
