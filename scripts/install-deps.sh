@@ -16,7 +16,11 @@ PACKAGES=(
   libsqlite3-dev
   # X11 input shape, raw input events
   libxcb1-dev libxcb-shape0-dev libxcb-xinput-dev libx11-dev libx11-xcb-dev
-  libxkbcommon-dev libgl-dev libegl-dev libgl1-mesa-dri
+  libxkbcommon-dev libxkbcommon-x11-dev libxcb-xkb-dev libgl-dev libegl-dev libgl1-mesa-dri
+  # output volume (tests run a private server driven by pactl)
+  libpulse-dev pulseaudio pulseaudio-utils
+  # SVG symbols
+  libqt6svg6
   # geometry
   libpolyclipping-dev
   # calendars: iCalendar files, zone data, the default calendar application

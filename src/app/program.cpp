@@ -11,9 +11,12 @@
 #include "platform/linux/mpris/mpris_now_playing.h"
 #include "platform/linux/portal_settings_reader.h"
 #include "platform/linux/posix_file_ops.h"
+#include "platform/linux/pulse/pulse_audio_output.h"
+#include "platform/linux/sysfs_backlight.h"
 #include "platform/linux/x11/x11_focus_backend.h"
 #include "platform/linux/x11/x11_global_input_monitor.h"
 #include "platform/linux/x11/x11_input_region.h"
+#include "platform/linux/x11/x11_key_tap.h"
 #include "platform/linux/x11/x11_natural_scrolling.h"
 #include "platform/linux/x11/x11_panel_window_hints.h"
 #include "platform/linux/x11/x11_root_wallpaper.h"
@@ -80,17 +83,21 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     linux_platform::mpris::MprisNowPlayingService nowPlaying(QDBusConnection::sessionBus(), scheduler);
     linux_platform::PosixFileOps fileOps;
     linux_platform::InotifyFileWatch fileWatch;
+    linux_platform::PulseAudioOutput audioOutput;
+    linux_platform::SysfsBacklight backlight;
     // Window services: X11 where the program runs on it, inert ones elsewhere.
     std::unique_ptr<FocusBackend> focusBackend;
     std::unique_ptr<InputRegion> inputRegion;
     std::unique_ptr<PanelWindowHints> panelHints;
     std::unique_ptr<GlobalInputMonitor> inputMonitor;
     std::unique_ptr<NaturalScrolling> naturalScrolling;
+    std::unique_ptr<KeyTapFactory> keyTaps;
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         focusBackend = std::make_unique<x11::X11FocusBackend>();
         inputRegion = std::make_unique<x11::X11InputRegion>();
         panelHints = std::make_unique<x11::X11PanelWindowHints>();
         inputMonitor = std::make_unique<x11::X11GlobalInputMonitor>();
+        keyTaps = std::make_unique<x11::X11KeyTapFactory>();
         // The X server turns naturally scrolling devices' deltas without telling Qt.
         naturalScrolling = std::make_unique<x11::X11NaturalScrolling>();
     } else {
@@ -116,6 +123,9 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     services.naturalScrolling = naturalScrolling.get();
     services.fileOps = &fileOps;
     services.fileWatch = &fileWatch;
+    services.keyTaps = keyTaps.get();
+    services.audioOutput = &audioOutput;
+    services.backlight = &backlight;
     Services::install(services);
 
     AppDelegate delegate;

@@ -4,6 +4,9 @@
 #include "panel/tarvik_state.h"
 #include "app/utilities.h"
 #include "media/media_manager.h"
+#include "hud/hud_side_effects.h"
+#include "hud/volume_and_brightness_listener.h"
+#include "platform/audio_output.h"
 #include "notch/interaction/frame_pump.h"
 #include "notch/interaction/hover_shield.h"
 #include "notch/interaction/notch_scroll_gestures.h"
@@ -218,6 +221,27 @@ void WindowsManager::start()
     });
 
     followEdr();
+    startHud();
+}
+
+void WindowsManager::startHud()
+{
+    const Services& services = Services::current();
+    if (!services.audioOutput || !services.backlight)
+        return;
+    // The key path shows each level through the window manager only, so a screen rebuild
+    // leaves it nothing stale to write to.
+    QPointer<WindowsManager> self(this);
+    hud_ = std::make_unique<HudSideEffects>(
+        VolumeAndBrightnessListener::shared(), *services.audioOutput, *services.backlight, scheduler_, userDefaults(),
+        [self](IndicatorKeyPath::Kind kind, double value, bool allScreens) {
+            if (!self)
+                return;
+            const Indicator indicator(
+                kind == IndicatorKeyPath::Kind::volume ? Indicator::Kind::volume : Indicator::Kind::brightness, value);
+            self->routeIndicator(indicator, allScreens, AnimationSpec::of(Spring{0.3, 0.7}));
+        });
+    hud_->configure();
 }
 
 QSizeF WindowsManager::notchSize(const ScreenInfo& screen)
@@ -644,9 +668,18 @@ void WindowsManager::applyPanelEdr(DisplayKit& kit, bool on)
 
 void WindowsManager::routeIndicator(const std::optional<Indicator>& indicator, bool allScreens)
 {
+    routeIndicator(indicator, allScreens, AnimationSpec{});
+}
+
+void WindowsManager::routeIndicator(const std::optional<Indicator>& indicator, bool allScreens,
+                                    const AnimationSpec& animation)
+{
+    auto show = [&](TarvikState& state) {
+        state.withAnimation(animation, [&] { state.setIndicator(indicator); });
+    };
     if (allScreens) {
         for (const auto& kit : displayKits_)
-            kit->tarvik->setIndicator(indicator);
+            show(*kit->tarvik);
         return;
     }
     const std::optional<ScreenInfo> main = screens_.mainScreen();
@@ -654,7 +687,7 @@ void WindowsManager::routeIndicator(const std::optional<Indicator>& indicator, b
         return;
     for (const auto& kit : displayKits_) {
         if (kit->screen.key == main->key) {
-            kit->tarvik->setIndicator(indicator);
+            show(*kit->tarvik);
             return;
         }
     }

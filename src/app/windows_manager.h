@@ -20,7 +20,9 @@ class QWindow;
 
 namespace tarvik {
 
+struct AnimationSpec;
 class ExpandedNoteManager;
+class HudSideEffects;
 class FileDragApproachMonitor;
 class HapticFeedback;
 class HoverShield;
@@ -64,6 +66,7 @@ public:
 
     // Shows (or clears) the volume or brightness indicator on every screen or the main one.
     void routeIndicator(const std::optional<Indicator>& indicator, bool allScreens);
+    void routeIndicator(const std::optional<Indicator>& indicator, bool allScreens, const AnimationSpec& animation);
     // Opens the settings window; while widgets are edited on `state`, ends editing first.
     void showSettings(TarvikState* state, const QString& pane, QScreen* screen);
 
@@ -105,6 +108,7 @@ protected:
 
 private:
     std::unique_ptr<DisplayKit> makeDisplayKit(const ScreenInfo& screen);
+    void startHud();
     // Joins a panel's pointer model to its window, state, actions and notch view.
     void wirePointer(DisplayKit& kit, NotchViewModel& model);
     NotchScrollGestures* makeScrollGestures(DisplayKit& kit, NotchViewModel& model, NotchActions& actions);
@@ -128,6 +132,7 @@ private:
     std::unique_ptr<QObject> edrObservation_;
     std::unique_ptr<QQmlEngine> qmlEngine_;
     std::unique_ptr<SettingsWindow> settingsWindow_;
+    std::unique_ptr<HudSideEffects> hud_;
 };
 
 } // namespace tarvik

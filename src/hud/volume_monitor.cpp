@@ -1,11 +1,45 @@
 #include "volume_monitor.h"
 
+#include "live-activities/bluetooth_manager.h"
+#include "platform/audio_output.h"
+#include "platform/services.h"
+
+#include <algorithm>
+#include <cmath>
+
 namespace tarvik {
+
+VolumeMonitor::VolumeMonitor(AudioOutput* output, OutputDeviceChange onOutputDeviceChange, QObject* parent)
+    : QObject(parent), onOutputDeviceChange_(std::move(onOutputDeviceChange))
+{
+    if (!output)
+        return;
+    connect(output, &AudioOutput::outputVolumeChanged, this, &VolumeMonitor::setVolume);
+    connect(output, &AudioOutput::defaultOutputChanged, this,
+            [this](const QString& name, const QVariantMap& properties) {
+                if (onOutputDeviceChange_)
+                    onOutputDeviceChange_(name, properties);
+            });
+}
 
 VolumeMonitor& VolumeMonitor::shared()
 {
-    static auto* instance = new VolumeMonitor;
+    static auto* instance = new VolumeMonitor(Services::current().audioOutput,
+                                              [](const QString& name, const QVariantMap& properties) {
+                                                  BluetoothManager::shared().handleOutputDeviceChange(name, properties);
+                                              });
     return *instance;
+}
+
+void VolumeMonitor::setVolume(double volume)
+{
+    if (!std::isfinite(volume))
+        return;
+    volume = std::clamp(volume, 0.0, 1.0);
+    if (volume == volume_)
+        return;
+    volume_ = volume;
+    Q_EMIT volumeChanged();
 }
 
 } // namespace tarvik

@@ -17,3 +17,12 @@ void BluetoothManager::start()
 }
 
 } // namespace tarvik
+
+namespace tarvik {
+
+void BluetoothManager::handleOutputDeviceChange(const QString&, const QVariantMap&)
+{
+    // Which outputs count as a connected device is the device monitor's to decide.
+}
+
+} // namespace tarvik

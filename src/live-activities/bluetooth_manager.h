@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
+#include <QVariantMap>
 
 namespace tarvik {
 
@@ -15,6 +17,9 @@ public:
     // Starts the device set-up once; later calls do nothing.
     void start();
     bool setupStarted() const { return setupStarted_; }
+
+    // A new default audio output, with its name and properties.
+    void handleOutputDeviceChange(const QString& name, const QVariantMap& properties);
 
 Q_SIGNALS:
     void setupStartedChanged();

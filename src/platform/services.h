@@ -18,6 +18,9 @@ class NowPlayingService;
 class NaturalScrolling;
 class FileOps;
 class FileWatch;
+class KeyTapFactory;
+class AudioOutput;
+class LevelReader;
 
 // The platform services the program runs on. `main()` installs the real ones; tests
 // install fakes. Process-wide `shared()` objects take their collaborators from here.
@@ -38,6 +41,9 @@ struct Services {
     NaturalScrolling* naturalScrolling = nullptr; // none: wheel events are believed
     FileOps* fileOps = nullptr;
     FileWatch* fileWatch = nullptr;
+    KeyTapFactory* keyTaps = nullptr;
+    AudioOutput* audioOutput = nullptr;
+    LevelReader* backlight = nullptr;
 
     // The installed services; every member is set once `install` has run, except where
     // a member says what none means.

@@ -90,8 +90,7 @@ void RootViewTest::notchViewShowsThePanelState()
 
     auto* notchView = root->findChild<QQuickItem*>(QStringLiteral("notchView"));
     auto* notch = root->findChild<QQuickItem*>(QStringLiteral("notch"));
-    auto* bar = root->findChild<QQuickItem*>(QStringLiteral("indicatorBar"));
-    QVERIFY(notchView && notch && bar);
+    QVERIFY(notchView && notch);
     QCOMPARE(qvariant_cast<QObject*>(notchView->property("viewModel")), logic.viewModel());
     auto* env = qobject_cast<Env*>(qmlAttachedPropertiesObject<Env>(notchView));
     QVERIFY(env);
@@ -101,7 +100,7 @@ void RootViewTest::notchViewShowsThePanelState()
     QCOMPARE(sizeOf(notch), QSizeF(200, 30));
     QCOMPARE(notch->x(), (1512 - 200) / 2.0);
     QCOMPARE(notch->y(), 0.0);
-    QVERIFY(!bar->isVisible());
+    QVERIFY(!root->findChild<QQuickItem*>(QStringLiteral("indicatorView")));
 
     // Open pages take the Nook's size (11 x 2 cells by default) below the notch.
     state.setMode(Mode::nook);
@@ -121,9 +120,14 @@ void RootViewTest::notchViewShowsThePanelState()
     QVERIFY(notch->opacity() < 1);
     state.setHidden(false);
 
+    // The indicator takes the closed notch's place, 86 pt wider than the notch.
     state.setIndicator(Indicator(Indicator::Kind::volume, 0.5));
-    QVERIFY(bar->isVisible());
-    QCOMPARE(bar->width(), (200 - 16) * 0.5);
+    auto* indicator = root->findChild<QQuickItem*>(QStringLiteral("indicatorView"));
+    QVERIFY(indicator && indicator->isVisible());
+    QCOMPARE(indicator->width(), 286.0);
+    QCOMPARE(notch->width(), 286.0);
+    QVERIFY(notch->height() > 30);
+    QVERIFY(root->findChild<QQuickItem*>(QStringLiteral("volumeIndicator")));
 
     // A settings write reaches the view; the view and its pointer model stay the same.
     QPointer<QQuickItem> sameView(notchView);

@@ -35,7 +35,10 @@ public:
 class FakeSystemHud final : public SystemHud {
 public:
     bool isSupported() const override { return true; }
+    void suppress() override { ++suppressed; if (log) log->append("suppressSystemHUD"); }
     void restore() override { ++restored; if (log) log->append("restoreSystemHUD"); }
+    bool isRunning() const override { return true; }
+    int suppressed = 0;
     int restored = 0;
     QStringList* log = nullptr;
 };

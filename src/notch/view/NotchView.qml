@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Tarvik.Panel
 import Tarvik.NotchView
+import Tarvik.Hud
 
 // The content of one notch panel: a notch hanging from the top centre that shows the
 // panel's mode, hidden state and indicator, takes the pointer and tells the pointer model
@@ -42,8 +43,11 @@ Item {
             id: notch
             objectName: "notch"
             anchors.horizontalCenter: parent.horizontalCenter
-            width: placeholder.size.width
-            height: placeholder.size.height
+            // The indicator takes the closed notch's place at its own size.
+            readonly property bool showsIndicator: placeholder.showsIndicator && !placeholder.open
+            width: showsIndicator ? indicator.width : placeholder.size.width
+            height: showsIndicator ? Math.max(placeholder.size.height, indicator.height)
+                                   : placeholder.size.height
             opacity: placeholder.opacity
             visible: !root.disableTarvik
             clip: true
@@ -60,16 +64,14 @@ Item {
                 color: "black"
             }
 
-            Rectangle {
-                objectName: "indicatorBar"
-                visible: placeholder.showsIndicator
-                x: 8
-                anchors.bottom: parent.bottom
-                anchors.bottomMargin: 4
-                width: (parent.width - 16) * placeholder.indicatorFraction
-                height: 3
-                radius: 1.5
-                color: "white"
+            Loader {
+                id: indicator
+                active: notch.showsIndicator
+                sourceComponent: IndicatorView {
+                    indicator: content.env.tarvik.indicator
+                    notchWidth: content.env.notchSize.width
+                    disableColors: content.env.liveActivitiesSettings.disableColorsOnAudioHUDReplacement === true
+                }
             }
 
             HoverHandler {

@@ -30,7 +30,9 @@ private:
 class NoSystemHud final : public SystemHud {
 public:
     bool isSupported() const override { return false; }
+    void suppress() override {}
     void restore() override {}
+    bool isRunning() const override { return false; }
 };
 
 // No in-app update framework on Linux.

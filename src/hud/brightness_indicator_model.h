@@ -1,0 +1,115 @@
+#pragma once
+
+#include "hud/indicator_rules.h"
+#include "platform/scheduler.h"
+
+#include <QColor>
+#include <QEasingCurve>
+#include <QObject>
+#include <QPointF>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+namespace tarvik {
+
+// Everything the brightness indicator draws, from the level and the overflow count of
+// presses that no longer change it (up to 15, back to 0 0.35 s after the last press),
+// and the sun's entrance, played once per appearance.
+class BrightnessIndicatorModel : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QVariant indicator READ indicator WRITE setIndicator NOTIFY inputChanged)
+    Q_PROPERTY(double rowWidth READ rowWidth WRITE setRowWidth NOTIFY lookChanged)
+    Q_PROPERTY(double value READ value NOTIFY inputChanged)
+    Q_PROPERTY(double overflowAmount READ overflowAmount NOTIFY lookChanged)
+    Q_PROPERTY(bool sunAppeared READ sunAppeared NOTIFY sunAppearedChanged)
+    Q_PROPERTY(QString labelText READ labelText NOTIFY inputChanged)
+    Q_PROPERTY(double labelWidth READ labelWidth NOTIFY lookChanged)
+    Q_PROPERTY(double cometWidth READ cometWidth NOTIFY lookChanged)
+    Q_PROPERTY(QColor glow READ glow NOTIFY lookChanged)
+    Q_PROPERTY(double effect READ effect NOTIFY lookChanged)
+    Q_PROPERTY(double raysLength READ raysLength NOTIFY lookChanged)
+    Q_PROPERTY(double sunOpacity READ sunOpacity NOTIFY lookChanged)
+    Q_PROPERTY(double sunGlow READ sunGlow NOTIFY lookChanged)
+    Q_PROPERTY(double sunBlur READ sunBlur NOTIFY lookChanged)
+    Q_PROPERTY(double sunScale READ sunScale NOTIFY lookChanged)
+    Q_PROPERTY(QColor c1 READ c1 NOTIFY lookChanged)
+    Q_PROPERTY(QColor c2 READ c2 NOTIFY lookChanged)
+    Q_PROPERTY(QColor c3 READ c3 NOTIFY lookChanged)
+    Q_PROPERTY(QPointF labelCenter READ labelCenter NOTIFY lookChanged)
+    Q_PROPERTY(double labelBlur READ labelBlur NOTIFY lookChanged)
+    Q_PROPERTY(double cometOpacity READ cometOpacity NOTIFY lookChanged)
+    Q_PROPERTY(double cometGlow READ cometGlow NOTIFY lookChanged)
+    Q_PROPERTY(double headScale READ headScale NOTIFY lookChanged)
+    Q_PROPERTY(double tailScale READ tailScale NOTIFY lookChanged)
+    Q_PROPERTY(double cometBlur READ cometBlur NOTIFY lookChanged)
+    Q_PROPERTY(QColor stop0 READ stop0 NOTIFY lookChanged)
+    Q_PROPERTY(QColor stop1 READ stop1 NOTIFY lookChanged)
+public:
+    static constexpr double kOverflowReset = 0.35;
+    static constexpr double kSunDelay = 0.15;
+
+    explicit BrightnessIndicatorModel(QObject* parent = nullptr);
+    BrightnessIndicatorModel(Scheduler& scheduler, QObject* parent = nullptr);
+
+    QVariant indicator() const { return indicator_; }
+    void setIndicator(const QVariant& indicator);
+    void show(const QString& id, double value);
+    double rowWidth() const { return rowWidth_; }
+    void setRowWidth(double width);
+
+    double value() const { return value_; }
+    double overflowAmount() const { return overflow_; }
+    bool sunAppeared() const { return sunAppeared_; }
+    QString labelText() const;
+    double labelWidth() const;
+    double cometWidth() const;
+    const hud::BrightnessLook& look() const { return look_; }
+
+    QColor glow() const { return look_.glow; }
+    double effect() const { return look_.effect; }
+    double raysLength() const { return look_.raysLength; }
+    double sunOpacity() const { return look_.sunOpacity; }
+    double sunGlow() const { return look_.glowA; }
+    double sunBlur() const { return look_.sunBlur; }
+    double sunScale() const { return sunAppeared_ ? look_.sunScale : 0.75; }
+    QColor c1() const { return look_.c1; }
+    QColor c2() const { return look_.c2; }
+    QColor c3() const { return look_.c3; }
+    QPointF labelCenter() const { return look_.labelCenter; }
+    double labelBlur() const { return look_.labelBlur; }
+    double cometOpacity() const { return look_.cometOpacity; }
+    double cometGlow() const { return look_.cometGlow2; }
+    double headScale() const { return look_.headScale; }
+    double tailScale() const { return look_.tailScale; }
+    double cometBlur() const { return look_.cometBlur; }
+    QColor stop0() const { return look_.stop0; }
+    QColor stop1() const { return look_.stop1; }
+
+    // The value spring (response 0.5 s, critically damped) for QML animations.
+    Q_INVOKABLE QEasingCurve valueEasing() const;
+    Q_INVOKABLE int valueDuration() const;
+    // The sun's entrance spring (response 0.5 s, damping 0.7).
+    Q_INVOKABLE QEasingCurve sunEasing() const;
+    Q_INVOKABLE int sunDuration() const;
+
+Q_SIGNALS:
+    void inputChanged();
+    void lookChanged();
+    void sunAppearedChanged();
+
+private:
+    void relook();
+
+    Scheduler& scheduler_;
+    QVariant indicator_;
+    QString id_;
+    double value_ = 0.0;
+    double rowWidth_ = 0.0;
+    double overflow_ = 0.0;
+    bool sunAppeared_ = false;
+    hud::BrightnessLook look_;
+    Debouncer overflowReset_;
+};
+
+} // namespace tarvik

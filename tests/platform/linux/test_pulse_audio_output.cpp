@@ -1,0 +1,144 @@
+#include "hud/volume_monitor.h"
+#include "platform/linux/pulse/pulse_audio_output.h"
+#include "private_pulse.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+#include <optional>
+
+using namespace tarvik;
+using namespace tarvik::linux_platform;
+using namespace tarvik::testing;
+
+namespace {
+
+// One read, waited for.
+std::optional<double> readOnce(PulseAudioOutput& output, QObject* context)
+{
+    bool answered = false;
+    std::optional<double> level;
+    output.read(context, [&](std::optional<double> v) {
+        level = v;
+        answered = true;
+    });
+    if (!QTest::qWaitFor([&] { return answered; }, 5000))
+        qFatal("no answer from the volume reader");
+    return level;
+}
+
+} // namespace
+
+// The output volume against a real, private PulseAudio server.
+class TestPulseAudioOutput : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (!PrivatePulse::available())
+            QSKIP("pulseaudio and pactl are not installed");
+    }
+
+    void levelOfChannels_data()
+    {
+        QTest::addColumn<QList<quint32>>("channels");
+        QTest::addColumn<double>("level");
+        QTest::newRow("none") << QList<quint32>{} << 0.0;
+        QTest::newRow("loudest channel") << QList<quint32>{16384, 32768, 0, 0, 0, 0, 0, 0} << 0.5;
+        QTest::newRow("above normal") << QList<quint32>{98304} << 1.0;
+        QTest::newRow("maximum") << QList<quint32>{0x7fffffffU} << 1.0;
+    }
+    void levelOfChannels()
+    {
+        QFETCH(QList<quint32>, channels);
+        QFETCH(double, level);
+        QCOMPARE(PulseAudioOutput::level(channels.constData(), int(channels.size()), 65536), level);
+        QCOMPARE(PulseAudioOutput::reconnectDelay(1), 1.0);
+        QCOMPARE(PulseAudioOutput::reconnectDelay(4), 8.0);
+        QCOMPARE(PulseAudioOutput::reconnectDelay(40), 10.0);
+    }
+
+    void readsTheDefaultSink_data()
+    {
+        QTest::addColumn<QList<QStringList>>("commands");
+        QTest::addColumn<double>("level"); // < 0: a failed read
+        QTest::newRow("30 %") << QList<QStringList>{{"set-sink-volume", "@DEFAULT_SINK@", "30%"}} << 19660 / 65536.0;
+        QTest::newRow("150 % holds at 1")
+            << QList<QStringList>{{"set-sink-volume", "@DEFAULT_SINK@", "150%"}} << 1.0;
+        QTest::newRow("muted")
+            << QList<QStringList>{{"set-sink-volume", "@DEFAULT_SINK@", "80%"}, {"set-sink-mute", "@DEFAULT_SINK@", "1"}}
+            << 0.0;
+        QTest::newRow("loudest channel") << QList<QStringList>{{"set-sink-volume", "one", "20%", "45%"}}
+                                         << 29491 / 65536.0;
+        QTest::newRow("follows a new default")
+            << QList<QStringList>{{"set-sink-volume", "two", "60%"}, {"set-default-sink", "two"}} << 39321 / 65536.0;
+        QTest::newRow("no default sink")
+            << QList<QStringList>{{"unload-module", "module-null-sink"}} << -1.0;
+    }
+    void readsTheDefaultSink()
+    {
+        QFETCH(QList<QStringList>, commands);
+        QFETCH(double, level);
+        PrivatePulse pulse;
+        QVERIFY(pulse.start());
+        for (const QStringList& c : commands)
+            QVERIFY2(pulse.pactl(c), qPrintable(c.join(' ')));
+        PulseAudioOutput output(pulse.server());
+        QTRY_VERIFY(output.isConnected());
+        const auto read = readOnce(output, this);
+        if (level < 0) {
+            QCOMPARE(read, std::nullopt);
+        } else {
+            QVERIFY(read.has_value());
+            QCOMPARE(*read, level);
+        }
+    }
+
+    void monitorFollowsTheDefaultSink()
+    {
+        PrivatePulse pulse;
+        QVERIFY(pulse.start());
+        QVERIFY(pulse.pactl({"set-sink-volume", "one", "40%"}));
+        PulseAudioOutput output(pulse.server());
+        QList<std::pair<QString, QVariantMap>> devices;
+        VolumeMonitor monitor(&output, [&](const QString& name, const QVariantMap& props) { devices.append({name, props}); });
+        QList<double> seen;
+        connect(&monitor, &VolumeMonitor::volumeChanged, this, [&] { seen << monitor.volume(); });
+        QTRY_COMPARE(monitor.volume(), 26214 / 65536.0);
+        QCOMPARE(devices.size(), 1);
+        QCOMPARE(devices.first().first, QStringLiteral("one"));
+
+        QVERIFY(pulse.pactl({"set-sink-volume", "two", "70%"}));
+        QVERIFY(pulse.pactl({"set-default-sink", "two"}));
+        QTRY_COMPARE(devices.size(), 2);
+        QCOMPARE(devices.last().first, QStringLiteral("two"));
+        QCOMPARE(devices.last().second.value("device.description").toString(), QStringLiteral("Kitchen"));
+        QTRY_COMPARE(monitor.volume(), 45875 / 65536.0);
+
+        // The old sink is left; mute and an equal value change nothing.
+        QVERIFY(pulse.pactl({"set-sink-volume", "one", "10%"}));
+        QVERIFY(pulse.pactl({"set-sink-mute", "two", "1"}));
+        QVERIFY(pulse.pactl({"set-sink-volume", "two", "70%"}));
+        QVERIFY(pulse.pactl({"set-sink-volume", "two", "50%"}));
+        QTRY_COMPARE(monitor.volume(), 32768 / 65536.0);
+        QCOMPARE(seen, (QList<double>{26214 / 65536.0, 45875 / 65536.0, 32768 / 65536.0}));
+    }
+
+    void survivesTheServerGoingAndComingBack()
+    {
+        auto pulse = std::make_unique<PrivatePulse>();
+        QVERIFY(pulse->start());
+        PulseAudioOutput output(pulse->server());
+        QTRY_VERIFY(output.isConnected());
+        pulse->stop();
+        QTRY_VERIFY(!output.isConnected());
+        // A read on a dead connection fails at once rather than hanging.
+        QCOMPARE(readOnce(output, this), std::nullopt);
+        QVERIFY(pulse->start());
+        QTRY_VERIFY_WITH_TIMEOUT(output.isConnected(), 8000);
+        QVERIFY(readOnce(output, this).has_value());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPulseAudioOutput)
+#include "test_pulse_audio_output.moc"
