@@ -2,7 +2,7 @@
 
 #include "hud/indicator_input.h"
 #include "platform/services.h"
-#include "ui-kit/spring.h"
+#include "ui-kit/motion/spring.h"
 
 #include <cmath>
 

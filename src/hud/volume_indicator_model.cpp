@@ -4,7 +4,7 @@
 #include "hud/indicator_input.h"
 #include "hud/indicator_rules.h"
 #include "platform/services.h"
-#include "ui-kit/spring.h"
+#include "ui-kit/motion/spring.h"
 
 #include <cmath>
 

@@ -46,7 +46,7 @@ private Q_SLOTS:
         userDefaults().setObject("intro", false);
         LiveActivitiesSettings settings;
         settings.enableHUDReplacement = true;
-        QVERIFY(liveActivitiesSettingsKey().write(settings));
+        QVERIFY(liveActivitiesSettingsKey().write(settings, userDefaults()));
         // The window manager again, now with the HUD's services.
         panels.manager = std::make_unique<WindowsManager>();
         VolumeAndBrightnessListener& listener = VolumeAndBrightnessListener::shared();
@@ -99,7 +99,7 @@ private Q_SLOTS:
 
         // HUD off: the listener stops, and a key shows nothing.
         settings.enableHUDReplacement = false;
-        QVERIFY(liveActivitiesSettingsKey().write(settings));
+        QVERIFY(liveActivitiesSettingsKey().write(settings, userDefaults()));
         QVERIFY(!listener.isStarted());
         x11::X11KeyTap witness;
         QAtomicInt seen = 0;
