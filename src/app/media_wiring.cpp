@@ -1,5 +1,5 @@
 // Builds the shared now-playing model from the installed platform services.
-#include "app/assets.h"
+#include "ui-kit/assets.h"
 #include "app/timers_manager.h"
 #include "app/utilities.h"
 #include "media/media_manager.h"

@@ -30,9 +30,11 @@ void tidyNotesStore(ModelContext& context, const Scheduler& clock)
         return; // the deletions stay pending for a later save
 
     if (remaining->isEmpty()) {
+        // One millisecond apart, so sorting by creation gives back the icon order after a reload.
+        QDateTime at = clock.wallNow();
         for (const char* icon : {"diamond.fill", "triangle.fill", "circle.fill", "app.fill"}) {
-            const QDateTime now = clock.wallNow();
-            context.insert(new Note(QString::fromLatin1(icon), QTextDocumentFragment(), QString(), now, now));
+            context.insert(new Note(QString::fromLatin1(icon), QTextDocumentFragment(), QString(), at, at));
+            at = at.addMSecs(1);
         }
     }
 

@@ -1,5 +1,5 @@
 // Delayed steps, the dynamic-range decision, assets.
-#include "app/assets.h"
+#include "ui-kit/assets.h"
 #include "app/utilities.h"
 #include "settings-model/general_settings.h"
 #include "settings-model/settings_key.h"

@@ -110,13 +110,19 @@ void TestNotesTidy::seededNotesHaveDefaults()
     const auto notes = container->mainContext().fetch<Note>(ModelContext::SortBy::createdAtAscending);
     QVERIFY(notes);
     QCOMPARE(notes->size(), 4);
-    for (const Note* n : *notes) {
+    // Created in icon order: strictly increasing times, the first at the clock's reading.
+    const QStringList icons{"diamond.fill", "triangle.fill", "circle.fill", "app.fill"};
+    QDateTime expected(QDate(2026, 3, 4), QTime(5, 6, 1, 500));
+    for (qsizetype i = 0; i < notes->size(); ++i) {
+        const Note* n = notes->at(i);
+        QCOMPARE(n->icon(), icons[i]);
         QCOMPARE(n->codeLanguage(), QStringLiteral("markdown"));
         QCOMPARE(n->scrollPos(), 0.0);
         QCOMPARE(n->isCodeMode(), false);
         QVERIFY(n->richText().isEmpty());
-        QCOMPARE(n->createdAt(), QDateTime(QDate(2026, 3, 4), QTime(5, 6, 1, 500)));
+        QCOMPARE(n->createdAt(), expected);
         QCOMPARE(n->updatedAt(), n->createdAt());
+        expected = expected.addMSecs(1);
     }
 
     // A second launch finds the defaults and leaves them alone.

@@ -1,4 +1,6 @@
 // The view kit's QML faces wired to their rules, in real windows of the offscreen platform.
+#include "ui-kit/assets.h"
+
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -46,6 +48,16 @@ class ViewKitQmlTest : public QObject {
 
 private Q_SLOTS:
     void initTestCase() { engine_.addImportPath(QStringLiteral("qrc:/")); }
+
+    void namedColoursReachQml()
+    {
+        QByteArray body;
+        for (const QString& name : tarvik::assets::colorNames())
+            body += "Rectangle { objectName: '" + name.toLatin1() + "'; color: Assets." + name.toLatin1() + " }\n";
+        QVERIFY(load(body));
+        for (const QString& name : tarvik::assets::colorNames())
+            QCOMPARE(find(name.toLatin1().constData())->property("color").value<QColor>(), tarvik::assets::color(name));
+    }
 
     void numberFieldTypingReturnAndEscape()
     {
