@@ -1,6 +1,7 @@
 #include "program.h"
 
 #include "app/app_delegate.h"
+#include "app/bubble_measures_feed.h"
 #include "panel/panel_environment.h"
 #include "app/quit_signals.h"
 #include "app/single_instance.h"
@@ -127,6 +128,7 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     services.audioOutput = &audioOutput;
     services.backlight = &backlight;
     Services::install(services);
+    BubbleMeasuresFeed bubbleMeasures(screens, defaults);
 
     AppDelegate delegate;
 
