@@ -7,14 +7,23 @@ import QtQuick
 TapHandler {
     id: handler
 
-    gesturePolicy: TapHandler.DragThreshold
-    onDoubleTapped: {
+    function nearestReset() {
         for (let item = handler.parent; item; item = item.parent) {
             if (item.sliderReset === undefined)
                 continue
-            if (typeof item.sliderReset === "function")
-                item.sliderReset()
-            return
+            return typeof item.sliderReset === "function" ? item.sliderReset : null
         }
+        return null
+    }
+
+    gesturePolicy: TapHandler.DragThreshold
+    onDoubleTapped: {
+        const reset = nearestReset()
+        if (!reset)
+            return
+        reset()
+        // A slider under the pointer handles the same release after us and would move the
+        // value back to the pointer; resetting again once the event is done makes ours last.
+        Qt.callLater(reset)
     }
 }

@@ -79,6 +79,23 @@ private Q_SLOTS:
         QCOMPARE(field->property("text").toString(), QStringLiteral("1.5"));
     }
 
+    void doubleClickResetOutlastsTheSlidersRelease()
+    {
+        QVERIFY(load("QtObject { id: setting; objectName: 'setting'; property real value: 0.75 }\n"
+                     "ResetToDefault { width: 300; height: 40; target: setting; defaultValue: 0.25\n"
+                     "  Slider { objectName: 'slider'; from: 0; to: 1; value: setting.value\n"
+                     "    onMoved: setting.value = value\n"
+                     "    ResetOnDoubleClick {} } }"));
+        auto* slider = find("slider");
+        auto* window = qobject_cast<QWindow*>(root_.get());
+        const QPoint middle = slider->mapToScene(QPointF(slider->width() / 2, slider->height() / 2)).toPoint();
+        QTest::mouseDClick(window, Qt::LeftButton, {}, middle);
+        QTRY_COMPARE(find<QObject>("setting")->property("value").toDouble(), 0.25);
+        QTest::qWait(50);
+        QCOMPARE(find<QObject>("setting")->property("value").toDouble(), 0.25);
+        QCOMPARE(slider->property("value").toDouble(), 0.25);
+    }
+
     void sliderDoubleClickDoesNotReachOuterReset()
     {
         QVERIFY(load("QtObject { id: setting; objectName: 'setting'; property real value: 30 }\n"
