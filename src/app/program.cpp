@@ -14,6 +14,7 @@
 #include "platform/linux/posix_file_ops.h"
 #include "platform/linux/pulse/pulse_audio_output.h"
 #include "platform/linux/sysfs_backlight.h"
+#include "platform/linux/x11/x11_color_profiles.h"
 #include "platform/linux/x11/x11_focus_backend.h"
 #include "platform/linux/x11/x11_global_input_monitor.h"
 #include "platform/linux/x11/x11_input_region.h"
@@ -93,7 +94,13 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     std::unique_ptr<GlobalInputMonitor> inputMonitor;
     std::unique_ptr<NaturalScrolling> naturalScrolling;
     std::unique_ptr<KeyTapFactory> keyTaps;
+    std::unique_ptr<x11::X11ColorProfiles> colorProfiles;
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
+        // A new colour profile rebuilds the panels, as any screen change does.
+        colorProfiles = std::make_unique<x11::X11ColorProfiles>();
+        screens.setColorSpaceLookup([p = colorProfiles.get()](int index) { return p->colorSpace(index); });
+        QObject::connect(colorProfiles.get(), &x11::X11ColorProfiles::changed, &screens,
+                         [&screens] { screens.colorSpacesChanged(); });
         focusBackend = std::make_unique<x11::X11FocusBackend>();
         inputRegion = std::make_unique<x11::X11InputRegion>();
         panelHints = std::make_unique<x11::X11PanelWindowHints>();

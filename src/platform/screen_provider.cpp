@@ -61,8 +61,11 @@ QList<ScreenInfo> QtScreenProvider::screens() const
 {
     QList<ScreenInfo> out;
     QStringList seen;
-    for (QScreen* s : QGuiApplication::screens()) {
-        ScreenInfo info = describe(s);
+    const QList<QScreen*> all = QGuiApplication::screens();
+    for (int i = 0; i < all.size(); ++i) {
+        ScreenInfo info = describe(all[i]);
+        if (colorSpaceOf_)
+            info.colorSpace = colorSpaceOf_(i);
         // Two outputs reporting one name still need two keys.
         if (seen.contains(info.key))
             info.key += QStringLiteral("@%1,%2").arg(info.frame.x()).arg(info.frame.y());

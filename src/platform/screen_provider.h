@@ -7,6 +7,7 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QScreen;
@@ -66,8 +67,15 @@ public:
 
     static ScreenInfo describe(QScreen* screen);
 
+    // Where each screen's colour space comes from, by index in Qt's screen order; without
+    // one, colour spaces stay unknown. `colorSpacesChanged` then counts as a screen change.
+    void setColorSpaceLookup(std::function<QString(int index)> lookup) { colorSpaceOf_ = std::move(lookup); }
+    void colorSpacesChanged() { Q_EMIT screenParametersChanged(); }
+
 private:
     void watch(QScreen* screen);
+
+    std::function<QString(int)> colorSpaceOf_;
 };
 
 } // namespace tarvik
