@@ -2,7 +2,7 @@
 // has none) in the rich-text editor with its toolbar, or with --code in the code editor.
 // Every change is saved half a second later (again while that fails) and at quit;
 // SIGTERM quits cleanly.
-#include "app/assets.h"
+#include "ui-kit/assets.h"
 #include "settings-model/model_container.h"
 #include "app/quit_signals.h"
 #include "platform/scheduler.h"

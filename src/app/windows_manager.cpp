@@ -490,6 +490,13 @@ void WindowsManager::wirePointer(DisplayKit& kit, NotchViewModel& model)
                 return true;
         return false;
     };
+    hooks.restingExpansion = [state] {
+        return state && state->_quickPeek().has_value() && !state->_quickPeek()->isEmpty() ? 0.15 : 0.0;
+    };
+    hooks.haptic = [weakModel = QPointer<NotchViewModel>(m)] {
+        if (weakModel)
+            weakModel->playHaptic();
+    };
     hooks.animate = [state](NotchPointerGestures::Animation animation, const std::function<void()>& change) {
         if (state)
             state->withAnimation(NotchActions::gestureAnimation(animation), change);

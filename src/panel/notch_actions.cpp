@@ -68,6 +68,15 @@ AnimationSpec NotchActions::gestureAnimation(NotchPointerGestures::Animation ani
         return AnimationSpec::of(kHoverInClassic);
     case A::disarmEditPull:
         return AnimationSpec::of(standardSpring);
+    case A::closeScrub: {
+        AnimationSpec spec = AnimationSpec::of(wallStopClose.spring);
+        spec.wallStop = true;
+        return spec;
+    }
+    case A::settleScrub:
+        return AnimationSpec::of(settleSpringAnimation);
+    case A::completeScrub:
+        return AnimationSpec::of(glassSpringAnimation);
     }
     return AnimationSpec::of(standardSpring);
 }

@@ -55,8 +55,13 @@ void NotchPointerGestures::applyHover(bool hovered)
                 panel_.openNotch(trayHasFiles ? Page::tray : Page::nook);
             return;
         }
-        animate(settings.transluscent ? Animation::hoverInGlass : Animation::hoverInClassic,
-                [m] { m->setHovering(true); });
+        const bool glass = settings.transluscent;
+        animate(glass ? Animation::hoverInGlass : Animation::hoverInClassic, [m, glass] {
+            m->setHovering(true);
+            // A released scrub still settling springs to the hover height instead.
+            if (glass && m->scrubExpansion() && m->scrubCommitting)
+                m->endScrub(0.45);
+        });
         return;
     }
 
@@ -84,7 +89,46 @@ void NotchPointerGestures::applyHover(bool hovered)
     }
     if (m->editPullArmed())
         animate(Animation::disarmEditPull, [m] { m->setEditPullArmed(false); });
+    if (m->scrubExpansion() && m->scrubCommitting) {
+        const double resting = restingExpansion();
+        animate(Animation::closeScrub, [m, resting] { m->endScrub(resting); });
+    }
     if (!m->scrubExpansion() || m->scrubCommitting) {
+        if (panel_.closeNotch)
+            panel_.closeNotch(false, true);
+        return;
+    }
+    leaveDuringScrub(*m);
+}
+
+// The pointer left while the fingers still scrub: decide as a release with no speed would.
+void NotchPointerGestures::leaveDuringScrub(NotchViewModel& m)
+{
+    const bool closing = m.scrubClosing();
+    const bool commit = m.scrubShouldCommit(0);
+    NotchViewModel* model = &m;
+    if (closing && commit) {
+        if (panel_.haptic)
+            panel_.haptic();
+        if (panel_.closeNotch)
+            panel_.closeNotch(false, false);
+        const double resting = restingExpansion();
+        animate(Animation::settleScrub, [model, resting] { model->endScrub(resting); });
+        if (panel_.closeNotch)
+            panel_.closeNotch(false, true);
+        m.setCancelPan(false);
+    } else if (closing) {
+        // Not far enough to close: the notch stays open.
+        animate(Animation::completeScrub, [model] { model->finishScrub(); });
+    } else if (commit) {
+        if (panel_.haptic)
+            panel_.haptic();
+        if (panel_.openNotch)
+            panel_.openNotch(Page::nook);
+        animate(Animation::completeScrub, [model] { model->endScrub(1.0); });
+        m.setCancelPan(false);
+    } else {
+        animate(Animation::settleScrub, [model] { model->finishScrub(); });
         if (panel_.closeNotch)
             panel_.closeNotch(false, true);
     }

@@ -32,6 +32,9 @@ public:
         hoverInGlass,   // the shared bouncy spring
         hoverInClassic, // response 0.4 s, damping 0.45
         disarmEditPull, // the standard spring
+        closeScrub,     // the wall-stop close: ends a released scrub on leave
+        settleScrub,    // the settle spring: springs a scrub back on leave
+        completeScrub,  // the glass spring: completes a scrub on leave
     };
     Q_ENUM(Animation)
 
@@ -50,6 +53,10 @@ public:
         // Whether any panel gave the keyboard back, or dropped its appearance, less than
         // 0.5 s ago: the leave that follows is not the user's.
         std::function<bool()> keyRecentlyHandedBack;
+        // Where a closed notch rests: above 0 while quick peeks or live activities show.
+        std::function<double()> restingExpansion;
+        // The level-change haptic, already skipped when haptics are off.
+        std::function<void()> haptic;
         // Runs `change` inside `animation`; unset runs it at once.
         std::function<void(Animation animation, const std::function<void()>& change)> animate;
     };
@@ -74,6 +81,8 @@ public:
 
 private:
     void press(bool pressing);
+    void leaveDuringScrub(NotchViewModel& m);
+    double restingExpansion() const { return panel_.restingExpansion ? panel_.restingExpansion() : 0.0; }
     void pointerMoved();
     void animate(Animation animation, const std::function<void()>& change);
     bool flag(const std::function<bool()>& hook) const { return hook && hook(); }

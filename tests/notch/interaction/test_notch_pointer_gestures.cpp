@@ -21,6 +21,7 @@ struct Panel {
     bool trayHasFiles = false;
     bool nookEnabled = true;
     bool keyHandedBack = false;
+    double resting = 0.0;
     GeneralSettings settings;
     QStringList log;
 
@@ -41,6 +42,8 @@ struct Panel {
         p.makeKeyWindow = [this] { log << "make key"; };
         p.resignFirstResponder = [this] { log << "resign"; };
         p.keyRecentlyHandedBack = [this] { return keyHandedBack; };
+        p.restingExpansion = [this] { return resting; };
+        p.haptic = [this] { log << "haptic"; };
         p.animate = [this](G::Animation a, const std::function<void()>& change) {
             log << QStringLiteral("animate %1").arg(int(a));
             change();
@@ -58,6 +61,9 @@ struct Gestures : NotchFixture {
 const QString kHoverInGlass = QStringLiteral("animate %1").arg(int(G::Animation::hoverInGlass));
 const QString kHoverInClassic = QStringLiteral("animate %1").arg(int(G::Animation::hoverInClassic));
 const QString kPress = QStringLiteral("animate %1").arg(int(G::Animation::press));
+const QString kCloseScrub = QStringLiteral("animate %1").arg(int(G::Animation::closeScrub));
+const QString kSettleScrub = QStringLiteral("animate %1").arg(int(G::Animation::settleScrub));
+const QString kCompleteScrub = QStringLiteral("animate %1").arg(int(G::Animation::completeScrub));
 
 } // namespace
 
@@ -72,6 +78,9 @@ private Q_SLOTS:
     void leaveRetriesAfterKeyHandBack_data();
     void leaveRetriesAfterKeyHandBack();
     void deferredLeaveOfTheOpenNook();
+    void hoverInDuringSettle();
+    void leaveDuringScrub_data();
+    void leaveDuringScrub();
     void tap_data();
     void tap();
     void press_data();
@@ -223,6 +232,64 @@ void TestNotchGestures::deferredLeaveOfTheOpenNook()
     g.panel.settings.transluscent = false;
     g.gestures.applyHover(false);
     QCOMPARE(g.panel.log, QStringList{"close 0 1"});
+}
+
+void TestNotchGestures::hoverInDuringSettle()
+{
+    for (bool glass : {true, false}) {
+        Gestures g;
+        g.panel.settings.transluscent = glass;
+        g.model->beginScrub(false, 0.0);
+        g.model->endScrub(0.0); // released, springing closed
+        g.gestures.applyHover(true);
+        QVERIFY(g.model->hovering());
+        // With the glass look it springs to the hover height instead; without, it settles on.
+        QCOMPARE(g.model->scrubExpansion().value_or(-1), glass ? 0.45 : 0.0);
+    }
+}
+
+void TestNotchGestures::leaveDuringScrub_data()
+{
+    QTest::addColumn<bool>("closing");
+    QTest::addColumn<double>("travel"); // points of finger travel before the pointer leaves
+    QTest::addColumn<QStringList>("log");
+    QTest::addColumn<double>("expansion"); // -1: the scrub is over
+
+    QTest::newRow("released and settling: wall-stop to rest, then close")
+        << false << -1.0 << QStringList{kCloseScrub, "close 0 1"} << 0.15;
+    QTest::newRow("closing far enough: haptic, close, settle to rest")
+        << true << -200.0 << QStringList{"haptic", "close 0 0", kSettleScrub, "close 0 1"} << 0.15;
+    QTest::newRow("closing, not far enough: stays open") << true << -5.0 << QStringList{kCompleteScrub} << -1.0;
+    QTest::newRow("opening far enough: haptic, open the Nook")
+        << false << 200.0 << QStringList{"haptic", "open nook", kCompleteScrub} << 1.0;
+    QTest::newRow("opening, not far enough: settle back and close")
+        << false << 5.0 << QStringList{kSettleScrub, "close 0 1"} << -1.0;
+}
+
+void TestNotchGestures::leaveDuringScrub()
+{
+    QFETCH(bool, closing);
+    QFETCH(double, travel);
+    QFETCH(QStringList, log);
+    QFETCH(double, expansion);
+
+    Gestures g;
+    g.panel.closed = !closing;
+    g.panel.resting = 0.15;
+    g.model->setCancelPan(true);
+    g.model->beginScrub(closing, 0.0);
+    if (travel < 0 && !closing)
+        g.model->endScrub(0.6); // a released scrub
+    else
+        g.model->feedScrub(travel);
+    g.model->flushScrubQueue();
+    g.panel.log.clear();
+
+    g.gestures.applyHover(false);
+    QCOMPARE(g.panel.log, log);
+    QCOMPARE(g.model->scrubExpansion().value_or(-1.0), expansion);
+    if (log.contains("haptic"))
+        QVERIFY(!g.model->cancelPan());
 }
 
 void TestNotchGestures::tap_data()
