@@ -48,6 +48,8 @@ X11ColorProfiles::X11ColorProfiles(QObject* parent) : QObject(parent), spaces_(k
     readAll();
     notifier_ = new QSocketNotifier(xcb_get_file_descriptor(connection_), QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &X11ColorProfiles::drain);
+    // Events that arrived while the profiles were read wait in xcb's queue already.
+    drain();
 }
 
 X11ColorProfiles::~X11ColorProfiles()
@@ -89,23 +91,29 @@ void X11ColorProfiles::readAll()
 
 void X11ColorProfiles::drain()
 {
-    QVector<int> touched;
-    while (xcb_generic_event_t* e = xcb_poll_for_event(connection_)) {
-        if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
-            const auto* p = reinterpret_cast<xcb_property_notify_event_t*>(e);
-            const int index = int(atoms_.indexOf(p->atom));
-            if (index >= 0 && !touched.contains(index))
-                touched.append(index);
-        }
-        std::free(e);
-    }
+    // Reading a profile may pull later events into xcb's queue, where the socket notifier
+    // never sees them: keep going until the queue is empty.
     bool changed = false;
-    for (int index : touched) {
-        const QByteArray d = digest(index);
-        const QString space = d.isEmpty() ? QString() : QStringLiteral("icc:") + QString::fromLatin1(d);
-        if (space != spaces_[index]) {
-            spaces_[index] = space;
-            changed = true;
+    for (;;) {
+        QVector<int> touched;
+        while (xcb_generic_event_t* e = xcb_poll_for_event(connection_)) {
+            if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+                const auto* p = reinterpret_cast<xcb_property_notify_event_t*>(e);
+                const int index = int(atoms_.indexOf(p->atom));
+                if (index >= 0 && !touched.contains(index))
+                    touched.append(index);
+            }
+            std::free(e);
+        }
+        if (touched.isEmpty())
+            break;
+        for (int index : touched) {
+            const QByteArray d = digest(index);
+            const QString space = d.isEmpty() ? QString() : QStringLiteral("icc:") + QString::fromLatin1(d);
+            if (space != spaces_[index]) {
+                spaces_[index] = space;
+                changed = true;
+            }
         }
     }
     if (changed)

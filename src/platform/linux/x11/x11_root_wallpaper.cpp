@@ -74,6 +74,7 @@ public:
         notifier_ = new QSocketNotifier(xcb_get_file_descriptor(connection_), QSocketNotifier::Read, this);
         connect(notifier_, &QSocketNotifier::activated, this, &RootPixmapWatcher::drain);
         Q_EMIT read(readRoot());
+        drain();
     }
 
     void stop()
@@ -91,16 +92,21 @@ Q_SIGNALS:
 private:
     void drain()
     {
-        bool changed = false;
-        while (xcb_generic_event_t* e = xcb_poll_for_event(connection_)) {
-            if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
-                const auto* p = reinterpret_cast<xcb_property_notify_event_t*>(e);
-                changed |= p->atom == rootAtom_ || p->atom == esetrootAtom_;
+        // Reading the picture may pull later events into xcb's queue, where the socket
+        // notifier never sees them: keep going until the queue is empty.
+        for (;;) {
+            bool changed = false;
+            while (xcb_generic_event_t* e = xcb_poll_for_event(connection_)) {
+                if ((e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+                    const auto* p = reinterpret_cast<xcb_property_notify_event_t*>(e);
+                    changed |= p->atom == rootAtom_ || p->atom == esetrootAtom_;
+                }
+                std::free(e);
             }
-            std::free(e);
-        }
-        if (changed)
+            if (!changed)
+                return;
             Q_EMIT read(readRoot());
+        }
     }
 
     xcb_pixmap_t pixmapOf(xcb_atom_t atom)
