@@ -244,6 +244,16 @@ std::optional<SlabVideoBackdropAsset> asset(SlabVideoBackdrop backdrop, bool pre
     return std::nullopt;
 }
 
+QString animatedImageFolder()
+{
+    return QStringLiteral(":/gifs");
+}
+
+std::optional<QUrl> animatedImage(PredefinedGIF gif, const QString& folder)
+{
+    return locateResource(folder, QString::fromLatin1(json::rawValue(gif)), QStringLiteral("gif"));
+}
+
 // ---- calendar errors ------------------------------------------------------------------
 
 QString CalendarManagerError::description() const

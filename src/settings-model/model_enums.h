@@ -240,6 +240,11 @@ std::optional<QUrl> locateResource(const QString& folder, const QString& name, c
 std::optional<SlabVideoBackdropAsset> asset(SlabVideoBackdrop backdrop, bool preferHDR,
                                             const QString& folder = wallpaperVideoFolder());
 
+// The folder the built-in animated images ship in, the Qt resource folder ":/gifs".
+QString animatedImageFolder();
+// The built-in animated image `gif` ("<raw value>.gif" in `folder`), or none when missing.
+std::optional<QUrl> animatedImage(PredefinedGIF gif, const QString& folder = animatedImageFolder());
+
 // ---- calendar errors -------------------------------------------------------------------
 
 // The errors of the calendar model. They carry no message of their own; `description()`

@@ -325,7 +325,7 @@ void TestEnums::wallpaperLookup()
 
 void TestEnums::wallpaperLookupWithoutVideos()
 {
-    // No videos ship on this machine: every lookup in the default folder yields none.
+    // Without the program's resources linked in, every lookup in the default folder yields none.
     for (SlabVideoBackdrop b : json::allCases<SlabVideoBackdrop>()) {
         QVERIFY(!asset(b, true));
         QVERIFY(!asset(b, false));
