@@ -274,7 +274,7 @@ void NotchScrollGestures::handleDragChanged(QSizeF translation, QPointF smoothed
         finish();
         return;
     }
-    if (panPadding(m->panRawPadding()).bottom() > kPullOpenStretch && !m->scrubExpansion()
+    if (m->panPadding().bottom() > kPullOpenStretch && !m->scrubExpansion()
         && mode() == Mode::closed && openable && spend()) {
         playHaptic();
         if (panel_.openNotch)
@@ -282,10 +282,10 @@ void NotchScrollGestures::handleDragChanged(QSizeF translation, QPointF smoothed
     }
 
     if (flag(panel_.mediaActivityShown) && e.gestures.controlMedia
-        && panPadding(m->panRawPadding()).bottom() < kMediaDownwardLimit) {
-        if (panPadding(m->panRawPadding()).left() > kMediaStretch)
+        && m->panPadding().bottom() < kMediaDownwardLimit) {
+        if (m->panPadding().left() > kMediaStretch)
             mediaPan(e, -1);
-        if (panPadding(m->panRawPadding()).right() > kMediaStretch)
+        if (m->panPadding().right() > kMediaStretch)
             mediaPan(e, +1);
     }
     finish();

@@ -14,6 +14,8 @@
 #include "platform/screen_provider.h"
 #include "settings-model/general_settings.h"
 #include "settings-model/settings_keys.h"
+#include "ui-kit/motion/drop_targets.h"
+#include "ui-kit/motion/pan_padding.h"
 #include "ui-kit/motion/springs.h"
 
 #include <QEvent>
@@ -158,7 +160,8 @@ bool NotchViewModel::buttonHeld() const
 
 void NotchViewModel::setDroppingCoords(const std::optional<QPointF>& point)
 {
-    store(droppingCoords_, point, &NotchViewModel::droppingCoordsChanged, SameOptionalPoint{});
+    if (store(droppingCoords_, point, &NotchViewModel::droppingCoordsChanged, SameOptionalPoint{}))
+        updateHoveredDropAction();
 }
 
 void NotchViewModel::setAvailableActions(const QList<Pipeline>& actions)
@@ -168,7 +171,22 @@ void NotchViewModel::setAvailableActions(const QList<Pipeline>& actions)
 
 void NotchViewModel::setTargetsCoords(const QMap<QString, QRectF>& coords)
 {
-    store(targetsCoords_, coords, &NotchViewModel::targetsCoordsChanged, SameRectMap{});
+    if (store(targetsCoords_, coords, &NotchViewModel::targetsCoordsChanged, SameRectMap{}))
+        updateHoveredDropAction();
+}
+
+void NotchViewModel::updateHoveredDropAction()
+{
+    DropTargetFrames frames;
+    for (auto it = targetsCoords_.cbegin(); it != targetsCoords_.cend(); ++it)
+        frames.append({it.key(), it.value()});
+    store(hoveredDropAction_, ::tarvik::hoveredDropAction(droppingCoords_, frames),
+          &NotchViewModel::hoveredDropActionChanged);
+}
+
+QVariant NotchViewModel::qmlHoveredDropAction() const
+{
+    return hoveredDropAction_ ? QVariant(*hoveredDropAction_) : QVariant();
 }
 
 // ---- press, hover, pan ------------------------------------------------------------------
@@ -197,7 +215,16 @@ void NotchViewModel::setCancelPan(bool cancel)
 
 void NotchViewModel::setPanRawPadding(const QMarginsF& padding)
 {
-    storeAnimated(panRawPadding_, padding, &NotchViewModel::panRawPaddingChanged, SameMargins{});
+    if (storeAnimated(panRawPadding_, padding, &NotchViewModel::panRawPaddingChanged, SameMargins{}))
+        updatePanPadding();
+}
+
+void NotchViewModel::updatePanPadding()
+{
+    storeAnimated(panPadding_, ::tarvik::panPadding(panRawPadding_), &NotchViewModel::panPaddingChanged,
+                  SameMargins{});
+    storeAnimated(horizontalPanPadding_, ::tarvik::horizontalPanPadding(panRawPadding_),
+                  &NotchViewModel::horizontalPanPaddingChanged, SameMargins{});
 }
 
 void NotchViewModel::setPanGestureCounter(int counter)

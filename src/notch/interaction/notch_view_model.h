@@ -53,6 +53,10 @@ class NotchViewModel : public QObject {
     Q_PROPERTY(bool hovering READ hovering WRITE setHovering NOTIFY hoveringChanged)
     Q_PROPERTY(bool cancelPan READ cancelPan WRITE setCancelPan NOTIFY cancelPanChanged)
     Q_PROPERTY(QMarginsF panRawPadding READ panRawPadding WRITE setPanRawPadding NOTIFY panRawPaddingChanged)
+    // Derived from the raw pulls and the drop targets; each notifies only when it changes.
+    Q_PROPERTY(QMarginsF panPadding READ panPadding NOTIFY panPaddingChanged)
+    Q_PROPERTY(QMarginsF horizontalPanPadding READ horizontalPanPadding NOTIFY horizontalPanPaddingChanged)
+    Q_PROPERTY(QVariant hoveredDropAction READ qmlHoveredDropAction NOTIFY hoveredDropActionChanged)
     Q_PROPERTY(int panGestureCounter READ panGestureCounter WRITE setPanGestureCounter NOTIFY
                    panGestureCounterChanged)
     Q_PROPERTY(bool glassWarm READ glassWarm WRITE setGlassWarm NOTIFY glassWarmChanged)
@@ -153,6 +157,10 @@ public:
     void setCancelPan(bool cancel);
     bool isPanning = false;
     const QMarginsF& panRawPadding() const { return panRawPadding_; }
+    const QMarginsF& panPadding() const { return panPadding_; }
+    const QMarginsF& horizontalPanPadding() const { return horizontalPanPadding_; }
+    // The key of the drop target under the drag, the first in key order that holds it.
+    const std::optional<QString>& hoveredDropAction() const { return hoveredDropAction_; }
     void setPanRawPadding(const QMarginsF& padding);
     int panGestureCounter() const { return panGestureCounter_; }
     void setPanGestureCounter(int counter);
@@ -360,6 +368,9 @@ public:
     QVariant qmlDroppingCoords() const;
     QVariantList qmlAvailableActions() const;
     QVariantMap qmlTargetsCoords() const;
+    QVariant qmlHoveredDropAction() const;
+    void updatePanPadding();
+    void updateHoveredDropAction();
     QVariant qmlScrubExpansion() const;
     QVariantMap qmlGestureAnimation() const;
 
@@ -371,6 +382,9 @@ Q_SIGNALS:
     void hoveringChanged();
     void cancelPanChanged();
     void panRawPaddingChanged();
+    void panPaddingChanged();
+    void horizontalPanPaddingChanged();
+    void hoveredDropActionChanged();
     void panGestureCounterChanged();
     void glassWarmChanged();
     void nookPrewarmArmedChanged();
@@ -430,6 +444,9 @@ private:
     bool hovering_ = false;
     bool cancelPan_ = false;
     QMarginsF panRawPadding_;
+    QMarginsF panPadding_;
+    QMarginsF horizontalPanPadding_;
+    std::optional<QString> hoveredDropAction_;
     int panGestureCounter_ = 0;
     bool glassWarm_ = false;
     bool nookPrewarmArmed_ = false;
