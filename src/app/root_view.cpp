@@ -18,6 +18,8 @@ RootViewLogic::RootViewLogic(PanelEnvironment& environment, const ScreenInfo& sc
 {
     viewModel_->setParent(this);
     environment_->setScreenSupportsEDR(screenSupportsEDR(screen_.edrHeadroom));
+    // The content below works on this view's store, as every panel's does.
+    environment_->setModelContext(modelContext());
     introKey().follow(
         this, [this](bool intro) { setIntro(intro); }, false, store);
     connect(environment_, &PanelEnvironment::generalSettingsChanged, this, &RootViewLogic::updateDynamicRange);

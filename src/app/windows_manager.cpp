@@ -453,7 +453,7 @@ void WindowsManager::wirePointer(DisplayKit& kit, NotchViewModel& model)
     }, window);
     const QPointer<NotchActions> weakActions(actions);
     PanelEnvironment* content = PanelEnvironment::derivedFrom(*env, window);
-    applyNotchEnvironment(*content, *actions, userDefaults());
+    applyNotchEnvironment(*content, *actions);
 
     using Page = NotchPointerGestures::Page;
     using Mode = TarvikState::NotchMode;

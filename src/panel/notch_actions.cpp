@@ -6,6 +6,7 @@
 #include "platform/scheduler.h"
 #include "platform/user_defaults.h"
 #include "settings-model/general_settings.h"
+#include "settings-model/model_enums.h"
 #include "settings-model/nook_grid.h"
 #include "ui-kit/motion/springs.h"
 
@@ -208,7 +209,7 @@ QSizeF fineTunedNotchSize(QSizeF notchSize, const GeneralSettings& settings)
     return size;
 }
 
-void applyNotchEnvironment(PanelEnvironment& content, NotchActions& actions, UserDefaults& store)
+void applyNotchEnvironment(PanelEnvironment& content, NotchActions& actions)
 {
     const QPointer<NotchActions> weak(&actions);
     content.setHideNotch([weak] {
@@ -225,10 +226,9 @@ void applyNotchEnvironment(PanelEnvironment& content, NotchActions& actions, Use
     });
 
     PanelEnvironment* panel = content.base();
-    const QPointer<UserDefaults> weakStore(&store);
-    const auto nookWidth = [&content, weakStore] {
-        if (weakStore)
-            content.setNookWidgetsWidth(NookGrid::Point{content.nookSettings().enabledWidgetsWidth(*weakStore)});
+    const auto nookWidth = [&content] {
+        content.setNookWidgetsWidth(
+            NookGrid::Point{content.widgetSizes().totalWidth(content.nookSettings().enabledWidgets)});
     };
     QObject::connect(&content, &PanelEnvironment::nookSettingsChanged, &content, nookWidth);
     QObject::connect(&content, &PanelEnvironment::widgetSettingsChanged, &content, nookWidth);

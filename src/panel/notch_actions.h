@@ -64,8 +64,8 @@ private:
 QSizeF fineTunedNotchSize(QSizeF notchSize, const GeneralSettings& settings);
 
 // Makes `content` (derived from the panel's environment) the notch content's: the three
-// actions of `actions`, the fine-tuned notch size, the Nook's widget width (as `store`
-// sizes the enabled widgets) and a namespace of its own, kept current while both live.
-void applyNotchEnvironment(PanelEnvironment& content, NotchActions& actions, UserDefaults& store);
+// actions of `actions`, the fine-tuned notch size, the Nook's widget width (the enabled
+// widgets as its own records size them) and a namespace of its own, kept current while both live.
+void applyNotchEnvironment(PanelEnvironment& content, NotchActions& actions);
 
 } // namespace tarvik

@@ -1,6 +1,8 @@
 #include "panel_environment.h"
 
 #include "panel/environment_defaults.h"
+#include "settings-model/model_container.h"
+#include "settings-model/model_enums.h"
 #include "glass/renderer/liquid_basic_settings.h"
 #include "glass/renderer/liquid_glass_settings.h"
 #include "live-activities/active_live_activities_manager.h"
@@ -207,6 +209,7 @@ const QHash<int, PanelEnvironment::Copy>& PanelEnvironment::entryCopies()
         TARVIK_COPY_ENTRY(isEditingText_, isEditingTextChanged)
         TARVIK_COPY_ENTRY(nookWidgetsWidth_, nookWidgetsWidthChanged)
         TARVIK_COPY_ENTRY(namespace_, namespaceChanged)
+        TARVIK_COPY_ENTRY(modelContext_, modelContextChanged)
 #undef TARVIK_COPY_ENTRY
         return t;
     }();
@@ -282,6 +285,23 @@ WelkorManager* PanelEnvironment::welkorManager() const
 void PanelEnvironment::setWelkorManager(WelkorManager* manager)
 {
     setEntry(welkorManager_, QPointer<WelkorManager>(manager), &PanelEnvironment::welkorManagerChanged);
+}
+
+ModelContext* PanelEnvironment::modelContext() const
+{
+    return modelContext_ ? modelContext_.data() : &sharedModelContainer().mainContext();
+}
+
+void PanelEnvironment::setModelContext(ModelContext* context)
+{
+    setEntry(modelContext_, QPointer<ModelContext>(context), &PanelEnvironment::modelContextChanged);
+}
+
+NookWidgetSizes PanelEnvironment::widgetSizes() const
+{
+    return NookWidgetSizes{calendarWidgetSettings(), mediaWidgetSettings(), mirrorWidgetSettings(),
+                           notesWidgetSettings(),    quickAppsWidgetSettings(), shortcutsWidgetSettings(),
+                           todoListWidgetSettings(), timerWidgetSettings()};
 }
 
 // ---- values -----------------------------------------------------------------------------

@@ -44,6 +44,8 @@ struct QuickAppsWidgetSettings;
 struct TimerWidgetSettings;
 struct GlassSpotlightSettings;
 struct LiquidGlassSettings;
+struct NookWidgetSizes;
+class ModelContext;
 namespace NookGrid {
 struct Point;
 }
@@ -101,6 +103,7 @@ class PanelEnvironment : public QObject {
     Q_MOC_INCLUDE("widgets/todo-mirror-shortcuts/camera_manager.h")
     Q_MOC_INCLUDE("widgets/notes/expanded_note_manager.h")
     Q_MOC_INCLUDE("tray/tray.h")
+    Q_MOC_INCLUDE("settings-model/model_container.h")
     Q_MOC_INCLUDE("updates/welkor_manager.h")
 
     TARVIK_ENVIRONMENT_RECORDS(TARVIK_ENVIRONMENT_RECORD)
@@ -119,6 +122,7 @@ class PanelEnvironment : public QObject {
     Q_PROPERTY(bool isEditingText READ isEditingText NOTIFY isEditingTextChanged)
     Q_PROPERTY(qint64 nookWidgetsWidth READ qmlNookWidgetsWidth NOTIFY nookWidgetsWidthChanged)
     Q_PROPERTY(QVariant namespace READ namespaceId NOTIFY namespaceChanged)
+    Q_PROPERTY(tarvik::ModelContext* modelContext READ modelContext NOTIFY modelContextChanged)
 
     // Moves on whenever one of the eight widget records changes, and on nothing else,
     // so a view can animate exactly those changes.
@@ -169,6 +173,14 @@ public:
     void setNamespaceId(const QVariant& ns);
 
     int widgetSettingsRevision() const { return widgetSettingsRevision_; }
+    // The eight widget records as this environment holds them (they change with
+    // `widgetSettingsChanged`).
+    NookWidgetSizes widgetSizes() const;
+
+    // The notes and to-do store the content works on; the shared container's main context
+    // until a panel sets its own.
+    ModelContext* modelContext() const;
+    void setModelContext(ModelContext* context);
     static QColor almostClear();
 
     // ---- actions: each does nothing until set (getNow: the scheduler's wall clock) ----
@@ -222,6 +234,7 @@ Q_SIGNALS:
     void isEditingTextChanged();
     void nookWidgetsWidthChanged();
     void namespaceChanged();
+    void modelContextChanged();
     void widgetSettingsChanged();
 
 private Q_SLOTS:
@@ -256,6 +269,7 @@ private:
     QPointer<TarvikState> tarvik_;
     QPointer<ExpandedNoteManager> expandedNoteManager_;
     QPointer<WelkorManager> welkorManager_;
+    QPointer<ModelContext> modelContext_;
 
     QSizeF notchSize_{184.0, 32.0};
     QSizeF screenSize_{0.0, 0.0};

@@ -8,6 +8,8 @@
 #include "notch/interaction/notch_view_model.h"
 #include "platform/pointer_location.h"
 #include "settings-model/general_settings.h"
+#include "settings-model/model_enums.h"
+#include "settings-model/widget_settings.h"
 #include "settings-model/settings_key.h"
 #include "settings-model/settings_keys.h"
 #include "test_services.h"
@@ -349,7 +351,7 @@ void NotchActionsTest::contentEnvironmentCarriesTheActionsAndTheFineTunedSize()
     PanelEnvironment panel(services_.defaults.get());
     panel.setNotchSize(QSizeF(185, 32));
     std::unique_ptr<PanelEnvironment> content(PanelEnvironment::derivedFrom(panel));
-    applyNotchEnvironment(*content, *p.actions, *services_.defaults);
+    applyNotchEnvironment(*content, *p.actions);
 
     content->openNotch(Mode::tray);
     QCOMPARE(p.state.mode(), Mode::tray);
@@ -372,9 +374,19 @@ void NotchActionsTest::contentEnvironmentCarriesTheActionsAndTheFineTunedSize()
     QVERIFY(generalSettingsKey().write(GeneralSettings{}, userDefaults()));
 
     QVERIFY(content->namespaceId().isValid());
-    QCOMPARE(content->nookWidgetsWidth().value,
-             NookSettings{}.enabledWidgetsWidth(*services_.defaults));
-    QVERIFY(content->nookWidgetsWidth().value > 0);
+    // The enabled widgets as the content's records size them; the mirror always counts 3.
+    const auto expected = [&] { return content->widgetSizes().totalWidth(NookSettings{}.enabledWidgets); };
+    QVERIFY(expected() > 0);
+    QCOMPARE(content->nookWidgetsWidth().value, expected());
+    MirrorWidgetSettings mirror;
+    mirror.size.width.value = 9;
+    QVERIFY(mirrorWidgetSettingsKey().write(mirror, userDefaults()));
+    MediaWidgetSettings media;
+    media.size.width.value = 7;
+    QVERIFY(mediaWidgetSettingsKey().write(media, userDefaults()));
+    QTRY_COMPARE(content->mediaWidgetSettings().size.width.value, 7);
+    QCOMPARE(content->nookWidgetsWidth().value, expected());
+    QCOMPARE(content->widgetSizes().mirror.size.width.value, 9);
 }
 
 QTEST_MAIN(NotchActionsTest)

@@ -9,6 +9,8 @@
 #include "live-activities/active_live_activities_manager.h"
 #include "notch/interaction/notch_view_model.h"
 #include "settings-model/general_settings.h"
+#include "settings-model/model_container.h"
+#include "settings-model/model_enums.h"
 #include "settings-model/live_activity_settings.h"
 #include "settings-model/nook_grid.h"
 #include "settings-model/settings_keys.h"
@@ -323,6 +325,14 @@ void PanelEnvironmentTest::derivedEnvironmentOverridesOnlyWhatItSets()
     QVERIFY(mirrorWidgetSettingsKey().write(mirror, store()));
     QTRY_VERIFY(notch->mirrorWidgetSettings() == mirror);
     QCOMPARE(records.count(), 1);
+    QCOMPARE(notch->widgetSizes().mirror, mirror);
+
+    // The panel's store of notes reaches the content below it.
+    auto container = ModelContainer::openInMemory();
+    QSignalSpy context(notch.get(), &PanelEnvironment::modelContextChanged);
+    panel.setModelContext(&container->mainContext());
+    QCOMPARE(notch->modelContext(), &container->mainContext());
+    QCOMPARE(context.count(), 1);
 
     // Actions not set on the notch content are the panel's.
     notch->openSettings(QStringLiteral("tray"));
