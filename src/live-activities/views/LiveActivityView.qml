@@ -95,7 +95,7 @@ Item {
                 maximumLineCount: 1
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignHCenter
-                font.pointSize: 11
+                font.pixelSize: 11
                 font.weight: Font.DemiBold
                 color: Qt.rgba(1, 1, 1, 0.85)
             }

@@ -18,7 +18,7 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             text: root.count.toString()
             textFormat: Text.PlainText
-            font.pointSize: 13
+            font.pixelSize: 13
             color: "#ececf0"
         }
         Image {

@@ -134,7 +134,7 @@ private Q_SLOTS:
         QCOMPARE(text->property("text").toString(), "Timer ended");
         QCOMPARE(text->property("textFormat").toInt(), int(Qt::PlainText));
         const QFont font = text->property("font").value<QFont>();
-        QCOMPARE(font.pointSizeF(), 11.0);
+        QCOMPARE(font.pixelSize(), 11); // points of the layout are logical pixels
         QCOMPARE(font.weight(), QFont::DemiBold);
         QVERIFY(qAbs(text->property("color").value<QColor>().alphaF() - 0.85) < 0.005);
 
