@@ -4,12 +4,17 @@
 #include "running_panels.h"
 #include "live-activities/active_live_activities_manager.h"
 #include "live-activities/views/live_activity_half_model.h"
+#include "panel/panel_environment.h"
+#include "platform/linux/inotify_file_watch.h"
+#include "platform/linux/posix_file_ops.h"
+#include "tray/tray.h"
 #include "settings-model/settings_keys.h"
 
 #include <QDir>
 #include <QImage>
 #include <QQuickWindow>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 using namespace tarvik;
 using namespace tarvik::testing;
@@ -46,7 +51,18 @@ class LiveActivitiesX11Test : public QObject {
 private Q_SLOTS:
     void halvesFollowTheShownSet()
     {
+        // The program's one tray, empty, in a data folder of the test's own.
+        QTemporaryDir home;
+        qputenv("XDG_DATA_HOME", home.filePath("data").toUtf8());
+        qputenv("XDG_RUNTIME_DIR", home.path().toUtf8());
         RunningPanels run;
+        linux_platform::PosixFileOps ops;
+        linux_platform::InotifyFileWatch watch;
+        Services services = Services::current();
+        services.fileOps = &ops;
+        services.fileWatch = &watch;
+        Services::install(services);
+        QTRY_COMPARE(PanelEnvironment::defaultEnvironment().tray()->status(), Tray::Status::ready);
         QVERIFY(QTest::qWaitForWindowExposed(run.panel()));
         introKey().write(false, *run.services.defaults);
         // A handle as tall as a camera notch, so the halves have their usual height.
