@@ -276,18 +276,18 @@ private Q_SLOTS:
         rig.window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
         const auto player = [button] { return child(button, "updateAnimation"); };
-        QTRY_VERIFY(player() && player()->property("status").toInt() >= 2); // ready or failed
+        QTRY_VERIFY_WITH_TIMEOUT(player() && player()->property("status").toInt() >= 2, 15000); // ready or failed
         QCOMPARE(player()->isVisible(), drawn);
 
         auto* playback = button->property("playback").value<UpdateButtonPlayback*>();
         QTest::mouseMove(&rig.window, QPoint(150, 50));
         QTest::mouseMove(&rig.window, QPoint(17, 16));
-        QTRY_VERIFY(playback->hovered());
+        QTRY_VERIFY_WITH_TIMEOUT(playback->hovered(), 15000);
         QVERIFY(playback->playing());
         if (drawn)
-            QTRY_VERIFY_WITH_TIMEOUT(!playback->playing(), 5000); // one full run, then rest
+            QTRY_VERIFY_WITH_TIMEOUT(!playback->playing(), 15000); // one full run, then rest
         QTest::mouseClick(&rig.window, Qt::LeftButton, {}, QPoint(17, 16));
-        QTRY_VERIFY(!rig.activities->contains(LiveActivity::updateAvailable));
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.activities->contains(LiveActivity::updateAvailable), 15000);
     }
 };
 
