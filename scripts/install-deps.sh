@@ -38,6 +38,8 @@ PACKAGES=(
   dbus-daemon hsetroot
   # looping videos
   qt6-multimedia-dev qml6-module-qtmultimedia gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  # live activities: the update item's vector animation
+  qml6-module-qt-labs-lottieqt
 )
 
 missing=()

@@ -9,6 +9,7 @@
 #include "hud/volume_and_brightness_listener.h"
 #include "hud/volume_monitor.h"
 #include "live-activities/bluetooth_manager.h"
+#include "live-activities/live_activity_selection_manager.h"
 #include "live-activities/power_monitor.h"
 #include "media/media_manager.h"
 #include "notch/interaction/current_wallpaper_manager.h"
@@ -20,6 +21,7 @@
 #include "settings-model/live_activity_settings.h"
 #include "settings-model/settings_keys.h"
 #include "updates/updater_delegate.h"
+#include "widgets/calendar/calendar_live_activity_source.h"
 #include "widgets/calendar/calendar_manager.h"
 #include "widgets/todo-mirror-shortcuts/camera_manager.h"
 #include "widgets/todo-mirror-shortcuts/shortcuts_manager.h"
@@ -53,7 +55,8 @@ void AppDelegate::performLaunch()
         return;
     auto created = [this](const char* what) { launchLog_ << QString::fromLatin1(what); };
 
-    CalendarManager::shared();
+    static const CalendarLiveActivitySource calendarForLiveActivities(CalendarManager::shared(), scheduler());
+    LiveActivitySelectionManager::shared().setCalendar(&calendarForLiveActivities);
     created("CalendarManager");
     ShortcutsManager::shared();
     created("ShortcutsManager");

@@ -2,6 +2,7 @@
 #include "ui-kit/assets.h"
 #include "app/timers_manager.h"
 #include "app/utilities.h"
+#include "live-activities/active_live_activities_manager.h"
 #include "media/media_manager.h"
 #include "media/media_views.h"
 #include "platform/services.h"
@@ -10,6 +11,18 @@
 #include "settings-model/settings_keys.h"
 
 namespace tarvik {
+
+namespace {
+
+class SharedLiveActivities final : public LiveActivityControl {
+public:
+    void setActiveAnimated(LiveActivity activity, bool active) override
+    {
+        ActiveLiveActivitiesManager::shared().replaceActive(activity, active);
+    }
+};
+
+} // namespace
 
 MediaManager& MediaManager::shared()
 {
@@ -23,6 +36,8 @@ MediaManager& MediaManager::shared()
             TimersManager::shared().schedule(name, seconds, std::move(action));
         };
         c.cancelNamedTimer = [](const QString& name) { TimersManager::shared().cancel(name); };
+        static SharedLiveActivities liveActivities;
+        c.liveActivities = &liveActivities;
         c.fallbackColor = assets::color(QStringLiteral("nonShockingWhite"));
         auto* model = new MediaManager(std::move(c));
         // The player the user prefers: a new one restarts the adapter.

@@ -6,6 +6,7 @@
 Q_IMPORT_QML_PLUGIN(Tarvik_AppPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_NotchViewPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_PanelPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvik_LiveActivitiesPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_GlassPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_UiKitPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_MediaPlugin)

@@ -1,11 +1,47 @@
 #include "active_live_activities_manager.h"
 
+#include "live_activity_filter.h"
+#include "platform/services.h"
+#include "settings-model/settings_keys.h"
+
 namespace tarvik {
+
+struct ActiveLiveActivitiesManager::Follow {
+    explicit Follow(UserDefaults& store) : general(generalSettingsKey(), store) {}
+    InMemoryDefault<GeneralSettings> general;
+};
+
+ActiveLiveActivitiesManager::ActiveLiveActivitiesManager(UserDefaults* store, QObject* parent)
+    : QObject(parent), introShowing_(introKey().defaultValue())
+{
+    if (!store)
+        return;
+    settings_ = liveActivitiesSettingsKey().read(*store);
+    introShowing_ = introKey().read(*store);
+    follow_ = std::make_unique<Follow>(*store);
+    liveActivitiesSettingsKey().follow(
+        this, [this](const LiveActivitiesSettings& s) { setSettings(s); }, true, *store);
+    introKey().follow(
+        this, [this](bool showing) { setIntroShowing(showing); }, false, *store);
+}
+
+ActiveLiveActivitiesManager::~ActiveLiveActivitiesManager() = default;
 
 ActiveLiveActivitiesManager& ActiveLiveActivitiesManager::shared()
 {
-    static auto* instance = new ActiveLiveActivitiesManager;
+    static auto* instance = new ActiveLiveActivitiesManager(Services::current().defaults);
     return *instance;
+}
+
+AnimationSpec ActiveLiveActivitiesManager::lookSpring() const
+{
+    return liveActivityLookSpring(follow_ ? follow_->general.storage().transluscent
+                                          : generalSettingsKey().defaultValue().transluscent);
+}
+
+void ActiveLiveActivitiesManager::withAnimation(const AnimationSpec& animation, const std::function<void()>& changes)
+{
+    animation_.run(animation, changes);
 }
 
 bool ActiveLiveActivitiesManager::insert(LiveActivity activity)
@@ -13,15 +49,67 @@ bool ActiveLiveActivitiesManager::insert(LiveActivity activity)
     if (!active_.insert(activity).second)
         return false;
     Q_EMIT activeLiveActivitiesChanged();
+    updateFilteredActive();
     return true;
 }
 
-bool ActiveLiveActivitiesManager::remove(LiveActivity activity)
+std::optional<LiveActivity> ActiveLiveActivitiesManager::remove(LiveActivity activity)
 {
     if (active_.erase(activity) == 0)
-        return false;
+        return std::nullopt;
     Q_EMIT activeLiveActivitiesChanged();
-    return true;
+    updateFilteredActive();
+    return activity;
+}
+
+void ActiveLiveActivitiesManager::setActiveLiveActivities(const std::set<LiveActivity>& active)
+{
+    if (active == active_)
+        return;
+    active_ = active;
+    Q_EMIT activeLiveActivitiesChanged();
+    updateFilteredActive();
+}
+
+void ActiveLiveActivitiesManager::replaceActive(LiveActivity activity, bool active)
+{
+    // A queued call keeps the callers' order and reaches the GUI thread from any thread.
+    QMetaObject::invokeMethod(
+        this,
+        [this, activity, active] {
+            withLookSpring([&] {
+                if (active)
+                    insert(activity);
+                else
+                    remove(activity);
+            });
+        },
+        Qt::QueuedConnection);
+}
+
+void ActiveLiveActivitiesManager::updateFilteredActive()
+{
+    auto next = filterActive(active_, settings_, introShowing_);
+    if (next == filtered_)
+        return;
+    filtered_ = std::move(next);
+    if (animation_.noteChange())
+        Q_EMIT lastAnimationChanged();
+    Q_EMIT filteredActiveChanged();
+}
+
+void ActiveLiveActivitiesManager::setSettings(const LiveActivitiesSettings& settings)
+{
+    settings_ = settings;
+    withAnimation(AnimationSpec{}, [this] { updateFilteredActive(); });
+}
+
+void ActiveLiveActivitiesManager::setIntroShowing(bool showing)
+{
+    if (showing == introShowing_)
+        return;
+    introShowing_ = showing;
+    withLookSpring([this] { updateFilteredActive(); });
 }
 
 } // namespace tarvik

@@ -8,4 +8,12 @@ PowerMonitor& PowerMonitor::shared()
     return *instance;
 }
 
+void PowerMonitor::setStatus(const std::optional<BatteryStatus>& status)
+{
+    if (status == status_)
+        return;
+    status_ = status;
+    Q_EMIT statusChanged();
+}
+
 } // namespace tarvik

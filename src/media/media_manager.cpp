@@ -234,20 +234,15 @@ void MediaManager::updateMediaLiveActivity()
         dropMediaLiveActivity();
         return;
     }
-    if (isPlaying_) {
-        auto active = c_.liveActivities->filteredActive();
-        active.insert(LiveActivity::media);
-        c_.liveActivities->setActiveAnimated(std::move(active));
-    }
+    if (isPlaying_)
+        c_.liveActivities->setActiveAnimated(LiveActivity::media, true);
 }
 
 void MediaManager::dropMediaLiveActivity()
 {
     if (!c_.liveActivities)
         return;
-    auto active = c_.liveActivities->filteredActive();
-    active.erase(LiveActivity::media);
-    c_.liveActivities->setActiveAnimated(std::move(active));
+    c_.liveActivities->setActiveAnimated(LiveActivity::media, false);
 }
 
 // ---- player check ------------------------------------------------------------------------

@@ -13,18 +13,17 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <set>
 
 namespace tarvik {
 
 struct TrackThrottle;
 
-// The set of live activities allowed to show, as the media model raises and lowers its own.
+// The shared set of active live activities, in which the media model raises and lowers
+// its own case, and only that.
 class LiveActivityControl {
 public:
     virtual ~LiveActivityControl() = default;
-    virtual std::set<LiveActivity> filteredActive() const = 0;
-    virtual void setActiveAnimated(std::set<LiveActivity> active) = 0;
+    virtual void setActiveAnimated(LiveActivity activity, bool active) = 0;
 };
 
 // The shared now-playing model: the track, its cover colour, the playing flag, the live

@@ -12,6 +12,8 @@ public:
     virtual bool isAvailable() const = 0;
     // Starts the updater (done once, before launching finishes).
     virtual void start() = 0;
+    // Asks for a user-initiated check; from there on the framework leads the user.
+    virtual void checkForUpdates() {}
 };
 
 } // namespace tarvik

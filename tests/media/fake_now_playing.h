@@ -98,8 +98,14 @@ inline void FakeNowPlayingController::seek(double s) { service.log << QStringLit
 // The live-activity set, as the manager of live activities keeps it.
 class FakeLiveActivities final : public LiveActivityControl {
 public:
-    std::set<LiveActivity> filteredActive() const override { return active; }
-    void setActiveAnimated(std::set<LiveActivity> a) override { active = std::move(a); ++calls; }
+    void setActiveAnimated(LiveActivity a, bool on) override
+    {
+        if (on)
+            active.insert(a);
+        else
+            active.erase(a);
+        ++calls;
+    }
     std::set<LiveActivity> active;
     int calls = 0;
 };

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Tarvik.Panel
 import Tarvik.NotchView
 import Tarvik.Hud
+import Tarvik.LiveActivities
 
 // The content of one notch panel: a notch hanging from the top centre that shows the
 // panel's mode, hidden state and indicator, takes the pointer and tells the pointer model
@@ -45,7 +46,7 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             // The indicator takes the closed notch's place at its own size.
             readonly property bool showsIndicator: placeholder.showsIndicator && !placeholder.open
-            width: showsIndicator ? indicator.width : placeholder.size.width
+            width: showsIndicator ? indicator.width : placeholder.size.width + liveActivities.extraWidth
             height: showsIndicator ? Math.max(placeholder.size.height, indicator.height)
                                    : placeholder.size.height
             opacity: placeholder.opacity
@@ -62,6 +63,13 @@ Item {
                 height: parent.height + radius
                 radius: placeholder.cornerRadius
                 color: "black"
+            }
+
+            LiveActivityHalves {
+                id: liveActivities
+                objectName: "liveActivityHalves"
+                anchors.fill: parent
+                closed: !placeholder.open && !notch.showsIndicator && !root.disableTarvik
             }
 
             Loader {

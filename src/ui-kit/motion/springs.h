@@ -28,6 +28,9 @@ inline constexpr Spring bouncySpringAnimation = bouncySpring;
 
 inline constexpr Spring quickSpring{0.3, 0.7};
 
+// The shrink of a pressed or hovered small button.
+inline constexpr Spring shrinkSpring{0.35, 0.5};
+
 // The feel of live activities, mode and page changes: the glass spring with the
 // liquid-glass look, the standard one without. Read the switch when the change is made.
 constexpr Spring notchSpring(bool transluscent)

@@ -15,6 +15,7 @@
 
 Q_IMPORT_QML_PLUGIN(Tarvik_PanelPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_NotchViewPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvik_LiveActivitiesPlugin)
 
 using namespace tarvik;
 

@@ -1,0 +1,43 @@
+import QtQuick
+import Tarvik.Panel
+import Tarvik.LiveActivities
+
+// Both halves of the chosen live activity, each in its own column beside the notch,
+// while the notch is closed and something may be shown.
+Item {
+    id: root
+
+    property bool closed: true
+    property QtObject activities: LiveActivities.activities
+    readonly property real columnWidth: 35
+    readonly property bool shown: closed && activities !== null && activities.filteredActiveCount > 0
+    // The notch grows by both columns while they are shown.
+    readonly property real extraWidth: shown ? 2 * columnWidth : 0
+
+    // The tray is read only while its case is shown.
+    TrayFileCount {
+        id: trayFiles
+        tray: left.model.chosen === "tray" && root.Env.environment ? root.Env.environment.tray : null
+    }
+
+    LiveActivityView {
+        id: left
+        objectName: "liveActivityLeft"
+        leftSide: true
+        shown: root.shown
+        activities: root.activities
+        trayFileCount: trayFiles.count
+        width: root.columnWidth
+        height: parent.height
+    }
+    LiveActivityView {
+        objectName: "liveActivityRight"
+        leftSide: false
+        shown: root.shown
+        activities: root.activities
+        trayFileCount: trayFiles.count
+        anchors.right: parent.right
+        width: root.columnWidth
+        height: parent.height
+    }
+}

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QObject>
+#include <QPointF>
+#include <QUrl>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+class QJSEngine;
+class QQmlEngine;
+
+namespace tarvik {
+
+class ActiveLiveActivitiesManager;
+class LiveActivitySelectionManager;
+class PowerMonitor;
+class TarvikState;
+class WelkorManager;
+
+// The live activities as the views reach them: the program's shared set, selection and
+// battery monitor, and the items' actions.
+class LiveActivities : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_MOC_INCLUDE("live-activities/active_live_activities_manager.h")
+    Q_MOC_INCLUDE("live-activities/live_activity_selection_manager.h")
+    Q_MOC_INCLUDE("live-activities/power_monitor.h")
+    Q_MOC_INCLUDE("panel/tarvik_state.h")
+    Q_MOC_INCLUDE("updates/welkor_manager.h")
+    Q_PROPERTY(tarvik::ActiveLiveActivitiesManager* activities READ activities CONSTANT)
+    Q_PROPERTY(tarvik::LiveActivitySelectionManager* selection READ selection CONSTANT)
+    Q_PROPERTY(tarvik::PowerMonitor* powerMonitor READ powerMonitor CONSTANT)
+public:
+    static LiveActivities* create(QQmlEngine*, QJSEngine*);
+
+    ActiveLiveActivitiesManager* activities() const;
+    LiveActivitySelectionManager* selection() const;
+    PowerMonitor* powerMonitor() const;
+
+    Q_INVOKABLE void beginUpdate(tarvik::WelkorManager* welkorManager, tarvik::ActiveLiveActivitiesManager* activities) const;
+    Q_INVOKABLE void updateIconHovered(tarvik::TarvikState* state, bool hovering, bool enableQuickPeek) const;
+    Q_INVOKABLE bool firstPeekAnchoredAt(const QVariant& quickPeeks, QPointF anchor) const;
+    Q_INVOKABLE QString traySymbol(int shownCount) const;
+    // The plain icon's symbol of a case by its raw value; empty for an unknown one.
+    Q_INVOKABLE QString iconSymbol(const QString& liveActivity) const;
+    // A symbol's drawing by its name.
+    Q_INVOKABLE QUrl symbolSource(const QString& name) const;
+
+private:
+    using QObject::QObject;
+};
+
+} // namespace tarvik

@@ -1,0 +1,295 @@
+// The halves' items and their wiring: the tray count, the expired-timer text, the held
+// battery case of a new half, the update items' peek, playback and click.
+#include "fake_live_activity_calendar.h"
+#include "live-activities/active_live_activities_manager.h"
+#include "live-activities/live_activity_selection_manager.h"
+#include "live-activities/power_monitor.h"
+#include "live-activities/views/live_activity_half_model.h"
+#include "live-activities/views/update_items.h"
+#include "live_activity_names.h"
+#include "panel/tarvik_state.h"
+#include "platform/updater.h"
+#include "qml_objects.h"
+#include "settings-model/settings_keys.h"
+#include "test_services.h"
+#include "updates/welkor_manager.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QSignalSpy>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+Q_IMPORT_QML_PLUGIN(Tarvik_LiveActivitiesPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvik_PanelPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvik_UiKitPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvik_UiKit_MotionPlugin)
+
+using namespace tarvik;
+using namespace tarvik::testing;
+
+namespace {
+
+class CountingUpdater final : public Updater {
+public:
+    bool isAvailable() const override { return available; }
+    void start() override {}
+    void checkForUpdates() override { ++checks; }
+    bool available = true;
+    int checks = 0;
+};
+
+// The shown set, selection and battery monitor of one test, with the introduction done.
+struct Rig {
+    Rig()
+    {
+        introKey().write(false, *services.defaults);
+        activities = std::make_unique<ActiveLiveActivitiesManager>(services.defaults.get());
+        QCoreApplication::processEvents();
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        window.resize(200, 60);
+    }
+
+    // A view of `qml` (one type of Tarvik.LiveActivities) in the window.
+    QQuickItem* make(const QByteArray& type, QVariantMap properties, QSizeF size = {35, 32})
+    {
+        QQmlComponent component(&engine);
+        component.setData("import Tarvik.LiveActivities\n" + type + " {}", QUrl("qrc:/test/" + type + ".qml"));
+        if (component.isError()) {
+            qWarning() << component.errors();
+            return nullptr;
+        }
+        properties.insert("activities", QVariant::fromValue<QObject*>(activities.get()));
+        if (type == "LiveActivityView") {
+            properties.insert("selection", QVariant::fromValue<QObject*>(&selection));
+            properties.insert("powerMonitor", QVariant::fromValue<QObject*>(&power));
+        }
+        objects.push_back(create(engine, component, properties));
+        auto* item = qobject_cast<QQuickItem*>(objects.back().get());
+        if (item) {
+            item->setParentItem(window.contentItem());
+            item->setSize(size);
+        }
+        return item;
+    }
+
+    TestServices services;
+    std::unique_ptr<ActiveLiveActivitiesManager> activities;
+    FakeLiveActivityCalendar calendar;
+    LiveActivitySelectionManager selection{&calendar};
+    PowerMonitor power;
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::vector<std::unique_ptr<QObject>> objects;
+};
+
+template <class T = QQuickItem>
+T* child(QObject* root, const char* name)
+{
+    return root->findChild<T*>(QLatin1String(name));
+}
+
+} // namespace
+
+class TestLiveActivityViews : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void trayCountAndSymbol_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("files");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("symbol");
+        QTest::newRow("alone") << "tray" << 1 << "1" << "doc.fill";
+        QTest::newRow("beside media") << "tray,media" << 1 << "1" << "tray.fill";
+        QTest::newRow("empty tray still drawn") << "tray" << 0 << "0" << "doc.fill";
+    }
+    void trayCountAndSymbol()
+    {
+        QFETCH(QString, shown);
+        QFETCH(int, files);
+        QFETCH(QString, count);
+        QFETCH(QString, symbol);
+        Rig rig;
+        for (LiveActivity a : activities(shown))
+            rig.activities->insert(a);
+        QQuickItem* view = rig.make("LiveActivityView", {{"leftSide", false}, {"trayFileCount", files}});
+        QVERIFY(view);
+        QCOMPARE(view->property("model").value<LiveActivityHalfModel*>()->itemName(), "trayFilesCount");
+        QTRY_VERIFY(child(view, "trayCount"));
+        QCOMPARE(child(view, "trayCount")->property("text").toString(), count);
+        QCOMPARE(child(view, "traySymbol")->property("symbol").toString(), symbol);
+        // Lowering the other case switches the symbol back.
+        rig.activities->remove(LiveActivity::media);
+        QCOMPARE(child(view, "traySymbol")->property("symbol").toString(), "doc.fill");
+    }
+
+    void expiredLabelStaysOnePlainLine()
+    {
+        Rig rig;
+        rig.activities->insert(LiveActivity::timerExpired);
+        QQuickItem* view = rig.make("LiveActivityView", {{"leftSide", false}});
+        QTRY_VERIFY(child(view, "expiredLabel"));
+        QQuickItem* text = child(view, "expiredLabel");
+        QCOMPARE(text->property("text").toString(), "Timer ended");
+        QCOMPARE(text->property("textFormat").toInt(), int(Qt::PlainText));
+        const QFont font = text->property("font").value<QFont>();
+        QCOMPARE(font.pixelSize(), 11); // points of the layout are logical pixels
+        QCOMPARE(font.weight(), QFont::DemiBold);
+        QVERIFY(qAbs(text->property("color").value<QColor>().alphaF() - 0.85) < 0.005);
+
+        QString long_ = QString("\u05e9\u05e2\u05d5\u05df <b>tea</b>\nsecond line ").repeated(400);
+        view->setProperty("expiredLabels", QStringList{long_});
+        QVERIFY(text->property("text").toString().size() > 10000);
+        QCOMPARE(text->property("lineCount").toInt(), 1);
+        QVERIFY(text->property("truncated").toBool());
+        QVERIFY(text->property("height").toDouble() < 20);
+    }
+
+    // A half made while the battery case is held shows it at once.
+    void newHalfKeepsTheHeldBatteryCase()
+    {
+        Rig rig;
+        auto settings = liveActivitiesSettingsKey().read(*rig.services.defaults);
+        settings.enabledLiveActivities.insert(LiveActivity::batteryVisualizer);
+        liveActivitiesSettingsKey().write(settings, *rig.services.defaults);
+        QCoreApplication::processEvents();
+        rig.activities->insert(LiveActivity::batteryVisualizer);
+        rig.power.setStatus(PowerMonitor::BatteryStatus{12, false, 40, std::nullopt});
+
+        LiveActivityHalfModel half;
+        half.setActivities(rig.activities.get());
+        half.setSelection(&rig.selection);
+        half.setPowerMonitor(&rig.power);
+        QCOMPARE(half.chosenName(), "batteryVisualizer");
+        QCOMPARE(half.itemName(), "batteryIcon");
+
+        QSignalSpy changed(&half, &LiveActivityHalfModel::halfChanged);
+        rig.power.setStatus(std::nullopt);
+        QCOMPARE(half.chosenName(), "");
+        rig.power.setStatus(PowerMonitor::BatteryStatus{13, true, std::nullopt, 90});
+        QCOMPARE(changed.size(), 2);
+        QCOMPARE(half.chosenName(), "batteryVisualizer");
+    }
+
+    // With quick peeks on, entering shows the one update notice and grows the icon;
+    // leaving clears any list, one another producer raised too.
+    void updateIconPeek()
+    {
+        Rig rig;
+        TarvikState state(rig.services.scheduler, *rig.services.defaults, nullptr);
+        const QPointF topLeading(0, 0);
+        updateIconHovered(state, true, false);
+        QVERIFY(!state._quickPeek());
+
+        updateIconHovered(state, true, true);
+        QVERIFY(state._quickPeek() && state._quickPeek()->size() == 1);
+        const TarvikState::QuickPeek peek = state._quickPeek()->first();
+        QCOMPARE(peek.icon, QString("sparkles"));
+        QCOMPARE(peek.text, "New update available for TARVIK!");
+        QCOMPARE(peek.iconColor, QColor(255, 204, 0));
+        QVERIFY(firstPeekAnchoredAt(state.qmlQuickPeek(), topLeading));
+
+        TarvikState::QuickPeek other;
+        other.text = "elsewhere";
+        other.anchor = QPointF(1, 0);
+        state.showQuickPeeks(TarvikState::QuickPeeks{other});
+        QVERIFY(!firstPeekAnchoredAt(state.qmlQuickPeek(), topLeading));
+        updateIconHovered(state, false, true);
+        QVERIFY(!state._quickPeek());
+    }
+
+    // Steps: "in"/"out" of the pointer, "done"/"cut" a run that ended or was cut short.
+    void playbackCycle_data()
+    {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QString>("states"); // p playing, r resting, after each step
+        QTest::addColumn<int>("starts");
+        QTest::newRow("plays once on entry") << QStringList{"in", "out", "done"} << "ppr" << 1;
+        QTest::newRow("re-entry does not restart") << QStringList{"in", "out", "in", "out", "done"} << "ppppr" << 1;
+        QTest::newRow("a cut run keeps playing") << QStringList{"in", "cut", "done"} << "ppr" << 1;
+        QTest::newRow("next entry plays again") << QStringList{"in", "done", "out", "in"} << "prrp" << 2;
+        QTest::newRow("a finish at rest changes nothing") << QStringList{"done", "out"} << "rr" << 0;
+    }
+    void playbackCycle()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(QString, states);
+        QFETCH(int, starts);
+        UpdateButtonPlayback playback;
+        int started = 0;
+        connect(&playback, &UpdateButtonPlayback::playingChanged, this, [&] { started += playback.playing(); });
+        QString seen;
+        for (const QString& step : steps) {
+            if (step == "in" || step == "out")
+                playback.setHover(step == "in");
+            else
+                playback.finished(step == "done");
+            seen += playback.playing() ? 'p' : 'r';
+        }
+        QCOMPARE(seen, states);
+        QCOMPARE(started, starts);
+    }
+
+    // A click asks an available updater for one check and lowers only the update case.
+    void clickAsksForOneCheckAndLowersOnlyTheUpdate_data()
+    {
+        QTest::addColumn<int>("updater"); // 0 none, 1 unavailable, 2 available
+        QTest::addColumn<int>("checks");
+        QTest::newRow("no controller") << 0 << 0;
+        QTest::newRow("unavailable updater") << 1 << 0;
+        QTest::newRow("available updater") << 2 << 1;
+    }
+    void clickAsksForOneCheckAndLowersOnlyTheUpdate()
+    {
+        QFETCH(int, updater);
+        QFETCH(int, checks);
+        Rig rig;
+        CountingUpdater controller;
+        controller.available = updater == 2;
+        WelkorManager welkor(updater ? &controller : nullptr);
+        rig.activities->insert(LiveActivity::updateAvailable);
+        rig.activities->insert(LiveActivity::bluetoothDevice); // hidden by the defaults
+        beginUpdate(&welkor, *rig.activities);
+        QCoreApplication::processEvents();
+        QCOMPARE(controller.checks, checks);
+        QCOMPARE(names(rig.activities->activeLiveActivities()), "bluetoothDevice");
+    }
+
+    // Our own animation loads; a missing one draws nothing, and its frame still takes
+    // the pointer and the click.
+    void updateButtonAnimation_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("drawn");
+        QTest::newRow("packaged animation") << "qrc:/tarvik/animations/update.json" << true;
+        QTest::newRow("missing animation") << "qrc:/tarvik/animations/none.json" << false;
+    }
+    void updateButtonAnimation()
+    {
+        QFETCH(QString, source);
+        QFETCH(bool, drawn);
+        Rig rig;
+        rig.activities->insert(LiveActivity::updateAvailable);
+        QQuickItem* button = rig.make("UpdateButtonIconView", {{"source", QUrl(source)}}, {35, 32});
+        QVERIFY(button);
+        rig.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+        const auto player = [button] { return child(button, "updateAnimation"); };
+        QTRY_VERIFY_WITH_TIMEOUT(player() && player()->property("status").toInt() >= 2, 15000); // ready or failed
+        QCOMPARE(player()->isVisible(), drawn);
+
+        auto* playback = button->property("playback").value<UpdateButtonPlayback*>();
+        QTest::mouseMove(&rig.window, QPoint(150, 50));
+        QTest::mouseMove(&rig.window, QPoint(17, 16));
+        QTRY_VERIFY_WITH_TIMEOUT(playback->hovered(), 15000);
+        QVERIFY(playback->playing());
+        if (drawn)
+            QTRY_VERIFY_WITH_TIMEOUT(!playback->playing(), 15000); // one full run, then rest
+        QTest::mouseClick(&rig.window, Qt::LeftButton, {}, QPoint(17, 16));
+        QTRY_VERIFY_WITH_TIMEOUT(!rig.activities->contains(LiveActivity::updateAvailable), 15000);
+    }
+};
+
+QTEST_MAIN(TestLiveActivityViews)
+#include "test_live_activity_views.moc"
