@@ -38,6 +38,8 @@ PACKAGES=(
   dbus-daemon hsetroot
   # looping videos
   qt6-multimedia-dev qml6-module-qtmultimedia gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+  # desktop entries (Nook shortcuts)
+  libglib2.0-dev
 )
 
 missing=()
