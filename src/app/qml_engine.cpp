@@ -10,6 +10,7 @@ Q_IMPORT_QML_PLUGIN(Tarvik_GlassPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_UiKitPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_MediaPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_UiKit_MotionPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvik_TodoMirrorShortcutsPlugin)
 
 namespace tarvik {
 

@@ -37,9 +37,11 @@ Item {
     Item {
         id: tile
         objectName: "tile"
-        x: root.isSettingsPreview ? 0 : root.leading
-        width: root.isSettingsPreview ? root.width : 150
-        height: Math.min(width, root.height)
+        // Square, fitting the cell.
+        readonly property real cell: root.isSettingsPreview ? root.width : 150
+        width: Math.min(cell, root.height > 0 ? root.height : cell)
+        height: width
+        x: (root.isSettingsPreview ? 0 : root.leading) + (cell - width) / 2
         anchors.verticalCenter: parent.verticalCenter
         readonly property real radius: root.preferRound ? width / 2 : 28
         scale: !root.glass && tap.pressed ? 0.925 : 1

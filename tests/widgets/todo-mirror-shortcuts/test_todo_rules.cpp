@@ -11,7 +11,7 @@ namespace rules = tarvik::todo_rules;
 namespace {
 const QDateTime kNow(QDate(2026, 3, 10), QTime(12, 0), Qt::UTC);
 
-struct Spec {
+struct Row {
     const char* title;
     bool completed;
     bool priority;
@@ -43,7 +43,7 @@ private Q_SLOTS:
         QFETCH(qint64, days);
         QFETCH(bool, showCompleted);
         QFETCH(QStringList, expected);
-        const Spec specs[] = {
+        const Row rows[] = {
             {"7d+1s", true, false, 7 * 86400 + 1}, {"six days", true, false, 6 * 86400},
             {"old open", false, false, 365 * 86400}, {"star done", true, true, 7 * 86400 - 1},
             {"twin 1", false, false, 3600},        {"twin 2", false, false, 3600},
@@ -51,7 +51,7 @@ private Q_SLOTS:
         };
         std::vector<std::unique_ptr<TodoItem>> owned;
         QList<TodoItem*> items;
-        for (const Spec& s : specs) {
+        for (const Row& s : rows) {
             owned.push_back(std::make_unique<TodoItem>(s.title, s.completed, s.priority));
             owned.back()->setCreatedAt(kNow.addSecs(-s.ageSeconds));
             items.append(owned.back().get());
