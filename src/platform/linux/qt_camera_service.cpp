@@ -1,6 +1,8 @@
 #include "platform/linux/qt_camera_service.h"
 
 #include <QCamera>
+#include <QCoreApplication>
+#include <QMutex>
 #include <QCameraDevice>
 #include <QFile>
 #include <QMediaCaptureSession>
@@ -31,6 +33,13 @@ public:
     explicit Forwarder(QVideoSink* target) : target(target) {}
     QPointer<QVideoSink> target;
 };
+
+QMutex aliveLock;
+QSet<QtCameraService*>& alive()
+{
+    static QSet<QtCameraService*> services;
+    return services;
+}
 
 } // namespace
 
@@ -149,18 +158,42 @@ QtCameraService::QtCameraService(QObject* parent) : CameraService(parent)
     sessions_->moveToThread(thread_);
     thread_->start();
     QMetaObject::invokeMethod(sessions_, [s = sessions_] { s->watchDevices(); });
+    QMutexLocker lock(&aliveLock);
+    if (alive().isEmpty())
+        qAddPostRoutine([] {
+            const QList<QtCameraService*> services = [] {
+                QMutexLocker lock(&aliveLock);
+                return alive().values();
+            }();
+            for (QtCameraService* service : services)
+                service->shutdown();
+        });
+    alive().insert(this);
 }
 
 QtCameraService::~QtCameraService()
 {
+    shutdown();
+    QMutexLocker lock(&aliveLock);
+    alive().remove(this);
+}
+
+void QtCameraService::shutdown()
+{
+    if (!sessions_)
+        return;
     QMetaObject::invokeMethod(sessions_, [s = sessions_] { s->teardownAll(); delete s; }, Qt::BlockingQueuedConnection);
+    sessions_ = nullptr;
     thread_->quit();
     thread_->wait();
     qDeleteAll(forwarders_);
+    forwarders_.clear();
 }
 
 void QtCameraService::discover(QObject* context, std::function<void(QList<CameraDevice>)> answer)
 {
+    if (!sessions_)
+        return;
     QPointer<QObject> ctx(context);
     QMetaObject::invokeMethod(sessions_, [this, ctx, answer = std::move(answer)] {
         const QList<CameraDevice> devices = sessions_->list();
@@ -171,6 +204,8 @@ void QtCameraService::discover(QObject* context, std::function<void(QList<Camera
 void QtCameraService::start(const QString& key, const QString& deviceID, QVideoSink* sink, QObject* context,
                             std::function<void(Outcome, const QString&)> answer)
 {
+    if (!sessions_)
+        return;
     QObject*& forwarder = forwarders_[key];
     if (!forwarder)
         forwarder = new Forwarder(sink);
@@ -185,6 +220,8 @@ void QtCameraService::start(const QString& key, const QString& deviceID, QVideoS
 
 void QtCameraService::stop(const QString& key, QObject* context, std::function<void()> answer)
 {
+    if (!sessions_)
+        return;
     // Taken now: a start made after this stop gets a forwarder of its own.
     QObject* forwarder = forwarders_.take(key);
     QPointer<QObject> ctx(context);

@@ -25,6 +25,10 @@ public:
                std::function<void(Outcome, const QString&)> answer) override;
     void stop(const QString& key, QObject* context, std::function<void()> answer) override;
 
+    // Ends every session and the worker; nothing is answered afterwards. Done at the
+    // latest as the application object goes, before the media libraries unload.
+    void shutdown();
+
 private:
     class Sessions;
     QThread* thread_ = nullptr;

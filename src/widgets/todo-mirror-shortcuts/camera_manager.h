@@ -65,7 +65,7 @@ private:
     void setErrorText(const QString& text);
 
     QPointer<CameraService> service_;
-    UserDefaults* store_ = nullptr;
+    QPointer<UserDefaults> store_; // weak: shared managers may outlive the services they were made with
     QList<CameraDevice> devices_;
     std::optional<CameraDevice> selected_;
     QSet<QString> sessions_;

@@ -77,7 +77,7 @@ private:
 
     QPointer<CameraManager> manager_;
     QList<QMetaObject::Connection> managerWatch_;
-    UserDefaults* store_ = nullptr;
+    QPointer<UserDefaults> store_; // weak: shared managers may outlive the services they were made with
     std::unique_ptr<QObject> settingsWatch_;
     QString widgetID_;
     Mode mode_ = Mode::stopped;

@@ -47,7 +47,7 @@ ShortcutsManager::ShortcutsManager(std::shared_ptr<const ApplicationCatalog> cat
                                    QLocale locale, Launcher launcher, QObject* parent)
     : QObject(parent),
       catalog_(std::move(catalog)),
-      scheduler_(scheduler),
+      scheduler_(&scheduler),
       locale_(std::move(locale)),
       launcher_(launcher ? std::move(launcher) : Launcher(&ShortcutsManager::startDetached)),
       listingWorker_(serialWorker(QStringLiteral("ShortcutsManager.work"))),
@@ -57,7 +57,14 @@ ShortcutsManager::ShortcutsManager(std::shared_ptr<const ApplicationCatalog> cat
 
 ShortcutsManager::~ShortcutsManager()
 {
-    scheduler_.cancel(timeoutHandle_);
+    if (scheduler_)
+        scheduler_->cancel(timeoutHandle_);
+}
+
+void ShortcutsManager::waitForWorkers()
+{
+    listingWorker_->waitForDone(int(listingTimeout * 1000));
+    runWorker_->waitForDone(int(listingTimeout * 1000));
 }
 
 QStringList ShortcutsManager::cleanNames(const QStringList& names, const QLocale& locale)
@@ -121,18 +128,20 @@ void ShortcutsManager::refresh(bool force)
 {
     if (inFlight_)
         return;
-    const double now = scheduler_.now();
+    if (!scheduler_)
+        return;
+    const double now = scheduler_->now();
     if (!force && now - lastRefresh_ < refreshInterval)
         return;
     inFlight_ = true;
     Q_EMIT inFlightChanged();
-    lastRefresh_ = scheduler_.now();
+    lastRefresh_ = scheduler_->now();
     Q_EMIT lastRefreshChanged();
     isLoading_ = true;
     Q_EMIT isLoadingChanged();
 
     const std::uint64_t generation = ++generation_;
-    timeoutHandle_ = scheduler_.after(listingTimeout, this, [this, generation] {
+    timeoutHandle_ = scheduler_->after(listingTimeout, this, [this, generation] {
         publish(generation, false, {}, QStringLiteral("listing the applications took longer than %1 s").arg(listingTimeout));
     });
     // `this` outlives the task: the workers are waited for before the manager goes.
@@ -153,7 +162,8 @@ void ShortcutsManager::publish(std::uint64_t generation, bool ok, const QStringL
     // A listing that timed out may still answer later: only the current one counts.
     if (generation != generation_ || !inFlight_)
         return;
-    scheduler_.cancel(timeoutHandle_);
+    if (scheduler_)
+        scheduler_->cancel(timeoutHandle_);
     if (!ok) {
         qCWarning(lcShortcuts).noquote() << QStringLiteral("Could not list the applications (%1); keeping the previous list.").arg(error);
         setErrorText(QStringLiteral("Could not list the applications: %1").arg(error));

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 
@@ -59,6 +60,9 @@ public:
     // Starts the first application of that name; failures land in errorText.
     Q_INVOKABLE void run(const QString& name);
 
+    // Blocks until the listing and run in progress are done (at exit).
+    void waitForWorkers();
+
     // Trimmed of Unicode spaces and tabs (line breaks kept), blanks and canonical repeats
     // dropped, sorted stably by the locale's case-insensitive order.
     static QStringList cleanNames(const QStringList& names, const QLocale& locale);
@@ -81,7 +85,8 @@ private:
     void setErrorText(const QString& text);
 
     std::shared_ptr<const ApplicationCatalog> catalog_;
-    Scheduler& scheduler_;
+    // Weak: the shared manager may outlive the services it was made with (tests).
+    QPointer<Scheduler> scheduler_;
     QLocale locale_;
     Launcher launcher_;
     QStringList shortcuts_;

@@ -3,6 +3,8 @@
 #include "platform/linux/desktop_entry_catalog.h"
 #include "platform/services.h"
 
+#include <QCoreApplication>
+
 namespace tarvik {
 
 ShortcutsManager& ShortcutsManager::shared()
@@ -12,6 +14,8 @@ ShortcutsManager& ShortcutsManager::shared()
             linux_platform::DesktopEntryCatalog::environmentDataDirs());
         auto* manager = new ShortcutsManager(std::move(catalog), scheduler(), QLocale());
         manager->refresh(true);
+        // A worker still reading entries must not run into the process's teardown.
+        qAddPostRoutine([] { ShortcutsManager::shared().waitForWorkers(); });
         return manager;
     }();
     return *instance;

@@ -80,7 +80,7 @@ private:
     void relayout();
 
     QPointer<ShortcutsManager> manager_;
-    Scheduler* scheduler_ = nullptr;
+    QPointer<Scheduler> scheduler_;
     SettingsInnerPath* innerPath_ = nullptr;
     std::function<void()> haptic_;
     ShortcutsWidgetSettings prefs_;

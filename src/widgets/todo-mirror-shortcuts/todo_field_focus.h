@@ -40,7 +40,7 @@ private:
     void attempt(int n);
     void schedule(int n);
 
-    Scheduler* scheduler_ = nullptr;
+    QPointer<Scheduler> scheduler_;
     QPointer<QQuickItem> target_;
     bool wants_ = false;
     int attempts_ = 0;
@@ -78,7 +78,7 @@ Q_SIGNALS:
 private:
     bool lands(QQuickItem* item, QObject* watched, const QPointF& scenePos) const;
 
-    Scheduler* scheduler_ = nullptr;
+    QPointer<Scheduler> scheduler_;
     QPointer<QQuickItem> field_;
     QPointer<QQuickItem> exempt_;
     bool active_ = false;

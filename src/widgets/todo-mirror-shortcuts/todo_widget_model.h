@@ -120,7 +120,7 @@ private:
     void save();
 
     QPointer<ModelContext> context_;
-    Scheduler* scheduler_ = nullptr;
+    QPointer<Scheduler> scheduler_;
     std::function<void()> haptic_;
     TodoListModel items_;
     TodoListWidgetSettings prefs_;
