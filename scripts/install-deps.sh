@@ -40,6 +40,8 @@ PACKAGES=(
   qt6-multimedia-dev qml6-module-qtmultimedia gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   # live activities: the update item's vector animation
   qml6-module-qt-labs-lottieqt
+  # desktop entries (Nook shortcuts)
+  libglib2.0-dev
 )
 
 missing=()

@@ -40,6 +40,10 @@ namespace tarvik {
 
 int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLaunch)
 {
+    // Cameras through the media backend that reads V4L2 itself; the other one builds a
+    // test pattern for a camera that is not there and is unstable when sessions come and go.
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Tarvik"));
     QGuiApplication::setApplicationVersion(QStringLiteral(TARVIK_VERSION));

@@ -11,6 +11,7 @@ Q_IMPORT_QML_PLUGIN(Tarvik_GlassPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_UiKitPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_MediaPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_UiKit_MotionPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvik_TodoMirrorShortcutsPlugin)
 
 namespace tarvik {
 

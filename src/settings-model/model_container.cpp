@@ -307,6 +307,7 @@ bool ModelContext::save()
 {
     const bool saved = writePending();
     settleSave(saved);
+    Q_EMIT didSave();
     return saved;
 }
 

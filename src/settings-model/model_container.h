@@ -64,6 +64,8 @@ public:
 
 Q_SIGNALS:
     void saveErrorChanged();
+    // After every save, written or not: views over fetched objects look again.
+    void didSave();
 
 private:
     template <class Model>

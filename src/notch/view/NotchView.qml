@@ -95,6 +95,21 @@ Item {
 
         }
 
+        // Above the notch (and its input item) so the widgets take their own clicks.
+        Loader {
+            objectName: "nookPage"
+            active: placeholder.open && content.env.tarvik.mode === 1 && !root.disableTarvik
+            x: notch.x
+            y: content.env.notchSize.height
+            width: notch.width
+            height: Math.max(0, notch.height - y)
+            opacity: notch.opacity
+            sourceComponent: NookPage {
+                anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
+                environment: content.env
+            }
+        }
+
         // The pointer model's areas follow what is drawn, in global coordinates.
         NotchAreaReporter {
             objectName: "areaReporter"

@@ -16,6 +16,8 @@
 Q_IMPORT_QML_PLUGIN(Tarvik_PanelPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_NotchViewPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_LiveActivitiesPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvik_TodoMirrorShortcutsPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvik_UiKit_MotionPlugin)
 
 using namespace tarvik;
 

@@ -1,0 +1,59 @@
+import QtQuick
+import Tarvik.TodoMirrorShortcuts
+
+// The open Nook's widgets in one row, in the order the settings enable them, each told its
+// place in the row. Widgets without a view here keep an empty cell of their width.
+Row {
+    id: page
+
+    property var environment: null
+    readonly property var enabled: environment && environment.nookSettings ? environment.nookSettings.enabledWidgets : []
+
+    function position(index) {
+        if (enabled.length === 1)
+            return 3 // single
+        return index === 0 ? 0 : index === enabled.length - 1 ? 2 : 1
+    }
+    function cellWidth(name) {
+        const record = environment ? environment[name + "WidgetSettings"] : undefined
+        return record && record.size ? record.size.width.value * 50 : 0
+    }
+
+    Repeater {
+        model: page.enabled
+        delegate: Loader {
+            id: cell
+            required property string modelData
+            required property int index
+            readonly property int arrayPosition: page.position(index)
+            height: page.height
+            width: item ? item.width : page.cellWidth(modelData)
+            sourceComponent: modelData === "todoList" ? todo : modelData === "shortcuts" ? shortcuts
+                           : modelData === "mirror" ? mirror : null
+        }
+    }
+
+    Component {
+        id: todo
+        TodoWidgetView {
+            environment: page.environment
+            arrayPosition: parent ? parent.arrayPosition : 3
+            height: page.height
+        }
+    }
+    Component {
+        id: shortcuts
+        ShortcutsWidgetView {
+            environment: page.environment
+            arrayPosition: parent ? parent.arrayPosition : 3
+        }
+    }
+    Component {
+        id: mirror
+        MirrorWidgetView {
+            environment: page.environment
+            arrayPosition: parent ? parent.arrayPosition : 3
+            height: page.height
+        }
+    }
+}

@@ -1,0 +1,107 @@
+import QtQuick
+import QtQuick.Controls
+import QtMultimedia
+import Tarvik.TodoMirrorShortcuts
+import Tarvik.UiKit.Motion
+
+// The mirror tile: a camera placeholder; clicked, a spinner, then the camera's live
+// picture (mirrored as the setting asks); clicked again, the placeholder.
+Item {
+    id: root
+
+    // 0 first, 1 middle, 2 last, 3 single
+    property int arrayPosition: 3
+    property bool isSettingsPreview: false
+    // The panel environment: the camera manager, settings records, the notch state.
+    property var environment: null
+    property alias model: mirrorModel
+
+    readonly property real widgetsPadding: environment ? environment.nookSettings.widgetsPadding : 12
+    readonly property bool preferRound: environment && environment.generalSettings ? environment.generalSettings.preferRoundButtons : true
+    readonly property bool glass: environment && environment.generalSettings ? environment.generalSettings.transluscent : true
+    readonly property real leading: arrayPosition === 0 ? 0 : widgetsPadding
+    readonly property real trailing: arrayPosition === 2 ? 0 : widgetsPadding
+
+    width: isSettingsPreview ? 150 : 150 + leading + trailing
+
+    MirrorWidgetModel {
+        id: mirrorModel
+        manager: root.environment ? root.environment.cameraManager : null
+        isSettingsPreview: root.isSettingsPreview
+        isEditing: root.environment && root.environment.tarvik ? root.environment.tarvik.isEditing : false
+        videoSink: video.videoSink
+    }
+    Component.onCompleted: mirrorModel.appeared()
+    Component.onDestruction: mirrorModel.disappeared()
+
+    Item {
+        id: tile
+        objectName: "tile"
+        // Square, fitting the cell.
+        readonly property real cell: root.isSettingsPreview ? root.width : 150
+        width: Math.min(cell, root.height > 0 ? root.height : cell)
+        height: width
+        x: (root.isSettingsPreview ? 0 : root.leading) + (cell - width) / 2
+        anchors.verticalCenter: parent.verticalCenter
+        readonly property real radius: root.preferRound ? width / 2 : 28
+        scale: !root.glass && tap.pressed ? 0.925 : 1
+
+        Rectangle {
+            objectName: "placeholder"
+            anchors.fill: parent
+            radius: tile.radius
+            color: root.glass ? Qt.rgba(1, 1, 1, tap.pressed ? 0.18 : 0.1) : "#5ca0ff"
+            opacity: mirrorModel.modeName === "mirroring" ? 0 : 1
+            Behavior on opacity { NumberAnimation { duration: Springs.duration("standardSpring"); easing: Springs.easing("standardSpring") } }
+
+            Column {
+                anchors.centerIn: parent
+                visible: mirrorModel.modeName === "stopped"
+                SymbolGlyph {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    name: "web.camera.fill"; pointSize: 24; color: "#ececf0"; opacity: 0.5
+                }
+                Text {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    text: qsTr("Mirror")
+                    font.pixelSize: 12; font.weight: Font.Medium
+                    color: "#ececf0"; opacity: 0.5
+                }
+            }
+            BusyIndicator {
+                objectName: "spinner"
+                anchors.centerIn: parent
+                width: 16; height: 16
+                opacity: 0.5
+                running: mirrorModel.modeName === "loading"
+                visible: running
+            }
+        }
+
+        // The live picture, cut to the tile's shape by its own rounded frame.
+        Rectangle {
+            id: frame
+            anchors.fill: parent
+            radius: tile.radius
+            color: "black"
+            clip: true
+            visible: mirrorModel.modeName === "mirroring"
+            VideoOutput {
+                id: video
+                objectName: "video"
+                anchors.fill: parent
+                fillMode: VideoOutput.PreserveAspectCrop
+                transform: Scale {
+                    origin.x: video.width / 2
+                    xScale: mirrorModel.mirrored ? -1 : 1
+                }
+            }
+        }
+
+        TapHandler {
+            id: tap
+            enabled: !root.isSettingsPreview
+            onTapped: mirrorModel.toggleMirroring()
+        }
+    }
+}

@@ -1,0 +1,286 @@
+#include "todo_widget_model.h"
+
+#include "platform/scheduler.h"
+#include "settings-model/model_container.h"
+#include "settings-model/note_models.h"
+#include "widgets/todo-mirror-shortcuts/record_variant.h"
+#include "widgets/todo-mirror-shortcuts/todo_rules.h"
+#include "widgets/todo-mirror-shortcuts/widget_glue.h"
+
+namespace tarvik {
+
+namespace {
+
+QVariantMap rectMap(const QRectF& r)
+{
+    return {{"x", r.x()}, {"y", r.y()}, {"width", r.width()}, {"height", r.height()}};
+}
+} // namespace
+
+TodoWidgetModel::TodoWidgetModel(QObject* parent)
+    : TodoWidgetModel(&sharedModelContainer().mainContext(), defaultWidgetScheduler(), defaultWidgetHaptic(), parent)
+{
+}
+
+TodoWidgetModel::TodoWidgetModel(ModelContext* context, Scheduler* scheduler, std::function<void()> haptic,
+                                 QObject* parent)
+    : QObject(parent), context_(context), scheduler_(scheduler), haptic_(std::move(haptic))
+{
+    if (context_)
+        connect(context_, &ModelContext::didSave, this, &TodoWidgetModel::reload);
+    connect(&items_, &TodoListModel::countChanged, this, [this] {
+        if (showsEmptyState() != wasEmpty_) {
+            wasEmpty_ = showsEmptyState();
+            Q_EMIT showsEmptyStateChanged();
+        }
+    });
+    reload();
+}
+
+TodoWidgetModel::~TodoWidgetModel()
+{
+    // Text typed into a widget that goes away is kept, as when the Nook closes.
+    if (isCreating_)
+        insertNewTask();
+}
+
+void TodoWidgetModel::reload()
+{
+    if (!context_)
+        return;
+    const auto all = context_->fetch<TodoItem>();
+    if (!all)
+        return; // an unreadable store keeps what is shown
+    const QDateTime now = scheduler_ ? scheduler_->wallNow() : QDateTime::currentDateTime();
+    items_.setItems(todo_rules::visibleItems(*all, prefs_, now));
+}
+
+void TodoWidgetModel::setPrefs(const TodoListWidgetSettings& prefs)
+{
+    if (prefs_ == prefs)
+        return;
+    prefs_ = prefs;
+    Q_EMIT prefsChanged();
+    reload();
+}
+
+QVariant TodoWidgetModel::qmlPrefs() const { return recordToVariant(prefs_); }
+void TodoWidgetModel::setQmlPrefs(const QVariant& prefs) { setPrefs(recordFromVariant<TodoListWidgetSettings>(prefs)); }
+
+void TodoWidgetModel::setGeneral(const GeneralSettings& general)
+{
+    if (general_ == general)
+        return;
+    general_ = general;
+    Q_EMIT generalSettingsChanged();
+}
+
+QVariant TodoWidgetModel::qmlGeneralSettings() const { return recordToVariant(general_); }
+void TodoWidgetModel::setQmlGeneralSettings(const QVariant& general) { setGeneral(recordFromVariant<GeneralSettings>(general)); }
+
+void TodoWidgetModel::setArrayPosition(int position)
+{
+    const auto p = ArrayPosition(std::clamp(position, 0, 3));
+    if (p == position_)
+        return;
+    position_ = p;
+    Q_EMIT arrayPositionChanged();
+}
+
+void TodoWidgetModel::setInternalPadding(double padding)
+{
+    if (padding == internalPadding_)
+        return;
+    internalPadding_ = padding;
+    Q_EMIT internalPaddingChanged();
+}
+
+void TodoWidgetModel::setReduceMotion(bool on)
+{
+    if (on == reduceMotion_)
+        return;
+    reduceMotion_ = on;
+    Q_EMIT reduceMotionChanged();
+}
+
+void TodoWidgetModel::setInNook(bool inNook)
+{
+    if (inNook == inNook_)
+        return;
+    inNook_ = inNook;
+    Q_EMIT inNookChanged();
+    if (!inNook_ && isCreating_) {
+        insertNewTask();
+        endAtOnce();
+    }
+}
+
+void TodoWidgetModel::setNewTaskText(const QString& text)
+{
+    if (text == newTaskText_)
+        return;
+    newTaskText_ = text;
+    Q_EMIT newTaskTextChanged();
+}
+
+void TodoWidgetModel::setShowsRowContent(bool shows)
+{
+    if (shows == showsRowContent_)
+        return;
+    showsRowContent_ = shows;
+    Q_EMIT showsRowContentChanged();
+}
+
+void TodoWidgetModel::setCreating(bool creating, double morph, bool animated)
+{
+    const bool wasEmpty = showsEmptyState();
+    animatesMorph_ = animated;
+    if (morph != morph_) {
+        morph_ = morph;
+        Q_EMIT morphChanged();
+    }
+    if (creating != isCreating_) {
+        isCreating_ = creating;
+        Q_EMIT isCreatingChanged();
+    }
+    if (showsEmptyState() != wasEmpty) {
+        wasEmpty_ = showsEmptyState();
+        Q_EMIT showsEmptyStateChanged();
+    }
+}
+
+QVariantMap TodoWidgetModel::geometry(double w, double h, int count) const
+{
+    const auto g = todo_rules::morphGeometry(QSizeF(w, h), count, internalPadding_, position_,
+                                             general_.effectiveContentPadding());
+    return {{"buttonRect", rectMap(g.buttonRect)}, {"rowRect", rectMap(g.rowRect)}};
+}
+
+QVariantMap TodoWidgetModel::pose(double p, const QRectF& buttonRect, const QRectF& rowRect) const
+{
+    const auto m = todo_rules::morphPose(p, buttonRect, rowRect);
+    return {{"width", m.size.width()},
+            {"height", m.size.height()},
+            {"centerX", m.center.x()},
+            {"centerY", m.center.y()},
+            {"rotation", m.rotation},
+            {"blur", m.blur},
+            {"buttonOpacity", m.buttonOpacity},
+            {"rowOpacity", m.rowOpacity},
+            {"rowLayoutWidth", m.rowLayoutSize.width()},
+            {"rowLayoutHeight", m.rowLayoutSize.height()}};
+}
+
+double TodoWidgetModel::editingOpacity(double progress) const
+{
+    return todo_rules::editingOpacity(progress, isCreating_);
+}
+
+void TodoWidgetModel::startCreating()
+{
+    if (isCreating_)
+        return;
+    if (haptic_)
+        haptic_();
+    setNewTaskText({});
+    setShowsRowContent(true);
+    setCreating(true, 1, !reduceMotion_);
+    if (scheduler_)
+        scheduler_->after(0, this, [this] {
+            if (isCreating_)
+                Q_EMIT scrollToEndRequested();
+        });
+}
+
+void TodoWidgetModel::finishCreating(bool save)
+{
+    // Several end reports may arrive for one creation: only the first counts.
+    if (!isCreating_)
+        return;
+    if (save)
+        insertNewTask();
+    if (reduceMotion_) {
+        endAtOnce();
+        return;
+    }
+    setCreating(false, 0, true);
+}
+
+void TodoWidgetModel::closingFinished()
+{
+    // A creation started again meanwhile keeps its row and text.
+    if (isCreating_)
+        return;
+    setShowsRowContent(false);
+    setNewTaskText({});
+}
+
+void TodoWidgetModel::endAtOnce()
+{
+    setCreating(false, 0, false);
+    setShowsRowContent(false);
+    setNewTaskText({});
+}
+
+void TodoWidgetModel::disappeared()
+{
+    if (!isCreating_)
+        return;
+    insertNewTask();
+    endAtOnce();
+}
+
+void TodoWidgetModel::insertNewTask()
+{
+    const QString title = todo_rules::trimmedTitle(newTaskText_);
+    if (title.isEmpty() || !context_)
+        return;
+    auto* item = new TodoItem(title, false, false);
+    if (scheduler_)
+        item->setCreatedAt(scheduler_->wallNow());
+    context_->insert(item);
+    save();
+}
+
+void TodoWidgetModel::save()
+{
+    // A failed save is reported by the context and kept pending there, retried soon, at
+    // the next save and at quit; the rows show the pending state meanwhile.
+    context_->save();
+}
+
+TodoItem* TodoWidgetModel::liveItem(QObject* object)
+{
+    auto* item = qobject_cast<TodoItem*>(object);
+    if (!item || !context_)
+        return nullptr;
+    // An item deleted on another display is not brought back by a late click here.
+    const auto all = context_->fetch<TodoItem>();
+    return all && all->contains(item) ? item : nullptr;
+}
+
+void TodoWidgetModel::deleteItem(QObject* object)
+{
+    if (TodoItem* item = liveItem(object)) {
+        context_->remove(item);
+        save();
+    }
+}
+
+void TodoWidgetModel::toggleCompleted(QObject* object)
+{
+    if (TodoItem* item = liveItem(object)) {
+        item->setIsCompleted(!item->isCompleted());
+        save();
+    }
+}
+
+void TodoWidgetModel::togglePriority(QObject* object)
+{
+    if (TodoItem* item = liveItem(object)) {
+        item->setIsPriority(!item->isPriority());
+        save();
+    }
+}
+
+} // namespace tarvik

@@ -1,0 +1,120 @@
+#include "settings-model/model_container.h"
+#include "settings-model/note_models.h"
+#include "settings-model/settings_inner_path.h"
+#include "test_services.h"
+#include "widgets/todo-mirror-shortcuts/todo_widget_model.h"
+
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(Tarvik_TodoMirrorShortcutsPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvik_UiKit_MotionPlugin)
+
+using namespace tarvik;
+
+namespace {
+
+
+
+QQuickItem* find(QQuickItem* root, const char* name)
+{
+    return root->findChild<QQuickItem*>(QLatin1String(name));
+}
+
+void click(QQuickView& view, QQuickItem* item)
+{
+    const QPoint at = item->mapToScene(QPointF(item->width() / 2, item->height() / 2)).toPoint();
+    QTest::mouseClick(&view, Qt::LeftButton, {}, at);
+}
+
+} // namespace
+
+class TestWidgetViews : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(data_.isValid());
+        qputenv("XDG_DATA_HOME", QFile::encodeName(data_.path()));
+        qputenv("XDG_DATA_DIRS", QFile::encodeName(data_.path() + "/none"));
+        services_ = std::make_unique<testing::TestServices>();
+        view_.engine()->addImportPath(QStringLiteral("qrc:/"));
+        view_.setResizeMode(QQuickView::SizeViewToRootObject);
+        view_.setSource(QUrl::fromLocalFile(QStringLiteral(TARVIK_SCENE)));
+        QVERIFY2(view_.status() == QQuickView::Ready, qPrintable(view_.errors().isEmpty() ? QString() : view_.errors().first().toString()));
+        root_ = view_.rootObject();
+        QVERIFY(root_);
+        view_.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view_));
+    }
+
+    void init() { QTest::failOnWarning(QRegularExpression("qrc:|QML|TypeError|ReferenceError|loop")); }
+
+    void todoAddsATaskFromTheKeyboard()
+    {
+        QQuickItem* todo = find(root_, "todo");
+        QVERIFY(todo);
+        auto* model = todo->property("model").value<TodoWidgetModel*>();
+        QVERIFY(model);
+        QVERIFY(find(todo, "emptyState")->opacity() > 0);
+        click(view_, find(todo, "addButton"));
+        QVERIFY(model->isCreating());
+        services_->scheduler.advance(0.5); // focus attempts
+        QQuickItem* field = find(todo, "field");
+        QVERIFY(field);
+        QTRY_VERIFY(field->hasActiveFocus());
+        typeText("Buy milk");
+        QCOMPARE(model->newTaskText(), QStringLiteral("Buy milk"));
+        QTest::keyClick(&view_, Qt::Key_Return);
+        QVERIFY(!model->isCreating());
+        const auto items = *sharedModelContainer().mainContext().fetch<TodoItem>();
+        QCOMPARE(items.size(), 1);
+        QCOMPARE(items.first()->title(), QStringLiteral("Buy milk"));
+        QCOMPARE(model->items()->count(), 1);
+    }
+
+    void discardWithoutHoverSavesNothing()
+    {
+        QQuickItem* todo = find(root_, "todo");
+        auto* model = todo->property("model").value<TodoWidgetModel*>();
+        click(view_, find(todo, "addButton"));
+        services_->scheduler.advance(0.5);
+        QTRY_VERIFY(find(todo, "field") && find(todo, "field")->hasActiveFocus());
+        typeText("Drop me");
+        QTRY_COMPARE(find(todo, "morph")->property("t").toDouble(), 1.0);
+        // A press straight on the discard button, with no hover before it.
+        click(view_, find(todo, "discard"));
+        services_->scheduler.runPending();
+        QVERIFY(!model->isCreating());
+        QCOMPARE(sharedModelContainer().mainContext().fetch<TodoItem>()->size(), 1);
+    }
+
+    void chooseShortcutsOpensTheNookPane()
+    {
+        QQuickItem* shortcuts = find(root_, "shortcuts");
+        QVERIFY(find(shortcuts, "emptyState")->isVisible());
+        click(view_, find(shortcuts, "chooseShortcuts"));
+        services_->scheduler.runPending();
+        QCOMPARE(root_->property("env").value<QObject*>()->property("opened").toString(), QStringLiteral("nook"));
+        QCOMPARE(SettingsInnerPath::shared().tabIndex(), 1);
+    }
+
+private:
+    void typeText(const char* text)
+    {
+        for (const char* c = text; *c; ++c)
+            QTest::keyClick(&view_, *c);
+    }
+
+    QTemporaryDir data_;
+    std::unique_ptr<testing::TestServices> services_;
+    QQuickView view_;
+    QQuickItem* root_ = nullptr;
+};
+
+QTEST_MAIN(TestWidgetViews)
+#include "test_widget_views.moc"

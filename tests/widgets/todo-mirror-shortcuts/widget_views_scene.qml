@@ -1,0 +1,16 @@
+import QtQuick
+import Tarvik.TodoMirrorShortcuts
+
+Item {
+    width: 600; height: 100
+    QtObject {
+        id: env
+        property var nookSettings: ({widgetsPadding: 12})
+        property var tarvik: ({mode: 1})
+        property string opened: ""
+        function openSettings(pane) { opened = pane }
+    }
+    property alias env: env
+    TodoWidgetView { objectName: "todo"; environment: env; height: 100 }
+    ShortcutsWidgetView { objectName: "shortcuts"; x: 220; environment: env }
+}
