@@ -18,6 +18,23 @@ using namespace tarvik;
 
 namespace {
 
+// The production scheduler, counting the timers armed through it.
+class CountingScheduler final : public Scheduler {
+public:
+    double now() const override { return inner.now(); }
+    QDateTime wallNow() const override { return inner.wallNow(); }
+    Handle after(double seconds, QObject* context, std::function<void()> fn) override
+    {
+        ++armed;
+        return inner.after(seconds, context, std::move(fn));
+    }
+    void cancel(Handle handle) override { inner.cancel(handle); }
+    bool isPending(Handle handle) const override { return inner.isPending(handle); }
+
+    QtScheduler inner;
+    int armed = 0;
+};
+
 struct Rig {
     Rig()
         : player("bench-server", "org.mpris.MediaPlayer2.bench"),
@@ -36,7 +53,7 @@ struct Rig {
     }
     bool ready() const { return model->track().title == "Title"; }
 
-    QtScheduler scheduler;
+    CountingScheduler scheduler;
     HostilePlayer player;
     linux_platform::mpris::MprisNowPlayingService service;
     std::unique_ptr<MediaManager> model;
@@ -116,6 +133,36 @@ void BM_ArtToThumbnailAndColour(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ArtToThumbnailAndColour)->Unit(benchmark::kMillisecond);
+
+// A player that keeps playing, unchanged, for three seconds: what the client costs meanwhile
+// (calls to the player, timers armed). The position is computed when read, never polled.
+void BM_WhilePlaying(benchmark::State& state)
+{
+    Rig* r = rig();
+    if (!r->ready()) {
+        state.SkipWithError("no player on a session bus (run inside dbus-run-session)");
+        return;
+    }
+    QElapsedTimer settle;
+    settle.start();
+    while (!r->model->isPlaying() && settle.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (!r->model->isPlaying()) {
+        state.SkipWithError("the model never saw the player playing");
+        return;
+    }
+    for (auto _ : state) {
+        const qsizetype calls = r->player.calls.size();
+        const int armed = r->scheduler.armed;
+        QElapsedTimer window;
+        window.start();
+        while (window.elapsed() < 3000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        state.counters["calls_to_player"] = double(r->player.calls.size() - calls);
+        state.counters["timers_armed"] = double(r->scheduler.armed - armed);
+    }
+}
+BENCHMARK(BM_WhilePlaying)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,0 +1,85 @@
+#version 440
+// The volume indicator's row of bars in one pass: capsules, the glow of the lit ones (three
+// soft shadows of the lightened bar colour), their hairline rims and sheen. The glow of a
+// bar reaches about six bars away, so only those neighbours are visited.
+layout(location = 0) in vec2 qt_TexCoord0;
+layout(location = 0) out vec4 fragColor;
+layout(std140, binding = 0) uniform buf {
+    mat4 qt_Matrix;
+    float qt_Opacity;
+    vec2 size;          // of the item, points
+    float margin;       // room for the glow on every side of the row
+    float pitch;
+    float barWidth;
+    float barHeight;
+    float barCount;
+    float litIndex;
+    float warmFrom;
+    float redFrom;
+    vec4 greyColor;
+    vec4 warmColor;
+    vec4 redColor;
+    vec4 dimColor;
+    vec4 greyGlow;
+    vec4 warmGlow;
+    vec4 redGlow;
+};
+
+float capsule(vec2 p, vec2 c)
+{
+    float r = barWidth * 0.5;
+    float h = max(barHeight * 0.5 - r, 0.0);
+    vec2 q = vec2(abs(p.x - c.x), max(abs(p.y - c.y) - h, 0.0));
+    return length(q) - r;
+}
+
+// One shadow of radius `radius`: a Gaussian of the distance outside the bar, as strong as
+// the share of the blur the thin bar covers.
+float shadow(float d, float radius)
+{
+    float sigma = radius * 0.5;
+    float strength = min(1.0, barWidth * barHeight / (6.2831853 * sigma * sigma));
+    float o = max(d, 0.0);
+    return strength * exp(-0.5 * o * o / (sigma * sigma));
+}
+
+void main()
+{
+    vec2 p = qt_TexCoord0 * size;
+    float top = margin;
+    float nearest = floor((p.x - margin) / pitch);
+    vec4 bar = vec4(0.0);
+    vec3 glowRgb = vec3(0.0);
+    float glow = 0.0;
+    for (int k = -6; k <= 6; ++k) {
+        float i = nearest + float(k);
+        if (i < 0.0 || i >= barCount)
+            continue;
+        vec2 c = vec2(margin + i * pitch + barWidth * 0.5, top + barHeight * 0.5);
+        float d = capsule(p, c);
+        bool lit = i <= litIndex;
+        vec4 color = dimColor;
+        vec4 g = vec4(0.0);
+        if (lit) {
+            color = i < warmFrom ? greyColor : (i < redFrom ? warmColor : redColor);
+            g = i < warmFrom ? greyGlow : (i < redFrom ? warmGlow : redGlow);
+            float s = shadow(d, 4.0) + shadow(d, 16.0) + shadow(d, 24.0);
+            glowRgb += g.rgb * s;
+            glow += s;
+        }
+        float cover = clamp(0.5 - d, 0.0, 1.0);
+        if (cover > 0.0) {
+            vec3 rgb = color.rgb;
+            if (lit) {
+                float t = clamp((p.y - top) / barHeight, 0.0, 1.0);
+                float rim = clamp(1.0 - abs(d + 0.75) / 0.5, 0.0, 1.0);
+                rgb += rim * 0.239 * (1.0 - t);        // dark rim, added, fading down
+                rgb -= rim * 0.294 * t;                // light rim, subtracted, fading up
+                rgb += 0.227 * (1.0 - t);              // sheen from the top
+            }
+            bar = vec4(clamp(rgb, 0.0, 1.0) * color.a, color.a) * cover;
+        }
+    }
+    vec4 halo = glow > 0.0 ? vec4(glowRgb / glow, 1.0) * min(glow, 1.0) : vec4(0.0);
+    fragColor = (bar + halo * (1.0 - bar.a)) * qt_Opacity;
+}
