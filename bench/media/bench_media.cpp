@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -151,13 +153,17 @@ void BM_WhilePlaying(benchmark::State& state)
         state.SkipWithError("the model never saw the player playing");
         return;
     }
+    auto wait = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    // Past the track throttle of earlier changes.
+    wait(1500);
     for (auto _ : state) {
         const qsizetype calls = r->player.calls.size();
         const int armed = r->scheduler.armed;
-        QElapsedTimer window;
-        window.start();
-        while (window.elapsed() < 3000)
-            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 50);
+        wait(3000);
         state.counters["calls_to_player"] = double(r->player.calls.size() - calls);
         state.counters["timers_armed"] = double(r->scheduler.armed - armed);
     }

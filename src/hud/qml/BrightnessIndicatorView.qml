@@ -32,6 +32,7 @@ Item {
         lineWidth: 1.5
         color: Qt.rgba(0.925, 0.925, 0.941, vm.sunOpacity)
         layer.enabled: true
+        layer.mipmap: true
         layer.effect: GlyphGlow {
             glowColor: vm.glow
             radii: vm.sunGlowRadii
@@ -87,6 +88,7 @@ Item {
             stop0: vm.stop0
             stop1: vm.stop1
             layer.enabled: true
+            layer.mipmap: true
             layer.effect: GlyphGlow {
                 glowColor: vm.glow
                 radii: vm.cometGlowRadii

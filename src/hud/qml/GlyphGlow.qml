@@ -8,5 +8,6 @@ ShaderEffect {
     property real blur: 0
     property real brighten: 0
     readonly property size size: Qt.size(width, height)
+    readonly property real pixelRatio: Screen.devicePixelRatio
     fragmentShader: "qrc:/Tarvik/Hud/shaders/glyphGlow.frag.qsb"
 }

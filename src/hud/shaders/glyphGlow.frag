@@ -1,7 +1,8 @@
 #version 440
 // A glowing glyph of the brightness indicator: the glyph as drawn, softened by `blur`,
 // over four soft shadows of the glow colour (radii and strengths per slot), the whole
-// brightened by `brighten`. Each shadow is the glyph's coverage averaged over a disk.
+// brightened by `brighten`. Each shadow is the glyph's coverage averaged over a disk; the
+// glyph's layer is mipmapped for it.
 layout(location = 0) in vec2 qt_TexCoord0;
 layout(location = 0) out vec4 fragColor;
 layout(std140, binding = 0) uniform buf {
@@ -13,21 +14,26 @@ layout(std140, binding = 0) uniform buf {
     vec4 strengths;     // 0...1
     float blur;         // points
     float brighten;
+    float pixelRatio;   // texels of the layer per point
 };
 layout(binding = 1) uniform sampler2D source;
 
-const int kSamples = 16;
+const int kSamples = 12;
 const float kGolden = 2.39996323;
 
+// The glyph's coverage averaged over a disk: a few taps on a spiral, each read from the
+// mipmap level whose texels are about as wide as the gaps between taps, so no tap shows.
 float coverage(vec2 uv, float radius)
 {
     if (radius <= 0.0)
         return texture(source, uv).a;
+    // The layer maps one to one onto the screen, so a bias is the level read.
+    float lod = max(0.0, log2(radius * pixelRatio / 2.0));
     float sum = 0.0;
     for (int j = 0; j < kSamples; ++j) {
         float r = radius * sqrt((float(j) + 0.5) / float(kSamples));
         float a = float(j) * kGolden;
-        sum += texture(source, uv + vec2(cos(a), sin(a)) * r / size).a;
+        sum += texture(source, uv + vec2(cos(a), sin(a)) * r / size, lod).a;
     }
     return sum / float(kSamples);
 }

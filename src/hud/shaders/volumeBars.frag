@@ -33,14 +33,21 @@ float capsule(vec2 p, vec2 c)
     return length(q) - r;
 }
 
-// One shadow of radius `radius`: a Gaussian of the distance outside the bar, as strong as
-// the share of the blur the thin bar covers.
-float shadow(float d, float radius)
+// The normal distribution's cumulative function (a close tanh form; GLSL has no erf).
+float phi(float z)
+{
+    return 0.5 * (1.0 + tanh(0.7978845608 * (z + 0.044715 * z * z * z)));
+}
+
+// How much of a shadow of blur radius `radius` a bar centred at `c` casts at `p`: the bar's
+// coverage under a Gaussian of half the radius, taken as a rectangle.
+float shadow(vec2 p, vec2 c, float radius)
 {
     float sigma = radius * 0.5;
-    float strength = min(1.0, barWidth * barHeight / (6.2831853 * sigma * sigma));
-    float o = max(d, 0.0);
-    return strength * exp(-0.5 * o * o / (sigma * sigma));
+    vec2 d = p - c;
+    vec2 extent = vec2(barWidth, barHeight) * 0.5;
+    return (phi((d.x + extent.x) / sigma) - phi((d.x - extent.x) / sigma))
+         * (phi((d.y + extent.y) / sigma) - phi((d.y - extent.y) / sigma));
 }
 
 void main()
@@ -50,7 +57,7 @@ void main()
     float nearest = floor((p.x - margin) / pitch);
     vec4 bar = vec4(0.0);
     vec3 glowRgb = vec3(0.0);
-    float glow = 0.0;
+    vec3 shadows = vec3(0.0);
     for (int k = -6; k <= 6; ++k) {
         float i = nearest + float(k);
         if (i < 0.0 || i >= barCount)
@@ -63,9 +70,9 @@ void main()
         if (lit) {
             color = i < warmFrom ? greyColor : (i < redFrom ? warmColor : redColor);
             g = i < warmFrom ? greyGlow : (i < redFrom ? warmGlow : redGlow);
-            float s = shadow(d, 4.0) + shadow(d, 16.0) + shadow(d, 24.0);
-            glowRgb += g.rgb * s;
-            glow += s;
+            vec3 s = vec3(shadow(p, c, 4.0), shadow(p, c, 16.0), shadow(p, c, 24.0));
+            glowRgb += g.rgb * (s.x + s.y + s.z);
+            shadows += s;
         }
         float cover = clamp(0.5 - d, 0.0, 1.0);
         if (cover > 0.0) {
@@ -80,6 +87,10 @@ void main()
             bar = vec4(clamp(rgb, 0.0, 1.0) * color.a, color.a) * cover;
         }
     }
-    vec4 halo = glow > 0.0 ? vec4(glowRgb / glow, 1.0) * min(glow, 1.0) : vec4(0.0);
+    // The three shadows laid over each other.
+    vec3 a = clamp(shadows, 0.0, 1.0);
+    float glow = 1.0 - (1.0 - a.x) * (1.0 - a.y) * (1.0 - a.z);
+    float total = shadows.x + shadows.y + shadows.z;
+    vec4 halo = total > 0.0 ? vec4(glowRgb / total, 1.0) * glow : vec4(0.0);
     fragColor = (bar + halo * (1.0 - bar.a)) * qt_Opacity;
 }
