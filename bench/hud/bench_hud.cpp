@@ -1,18 +1,26 @@
 // The HUD's key path and the volume it follows: a raw key to the level shown (with a
 // reader that answers at once and with a private PulseAudio server), and a sink's volume
-// change to the monitor's value. Every wait is bounded: a run that gets no answer stops
-// with an error instead of waiting on.
+// change to the monitor's value; on a real X server (xvfb-run, QT_QPA_PLATFORM=xcb) a key
+// to the indicator's first frame, and the frames of the stepping bars. Every wait is
+// bounded: a run that gets no answer stops with an error instead of waiting on.
 #include "hud/indicator_key_path.h"
 #include "hud/volume_and_brightness_listener.h"
+#include "hud/volume_indicator_model.h"
 #include "hud/volume_monitor.h"
 #include "hud_fakes.h"
 #include "platform/linux/pulse/pulse_audio_output.h"
+#include "platform/services.h"
 #include "private_pulse.h"
 
 #include <benchmark/benchmark.h>
 #include <pulse/pulseaudio.h>
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QtQml/qqmlextensionplugin.h>
 #include <QEventLoop>
 #include <QTimer>
 
@@ -21,8 +29,11 @@
 #include <cmath>
 #include <chrono>
 #include <memory>
+#include <numeric>
 #include <thread>
 #include <vector>
+
+Q_IMPORT_QML_PLUGIN(Tarvik_HudPlugin)
 
 using namespace tarvik;
 using namespace tarvik::testing;
@@ -228,13 +239,181 @@ void BM_SinkChangeToVolume(benchmark::State& state)
 }
 BENCHMARK(BM_SinkChangeToVolume)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
+// An indicator as the state hands it to QML.
+struct BenchIndicator {
+    Q_GADGET
+    Q_PROPERTY(QString id MEMBER id)
+    Q_PROPERTY(QString kind MEMBER kind)
+    Q_PROPERTY(double value MEMBER value)
+public:
+    QString id;
+    QString kind;
+    double value = 0;
+    bool operator==(const BenchIndicator&) const = default;
+};
+
+QVariant volumeIndicator(int n, double value)
+{
+    return QVariant::fromValue(BenchIndicator{QString::number(n), QStringLiteral("volume"), value});
+}
+
+// The indicator in a window of its own, as the notch holds it, with the timings of each frame.
+struct Stage {
+    Stage()
+    {
+        Services s = Services::current();
+        s.scheduler = &scheduler;
+        Services::install(s);
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData("import Tarvik.Hud\nIndicatorSlot { notchWidth: 184 }", QUrl());
+        slot.reset(qobject_cast<QQuickItem*>(component.create()));
+        if (!slot)
+            return;
+        window.setColor(Qt::black);
+        window.resize(320, 120);
+        slot->setParentItem(window.contentItem());
+        QObject::connect(&window, &QQuickWindow::beforeSynchronizing, &window, [this] { syncStart = Clock::now(); },
+                         Qt::DirectConnection);
+        QObject::connect(&window, &QQuickWindow::afterSynchronizing, &window, [this] {
+            sync.push_back(std::chrono::duration<double, std::milli>(Clock::now() - syncStart).count());
+        }, Qt::DirectConnection);
+        QObject::connect(&window, &QQuickWindow::beforeRendering, &window, [this] { renderStart = Clock::now(); },
+                         Qt::DirectConnection);
+        // Drawing ends with the swap: the commands run when the frame is submitted.
+        QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [this] {
+            render.push_back(std::chrono::duration<double, std::milli>(Clock::now() - renderStart).count());
+            ++swapped;
+        }, Qt::DirectConnection);
+        window.show();
+    }
+    ~Stage() { slot.reset(); }
+    VolumeIndicatorModel* model() const
+    {
+        auto* view = slot->findChild<QQuickItem*>(QStringLiteral("volumeIndicator"));
+        return view ? qobject_cast<VolumeIndicatorModel*>(view->property("model").value<QObject*>()) : nullptr;
+    }
+
+    QtScheduler scheduler;
+    QQmlEngine engine;
+    QQuickWindow window;
+    std::unique_ptr<QQuickItem> slot;
+    Clock::time_point syncStart, renderStart;
+    std::vector<double> sync, render;
+    std::atomic<int> swapped{0};
+};
+
+bool onX()
+{
+    return QGuiApplication::platformName() == QLatin1String("xcb");
+}
+
+// A key on the tap's thread to the first frame that shows the indicator.
+void BM_KeyToFirstFrame(benchmark::State& state)
+{
+    if (!onX()) {
+        state.SkipWithError("needs an X server: xvfb-run with QT_QPA_PLATFORM=xcb");
+        return;
+    }
+    Stage stage;
+    FakeKeyBackend::Shared shared;
+    VolumeAndBrightnessListener listener([&] { return std::make_unique<FakeKeyBackend>(shared); }, nullptr,
+                                         stage.scheduler);
+    ImmediateReader reader;
+    int n = 0;
+    IndicatorKeyPath path(reader, reader, stage.scheduler, [&](IndicatorKeyPath::Kind, double value) {
+        stage.slot->setProperty("indicator", volumeIndicator(++n, value));
+    });
+    listener.setSideEffect("bench", &path, [&path](MediaKey key) { path.handle(key); });
+    listener.start();
+    if (!stage.slot || !runUntil([&] { return bool(shared.sink) && stage.swapped > 0; }, 5000)) {
+        state.SkipWithError("no window or no key tap");
+        return;
+    }
+    std::vector<double> latencies;
+    for (auto _ : state) {
+        const int cleared = stage.swapped;
+        const bool shown = stage.slot->property("active").toBool();
+        stage.slot->setProperty("indicator", QVariant());
+        if (shown && !runUntil([&] { return stage.swapped > cleared; })) {
+            state.SkipWithError("the cleared window drew no frame");
+            break;
+        }
+        const int before = stage.swapped;
+        const auto start = Clock::now();
+        std::thread tap([&] { shared.sink(MediaKey::volumeDown, KeyEvent{0, 0, true, false}); });
+        tap.join();
+        if (!runUntil([&] { return stage.swapped > before && stage.slot->property("active").toBool(); })) {
+            state.SkipWithError("no frame within a second");
+            break;
+        }
+        latencies.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        state.SetIterationTime(latencies.back() / 1000.0);
+        idle(3);
+    }
+    listener.stop();
+    reportPercentiles(state, latencies);
+}
+BENCHMARK(BM_KeyToFirstFrame)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
+
+// The lit end stepping from bar 18 to bar 22 and back: the GUI thread's share of each
+// frame (the scene's synchronisation) and the render thread's drawing.
+void BM_SteppingFrames(benchmark::State& state)
+{
+    if (!onX()) {
+        state.SkipWithError("needs an X server: xvfb-run with QT_QPA_PLATFORM=xcb");
+        return;
+    }
+    Stage stage;
+    if (!stage.slot) {
+        state.SkipWithError("the indicator could not be made");
+        return;
+    }
+    int n = 0;
+    stage.slot->setProperty("indicator", volumeIndicator(++n, 0.5));
+    if (!runUntil([&] { return stage.swapped > 0 && stage.model(); }, 5000)) {
+        state.SkipWithError("no frame");
+        return;
+    }
+    stage.sync.clear();
+    stage.render.clear();
+    int frames = 0;
+    for (auto _ : state) {
+        // Levels whose targets are bars 22 and 18 of 36.
+        const double value = (n % 2) ? 22.5 / 36 : 18.5 / 36;
+        const int before = stage.swapped;
+        stage.slot->setProperty("indicator", volumeIndicator(++n, value));
+        if (!runUntil([&] { return !stage.model()->isStepping(); })) {
+            state.SkipWithError("the bars did not settle");
+            break;
+        }
+        idle(20);
+        frames += stage.swapped - before;
+    }
+    auto mean = [](const std::vector<double>& v) {
+        return v.empty() ? 0.0 : std::accumulate(v.begin(), v.end(), 0.0) / double(v.size());
+    };
+    state.counters["frames_per_step"] = double(frames) / double(std::max<std::int64_t>(1, state.iterations()));
+    state.counters["sync_mean_ms"] = mean(stage.sync);
+    state.counters["sync_max_ms"] = stage.sync.empty() ? 0.0 : *std::max_element(stage.sync.begin(), stage.sync.end());
+    state.counters["render_mean_ms"] = mean(stage.render);
+    state.counters["render_max_ms"] =
+        stage.render.empty() ? 0.0 : *std::max_element(stage.render.begin(), stage.render.end());
+}
+BENCHMARK(BM_SteppingFrames)->Iterations(20)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // One thread for every frame's steps, so the timings of a frame never interleave.
+    if (!qEnvironmentVariableIsSet("QSG_RENDER_LOOP"))
+        qputenv("QSG_RENDER_LOOP", "basic");
+    QGuiApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
 }
+
+#include "bench_hud.moc"

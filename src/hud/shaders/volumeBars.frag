@@ -34,26 +34,24 @@ float capsule(vec2 p, vec2 c)
 }
 
 // The normal distribution's cumulative function (a close tanh form; GLSL has no erf).
-float phi(float z)
+vec3 phi(vec3 z)
 {
     return 0.5 * (1.0 + tanh(0.7978845608 * (z + 0.044715 * z * z * z)));
-}
-
-// How much of a shadow of blur radius `radius` a bar centred at `c` casts at `p`: the bar's
-// coverage under a Gaussian of half the radius, taken as a rectangle.
-float shadow(vec2 p, vec2 c, float radius)
-{
-    float sigma = radius * 0.5;
-    vec2 d = p - c;
-    vec2 extent = vec2(barWidth, barHeight) * 0.5;
-    return (phi((d.x + extent.x) / sigma) - phi((d.x - extent.x) / sigma))
-         * (phi((d.y + extent.y) / sigma) - phi((d.y - extent.y) / sigma));
 }
 
 void main()
 {
     vec2 p = qt_TexCoord0 * size;
     float top = margin;
+    // The three shadows (blur radii 4, 16 and 24 points) as Gaussians of half the radius.
+    // A bar's shadow is its coverage under the Gaussian, taken as a rectangle: a vertical
+    // share, the same for every bar, times a horizontal one.
+    const vec3 sigma = vec3(2.0, 8.0, 12.0);
+    vec2 extent = vec2(barWidth, barHeight) * 0.5;
+    float dy = p.y - (top + extent.y);
+    vec3 vertical = phi((dy + extent.y) / sigma) - phi((dy - extent.y) / sigma);
+    bool glows = max(vertical.x, max(vertical.y, vertical.z)) > 0.002;
+
     float nearest = floor((p.x - margin) / pitch);
     vec4 bar = vec4(0.0);
     vec3 glowRgb = vec3(0.0);
@@ -62,18 +60,24 @@ void main()
         float i = nearest + float(k);
         if (i < 0.0 || i >= barCount)
             continue;
-        vec2 c = vec2(margin + i * pitch + barWidth * 0.5, top + barHeight * 0.5);
-        float d = capsule(p, c);
         bool lit = i <= litIndex;
+        // Only the bar at this pitch (or the next one's soft edge) covers this point; the
+        // others only cast light.
+        if ((k < 0 || k > 1) && (!lit || !glows))
+            continue;
+        vec2 c = vec2(margin + i * pitch + extent.x, top + extent.y);
         vec4 color = dimColor;
-        vec4 g = vec4(0.0);
         if (lit) {
             color = i < warmFrom ? greyColor : (i < redFrom ? warmColor : redColor);
-            g = i < warmFrom ? greyGlow : (i < redFrom ? warmGlow : redGlow);
-            vec3 s = vec3(shadow(p, c, 4.0), shadow(p, c, 16.0), shadow(p, c, 24.0));
-            glowRgb += g.rgb * (s.x + s.y + s.z);
-            shadows += s;
+            vec4 g = i < warmFrom ? greyGlow : (i < redFrom ? warmGlow : redGlow);
+            if (glows) {
+                float dx = p.x - c.x;
+                vec3 s = (phi((dx + extent.x) / sigma) - phi((dx - extent.x) / sigma)) * vertical;
+                glowRgb += g.rgb * (s.x + s.y + s.z);
+                shadows += s;
+            }
         }
+        float d = capsule(p, c);
         float cover = clamp(0.5 - d, 0.0, 1.0);
         if (cover > 0.0) {
             vec3 rgb = color.rgb;
