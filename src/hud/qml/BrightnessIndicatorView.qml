@@ -66,9 +66,17 @@ Item {
                 anchors.right: parent.right
                 text: vm.labelText
                 textFormat: Text.PlainText
-                color: vm.c1
+                color: "white"
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
+                layer.enabled: true
+                layer.effect: ShaderEffect {
+                    property point center: vm.labelCenter
+                    property color outer: vm.c3
+                    property color middle: vm.c2
+                    property color inner: vm.c1
+                    fragmentShader: "qrc:/Tarvik/Hud/shaders/labelGradient.frag.qsb"
+                }
             }
         }
 
