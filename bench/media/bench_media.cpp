@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -17,6 +19,23 @@
 using namespace tarvik;
 
 namespace {
+
+// The production scheduler, counting the timers armed through it.
+class CountingScheduler final : public Scheduler {
+public:
+    double now() const override { return inner.now(); }
+    QDateTime wallNow() const override { return inner.wallNow(); }
+    Handle after(double seconds, QObject* context, std::function<void()> fn) override
+    {
+        ++armed;
+        return inner.after(seconds, context, std::move(fn));
+    }
+    void cancel(Handle handle) override { inner.cancel(handle); }
+    bool isPending(Handle handle) const override { return inner.isPending(handle); }
+
+    QtScheduler inner;
+    int armed = 0;
+};
 
 struct Rig {
     Rig()
@@ -36,7 +55,7 @@ struct Rig {
     }
     bool ready() const { return model->track().title == "Title"; }
 
-    QtScheduler scheduler;
+    CountingScheduler scheduler;
     HostilePlayer player;
     linux_platform::mpris::MprisNowPlayingService service;
     std::unique_ptr<MediaManager> model;
@@ -116,6 +135,40 @@ void BM_ArtToThumbnailAndColour(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ArtToThumbnailAndColour)->Unit(benchmark::kMillisecond);
+
+// A player that keeps playing, unchanged, for three seconds: what the client costs meanwhile
+// (calls to the player, timers armed). The position is computed when read, never polled.
+void BM_WhilePlaying(benchmark::State& state)
+{
+    Rig* r = rig();
+    if (!r->ready()) {
+        state.SkipWithError("no player on a session bus (run inside dbus-run-session)");
+        return;
+    }
+    QElapsedTimer settle;
+    settle.start();
+    while (!r->model->isPlaying() && settle.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (!r->model->isPlaying()) {
+        state.SkipWithError("the model never saw the player playing");
+        return;
+    }
+    auto wait = [](int ms) {
+        QEventLoop loop;
+        QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+        loop.exec();
+    };
+    // Past the track throttle of earlier changes.
+    wait(1500);
+    for (auto _ : state) {
+        const qsizetype calls = r->player.calls.size();
+        const int armed = r->scheduler.armed;
+        wait(3000);
+        state.counters["calls_to_player"] = double(r->player.calls.size() - calls);
+        state.counters["timers_armed"] = double(r->scheduler.armed - armed);
+    }
+}
+BENCHMARK(BM_WhilePlaying)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -7,8 +7,11 @@
 #include <QEasingCurve>
 #include <QObject>
 #include <QPointF>
+#include <QVector4D>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
+
+#include <algorithm>
 
 namespace tarvik {
 
@@ -45,6 +48,12 @@ class BrightnessIndicatorModel : public QObject {
     Q_PROPERTY(double cometBlur READ cometBlur NOTIFY lookChanged)
     Q_PROPERTY(QColor stop0 READ stop0 NOTIFY lookChanged)
     Q_PROPERTY(QColor stop1 READ stop1 NOTIFY lookChanged)
+    // The glows as the glow shader draws them: four shadows each, radii in points and
+    // strengths, folding the sun's and the comet's eight shadows by radius.
+    Q_PROPERTY(QVector4D sunGlowRadii READ sunGlowRadii CONSTANT)
+    Q_PROPERTY(QVector4D sunGlowStrengths READ sunGlowStrengths NOTIFY lookChanged)
+    Q_PROPERTY(QVector4D cometGlowRadii READ cometGlowRadii CONSTANT)
+    Q_PROPERTY(QVector4D cometGlowStrengths READ cometGlowStrengths NOTIFY lookChanged)
 public:
     static constexpr double kOverflowReset = 0.35;
     static constexpr double kSunDelay = 0.15;
@@ -85,6 +94,18 @@ public:
     double cometBlur() const { return look_.cometBlur; }
     QColor stop0() const { return look_.stop0; }
     QColor stop1() const { return look_.stop1; }
+    static QVector4D sunGlowRadii() { return {2, 7, 20, 32}; }
+    QVector4D sunGlowStrengths() const
+    {
+        return QVector4D(float(look_.glowA), float(look_.glowA), float(std::max(look_.glowB, look_.glowC)),
+                         float(std::max(look_.glowA, look_.glowB)));
+    }
+    static QVector4D cometGlowRadii() { return {2, 12, 24, 32}; }
+    QVector4D cometGlowStrengths() const
+    {
+        return QVector4D(float(look_.cometOpacity), float(look_.cometOpacity), float(look_.cometGlow3),
+                         float(std::max(look_.cometOpacity, look_.cometGlow2)));
+    }
 
     // The value spring (response 0.5 s, critically damped) for QML animations.
     Q_INVOKABLE QEasingCurve valueEasing() const;

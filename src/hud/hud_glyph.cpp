@@ -48,19 +48,6 @@ void HudGlyph::paint(QPainter* painter)
         return;
     painter->setRenderHint(QPainter::Antialiasing);
     const bool filled = shape_ == Shape::Comet;
-    // The glow: the glyph widened in a few soft layers of the glow colour.
-    const double strength = std::clamp(glowOpacity_, 0.0, 1.0);
-    if (strength > 0.0 && glowRadius_ > 0.0) {
-        constexpr int kLayers = 5;
-        for (int i = kLayers; i >= 1; --i) {
-            QColor c = glowColor_;
-            c.setAlphaF(float(strength * 0.22));
-            QPen pen(c, lineWidth_ + 2.0 * glowRadius_ * i / kLayers, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
-            painter->strokePath(path, pen);
-            if (filled)
-                painter->fillPath(path, c);
-        }
-    }
     if (filled) {
         const QRectF b = path.boundingRect();
         QLinearGradient g(b.left(), 0, b.right(), 0);

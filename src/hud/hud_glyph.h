@@ -7,9 +7,9 @@
 
 namespace tarvik {
 
-// One glowing glyph of the indicators: the sun (stroked), the comet (filled with its
-// gradient) or a speaker wave (stroked). The glyph is drawn in the item's rectangle less
-// `margin` on every side; the glow spreads into the margin. Drawn only when an input changes.
+// One glyph of the indicators: the sun (stroked), the comet (filled with its gradient) or a
+// speaker wave (stroked). The glyph is drawn in the item's rectangle less `margin` on every
+// side, which leaves room for a glow drawn over it. Drawn only when an input changes.
 class HudGlyph : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -26,9 +26,6 @@ private:
     Q_PROPERTY(QColor color MEMBER color_ WRITE setColor NOTIFY changed)
     Q_PROPERTY(QColor stop0 MEMBER stop0_ WRITE setStop0 NOTIFY changed)
     Q_PROPERTY(QColor stop1 MEMBER stop1_ WRITE setStop1 NOTIFY changed)
-    Q_PROPERTY(QColor glowColor MEMBER glowColor_ WRITE setGlowColor NOTIFY changed)
-    Q_PROPERTY(double glowOpacity MEMBER glowOpacity_ WRITE setGlowOpacity NOTIFY changed)
-    Q_PROPERTY(double glowRadius MEMBER glowRadius_ WRITE setGlowRadius NOTIFY changed)
 public:
     explicit HudGlyph(QQuickItem* parent = nullptr);
 
@@ -44,9 +41,6 @@ public:
     void setColor(const QColor& v) { set(color_, v); }
     void setStop0(const QColor& v) { set(stop0_, v); }
     void setStop1(const QColor& v) { set(stop1_, v); }
-    void setGlowColor(const QColor& v) { set(glowColor_, v); }
-    void setGlowOpacity(double v) { set(glowOpacity_, v); }
-    void setGlowRadius(double v) { set(glowRadius_, v); }
 
 Q_SIGNALS:
     void changed();
@@ -71,9 +65,6 @@ private:
     QColor color_ = Qt::white;
     QColor stop0_ = Qt::white;
     QColor stop1_ = Qt::white;
-    QColor glowColor_ = Qt::white;
-    double glowOpacity_ = 0.0;
-    double glowRadius_ = 8.0;
 };
 
 } // namespace tarvik

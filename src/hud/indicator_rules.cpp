@@ -50,8 +50,8 @@ BarColor barColor(int i, int lit, int barCount, bool disableColors)
 {
     if (lit < i)
         return BarColor::dim;
-    const int greyBelow = int(0.675 * barCount);
-    const int warmBelow = int(0.925 * barCount);
+    const int greyBelow = warmFrom(barCount);
+    const int warmBelow = redFrom(barCount);
     // Where two thresholds coincide (under four bars) the first one wins.
     if (i < greyBelow)
         return BarColor::grey;
@@ -60,6 +60,24 @@ BarColor barColor(int i, int lit, int barCount, bool disableColors)
     if (i < barCount)
         return disableColors ? BarColor::grey : BarColor::red;
     return BarColor::white;
+}
+
+int warmFrom(int barCount)
+{
+    return int(0.675 * barCount);
+}
+
+int redFrom(int barCount)
+{
+    return int(0.925 * barCount);
+}
+
+QColor barGlow(const QColor& color)
+{
+    const QColor hsl = color.toHsl();
+    return QColor::fromHslF(hsl.hslHueF(), hsl.hslSaturationF(), std::min(1.0f, hsl.lightnessF() + 0.2f),
+                            color.alphaF())
+        .toRgb();
 }
 
 QColor barColorValue(BarColor color)

@@ -35,6 +35,11 @@ int barTarget(int barCount, double value);
 // Bar i with the lit end at `lit`: dim past it, else grey, warm, red by where it sits.
 BarColor barColor(int i, int lit, int barCount, bool disableColors);
 QColor barColorValue(BarColor color);
+// Where the warm and the red bands begin among N bars.
+int warmFrom(int barCount);
+int redFrom(int barCount);
+// The glow of a lit bar: its colour with the HSL lightness raised by 0.2, held at 1.
+QColor barGlow(const QColor& color);
 // Sound waves beside the speaker: none when silent, up to three.
 int waveCount(double value);
 QString speakerSymbol(double value);

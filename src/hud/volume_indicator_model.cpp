@@ -108,6 +108,33 @@ QVariantList VolumeIndicatorModel::barColors() const
     return colors;
 }
 
+int VolumeIndicatorModel::warmFrom() const
+{
+    return hud::warmFrom(barCount_);
+}
+
+int VolumeIndicatorModel::redFrom() const
+{
+    return hud::redFrom(barCount_);
+}
+
+QVariantList VolumeIndicatorModel::bandColors() const
+{
+    using hud::BarColor;
+    const auto band = [this](BarColor c) { return hud::barColorValue(disableColors_ ? BarColor::grey : c); };
+    return {hud::barColorValue(BarColor::grey), band(BarColor::warm), band(BarColor::red),
+            hud::barColorValue(BarColor::dim)};
+}
+
+QVariantList VolumeIndicatorModel::bandGlows() const
+{
+    QVariantList glows;
+    const QVariantList colors = bandColors();
+    for (int i = 0; i < 3; ++i)
+        glows << hud::barGlow(colors[i].value<QColor>());
+    return glows;
+}
+
 int VolumeIndicatorModel::waveCount() const
 {
     return hud::waveCount(value_);

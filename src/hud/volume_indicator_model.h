@@ -27,6 +27,12 @@ class VolumeIndicatorModel : public QObject {
     Q_PROPERTY(int barCount READ barCount NOTIFY barsChanged)
     Q_PROPERTY(int litIndex READ litIndex NOTIFY barsChanged)
     Q_PROPERTY(QVariantList barColors READ barColors NOTIFY barsChanged)
+    // The row as one drawing takes it: where the warm and red bands begin, the colours of
+    // the grey, warm and red bands and of unlit bars, and the glows of the three bands.
+    Q_PROPERTY(int warmFrom READ warmFrom NOTIFY barsChanged)
+    Q_PROPERTY(int redFrom READ redFrom NOTIFY barsChanged)
+    Q_PROPERTY(QVariantList bandColors READ bandColors NOTIFY barsChanged)
+    Q_PROPERTY(QVariantList bandGlows READ bandGlows NOTIFY barsChanged)
     Q_PROPERTY(int waveCount READ waveCount NOTIFY inputChanged)
     Q_PROPERTY(QString speakerSymbol READ speakerSymbol NOTIFY inputChanged)
     Q_PROPERTY(QString labelText READ labelText NOTIFY inputChanged)
@@ -53,6 +59,10 @@ public:
     int barCount() const { return barCount_; }
     int litIndex() const;
     QVariantList barColors() const;
+    int warmFrom() const;
+    int redFrom() const;
+    QVariantList bandColors() const;
+    QVariantList bandGlows() const;
     int waveCount() const;
     QString speakerSymbol() const;
     // Empty for a level that is not a number.

@@ -190,6 +190,40 @@ private Q_SLOTS:
         QCOMPARE(m.litIndex(), 0);
     }
 
+    // The row is drawn from bands (where warm and red begin, a colour per band): for every
+    // lit bar the band it falls in has the colour the bar rule gives it.
+    void bandsMatchBarColours_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<bool>("disableColors");
+        QTest::newRow("36 bars") << 238.0 << false;
+        QTest::newRow("36 bars, no colours") << 238.0 << true;
+        QTest::newRow("3 bars: thresholds meet") << 20.0 << false;
+        QTest::newRow("1 bar") << 7.0 << false;
+    }
+    void bandsMatchBarColours()
+    {
+        QFETCH(double, width);
+        QFETCH(bool, disableColors);
+        FakeScheduler scheduler;
+        VolumeIndicatorModel m(scheduler);
+        m.setRowWidth(width);
+        m.setDisableColors(disableColors);
+        m.show("a", 1.0);
+        const QVariantList bars = m.barColors();
+        const QVariantList bands = m.bandColors();
+        QCOMPARE(bars.size(), m.barCount());
+        for (int i = 0; i < m.barCount(); ++i) {
+            const int band = i < m.warmFrom() ? 0 : i < m.redFrom() ? 1 : 2;
+            QCOMPARE(bars[i].value<QColor>(), bands[band].value<QColor>());
+        }
+        QCOMPARE(bands[3].value<QColor>(), barColorValue(BarColor::dim));
+        // A glow is its band's colour 0.2 lighter.
+        const QColor glow = m.bandGlows()[0].value<QColor>();
+        QCOMPARE(qRound(glow.lightnessF() * 1000), qRound((bands[0].value<QColor>().lightnessF() + 0.2) * 1000));
+        QCOMPARE(barGlow(QColor(Qt::white)), QColor(Qt::white));
+    }
+
     void brightnessLookTable_data()
     {
         QTest::addColumn<double>("b");

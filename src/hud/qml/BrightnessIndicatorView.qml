@@ -21,7 +21,7 @@ Item {
     HudGlyph {
         id: sun
         objectName: "sun"
-        readonly property real glowMargin: 8
+        readonly property real glowMargin: 32
         x: 10 - glowMargin
         y: 16 - glowMargin + (vm.sunAppeared ? 6 : 0)
         width: 25 + 2 * glowMargin
@@ -31,9 +31,15 @@ Item {
         raysLength: vm.raysLength
         lineWidth: 1.5
         color: Qt.rgba(0.925, 0.925, 0.941, vm.sunOpacity)
-        glowColor: vm.glow
-        glowOpacity: vm.sunGlow
-        glowRadius: 4
+        layer.enabled: true
+        layer.mipmap: true
+        layer.effect: GlyphGlow {
+            glowColor: vm.glow
+            radii: vm.sunGlowRadii
+            strengths: vm.sunGlowStrengths
+            blur: vm.sunBlur
+            brighten: vm.effect
+        }
         transformOrigin: Item.Center
         scale: vm.sunScale
         rotation: vm.sunAppeared ? 0 : -25
@@ -60,16 +66,24 @@ Item {
                 anchors.right: parent.right
                 text: vm.labelText
                 textFormat: Text.PlainText
-                color: vm.c1
+                color: "white"
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
+                layer.enabled: true
+                layer.effect: ShaderEffect {
+                    property point center: vm.labelCenter
+                    property color outer: vm.c3
+                    property color middle: vm.c2
+                    property color inner: vm.c1
+                    fragmentShader: "qrc:/Tarvik/Hud/shaders/labelGradient.frag.qsb"
+                }
             }
         }
 
         HudGlyph {
             id: comet
             objectName: "comet"
-            readonly property real glowMargin: 6
+            readonly property real glowMargin: 32
             x: -glowMargin
             y: labelFrame.height + 4 - glowMargin
             width: vm.cometWidth + 2 * glowMargin
@@ -81,9 +95,15 @@ Item {
             color: Qt.rgba(1, 1, 1, vm.cometOpacity)
             stop0: vm.stop0
             stop1: vm.stop1
-            glowColor: vm.glow
-            glowOpacity: vm.cometGlow
-            glowRadius: 4
+            layer.enabled: true
+            layer.mipmap: true
+            layer.effect: GlyphGlow {
+                glowColor: vm.glow
+                radii: vm.cometGlowRadii
+                strengths: vm.cometGlowStrengths
+                blur: vm.cometBlur
+                brighten: vm.effect
+            }
             Behavior on width { NumberAnimation { duration: vm.valueDuration(); easing: vm.valueEasing() } }
         }
     }

@@ -73,18 +73,18 @@ Item {
             Behavior on width {
                 NumberAnimation { duration: vm.valueDuration(); easing: vm.valueEasing() }
             }
-            Text {
+            IndicatorValueView {
                 id: label
                 objectName: "volumeLabel"
                 anchors.right: parent.right
-                text: vm.labelText
-                textFormat: Text.PlainText
+                value: vm.value
                 color: root.white
                 font.pixelSize: 12
                 font.weight: Font.DemiBold
             }
         }
 
+        // Each bar keeps its place and state as an item; the row is drawn by one shader.
         Row {
             id: bars
             objectName: "bars"
@@ -93,27 +93,42 @@ Item {
             spacing: 3.5
             Repeater {
                 model: vm.barCount
-                Rectangle {
+                Item {
                     required property int index
                     readonly property bool lit: index <= vm.litIndex
+                    readonly property color color: vm.barColors[index] ?? "transparent"
                     objectName: "bar-" + index
                     width: 3
                     height: 12
-                    radius: 1.5
-                    color: vm.barColors[index] ?? "transparent"
-                    // The glow of a lit bar.
-                    Rectangle {
-                        visible: parent.lit
-                        anchors.centerIn: parent
-                        width: parent.width + 4
-                        height: parent.height + 4
-                        radius: width / 2
-                        color: "transparent"
-                        border.width: 2
-                        border.color: Qt.rgba(parent.color.r, parent.color.g, parent.color.b, 0.25)
-                    }
                 }
             }
+        }
+
+        ShaderEffect {
+            id: barsDrawing
+            objectName: "barsDrawing"
+            readonly property real margin: 24
+            x: bars.x - margin
+            y: bars.y - margin
+            width: Math.max(0, vm.barCount * 6.5 - 3.5) + 2 * margin
+            height: 12 + 2 * margin
+            visible: vm.barCount > 0
+            property size size: Qt.size(width, height)
+            property real pitch: 6.5
+            property real barWidth: 3
+            property real barHeight: 12
+            property real barCount: vm.barCount
+            property real litIndex: vm.litIndex
+            property real warmFrom: vm.warmFrom
+            property real redFrom: vm.redFrom
+            property color greyColor: vm.bandColors[0]
+            property color warmColor: vm.bandColors[1]
+            property color redColor: vm.bandColors[2]
+            property color dimColor: vm.bandColors[3]
+            property color greyGlow: vm.bandGlows[0]
+            property color warmGlow: vm.bandGlows[1]
+            property color redGlow: vm.bandGlows[2]
+            fragmentShader: "qrc:/Tarvik/Hud/shaders/volumeBars.frag.qsb"
         }
     }
 }

@@ -44,11 +44,13 @@ Item {
             id: notch
             objectName: "notch"
             anchors.horizontalCenter: parent.horizontalCenter
-            // The indicator takes the closed notch's place at its own size.
-            readonly property bool showsIndicator: placeholder.showsIndicator && !placeholder.open
-            width: showsIndicator ? indicator.width : placeholder.size.width + liveActivities.extraWidth
-            height: showsIndicator ? Math.max(placeholder.size.height, indicator.height)
-                                   : placeholder.size.height
+            // The indicator takes the closed notch's place at its own size, and gives it back
+            // as it clears; live activities widen the closed notch by their columns.
+            readonly property bool showsIndicator: indicator.active
+            width: placeholder.size.width + (showsIndicator ? (indicator.width - placeholder.size.width) * indicator.presence
+                                                            : liveActivities.extraWidth)
+            height: placeholder.size.height
+                    + (showsIndicator ? Math.max(0, indicator.height - placeholder.size.height) * indicator.presence : 0)
             opacity: placeholder.opacity
             visible: !root.disableTarvik
             clip: true
@@ -72,14 +74,13 @@ Item {
                 closed: !placeholder.open && !notch.showsIndicator && !root.disableTarvik
             }
 
-            Loader {
+            IndicatorSlot {
                 id: indicator
-                active: notch.showsIndicator
-                sourceComponent: IndicatorView {
-                    indicator: content.env.tarvik.indicator
-                    notchWidth: content.env.notchSize.width
-                    disableColors: content.env.liveActivitiesSettings.disableColorsOnAudioHUDReplacement === true
-                }
+                suppressed: placeholder.open
+                clearAnimation: content.env.tarvik.lastAnimation
+                indicator: content.env.tarvik.indicator
+                notchWidth: content.env.notchSize.width
+                disableColors: content.env.liveActivitiesSettings.disableColorsOnAudioHUDReplacement === true
             }
 
             HoverHandler {

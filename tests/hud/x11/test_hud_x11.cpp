@@ -86,6 +86,13 @@ private Q_SLOTS:
         };
         QVERIFY2(centre(lit).lightness() > 120, qPrintable(centre(lit).name()));
         QVERIFY2(centre(dim).lightness() < 120, qPrintable(centre(dim).name()));
+        // Lit bars glow into the gaps beside them; unlit ones do not.
+        auto gapAfter = [&](QQuickItem* item) {
+            const QPointF p = item->mapToScene(QPointF(item->width() + 1.75, item->height() / 2));
+            return frame.pixelColor((p * panels.panel()->devicePixelRatio()).toPoint());
+        };
+        QVERIFY2(gapAfter(lit).lightness() > gapAfter(dim).lightness() + 40,
+                 qPrintable(gapAfter(lit).name() + " " + gapAfter(dim).name()));
 
         // Gone a second after the key, and the notch back at its size.
         QTRY_VERIFY_WITH_TIMEOUT(!panels.state().indicator(), 3000);

@@ -3,7 +3,12 @@
 #include "x11_test_support.h"
 
 #include <QMutex>
+#include <QProcess>
+#include <QStandardPaths>
 #include <QThread>
+
+#include <poll.h>
+#include <unistd.h>
 
 #include <xkbcommon/xkbcommon-keysyms.h>
 
@@ -157,6 +162,35 @@ private Q_SLOTS:
             QVERIFY(keys[i].second.keyPressed && keys[i].second.keyRepeat);
         }
         QProcess::execute("xset", {"r", "rate"});
+    }
+
+    // The server going away mid-run ends the tap's thread instead of leaving it spinning.
+    void dyingServerEndsTheThread()
+    {
+        if (QStandardPaths::findExecutable("Xvfb").isEmpty())
+            QSKIP("Xvfb is not installed");
+        int fds[2];
+        QVERIFY(::pipe(fds) == 0);
+        QProcess server;
+        server.start("Xvfb", {"-displayfd", QString::number(fds[1]), "-nolisten", "tcp"});
+        ::close(fds[1]);
+        QVERIFY(server.waitForStarted(5000));
+        QByteArray number;
+        pollfd p{fds[0], POLLIN, 0};
+        char c = 0;
+        while (::poll(&p, 1, 10000) > 0 && ::read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        ::close(fds[0]);
+        QVERIFY2(!number.isEmpty(), "Xvfb gave no display");
+
+        X11KeyTap tap(":" + number);
+        Collected got;
+        QVERIFY(tap.start(got.sink()));
+        QVERIFY(!tap.threadEnded());
+        server.kill();
+        server.waitForFinished(5000);
+        QTRY_VERIFY_WITH_TIMEOUT(tap.threadEnded(), 5000);
+        tap.stop();
     }
 
     void noServerIsAFailure()
