@@ -15,6 +15,7 @@
 #include "settings-model/settings_keys.h"
 #include "settings-model/widget_settings.h"
 #include "tray/tray.h"
+#include "tray/tray_activity.h"
 #include "updates/welkor_manager.h"
 #include "widgets/notes/expanded_note_manager.h"
 #include "widgets/todo-mirror-shortcuts/camera_manager.h"
@@ -55,6 +56,8 @@ Tray& defaultTray()
         context.fileWatch = Services::current().fileWatch;
         context.dataFolder = TrayContext::standardDataFolder();
         context.temporaryRoot = TrayContext::standardTemporaryRoot();
+        static ManagedTrayActivity activity(ActiveLiveActivitiesManager::shared());
+        context.activity = &activity;
         return new Tray(std::move(context));
     }();
     return *instance;

@@ -1,6 +1,8 @@
 #include "tray_fixture.h"
 
+#include "live-activities/active_live_activities_manager.h"
 #include "tray/thumbnail.h"
+#include "tray/tray_activity.h"
 #include "tray/tray_items_model.h"
 
 #include <QImage>
@@ -197,6 +199,33 @@ private Q_SLOTS:
         QVERIFY(!empty->hasFiles());
         QCOMPARE(w.state(*empty), std::string("[]"));
         QVERIFY(!w.activity.active);
+    }
+
+    void theSharedActivitySetHoldsTrayExactlyWhileFilesAre()
+    {
+        TrayWorld w;
+        ActiveLiveActivitiesManager manager;
+        manager.insert(LiveActivity::media);
+        ManagedTrayActivity activity(manager);
+        TrayContext context = w.context();
+        context.activity = &activity;
+        Tray tray(std::move(context));
+        QSignalSpy loaded(&tray, &Tray::loadFinished);
+        QVERIFY(loaded.wait(5000));
+        QVERIFY(!manager.contains(LiveActivity::tray));
+        w.add(tray, {w.source("a.txt")});
+        QVERIFY(manager.contains(LiveActivity::tray));
+        // Taken out elsewhere: the next change of a non-empty tray raises it again.
+        manager.remove(LiveActivity::tray);
+        w.add(tray, {w.source("b.txt")});
+        QVERIFY(manager.contains(LiveActivity::tray));
+        QSignalSpy changed(&manager, &ActiveLiveActivitiesManager::activeLiveActivitiesChanged);
+        tray.remove(tray.files().front());
+        QCOMPARE(changed.count(), 0);
+        tray.remove(tray.files().front());
+        QVERIFY(!manager.contains(LiveActivity::tray));
+        QVERIFY(manager.contains(LiveActivity::media));
+        tray.flush();
     }
 
     void unreadableStateFileIsKeptAside_data()
