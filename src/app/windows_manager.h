@@ -90,6 +90,7 @@ public:
     // Opens a note in its own window on the screen of the kit that asked (the primary
     // screen when no kit has that id).
     void openExpandedNoteWindow(Note* note, const QUuid& displayKitId, bool isCodeMode);
+    const ExpandedNoteWindows* expandedNoteWindows() const { return noteWindows_.get(); }
     // The panel window of the kit holding `state`; none when no current kit holds it.
     QWindow* notchPanelWindow(const TarvikState* state) const;
 
