@@ -48,6 +48,18 @@ private Q_SLOTS:
         QCOMPARE(again->status(), Tray::Status::ready);
     }
 
+    void aTrayFolderRemovedMeanwhileIsMadeAgain()
+    {
+        TrayWorld w;
+        auto tray = w.openTray();
+        fs::remove_all(w.trayFolder);
+        w.add(*tray, {w.source("a.txt", "kept")});
+        QCOMPARE(pathsOf(*tray), std::vector<fs::path>{w.trayFolder / "a.txt"});
+        QCOMPARE(readFile(w.trayFolder / "a.txt"), std::string("kept"));
+        QCOMPARE(tray->status(), Tray::Status::ready);
+        tray->flush();
+    }
+
     void withoutADataFolderFilesStayWhereTheyLie()
     {
         TrayWorld w;
