@@ -33,6 +33,7 @@ constexpr Entry kNamed[] = {
     {"bouncySpring", {bouncySpring, false}},
     {"bouncySpringAnimation", {bouncySpringAnimation, false}},
     {"quickSpring", {quickSpring, false}},
+    {"batteryIconSpring", {batteryIconSpring, false}},
 };
 constexpr std::size_t kCount = std::size(kNamed);
 
