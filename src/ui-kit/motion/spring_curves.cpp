@@ -16,6 +16,9 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcMotion, "tarvik.motion")
 
+// The battery icon's changes of look.
+constexpr Spring batteryIconSpring{0.45, 0.62};
+
 struct Entry {
     const char* name;
     NamedSpring spring;

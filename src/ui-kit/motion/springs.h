@@ -28,9 +28,6 @@ inline constexpr Spring bouncySpringAnimation = bouncySpring;
 
 inline constexpr Spring quickSpring{0.3, 0.7};
 
-// The battery icon's changes of look.
-inline constexpr Spring batteryIconSpring{0.45, 0.62};
-
 // The feel of live activities, mode and page changes: the glass spring with the
 // liquid-glass look, the standard one without. Read the switch when the change is made.
 constexpr Spring notchSpring(bool transluscent)

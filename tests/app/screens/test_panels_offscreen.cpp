@@ -75,6 +75,10 @@ private Q_SLOTS:
         WindowsManager manager;
         const auto& kits = manager.displayKits();
         QCOMPARE(kits.size(), std::size_t(3));
+        // Pictures of a panel find its window through the state it shows.
+        QCOMPARE(manager.notchPanelWindow(kits[2]->tarvik.get()), static_cast<QWindow*>(kits[2]->window.get()));
+        QCOMPARE(manager.notchPanelWindow(nullptr), static_cast<QWindow*>(nullptr));
+
         Note note({}, {}, QStringLiteral("print(1)"), {}, {});
         ExpandedNoteManager& notes = manager.expandedNoteManager();
         QVERIFY(notes.openWindow);
