@@ -1,7 +1,7 @@
 #include "windows_manager.h"
 
 #include "app/display_kit.h"
-#include "app/assets.h"
+#include "ui-kit/assets.h"
 #include "app/windows/expanded_note_window.h"
 #include "platform/input_region.h"
 #include "panel/tarvik_state.h"
