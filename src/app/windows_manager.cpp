@@ -1,6 +1,9 @@
 #include "windows_manager.h"
 
 #include "app/display_kit.h"
+#include "ui-kit/assets.h"
+#include "app/windows/expanded_note_window.h"
+#include "platform/input_region.h"
 #include "panel/tarvik_state.h"
 #include "app/utilities.h"
 #include "media/media_manager.h"
@@ -183,6 +186,10 @@ void WindowsManager::start()
     rebuildDisplayKits();
 
     QPointer<WindowsManager> self(this);
+    expandedNoteManager_->openWindow = [self](Note* note, const QUuid& displayKitId, bool isCodeMode) {
+        if (self)
+            self->openExpandedNoteWindow(note, displayKitId, isCodeMode);
+    };
     fileDragApproachMonitor_->targetsProvider = [self] {
         QList<FileDragApproachMonitor::Target> targets;
         if (!self)
@@ -760,6 +767,56 @@ bool WindowsManager::isSettingsWindowVisible() const
 void WindowsManager::restoreAccessoryPolicy(QWindow* closing)
 {
     ensureSettingsWindowController().restoreAccessoryPolicy(closing, hasExpandedNoteWindow());
+}
+
+// ---- expanded-note window ---------------------------------------------------------------
+
+bool WindowsManager::hasExpandedNoteWindow() const
+{
+    return noteWindows_ && noteWindows_->controller();
+}
+
+void WindowsManager::openExpandedNoteWindow(Note* note, const QUuid& displayKitId, bool isCodeMode)
+{
+    if (!noteWindows_) {
+        if (!qmlEngine_) {
+            qmlEngine_ = std::make_unique<QQmlEngine>();
+            setUpQmlEngine(*qmlEngine_);
+        }
+        ExpandedNoteWindows::Deps deps;
+        deps.engine = qmlEngine_.get();
+        deps.manager = expandedNoteManager_.get();
+        deps.viewManager = PanelEnvironment::defaultEnvironment().expandedNoteManager();
+        deps.presence = Services::current().appPresence;
+        deps.background = assets::color(QStringLiteral("noteBG"));
+        deps.text = assets::color(QStringLiteral("nonShockingWhite"));
+        deps.animation.clock = &scheduler_;
+        deps.animation.engine = qmlEngine_.get();
+        deps.animation.compositing = [](QScreen* screen) {
+            InputRegion* region = Services::current().inputRegion;
+            return region && region->compositingManagerRunning(screen);
+        };
+        deps.animation.pumps = [](QQuickWindow* window, std::function<void()> tick) {
+            return WindowFramePump::create(window, std::move(tick));
+        };
+        deps.restoreAccessoryPolicy = [this] { restoreAccessoryPolicy(); };
+        noteWindows_ = std::make_unique<ExpandedNoteWindows>(std::move(deps));
+    }
+    QScreen* screen = nullptr;
+    for (const auto& kit : displayKits_)
+        if (kit->id == displayKitId) {
+            screen = kit->window ? kit->window->screen() : kit->screen.screen;
+            break;
+        }
+    noteWindows_->open(note, screen, isCodeMode);
+}
+
+QWindow* WindowsManager::notchPanelWindow(const TarvikState* state) const
+{
+    for (const auto& kit : displayKits_)
+        if (state && kit->tarvik.get() == state)
+            return kit->window.get();
+    return nullptr;
 }
 
 // ---- extended dynamic range -------------------------------------------------------------

@@ -22,6 +22,7 @@ namespace tarvik {
 
 struct AnimationSpec;
 class ExpandedNoteManager;
+class ExpandedNoteWindows;
 class HudSideEffects;
 class FileDragApproachMonitor;
 class HapticFeedback;
@@ -31,6 +32,7 @@ class Indicator;
 class NotchViewModel;
 class SettingsWindow;
 class NotchActions;
+class Note;
 class NotchScrollGestures;
 class TarvikState;
 class WelkorManager;
@@ -84,7 +86,13 @@ public:
     SettingsWindow& ensureSettingsWindowController();
     // Back to the accessory policy unless a window of ours still needs the regular one.
     void restoreAccessoryPolicy(QWindow* closing = nullptr);
-    virtual bool hasExpandedNoteWindow() const { return false; }
+    virtual bool hasExpandedNoteWindow() const;
+    // Opens a note in its own window on the screen of the kit that asked (the primary
+    // screen when no kit has that id).
+    void openExpandedNoteWindow(Note* note, const QUuid& displayKitId, bool isCodeMode);
+    const ExpandedNoteWindows* expandedNoteWindows() const { return noteWindows_.get(); }
+    // The panel window of the kit holding `state`; none when no current kit holds it.
+    QWindow* notchPanelWindow(const TarvikState* state) const;
 
     ExpandedNoteManager& expandedNoteManager() const { return *expandedNoteManager_; }
     WelkorManager& welkorManager() const { return *welkorManager_; }
@@ -132,6 +140,7 @@ private:
     std::unique_ptr<QObject> edrObservation_;
     std::unique_ptr<QQmlEngine> qmlEngine_;
     std::unique_ptr<SettingsWindow> settingsWindow_;
+    std::unique_ptr<ExpandedNoteWindows> noteWindows_;
     std::unique_ptr<HudSideEffects> hud_;
 };
 

@@ -327,6 +327,9 @@ void Tray::addFiles(const std::vector<fs::path>& sources)
     }
     FileOps* ops = ctx_.fileOps;
     ioPool_->start([this, ops, sources] {
+        // Made again when something removed it while the program ran.
+        if (ioTrayFolder_)
+            ops->makeFolders(*ioTrayFolder_);
         std::vector<TrayCopyResult> copied;
         copied.reserve(sources.size());
         for (const fs::path& source : sources)

@@ -43,77 +43,101 @@ Item {
         ScriptAction { script: root.jiggling = false }
     }
 
-    Item {
-        id: ring
-        visible: !root.look.full
+    ScaleAndBlurEffect {
+        id: ringEffect
+        objectName: "ringEffect"
+        isActive: !root.look.full
+        spring: "batteryIconSpring"
+        reduceMotion: root.reduceMotion
         anchors.centerIn: parent
         width: Math.min(parent.width, parent.height)
         height: width
-        onVisibleChanged: if (visible) root.jiggle()
-        Component.onCompleted: if (visible) root.jiggle()
+        onIsActiveChanged: if (isActive) root.jiggle()
+        Component.onCompleted: if (isActive) root.jiggle()
 
-        Shape {
+        Item {
+            id: ring
             anchors.fill: parent
-            anchors.margins: root.ringInset
-            ShapePath {
-                strokeColor: Qt.rgba(root.ringColor.r, root.ringColor.g, root.ringColor.b, 0.3)
-                strokeWidth: 2
-                fillColor: "transparent"
-                capStyle: ShapePath.FlatCap
-                PathAngleArc {
-                    centerX: (ring.width - 2 * root.ringInset) / 2
-                    centerY: centerX
-                    radiusX: centerX - 1
-                    radiusY: radiusX
-                    startAngle: 0
-                    sweepAngle: 360
-                }
-            }
-            ShapePath {
-                strokeColor: root.ringColor
-                strokeWidth: 2
-                fillColor: "transparent"
-                capStyle: ShapePath.FlatCap
-                PathAngleArc {
-                    centerX: (ring.width - 2 * root.ringInset) / 2
-                    centerY: centerX
-                    radiusX: centerX - 1
-                    radiusY: radiusX
-                    startAngle: -90 + root.angle
-                    sweepAngle: 360 * root.look.percentage / 100
-                }
-            }
-        }
 
-        Image {
-            visible: root.look.charging
-            anchors.centerIn: parent
-            width: 8.5
-            height: 8.5
-            source: "qrc:/tarvik/symbols/bolt.fill.svg"
-        }
-        Text {
-            visible: !root.look.charging
-            anchors.centerIn: parent
-            text: root.look.centreText
-            textFormat: Text.PlainText
-            font.pointSize: 7.5
-            font.bold: true
-            fontSizeMode: Text.HorizontalFit
-            minimumPointSize: 5
-            width: parent.width - 2
-            horizontalAlignment: Text.AlignHCenter
-            color: "white"
-            rotation: -root.angle
+            Shape {
+                anchors.fill: parent
+                anchors.margins: root.ringInset
+                ShapePath {
+                    strokeColor: Qt.rgba(root.ringColor.r, root.ringColor.g, root.ringColor.b, 0.3)
+                    strokeWidth: 2
+                    fillColor: "transparent"
+                    capStyle: ShapePath.FlatCap
+                    PathAngleArc {
+                        centerX: (ring.width - 2 * root.ringInset) / 2
+                        centerY: centerX
+                        radiusX: centerX - 1
+                        radiusY: radiusX
+                        startAngle: 0
+                        sweepAngle: 360
+                    }
+                }
+                ShapePath {
+                    strokeColor: root.ringColor
+                    strokeWidth: 2
+                    fillColor: "transparent"
+                    capStyle: ShapePath.FlatCap
+                    PathAngleArc {
+                        centerX: (ring.width - 2 * root.ringInset) / 2
+                        centerY: centerX
+                        radiusX: centerX - 1
+                        radiusY: radiusX
+                        startAngle: -90 + root.angle
+                        sweepAngle: 360 * root.look.percentage / 100
+                    }
+                }
+            }
+
+            ScaleAndBlurEffect {
+                anchors.fill: parent
+                isActive: root.look.charging
+                spring: "batteryIconSpring"
+                reduceMotion: root.reduceMotion
+                Image {
+                    anchors.centerIn: parent
+                    width: 8.5
+                    height: 8.5
+                    source: "qrc:/tarvik/symbols/bolt.fill.svg"
+                }
+            }
+            ScaleAndBlurEffect {
+                anchors.fill: parent
+                isActive: !root.look.charging
+                spring: "batteryIconSpring"
+                reduceMotion: root.reduceMotion
+                Text {
+                    anchors.centerIn: parent
+                    text: root.look.centreText
+                    textFormat: Text.PlainText
+                    font.pointSize: 7.5
+                    font.bold: true
+                    fontSizeMode: Text.HorizontalFit
+                    minimumPointSize: 5
+                    width: parent.width - 2
+                    horizontalAlignment: Text.AlignHCenter
+                    color: "white"
+                    rotation: -root.angle
+                }
+            }
         }
     }
 
-    Image {
-        visible: root.look.full
-        anchors.centerIn: parent
-        width: parent.width * 0.52
-        height: parent.height * 0.52
-        fillMode: Image.PreserveAspectFit
-        source: "qrc:/tarvik/symbols/bolt.circle.svg"
+    ScaleAndBlurEffect {
+        objectName: "fullEffect"
+        anchors.fill: parent
+        isActive: root.look.full
+        spring: "batteryIconSpring"
+        reduceMotion: root.reduceMotion
+        Image {
+            anchors.centerIn: parent
+            width: parent.width * 0.52
+            height: parent.height * 0.52
+            fillMode: Image.PreserveAspectFit
+            source: "qrc:/tarvik/symbols/bolt.circle.svg"
+        }
     }
 }

@@ -1,33 +1,52 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
+import Tarvik.UiKit.Motion
 
-// Holds its content as it enters or leaves: at `progress` 1 unchanged; towards 0 scaled
-// to 0.75 about `anchor`, faded out, blurred up to `blur` and placed one layer behind.
-// The blur layer exists only between the two ends.
+// Content that comes and goes by growing from three quarters of its size about `anchor`,
+// fading in and sharpening out of a blur of up to `blur`; while not fully shown it lies
+// below its siblings. Drive `progress` (1 shown, 0 gone) directly, or set `isActive` and
+// let `spring` move it (a short ease-in-out when motion is reduced).
 Item {
     id: root
 
-    property real progress: 1
+    default property alias content: holder.data
+    property bool isActive: true
+    property real progress: springProgress
     property real blur: 24
     property point anchor: Qt.point(0.5, 0.5)
-    default property alias content: holder.data
+    property string spring: "standardSpring"
+    property bool reduceMotion: false
 
-    z: progress < 1 ? -1 : 0
-    visible: progress > 0
-    opacity: progress
+    property real springProgress: isActive ? 1 : 0
+    Behavior on springProgress {
+        NumberAnimation {
+            duration: root.reduceMotion ? 200 : Springs.duration(root.spring)
+            easing: root.reduceMotion ? reduced.easing : Springs.easing(root.spring)
+        }
+    }
+    PropertyAnimation { id: reduced; easing.type: Easing.InOutQuad }
+
+    // A spring may overshoot past 1.
+    readonly property real shown: Math.max(0, Math.min(progress, 1.2))
+
+    z: !isActive || shown < 1 ? -1 : 0
+    visible: shown > 0
 
     Item {
         id: holder
         anchors.fill: parent
+        opacity: Math.min(root.shown, 1)
         transform: Scale {
             origin.x: holder.width * root.anchor.x
             origin.y: holder.height * root.anchor.y
-            xScale: 0.75 + 0.25 * root.progress
+            xScale: 0.75 + 0.25 * root.shown
             yScale: xScale
         }
-        layer.enabled: root.progress < 1 && root.blur > 0
+        // Drawn through a layer only while blurred: nothing extra at rest.
+        layer.enabled: root.shown < 0.999 && root.blur > 0
         layer.effect: FastBlur {
-            radius: root.blur * (1 - root.progress)
+            radius: root.blur * Math.max(0, 1 - root.shown)
+            transparentBorder: true
         }
     }
 }

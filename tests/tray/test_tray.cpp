@@ -1,6 +1,8 @@
 #include "tray_fixture.h"
 
+#include "live-activities/active_live_activities_manager.h"
 #include "tray/thumbnail.h"
+#include "tray/tray_live_activity.h"
 #include "tray/tray_items_model.h"
 
 #include <QImage>
@@ -44,6 +46,18 @@ private Q_SLOTS:
         for (std::size_t i = 0; i < paths.size(); ++i)
             QCOMPARE(again->files()[i]->stackId(), stacks[i]);
         QCOMPARE(again->status(), Tray::Status::ready);
+    }
+
+    void aTrayFolderRemovedMeanwhileIsMadeAgain()
+    {
+        TrayWorld w;
+        auto tray = w.openTray();
+        fs::remove_all(w.trayFolder);
+        w.add(*tray, {w.source("a.txt", "kept")});
+        QCOMPARE(pathsOf(*tray), std::vector<fs::path>{w.trayFolder / "a.txt"});
+        QCOMPARE(readFile(w.trayFolder / "a.txt"), std::string("kept"));
+        QCOMPARE(tray->status(), Tray::Status::ready);
+        tray->flush();
     }
 
     void withoutADataFolderFilesStayWhereTheyLie()
@@ -197,6 +211,33 @@ private Q_SLOTS:
         QVERIFY(!empty->hasFiles());
         QCOMPARE(w.state(*empty), std::string("[]"));
         QVERIFY(!w.activity.active);
+    }
+
+    void theSharedActivitySetHoldsTrayExactlyWhileFilesAre()
+    {
+        TrayWorld w;
+        ActiveLiveActivitiesManager manager;
+        manager.insert(LiveActivity::media);
+        TrayLiveActivity activity(manager);
+        TrayContext context = w.context();
+        context.activity = &activity;
+        Tray tray(std::move(context));
+        QSignalSpy loaded(&tray, &Tray::loadFinished);
+        QVERIFY(loaded.wait(5000));
+        QVERIFY(!manager.contains(LiveActivity::tray));
+        w.add(tray, {w.source("a.txt")});
+        QVERIFY(manager.contains(LiveActivity::tray));
+        // Taken out elsewhere: the next change of a non-empty tray raises it again.
+        manager.remove(LiveActivity::tray);
+        w.add(tray, {w.source("b.txt")});
+        QVERIFY(manager.contains(LiveActivity::tray));
+        QSignalSpy changed(&manager, &ActiveLiveActivitiesManager::activeLiveActivitiesChanged);
+        tray.remove(tray.files().front());
+        QCOMPARE(changed.count(), 0);
+        tray.remove(tray.files().front());
+        QVERIFY(!manager.contains(LiveActivity::tray));
+        QVERIFY(manager.contains(LiveActivity::media));
+        tray.flush();
     }
 
     void unreadableStateFileIsKeptAside_data()

@@ -150,6 +150,29 @@ private Q_SLOTS:
         QCOMPARE(button->property("actions").toInt(), 2);
     }
 
+    void batteryLookChangesGoThroughTheScaleAndBlurEffect()
+    {
+        QVERIFY(load("BatteryIconView { objectName: 'battery'; width: 24; height: 30; percentage: 99 }"));
+        auto* battery = find("battery");
+        auto* ring = find("ringEffect");
+        auto* full = find("fullEffect");
+        QVERIFY(ring->isVisible());
+        QVERIFY(!full->isVisible());
+
+        battery->setProperty("percentage", 100);
+        // Both show while the ring leaves below the glyph; at rest only the glyph, unblurred.
+        QVERIFY(ring->isVisible());
+        QCOMPARE(ring->z(), -1.0);
+        QTRY_VERIFY(!ring->isVisible());
+        QTRY_COMPARE(full->property("shown").toDouble(), 1.0);
+        auto* content = full->childItems().value(0);
+        QVERIFY(content);
+        auto* layer = content->property("layer").value<QObject*>();
+        QVERIFY(layer);
+        QCOMPARE(layer->property("enabled").toBool(), false);
+        QCOMPARE(content->scale(), 1.0);
+    }
+
     void kitViewsLoad_data()
     {
         QTest::addColumn<QByteArray>("body");

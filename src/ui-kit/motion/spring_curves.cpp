@@ -16,6 +16,9 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcMotion, "tarvik.motion")
 
+// The battery icon's changes of look.
+constexpr Spring batteryIconSpring{0.45, 0.62};
+
 struct Entry {
     const char* name;
     NamedSpring spring;
@@ -34,6 +37,7 @@ constexpr Entry kNamed[] = {
     {"bouncySpringAnimation", {bouncySpringAnimation, false}},
     {"quickSpring", {quickSpring, false}},
     {"shrinkSpring", {shrinkSpring, false}},
+    {"batteryIconSpring", {batteryIconSpring, false}},
 };
 constexpr std::size_t kCount = std::size(kNamed);
 

@@ -4,12 +4,17 @@
 #include "app/force_focusable_window.h"
 #include "panel/tarvik_state.h"
 #include "app/windows_manager.h"
+#include "app/windows/expanded_note_window.h"
+#include "settings-model/note_models.h"
+#include "widgets/notes/expanded_note_manager.h"
 #include "platform/screen_provider.h"
 #include "test_services.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace tarvik;
@@ -57,6 +62,41 @@ private Q_SLOTS:
         manager.rebuildDisplayKits();
         QVERIFY(!oldWindow);
         QCOMPARE(manager.displayKits().size(), std::size_t(3));
+        Services::install(s);
+    }
+
+    void noteWindowsOpenOnTheAskingPanelsScreen()
+    {
+        TestServices services;
+        QtScreenProvider screens;
+        Services s = Services::current();
+        s.screens = &screens;
+        Services::install(s);
+        WindowsManager manager;
+        const auto& kits = manager.displayKits();
+        QCOMPARE(kits.size(), std::size_t(3));
+        // Pictures of a panel find its window through the state it shows.
+        QCOMPARE(manager.notchPanelWindow(kits[2]->tarvik.get()), static_cast<QWindow*>(kits[2]->window.get()));
+        QCOMPARE(manager.notchPanelWindow(nullptr), static_cast<QWindow*>(nullptr));
+
+        Note note({}, {}, QStringLiteral("print(1)"), {}, {});
+        ExpandedNoteManager& notes = manager.expandedNoteManager();
+        QVERIFY(notes.openWindow);
+
+        notes.openWindow(&note, kits[1]->id, true);
+        QVERIFY(manager.hasExpandedNoteWindow());
+        AnimatedWindow* window = manager.expandedNoteWindows()->controller();
+        QCOMPARE(window->window()->screen(), kits[1]->screen.screen);
+        const QRect visible = kits[1]->screen.screen->availableGeometry();
+        QCOMPARE(window->window()->geometry().center().x(), visible.center().x());
+        QCOMPARE(services.appPresence.calls.value(services.appPresence.calls.size() - 1), QStringLiteral("regular"));
+
+        // A kit that is gone (a rebuild): the primary screen, never a zero frame.
+        notes.openWindow(&note, QUuid::createUuid(), false);
+        AnimatedWindow* second = manager.expandedNoteWindows()->controller();
+        QVERIFY(second != window);
+        QCOMPARE(second->window()->screen(), QGuiApplication::primaryScreen());
+        QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(second->window()->geometry()));
         Services::install(s);
     }
 };
