@@ -70,9 +70,9 @@ AnimationSpec NotchActions::gestureAnimation(NotchPointerGestures::Animation ani
     case A::disarmEditPull:
         return AnimationSpec::of(standardSpring);
     case A::closeScrub: {
-        AnimationSpec spec = AnimationSpec::of(wallStopClose.spring);
-        spec.wallStop = true;
-        return spec;
+        AnimationSpec close = AnimationSpec::of(wallStopClose.spring);
+        close.wallStop = true;
+        return close;
     }
     case A::settleScrub:
         return AnimationSpec::of(settleSpringAnimation);
