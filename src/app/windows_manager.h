@@ -1,5 +1,6 @@
 #pragma once
 
+#include "notch/view/notch_view_controller.h"
 #include "platform/scheduler.h"
 #include "platform/screen_provider.h"
 
@@ -12,6 +13,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 class QQmlEngine;
@@ -111,6 +113,9 @@ private:
     void startHud();
     // Joins a panel's pointer model to its window, state, actions and notch view.
     void wirePointer(DisplayKit& kit, NotchViewModel& model);
+    // What a panel's composition reads beyond its environment.
+    NotchViewController::Collaborators compositionFor(const DisplayKit& kit);
+    static std::set<LiveActivity> filteredActive();
     NotchScrollGestures* makeScrollGestures(DisplayKit& kit, NotchViewModel& model, NotchActions& actions);
     void followEdr();
     static bool edrWantedNow();

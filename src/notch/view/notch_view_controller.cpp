@@ -12,6 +12,7 @@
 #include "platform/scheduler.h"
 #include "settings-model/general_settings.h"
 #include "ui-kit/motion/pan_padding.h"
+#include "ui-kit/motion/springs.h"
 
 #include <QQuickWindow>
 
@@ -64,6 +65,14 @@ NotchViewController::NotchViewController(NotchViewModel& model, TarvikState& sta
         },
         this);
     connect(animator_.get(), &PanelAnimator::advanced, this, &NotchViewController::presentedChanged);
+    // The pointer model measures the closed outline at the pose shown now.
+    connect(warpSource_, &BubbleWarpSource::presentedChanged, this, [this] {
+        if (model_ && appeared_)
+            model_->setPresentedPose(warpSource_->presentedPose());
+    });
+    for (auto signal : {&CoverFlight::closedChanged, &CoverFlight::openChanged, &CoverFlight::openLiveChanged,
+                        &CoverFlight::closedLiveChanged})
+        connect(coverFlight_, signal, this, [this] { recompute(); });
     connectInputs();
     recompute();
 }
@@ -134,8 +143,12 @@ NotchViewInputs NotchViewController::gather() const
     in.enabledWidgetCells = env.nookWidgetsWidth().value;
     in.enabledWidgetCount = int(nook.enabledWidgets.size());
     const auto media = std::find(nook.enabledWidgets.begin(), nook.enabledWidgets.end(), NookWidget::media);
-    if (media != nook.enabledWidgets.end())
+    if (media != nook.enabledWidgets.end()) {
         in.mediaWidgetIndex = int(media - nook.enabledWidgets.begin());
+        if (c_.widgetCells)
+            for (auto it = nook.enabledWidgets.begin(); it != media; ++it)
+                in.widgetCellsBeforeMedia += c_.widgetCells(*it);
+    }
     const NookGrid::Size tray = env.traySettings().size;
     in.trayColumns = std::max(tray.width.value, in.enabledWidgetCells);
     in.trayRows = 2;
@@ -186,18 +199,25 @@ void NotchViewController::recompute(const std::optional<Spring>& animation)
     // The panel animates a change of its switch and of its handle with springs of its own.
     const bool disabled = disableTarvik(next);
     const double handleKey = handleAnimationKey(next);
-    if (disabled != disabled_)
+    if (!presentedOnce_)
+        spring.reset(); // the panel appears as it is
+    else if (disabled != disabled_)
         spring = notchAnimation({true}, next.glass());
     else if (handleKey != handleKey_)
         spring = kHandleSpring;
+    presentedOnce_ = true;
     disabled_ = disabled;
     handleKey_ = handleKey;
 
-    const bool changed = !(next == inputs_) || !(composition == composition_) || bead != bead_;
     inputs_ = next;
     metrics_ = metrics;
+    QRectF heroFrom;
+    double heroProgress = 0;
+    const std::optional<QRectF> heroTo = heroTarget(&heroFrom, &heroProgress);
+    const bool changed = !(composition == composition_) || bead != bead_ || heroTo.has_value() != heroTo_.has_value();
     composition_ = composition;
     bead_ = bead;
+    heroTo_ = heroTo;
     warpSource_->setNotchSize(metrics.notchSize);
     warpSource_->setTranslucent(next.glass());
     present(spring);
@@ -249,9 +269,111 @@ void NotchViewController::present(const std::optional<Spring>& animation)
         tarvik::badgeFade(in),
         lockBadgeScale(in.scaleDown),
         notchCornerRadiusFor(body.height()),
+        0, 0, 0, 0, 0,
     };
-    for (int i = 0; i < channelCount; ++i)
+    for (int i = 0; i < heroP; ++i)
         animator_->set(channels_[i], values[i], animation);
+    QRectF from;
+    double progress = 0;
+    if (heroTarget(&from, &progress)) {
+        // A hero that just appeared starts where it is, not flying in from nowhere.
+        const std::optional<Spring> heroAnimation = animator_->target(channels_[heroW]) > 0 ? animation : std::nullopt;
+        const double hero[] = {progress, from.x(), from.y(), from.width(), from.height()};
+        for (int i = 0; i < 5; ++i)
+            animator_->set(channels_[heroP + i], hero[i], heroAnimation);
+    } else {
+        for (int i = heroP; i < channelCount; ++i)
+            animator_->set(channels_[i], 0, std::nullopt);
+    }
+}
+
+std::optional<QRectF> NotchViewController::heroTarget(QRectF* from, double* progress) const
+{
+    const NotchViewInputs& in = inputs_;
+    const CoverFlight& flight = *coverFlight_;
+    const bool mediaWidget = in.mediaWidgetIndex.has_value();
+    const bool modeFits = in.mode == NotchMode::closed || in.mode == NotchMode::nook;
+    const bool placeholder = !c_.trackIsPlaceholder || c_.trackIsPlaceholder();
+    if (!flight.canFly(in.glass(), mediaWidget, in.mediaActivityActive) || !modeFits || placeholder)
+        return std::nullopt;
+    std::optional<QRectF> to = flight.openTarget(in.mode != NotchMode::closed, in.scrubExpansion.has_value());
+    if (!flight.closed() || !to)
+        return std::nullopt;
+    if (const auto x = mediaSlotMinX(in.isEditing, in.enabledWidgetCount, in.mediaWidgetIndex,
+                                     in.widgetCellsBeforeMedia, in.enabledWidgetCells, in.widgetsPadding))
+        to->moveLeft(*x);
+    const bool posed = in.mode == NotchMode::closed && in.quickPeeksShowing() && in.quickPeekTopLeading;
+    *from = posedClosedRect(*flight.closed(), posed);
+    *progress = metrics_.scrubProgress ? *metrics_.scrubProgress : in.mode != NotchMode::closed ? 1.0 : 0.0;
+    return to;
+}
+
+QRectF NotchViewController::heroFrame() const
+{
+    if (!heroTo_)
+        return {};
+    const QRectF from(presented(heroX), presented(heroY), presented(heroW), presented(heroH));
+    return coverHero(presented(heroP), from, *heroTo_).frame;
+}
+
+double NotchViewController::heroRadius() const
+{
+    return coverHero(presented(heroP), {}, {}).cornerRadius;
+}
+
+double NotchViewController::heroBlur() const
+{
+    return coverHero(presented(heroP), {}, {}).blur;
+}
+
+void NotchViewController::openNookDirectly()
+{
+    if (!model_ || !state_ || !env_)
+        return;
+    if (!env_->nookSettings().enabled || state_->mode() != NotchMode::closed || model_->showIntro())
+        return;
+    const bool glass = env_->generalSettings().transluscent;
+    const Spring spring = glass ? glassSpringAnimation : Spring{0.5, 0.625};
+    NotchViewModel* m = model_;
+    TarvikState* s = state_;
+    s->withAnimation(AnimationSpec::of(spring), [&] {
+        m->animate(spring, [&] {
+            m->setHovering(true);
+            m->setCancelPan(true);
+            s->setMode(NotchMode::nook);
+            if (glass && m->scrubExpansion())
+                m->endScrub(1.0);
+        });
+    });
+    const QPointer<NotchViewModel> weak(m);
+    c_.scheduler->after(spring.settlingDuration(), this, [weak] {
+        if (weak)
+            weak->setCancelPan(false);
+    });
+}
+
+void NotchViewController::pressChanged(bool down)
+{
+    if (!model_ || !state_)
+        return;
+    if (down && !(model_->hovering() && state_->mode() == NotchMode::closed))
+        return;
+    if (model_->pressing() == down)
+        return;
+    NotchViewModel* m = model_;
+    m->animate(bouncySpringAnimation, [m, down] { m->setPressing(down); });
+}
+
+void NotchViewController::reportDropTarget(const QString& key, const QRectF& frame)
+{
+    if (!model_)
+        return;
+    QMap<QString, QRectF> targets = model_->targetsCoords();
+    const auto it = targets.constFind(key);
+    if (it != targets.constEnd() && *it == frame)
+        return;
+    targets.insert(key, frame);
+    model_->setTargetsCoords(targets);
 }
 
 double NotchViewController::notchCornerRadiusFor(double height) const
@@ -296,7 +418,8 @@ void NotchViewController::report()
             m.evaluateClosedPointer();
         }
     }
-    const bool passthrough = allowsClosedPassthrough(inputs_);
+    // A notch switched off on this screen never holds the pointer.
+    const bool passthrough = allowsClosedPassthrough(inputs_) || disableTarvik(inputs_);
     if (passthrough != reportedPassthrough_) {
         reportedPassthrough_ = passthrough;
         m.setClosedPassthroughAllowed(passthrough);
@@ -312,6 +435,7 @@ void NotchViewController::appear()
     if (model_) {
         model_->setClosedHoverRect(std::nullopt);
         model_->setOpenHoverRect(std::nullopt);
+        model_->setPresentedPose(warpSource_->presentedPose());
     }
     report();
 }

@@ -6,6 +6,7 @@
 #include "notch/view/notch_view_helpers.h"
 #include "notch/view/notch_view_inputs.h"
 #include "notch/view/panel_animator.h"
+#include "settings-model/model_enums.h"
 
 #include <QObject>
 #include <QPainterPath>
@@ -58,6 +59,7 @@ class NotchViewController : public QObject {
     Q_PROPERTY(QSizeF notchSize READ notchSize NOTIFY compositionChanged)
     Q_PROPERTY(QSizeF trayFrame READ trayFrame NOTIFY compositionChanged)
     Q_PROPERTY(QSizeF bead READ bead NOTIFY compositionChanged) // empty: no bead
+    Q_PROPERTY(bool heroVisible READ heroVisible NOTIFY compositionChanged)
 
     // ---- presented values (they move with the animation of each change) ----
     Q_PROPERTY(double bodyWidth READ bodyWidth NOTIFY presentedChanged)
@@ -78,6 +80,9 @@ class NotchViewController : public QObject {
     Q_PROPERTY(double badgeFade READ badgeFade NOTIFY presentedChanged)
     Q_PROPERTY(double badgeScale READ badgeScale NOTIFY presentedChanged)
     Q_PROPERTY(double cornerRadius READ cornerRadius NOTIFY presentedChanged)
+    Q_PROPERTY(QRectF heroFrame READ heroFrame NOTIFY presentedChanged) // in flight coordinates
+    Q_PROPERTY(double heroRadius READ heroRadius NOTIFY presentedChanged)
+    Q_PROPERTY(double heroBlur READ heroBlur NOTIFY presentedChanged)
 
     Q_PROPERTY(tarvik::BubbleWarpSource* warpSource READ warpSource CONSTANT)
     Q_PROPERTY(tarvik::CoverFlight* coverFlight READ coverFlight CONSTANT)
@@ -93,6 +98,8 @@ public:
         std::function<bool()> reduceMotion;            // none: motion on
         std::function<bool()> anyLiveActivity;         // the filtered active set is not empty
         std::function<bool()> mediaActivityActive;
+        std::function<bool()> trackIsPlaceholder;      // none: nothing plays
+        std::function<qint64(NookWidget)> widgetCells; // a widget's width in grid cells
         // The panel's frames; none: its window's, once it has one.
         PanelAnimator::MakePump makePump;
     };
@@ -122,6 +129,12 @@ public:
     Q_INVOKABLE void reportIntroSize(const QSizeF& size);
     // The filtered set of active live activities changed.
     void liveActivitiesChanged();
+    // A click on the closed notch opens the Nook, when it is on and no introduction runs.
+    Q_INVOKABLE void openNookDirectly();
+    // A press shows only over the hovered closed notch; a release always ends it.
+    Q_INVOKABLE void pressChanged(bool down);
+    // A drop target's frame in the "drop-zone" space.
+    Q_INVOKABLE void reportDropTarget(const QString& key, const QRectF& frame);
 
     int branch() const { return int(composition_.branch); }
     bool glass() const { return inputs_.glass(); }
@@ -144,6 +157,10 @@ public:
     QSizeF notchSize() const { return metrics_.notchSize; }
     QSizeF trayFrame() const { return composition_.trayFrame; }
     QSizeF bead() const { return bead_ ? bead_->size : QSizeF(); }
+    bool heroVisible() const { return heroTo_.has_value(); }
+    QRectF heroFrame() const;
+    double heroRadius() const;
+    double heroBlur() const;
 
     double bodyWidth() const;
     double bodyHeight() const;
@@ -176,13 +193,16 @@ Q_SIGNALS:
 
 private:
     enum Channel { bodyW, bodyH, contentW, contentH, contentY, offset, scaleX_, scaleY_, blur, nook, topBar,
-                   stackX, squash, swipe, trayY, badge, badgeScale_, radius, channelCount };
+                   stackX, squash, swipe, trayY, badge, badgeScale_, radius, heroP, heroX, heroY, heroW, heroH,
+                   channelCount };
 
     NotchViewInputs gather() const;
     void present(const std::optional<Spring>& animation);
     void report();
     void connectInputs();
     double presented(Channel c) const;
+    // Where the cover flies to now; none: no hero.
+    std::optional<QRectF> heroTarget(QRectF* from, double* progress) const;
     double notchCornerRadiusFor(double height) const;
 
     QPointer<NotchViewModel> model_;
@@ -199,10 +219,12 @@ private:
     NotchMetrics metrics_;
     Composition composition_;
     std::optional<ClosedGlassBead> bead_;
+    std::optional<QRectF> heroTo_;
     bool appeared_ = false;
     std::optional<ClosedHoverGeometry> reportedClosed_;
     std::optional<OpenHoverGeometry> reportedOpen_;
     std::optional<bool> reportedPassthrough_;
+    bool presentedOnce_ = false;
     double handleKey_ = 0.0;
     bool disabled_ = false;
 };
