@@ -42,7 +42,6 @@
 #include "settings-model/note_models.h"
 #include "settings-window/settings_window.h"
 #include "platform/app_presence.h"
-#include "widgets/calendar/calendar_manager.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -426,6 +425,9 @@ void WindowsManager::buildPanel(DisplayKit& kit)
         controller->appear();
     if (auto* effects = window->findChild<NotchSideEffects*>(QString(), Qt::FindDirectChildrenOnly))
         effects->appear();
+    // Each panel shown asks for the day's events afresh.
+    if (reloadCalendar)
+        reloadCalendar();
 }
 
 NotchViewController::Collaborators WindowsManager::compositionFor(const DisplayKit& kit)
@@ -569,7 +571,10 @@ void WindowsManager::wirePointer(DisplayKit& kit, NotchViewModel& model)
             media.setPreferredMediaSource(source);
         media.restartAdapter();
     };
-    effects.reloadCalendar = [] { CalendarManager::shared().reloadEvents(); };
+    effects.reloadCalendar = [self] {
+        if (self && self->reloadCalendar)
+            self->reloadCalendar();
+    };
     auto* sideEffects = new NotchSideEffects(model, *kit.tarvik, *content, std::move(effects), window);
     Q_UNUSED(sideEffects);
 

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QUuid>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <set>
@@ -73,6 +74,9 @@ public:
     void showSettings(TarvikState* state, const QString& pane, QScreen* screen);
 
     void applyEDR(bool enabled);
+
+    // Reloads the calendar's events; set by the composition root (none: nothing).
+    std::function<void()> reloadCalendar;
 
     // Menus of our own report their tracking; the dismissal rules wait meanwhile.
     bool isTrackingContextMenu() const { return isTrackingContextMenu_; }

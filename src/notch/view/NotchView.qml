@@ -4,6 +4,7 @@ import Qt5Compat.GraphicalEffects
 import Tarvik.Panel
 import Tarvik.NotchView
 import Tarvik.NotchView as Notch
+import Tarvik.Hud
 
 // The content of one notch panel: the notch hanging from the top centre, composed from
 // the panel's mode and pointer model by its controller, which also tells the pointer
@@ -106,11 +107,29 @@ Item {
 
                             readonly property int branch: content.c ? content.c.branch : 5
 
-                            IndicatorView {
-                                objectName: "indicatorView"
-                                anchors.fill: parent
-                                visible: contentGroup.branch === 0
-                                indicator: content.tarvik ? content.tarvik.indicator : undefined
+                            // The indicator asks for its own size; the frame grows to it.
+                            Loader {
+                                id: indicatorLoader
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                active: contentGroup.branch === 0 && content.tarvik !== null
+                                        && content.tarvik.indicator !== undefined
+                                sourceComponent: IndicatorView {
+                                    indicator: content.tarvik.indicator
+                                    notchWidth: content.c ? content.c.notchSize.width : 0
+                                    disableColors: content.env.liveActivitiesSettings.disableColorsOnAudioHUDReplacement === true
+                                }
+                                function reportSize() {
+                                    if (content.c)
+                                        content.c.reportIdealSize(item ? Qt.size(item.width, item.implicitHeight)
+                                                                       : Qt.size(0, 0))
+                                }
+                                onLoaded: reportSize()
+                                onActiveChanged: if (!active) reportSize()
+                                Connections {
+                                    target: indicatorLoader.item
+                                    function onWidthChanged() { indicatorLoader.reportSize() }
+                                    function onImplicitHeightChanged() { indicatorLoader.reportSize() }
+                                }
                             }
 
                             Column {

@@ -239,6 +239,8 @@ void NotchViewController::present(const std::optional<Spring>& animation)
         frame = *m.scrubFrame;
     else if (m.isNookPrewarming || m.isNookClosing)
         frame = m.closedGlassSize;
+    else
+        frame = frame.expandedTo(idealSize_); // the content keeps its ideal size
     QMarginsF padding = m.scrubContentPadding;
     if (in.mode == NotchMode::closed && !m.scrubFrame)
         padding += in.panPadding;
@@ -448,6 +450,16 @@ void NotchViewController::reportContentFrame(const QRectF& globalFrame)
     if (reportedClosed_)
         r = r.united(reportedClosed_->rect);
     state_->setFileDragOutline(r);
+}
+
+void NotchViewController::reportIdealSize(const QSizeF& size)
+{
+    const QSizeF next = size.isValid() && std::isfinite(size.width()) && std::isfinite(size.height()) ? size : QSizeF();
+    if (next == idealSize_)
+        return;
+    idealSize_ = next;
+    // The content arrives at its own size; the frame takes it at once.
+    recompute(std::nullopt);
 }
 
 void NotchViewController::reportIntroSize(const QSizeF& size)

@@ -127,6 +127,8 @@ public:
     Q_INVOKABLE void reportContentFrame(const QRectF& globalFrame);
     // The introduction's size while it shows; an empty size when it went.
     Q_INVOKABLE void reportIntroSize(const QSizeF& size);
+    // The size the content asks for (the indicator's); empty when it asks for none.
+    Q_INVOKABLE void reportIdealSize(const QSizeF& size);
     // The filtered set of active live activities changed.
     void liveActivitiesChanged();
     // A click on the closed notch opens the Nook, when it is on and no introduction runs.
@@ -220,6 +222,7 @@ private:
     Composition composition_;
     std::optional<ClosedGlassBead> bead_;
     std::optional<QRectF> heroTo_;
+    QSizeF idealSize_;
     bool appeared_ = false;
     std::optional<ClosedHoverGeometry> reportedClosed_;
     std::optional<OpenHoverGeometry> reportedOpen_;
