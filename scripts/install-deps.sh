@@ -12,6 +12,8 @@ PACKAGES=(
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-controls
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-shapes
   qml6-module-qtqml-workerscript qml6-module-qttest
+  # blur of the notch's content
+  qml6-module-qt5compat-graphicaleffects
   # storage
   libsqlite3-dev
   # X11 input shape, raw input events
@@ -32,6 +34,8 @@ PACKAGES=(
   # tests and benchmarks
   libbenchmark-dev xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick python3 xclip
   dbus python3-dbusmock
+  # a compositing manager for the panel checks with one
+  xcompmgr
   # now playing: a real player on a private bus in tests
   mpv mpv-mpris ffmpeg
   # desktop settings portal and wallpaper peers in tests

@@ -35,7 +35,11 @@ AppDelegate::Hooks AppDelegate::defaultHooks()
     return Hooks{
         [] { tidyNotesStore(sharedModelContainer().mainContext(), scheduler()); },
         [] { return sharedModelContainer().saveBeforeQuit(); },
-        [] { return &WindowsManager::shared(); },
+        [] {
+            WindowsManager& manager = WindowsManager::shared();
+            manager.reloadCalendar = [] { CalendarManager::shared().reloadEvents(); };
+            return &manager;
+        },
     };
 }
 

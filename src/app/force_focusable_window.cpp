@@ -224,6 +224,14 @@ void ForceFocusableWindow::setHitArea(const QPolygonF& area)
     Q_EMIT hitAreaChanged();
 }
 
+void ForceFocusableWindow::setDrawnArea(const QRegion& region)
+{
+    if (drawnArea_ == region)
+        return;
+    drawnArea_ = region;
+    updateInputRegion();
+}
+
 void ForceFocusableWindow::updateInputRegion()
 {
     // Without a native window there is nothing to shape; surface creation comes back here.
@@ -231,15 +239,16 @@ void ForceFocusableWindow::updateInputRegion()
         return;
     // Without a compositing manager the transparent parts would paint over the desktop.
     const bool composited = inputRegion_.compositingManagerRunning(screen());
-    if (*passthrough_) {
+    if (*passthrough_)
         inputRegion_.setInputPolygon(this, hitArea_);
-        if (!composited)
-            inputRegion_.setBoundingRegion(this, QRegion(hitArea_.toPolygon(), Qt::WindingFill));
-    } else {
+    else
         inputRegion_.setInputEverywhere(this);
-        if (!composited)
-            inputRegion_.clearBoundingRegion(this);
-    }
+    if (composited)
+        return;
+    if (drawnArea_.isEmpty() && !*passthrough_)
+        inputRegion_.clearBoundingRegion(this);
+    else
+        inputRegion_.setBoundingRegion(this, QRegion(hitArea_.toPolygon(), Qt::WindingFill) | drawnArea_);
 }
 
 bool ForceFocusableWindow::takesInputAt(const QPointF& globalPos) const

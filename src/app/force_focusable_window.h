@@ -2,6 +2,7 @@
 
 #include <QPointer>
 #include <QPolygonF>
+#include <QRegion>
 #include <QQuickWindow>
 #include <QSet>
 #include <QString>
@@ -77,6 +78,11 @@ public:
 
     const QPolygonF& hitArea() const { return hitArea_; }
     void setHitArea(const QPolygonF& area);
+    // What the panel draws (window coordinates). Without a compositing manager the window
+    // shows only this and its hit area, open or closed, so it never paints black over the
+    // desktop.
+    const QRegion& drawnArea() const { return drawnArea_; }
+    void setDrawnArea(const QRegion& region);
     // Whether a press at `globalPos` reaches this window rather than the one below.
     bool takesInputAt(const QPointF& globalPos) const;
 
@@ -116,6 +122,7 @@ private:
 
     std::optional<bool> passthrough_;
     QPolygonF hitArea_;
+    QRegion drawnArea_;
     // Qt's active focus item comes and goes with activation, which changes no focus; what
     // was last reported tells a real change apart.
     QPointer<QQuickItem> reportedFirstResponder_;

@@ -3,6 +3,7 @@
 #include "settings-model/model_container.h"
 #include "app/utilities.h"
 #include "panel/panel_environment.h"
+#include "platform/services.h"
 #include "notch/interaction/notch_view_model.h"
 #include "settings-model/general_settings.h"
 #include "settings-model/settings_keys.h"
@@ -12,7 +13,8 @@
 namespace tarvik {
 
 RootViewLogic::RootViewLogic(PanelEnvironment& environment, const ScreenInfo& screen, UserDefaults& store,
-                             NotchViewModel* viewModel, QObject* parent)
+                             NotchViewModel* viewModel, QObject* parent,
+                             NotchViewController::Collaborators composition)
     : QObject(parent), environment_(&environment), viewModel_(viewModel), screen_(screen),
       intro_(introKey().read(store))
 {
@@ -24,6 +26,13 @@ RootViewLogic::RootViewLogic(PanelEnvironment& environment, const ScreenInfo& sc
         this, [this](bool intro) { setIntro(intro); }, false, store);
     connect(environment_, &PanelEnvironment::generalSettingsChanged, this, &RootViewLogic::updateDynamicRange);
     updateDynamicRange();
+    if (TarvikState* state = environment.tarvik()) {
+        if (!composition.scheduler)
+            composition.scheduler = &scheduler();
+        if (composition.screenFrame.isNull())
+            composition.screenFrame = QRectF(screen.frame);
+        controller_ = new NotchViewController(*viewModel_, *state, environment, std::move(composition), this);
+    }
 }
 
 RootViewLogic::~RootViewLogic() = default;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "notch/view/notch_view_controller.h"
 #include "platform/screen_provider.h"
 
 #include <QObject>
@@ -32,14 +33,18 @@ class RootViewLogic : public QObject {
     Q_PROPERTY(tarvik::RootViewLogic::DynamicRange allowedDynamicRange READ allowedDynamicRange NOTIFY
                    allowedDynamicRangeChanged)
     Q_PROPERTY(tarvik::ModelContext* modelContext READ modelContext CONSTANT)
+    Q_PROPERTY(tarvik::NotchViewController* controller READ controller CONSTANT)
 public:
     enum class DynamicRange { standard, high };
     Q_ENUM(DynamicRange)
 
     // Sets the environment's `screenSupportsEDR` from `screen`; follows the "intro" key
     // in `store`. Takes `viewModel`, the panel's pointer model, for its whole life.
+    // `composition` gives the panel's controller what it reads beyond the environment;
+    // the scheduler and the screen's frame are filled in when left unset.
     RootViewLogic(PanelEnvironment& environment, const ScreenInfo& screen, UserDefaults& store,
-                  NotchViewModel* viewModel, QObject* parent = nullptr);
+                  NotchViewModel* viewModel, QObject* parent = nullptr,
+                  NotchViewController::Collaborators composition = {});
     ~RootViewLogic() override;
 
     // High while the liquid-glass look is on or the introduction is still to be shown.
@@ -51,6 +56,8 @@ public:
     PanelEnvironment* environment() const;
     // Made with the panel's root view and kept for the panel's whole life.
     NotchViewModel* viewModel() const { return viewModel_; }
+    // The panel's composition, made with the root view; none while the environment has no state.
+    NotchViewController* controller() const { return controller_; }
     QScreen* screen() const;
     bool intro() const { return intro_; }
     DynamicRange allowedDynamicRange() const { return allowedDynamicRange_; }
@@ -74,6 +81,7 @@ private:
 
     QPointer<PanelEnvironment> environment_;
     NotchViewModel* viewModel_;
+    NotchViewController* controller_ = nullptr;
     ScreenInfo screen_;
     bool intro_ = true;
     DynamicRange allowedDynamicRange_ = DynamicRange::standard;

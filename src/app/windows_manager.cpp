@@ -37,6 +37,11 @@
 #include "notch/input/notch_input_item.h"
 #include "notch/interaction/notch_pointer_gestures.h"
 #include "notch/interaction/notch_view_model.h"
+#include "notch/view/notch_side_effects.h"
+#include "notch/view/notch_view_helpers.h"
+#include "glass/renderer/backdrop/glass_environment.h"
+#include "live-activities/active_live_activities_manager.h"
+#include "settings-model/live_activity_settings.h"
 #include "settings-model/note_models.h"
 #include "settings-window/settings_window.h"
 #include "platform/app_presence.h"
@@ -375,7 +380,8 @@ void WindowsManager::buildPanel(DisplayKit& kit)
         if (haptics && !generalSettingsKey().read(*store).disableHaptics)
             haptics->performLevelChange();
     };
-    auto* logic = new RootViewLogic(*env, kit.screen, userDefaults(), new NotchViewModel(std::move(pointer)), window);
+    auto* logic = new RootViewLogic(*env, kit.screen, userDefaults(), new NotchViewModel(std::move(pointer)), window,
+                                    compositionFor(kit));
     QQmlComponent component(qmlEngine_.get(), QUrl(QStringLiteral("qrc:/Tarvik/App/qml/RootView.qml")));
     QObject* created = component.createWithInitialProperties({{QStringLiteral("logic"), QVariant::fromValue(logic)}});
     auto* root = qobject_cast<QQuickItem*>(created);
@@ -422,6 +428,34 @@ void WindowsManager::buildPanel(DisplayKit& kit)
     NotchViewModel* model = logic->viewModel();
     model->installPassthroughMonitors();
     model->updateMousePassthrough(true);
+    if (NotchViewController* controller = logic->controller())
+        controller->appear();
+    if (auto* effects = window->findChild<NotchSideEffects*>(QString(), Qt::FindDirectChildrenOnly))
+        effects->appear();
+    // Each panel shown asks for the day's events afresh.
+    if (reloadCalendar)
+        reloadCalendar();
+}
+
+NotchViewController::Collaborators WindowsManager::compositionFor(const DisplayKit& kit)
+{
+    NotchViewController::Collaborators c;
+    c.scheduler = &scheduler_;
+    c.screenFrame = QRectF(kit.screen.frame);
+    const QPointer<WindowsManager> self(this);
+    const QString key = kit.screen.key;
+    c.isMainScreen = [self, key] {
+        const std::optional<ScreenInfo> main = self ? self->screens_.mainScreen() : std::nullopt;
+        return main && main->key == key;
+    };
+    c.anyLiveActivity = [] { return !ActiveLiveActivitiesManager::shared().filteredActive().empty(); };
+    c.mediaActivityActive = [] {
+        return ActiveLiveActivitiesManager::shared().filteredActive().count(LiveActivity::media) != 0;
+    };
+    c.trackIsPlaceholder = [] { return MediaManager::shared().track() == Track::unknown(); };
+    c.widgetCells = [](NookWidget kind) { return currentSettings(kind, userDefaults()).size().width.value; };
+    c.reduceMotion = [] { return GlassEnvironment::instance().reduceMotion(); };
+    return c;
 }
 
 void WindowsManager::wirePointer(DisplayKit& kit, NotchViewModel& model)
@@ -513,6 +547,35 @@ void WindowsManager::wirePointer(DisplayKit& kit, NotchViewModel& model)
     auto* gestures = new NotchPointerGestures(model, std::move(hooks), scheduler_, window);
     gestures->install();
 
+    auto* logic = window->findChild<RootViewLogic*>(QString(), Qt::FindDirectChildrenOnly);
+    const QPointer<NotchViewController> controller(logic ? logic->controller() : nullptr);
+    if (controller) {
+        connect(&ActiveLiveActivitiesManager::shared(), &ActiveLiveActivitiesManager::filteredActiveChanged,
+                controller, [controller] { controller->liveActivitiesChanged(); });
+        connect(&GlassEnvironment::instance(), &GlassEnvironment::reduceMotionChanged, controller,
+                [controller] { controller->recompute(); });
+    }
+    NotchSideEffects::Collaborators effects;
+    effects.scheduler = &scheduler_;
+    effects.store = &userDefaults();
+    effects.runningVersion = [] { return QCoreApplication::applicationVersion(); };
+    effects.haptic = [haptics = Services::current().haptics] {
+        if (haptics)
+            haptics->performLevelChange();
+    };
+    effects.handOffMediaSource = [](MediaSource source) {
+        MediaManager& media = MediaManager::shared();
+        if (media.preferredMediaSource() != source)
+            media.setPreferredMediaSource(source);
+        media.restartAdapter();
+    };
+    effects.reloadCalendar = [self] {
+        if (self && self->reloadCalendar)
+            self->reloadCalendar();
+    };
+    auto* sideEffects = new NotchSideEffects(model, *kit.tarvik, *content, std::move(effects), window);
+    Q_UNUSED(sideEffects);
+
     QQuickItem* root = kit.rootView;
     QQuickItem* notchView = root ? root->findChild<QQuickItem*>(QStringLiteral("notchView")) : nullptr;
     QQuickItem* notch = root ? root->findChild<QQuickItem*>(QStringLiteral("notch")) : nullptr;
@@ -522,29 +585,74 @@ void WindowsManager::wirePointer(DisplayKit& kit, NotchViewModel& model)
         notchView->setProperty("bridge", QVariant::fromValue<QObject*>(bridge));
     }
     if (notch) {
+        // What the notch draws: its body and the lock badge at its corner.
+        const QPointer<QQuickItem> drawnNotch(notch);
+        const auto drawn = [weakWindow, drawnNotch] {
+            if (!weakWindow || !drawnNotch)
+                return;
+            QRegion region;
+            const auto add = [&region](QQuickItem* item) {
+                if (item && item->isVisible() && item->width() > 0 && item->height() > 0)
+                    region |= item->mapRectToScene(QRectF(QPointF(0, 0), item->size())).toAlignedRect();
+            };
+            add(drawnNotch);
+            if (drawnNotch->isVisible())
+                add(drawnNotch->findChild<QQuickItem*>(QStringLiteral("lockBadge")));
+            weakWindow->setDrawnArea(region);
+        };
+        for (QQuickItem* item : {notch, notch->parentItem()}) {
+            if (!item)
+                continue;
+            connect(item, &QQuickItem::xChanged, window, drawn);
+            connect(item, &QQuickItem::widthChanged, window, drawn);
+            connect(item, &QQuickItem::heightChanged, window, drawn);
+            connect(item, &QQuickItem::visibleChanged, window, drawn);
+        }
+        if (QQuickItem* badge = notch->findChild<QQuickItem*>(QStringLiteral("lockBadge")))
+            connect(badge, &QQuickItem::visibleChanged, window, drawn);
+        drawn();
+    }
+    if (notch) {
         // Clicks and presses on the notch itself; its pointer handlers take the rest.
         auto* input = new NotchInputItem(notch);
         input->setObjectName(QStringLiteral("notchInput"));
         const QPointer<QQuickItem> weakNotch(notch);
-        const auto follow = [input, weakNotch] {
+        // Over the closed glass bead the footprint takes the pointer, rebuilt only when its key
+        // changes; elsewhere what is drawn does.
+        const auto follow = [input, weakNotch, controller] {
             if (!weakNotch)
                 return;
             input->setSize(weakNotch->size());
+            if (controller && controller->beadPathKey()) {
+                const BeadPathKey k = *controller->beadPathKey();
+                const QVariantList key{k.pose,          k.notchSize.width(), k.notchSize.height(), k.fineTuning,
+                                       k.size.width(),  k.size.height(),     k.holdsLeftWing};
+                input->setHitPathProvider(
+                    [controller](const QRectF& bounds) { return controller ? controller->beadHitPath(bounds) : QPainterPath(); },
+                    key);
+                return;
+            }
             const double radius = weakNotch->property("cornerRadius").toDouble();
             input->setHitPathProvider([radius](const QRectF& bounds) { return closedNotchPath(bounds, radius); },
                                       radius);
         };
         connect(notch, &QQuickItem::widthChanged, input, follow);
         connect(notch, &QQuickItem::heightChanged, input, follow);
+        if (controller)
+            connect(controller, &NotchViewController::compositionChanged, input, follow);
         follow();
         const QPointer<NotchPointerGestures> weakGestures(gestures);
         NotchInputItem::Callbacks callbacks;
-        callbacks.onClick = [weakGestures] {
-            if (weakGestures)
+        callbacks.onClick = [weakGestures, controller] {
+            if (controller)
+                controller->openNookDirectly();
+            else if (weakGestures)
                 weakGestures->tap();
         };
-        callbacks.onPressChanged = [weakGestures](bool down) {
-            if (weakGestures)
+        callbacks.onPressChanged = [weakGestures, controller](bool down) {
+            if (controller)
+                controller->pressChanged(down);
+            else if (weakGestures)
                 weakGestures->pressChanged(down);
         };
         // Two-finger gestures over the notch scrub it, swipe pages, pull into editing.
@@ -559,9 +667,13 @@ void WindowsManager::wirePointer(DisplayKit& kit, NotchViewModel& model)
                 weakController->handleDragEnded(t, d, v);
         };
         input->setCallbacks(std::move(callbacks));
-        const auto updateCapture = [input, weakController] {
+        const QPointer<TarvikState> weakState(kit.tarvik.get());
+        const auto updateCapture = [input, weakController, weakState] {
             if (weakController)
                 input->setCapturesContentDrags(weakController->capturesContentDrags(true));
+            // Opened, the pages take their own clicks; the notch keeps its scroll gestures.
+            if (weakState)
+                input->setScrollOnly(weakState->mode() != NotchMode::closed);
         };
         connect(kit.tarvik.get(), &TarvikState::modeChanged, input, updateCapture);
         connect(kit.tarvik.get(), &TarvikState::isEditingChanged, input, updateCapture);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "notch/view/notch_view_controller.h"
 #include "platform/scheduler.h"
 #include "platform/screen_provider.h"
 
@@ -10,8 +11,10 @@
 #include <QString>
 #include <QUuid>
 
+#include <functional>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 class QQmlEngine;
@@ -74,6 +77,9 @@ public:
 
     void applyEDR(bool enabled);
 
+    // Reloads the calendar's events; set by the composition root (none: nothing).
+    std::function<void()> reloadCalendar;
+
     // Menus of our own report their tracking; the dismissal rules wait meanwhile.
     bool isTrackingContextMenu() const { return isTrackingContextMenu_; }
     void menuDidBeginTracking();
@@ -119,6 +125,8 @@ private:
     void startHud();
     // Joins a panel's pointer model to its window, state, actions and notch view.
     void wirePointer(DisplayKit& kit, NotchViewModel& model);
+    // What a panel's composition reads beyond its environment.
+    NotchViewController::Collaborators compositionFor(const DisplayKit& kit);
     NotchScrollGestures* makeScrollGestures(DisplayKit& kit, NotchViewModel& model, NotchActions& actions);
     void followEdr();
     static bool edrWantedNow();

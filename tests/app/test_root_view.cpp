@@ -96,28 +96,34 @@ void RootViewTest::notchViewShowsThePanelState()
     QVERIFY(env);
     QCOMPARE(env->environment(), &panel);
 
-    // Closed at the notch size, centred at the top of the panel.
-    QCOMPARE(sizeOf(notch), QSizeF(200, 30));
+    QVERIFY(logic.controller());
+    QCOMPARE(qvariant_cast<QObject*>(notchView->property("controller")), logic.controller());
+
+    // Closed at the notch size (and the glass look's one point on top), centred at the top.
+    QCOMPARE(sizeOf(notch), QSizeF(200, 31));
     QCOMPARE(notch->x(), (1512 - 200) / 2.0);
     QCOMPARE(notch->y(), 0.0);
     QVERIFY(!root->findChild<QQuickItem*>(QStringLiteral("indicatorView")));
 
-    // Open pages take the Nook's size (11 x 2 cells by default) below the notch.
+    // Open pages take their page's size with the content padding around it: the empty
+    // Nook row is 260 wide, the tray 11 cells; both as tall as the Nook's two rows.
     state.setMode(Mode::nook);
-    QCOMPARE(sizeOf(notch), QSizeF(550, 130));
+    QCOMPARE(sizeOf(notch), QSizeF(260 + 2 * 48, 155 + 48 + 1));
     state.setMode(Mode::tray);
-    QCOMPARE(sizeOf(notch), QSizeF(550, 130));
+    QCOMPARE(sizeOf(notch), QSizeF(550 + 2 * 48, 155 + 48 + 1));
     state.setMode(Mode::closed);
-    QCOMPARE(sizeOf(notch), QSizeF(200, 30));
+    QCOMPARE(sizeOf(notch), QSizeF(200, 31));
 
     // No notch on the screen: the handle stands in.
     panel.setNotchSize(QSizeF(0, 0));
-    QCOMPARE(sizeOf(notch), QSizeF(185, 8));
+    QCOMPARE(sizeOf(notch), QSizeF(185, 9));
     panel.setNotchSize(QSizeF(200, 30));
 
+    // The hidden flag reaches the top bar.
+    auto* topBar = root->findChild<QQuickItem*>(QStringLiteral("glassTopBar"));
+    QVERIFY(topBar);
     state.setHidden(true);
-    QVERIFY(notch->width() < 200);
-    QVERIFY(notch->opacity() < 1);
+    QVERIFY(topBar->property("isHidden").toBool());
     state.setHidden(false);
 
     // The indicator takes the closed notch's place, 86 pt wider than the notch.
@@ -131,11 +137,12 @@ void RootViewTest::notchViewShowsThePanelState()
 
     // A settings write reaches the view; the view and its pointer model stay the same.
     QPointer<QQuickItem> sameView(notchView);
+    state.setIndicator(std::nullopt);
     state.setMode(Mode::nook);
     NookSettings nook = nookSettingsKey().read(store());
     nook.size = NookGrid::Size::cells(12, 3);
     QVERIFY(nookSettingsKey().write(nook, store()));
-    QTRY_COMPARE(sizeOf(notch), QSizeF(600, 180));
+    QTRY_COMPARE(sizeOf(notch), QSizeF(260 + 2 * 48, 30 + 150 + 25 + 48 + 1));
     QVERIFY(sameView);
     QCOMPARE(qvariant_cast<QObject*>(notchView->property("viewModel")), logic.viewModel());
 

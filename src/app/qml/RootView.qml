@@ -16,5 +16,6 @@ EnvironmentScope {
         anchors.fill: parent
         viewModel: root.logic.viewModel
         screen: root.logic.screen
+        controller: root.logic.controller
     }
 }

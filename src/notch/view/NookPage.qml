@@ -7,12 +7,12 @@ Row {
     id: page
 
     property var environment: null
-    readonly property var enabled: environment && environment.nookSettings ? environment.nookSettings.enabledWidgets : []
+    readonly property var enabledWidgets: environment && environment.nookSettings ? environment.nookSettings.enabledWidgets : []
 
     function position(index) {
-        if (enabled.length === 1)
+        if (enabledWidgets.length === 1)
             return 3 // single
-        return index === 0 ? 0 : index === enabled.length - 1 ? 2 : 1
+        return index === 0 ? 0 : index === enabledWidgets.length - 1 ? 2 : 1
     }
     function cellWidth(name) {
         const record = environment ? environment[name + "WidgetSettings"] : undefined
@@ -20,7 +20,7 @@ Row {
     }
 
     Repeater {
-        model: page.enabled
+        model: page.enabledWidgets
         delegate: Loader {
             id: cell
             required property string modelData

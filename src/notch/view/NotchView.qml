@@ -1,13 +1,15 @@
 import QtQuick
 import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
 import Tarvik.Panel
 import Tarvik.NotchView
+import Tarvik.NotchView as Notch
 import Tarvik.Hud
 import Tarvik.LiveActivities
 
-// The content of one notch panel: a notch hanging from the top centre that shows the
-// panel's mode, hidden state and indicator, takes the pointer and tells the pointer model
-// where it is drawn.
+// The content of one notch panel: the notch hanging from the top centre, composed from
+// the panel's mode and pointer model by its controller, which also tells the pointer
+// model where it is drawn. QML only places what the controller decides.
 Item {
     id: root
 
@@ -15,13 +17,23 @@ Item {
     required property QtObject viewModel
     property QtObject screen: null
     // Set by the panel: the notch content's environment (its actions and fine-tuned
-    // notch size), the pointer rules, and the panel's own hooks.
+    // notch size), the pointer rules, the panel's own hooks and its controller.
     property PanelEnvironment notchEnvironment: null
     property QtObject gestures: null
     property QtObject bridge: null
+    property NotchViewController controller: null
 
     readonly property PanelEnvironment environment: Env.environment
-    readonly property bool disableTarvik: bridge ? bridge.disableTarvik : false
+    readonly property bool disableTarvik: controller ? controller.disabled : (bridge ? bridge.disableTarvik : false)
+
+    Binding {
+        target: root.controller
+        property: "view"
+        value: root
+        when: root.controller !== null
+    }
+
+    Component.onCompleted: if (controller) controller.appear()
 
     EnvironmentScope {
         id: content
@@ -29,98 +41,303 @@ Item {
         environment: root.notchEnvironment
 
         readonly property PanelEnvironment env: Env.environment
+        readonly property NotchViewController c: root.controller
+        readonly property var tarvik: env ? env.tarvik : null
 
-        NotchPlaceholder {
-            id: placeholder
-            mode: content.env.tarvik.mode
-            hidden: content.env.tarvik.hidden
-            indicator: content.env.tarvik.indicator
-            notchSize: content.env.notchSize
-            generalSettings: content.env.generalSettings
-            nookSettings: content.env.nookSettings
-        }
-
+        // Widget editing measures drag positions here.
         Item {
-            id: notch
-            objectName: "notch"
-            anchors.horizontalCenter: parent.horizontalCenter
-            // The indicator takes the closed notch's place at its own size, and gives it back
-            // as it clears; live activities widen the closed notch by their columns.
-            readonly property bool showsIndicator: indicator.active
-            width: placeholder.size.width + (showsIndicator ? (indicator.width - placeholder.size.width) * indicator.presence
-                                                            : liveActivities.extraWidth)
-            height: placeholder.size.height
-                    + (showsIndicator ? Math.max(0, indicator.height - placeholder.size.height) * indicator.presence : 0)
-            opacity: placeholder.opacity
-            visible: !root.disableTarvik
-            clip: true
+            id: editWidgetsWindow
+            objectName: "editWidgetsWindow"
+            anchors.fill: parent
 
-            readonly property real cornerRadius: placeholder.cornerRadius
-            readonly property bool open: placeholder.open
-
-            // Taller than the notch by its radius so only the bottom corners are rounded.
-            Rectangle {
-                y: -radius
+            // The album cover's flight measures its ends here; the whole panel shifts
+            // with a sideways scrub.
+            Item {
+                id: coverFlight
+                objectName: "coverFlight"
+                x: content.c ? content.c.offsetX : 0
                 width: parent.width
-                height: parent.height + radius
-                radius: placeholder.cornerRadius
-                color: "black"
+                height: parent.height
+
+                Item {
+                    id: notch
+                    objectName: "notch"
+                    x: (parent.width - width) / 2
+                    width: content.c ? content.c.bodyWidth : 0
+                    height: content.c ? content.c.bodyHeight : 0
+                    visible: !root.disableTarvik
+
+                    readonly property real cornerRadius: content.c ? content.c.cornerRadius : 0
+                    readonly property bool open: content.tarvik ? content.tarvik.mode !== 0 : false
+
+                    function reportFrame() {
+                        if (!content.c || !root.Window.window)
+                            return
+                        const p = notch.mapToGlobal(0, 0)
+                        content.c.reportContentFrame(Qt.rect(p.x, p.y, notch.width, notch.height))
+                    }
+                    onWidthChanged: reportFrame()
+                    onHeightChanged: reportFrame()
+                    onXChanged: reportFrame()
+
+                    // The notch's background and clip.
+                    NotchShapeItem {
+                        anchors.fill: parent
+                        notchSize: content.c ? content.c.notchSize : Qt.size(0, 0)
+                    }
+
+                    // Beside the closed notch, in the wings its metrics leave for them.
+                    LiveActivityHalves {
+                        objectName: "liveActivityHalves"
+                        anchors.fill: parent
+                        closed: !notch.open && !indicatorSlot.active && !root.disableTarvik
+                    }
+
+                    // The bubble's content: drop targets report their frames in it, and
+                    // what follows the pull is measured in it.
+                    Item {
+                        id: bubbleContent
+                        objectName: "dropZone"
+                        anchors.fill: parent
+                        clip: true
+
+                        Item {
+                            id: contentGroup
+                            objectName: "contentGroup"
+                            x: (parent.width - width) / 2
+                            y: content.c ? content.c.contentTop : 0
+                            width: content.c ? content.c.contentWidth : 0
+                            height: content.c ? content.c.contentHeight : 0
+                            layer.enabled: content.c !== null && content.c.contentBlur >= 0.5
+                            layer.effect: FastBlur {
+                                radius: content.c ? content.c.contentBlur : 0
+                            }
+
+                            readonly property int branch: content.c ? content.c.branch : 5
+
+                            // The indicator asks for its own size and the frame grows to it; once
+                            // it clears, the last one fades while the frame springs back.
+                            IndicatorSlot {
+                                id: indicatorSlot
+                                anchors.horizontalCenter: parent.horizontalCenter
+                                // Shown where the composition puts the indicator, and while the
+                                // last one fades out.
+                                suppressed: contentGroup.branch !== 0 && !closing
+                                clearAnimation: content.tarvik ? content.tarvik.lastAnimation : undefined
+                                indicator: content.tarvik ? content.tarvik.indicator : undefined
+                                notchWidth: content.c ? content.c.notchSize.width : 0
+                                disableColors: content.env.liveActivitiesSettings.disableColorsOnAudioHUDReplacement === true
+
+                                readonly property bool asks: active && content.tarvik !== null
+                                                             && content.tarvik.indicator !== undefined
+                                function reportSize() {
+                                    if (content.c)
+                                        content.c.reportIdealSize(asks ? Qt.size(width, height) : Qt.size(0, 0))
+                                }
+                                onAsksChanged: reportSize()
+                                onWidthChanged: reportSize()
+                                onHeightChanged: reportSize()
+                            }
+
+                            Column {
+                                anchors.centerIn: parent
+                                spacing: 8
+                                visible: contentGroup.branch === 1
+                                TopBarSpacerView {
+                                    height: content.c ? content.c.notchSize.height : 0
+                                }
+                                WidthFineTuningView {
+                                    visible: content.c !== null && content.c.widthGuide
+                                    width: contentGroup.width
+                                    fineTuningValue: content.env ? content.env.generalSettings.notchWidthFineTune : 0
+                                }
+                            }
+
+                            HeightFineTuningView {
+                                visible: content.c !== null && content.c.heightGuide
+                                width: 40
+                                height: contentGroup.height
+                                x: -100
+                                fineTuningValue: content.env ? content.env.generalSettings.notchHeightFineTune : 0
+                            }
+
+                            Loader {
+                                anchors.centerIn: parent
+                                active: contentGroup.branch === 4
+                                sourceComponent: IntroView {
+                                    pager: root.viewModel ? root.viewModel.introPager : null
+                                    steps: ["accessibility", "calendar", "bluetooth", "camera", "automation"]
+                                    onWidthChanged: if (content.c) content.c.reportIntroSize(Qt.size(width, height))
+                                    onHeightChanged: if (content.c) content.c.reportIntroSize(Qt.size(width, height))
+                                    Component.onCompleted: if (content.c) content.c.reportIntroSize(Qt.size(width, height))
+                                    Component.onDestruction: if (content.c) content.c.reportIntroSize(Qt.size(0, 0))
+                                }
+                            }
+
+                            // The standard content: the top part, then the pages.
+                            Item {
+                                objectName: "standardContent"
+                                anchors.fill: parent
+                                visible: contentGroup.branch === 5
+
+                                Column {
+                                    anchors.horizontalCenter: parent.horizontalCenter
+                                    visible: content.c !== null && content.c.glass
+                                    Item {
+                                        width: content.c ? content.c.glassSpacerWidth : 0
+                                        height: 32
+                                    }
+                                    QuickPeeksView {
+                                        visible: content.c !== null && content.c.glassQuickPeeks
+                                        quickPeeks: content.tarvik ? content.tarvik._quickPeek : undefined
+                                    }
+                                }
+
+                                TopBarView {
+                                    objectName: "classicTopBar"
+                                    visible: content.c !== null && !content.c.glass
+                                    width: parent.width
+                                    barHeight: content.c ? Math.max(content.c.notchSize.height, 32) : 32
+                                    panGestureCounter: root.viewModel ? root.viewModel.panGestureCounter : 0
+                                    scaleX: content.c ? content.c.scaleX : 1
+                                    scaleY: content.c ? content.c.scaleY : 1
+                                    isHidden: content.tarvik ? content.tarvik.hidden : false
+                                    reveal: content.c ? content.c.topBarReveal : 1
+                                    showsQuickPeeks: true
+                                    opacity: content.tarvik && content.tarvik.indicator !== undefined ? 0 : 1
+                                }
+
+                                // The pages, shifted by the swipe's rubber band.
+                                Item {
+                                    id: pages
+                                    objectName: "pages"
+                                    anchors.fill: parent
+                                    transform: [
+                                        Translate { x: content.c ? content.c.stackOffsetX : 0 },
+                                        Scale {
+                                            xScale: content.c ? content.c.stackSquash : 1
+                                            origin.x: content.c && content.c.stackOffsetX < 0 ? pages.width : 0
+                                        },
+                                        Scale {
+                                            xScale: content.c && !content.c.glass ? content.c.scaleX : 1
+                                            yScale: content.c && !content.c.glass ? content.c.scaleY : 1
+                                            origin.x: pages.width / 2
+                                            origin.y: -pages.height / 4
+                                        }
+                                    ]
+                                    readonly property real q: content.c ? content.c.swipeProgress : 0
+                                    readonly property real slide: content.c && content.c.pagesSwapping
+                                                                 ? 0.4 * pages.width : 0
+
+                                    NookPage {
+                                        id: nookPage
+                                        objectName: "nookPage"
+                                        environment: content.env
+                                        visible: content.c !== null && content.c.nookPage
+                                        enabled: content.c !== null && content.c.nookTakesHits
+                                        anchors.horizontalCenter: parent.horizontalCenter
+                                        anchors.bottom: parent.bottom
+                                        anchors.bottomMargin: 8
+                                        height: 50 * (content.env && content.env.nookSettings
+                                                      ? content.env.nookSettings.size.height.value : 2) - 8
+                                        opacity: (content.c ? content.c.nookReveal : 1)
+                                                 * (content.c && content.c.pagesSwapping ? 1 - pages.q : 1)
+                                        scale: content.c ? 0.96 + 0.04 * content.c.nookReveal : 1
+                                        transformOrigin: Item.Top
+                                        transform: Translate { x: -pages.slide * pages.q }
+                                    }
+
+                                    Notch.DropArea {
+                                        objectName: "dropArea"
+                                        visible: content.c !== null && content.c.dropArea
+                                        anchors.centerIn: parent
+                                        dropZone: bubbleContent
+                                        availableActions: root.viewModel ? root.viewModel.availableActions : []
+                                        report: function(key, frame) {
+                                            if (content.c)
+                                                content.c.reportDropTarget(key, frame)
+                                        }
+                                    }
+
+                                    TrayView {
+                                        objectName: "trayPage"
+                                        visible: content.c !== null && content.c.trayPage
+                                        enabled: content.c !== null && content.c.trayTakesHits
+                                        anchors.horizontalCenter: parent.horizontalCenter
+                                        y: (content.c ? content.c.trayOffsetY : 0) + 40
+                                        width: content.c && content.c.glass ? content.c.trayFrame.width
+                                                                             : parent.width - 16
+                                        height: content.c && content.c.glass ? content.c.trayFrame.height
+                                                                              : parent.height - 48
+                                        opacity: content.c && content.c.pagesSwapping ? pages.q : 1
+                                        transform: Translate { x: pages.slide * (1 - pages.q) }
+                                    }
+                                }
+                            }
+                        }
+                    }
+
+                    // The lock badge, bottom-trailing, fading in over the last of the opening.
+                    LockedIndicatorView {
+                        objectName: "lockBadge"
+                        visible: content.c !== null && content.c.lockBadge
+                        anchors.right: parent.right
+                        anchors.bottom: parent.bottom
+                        anchors.rightMargin: -12
+                        anchors.bottomMargin: -16
+                        opacity: content.c ? content.c.badgeFade : 0
+                        scale: content.c ? content.c.badgeScale : 1
+                        transformOrigin: Item.TopLeft
+                        locked: content.tarvik ? content.tarvik.locked : false
+                        typing: content.env ? content.env.isEditingText : false
+                        toggleLock: function() {
+                            if (content.tarvik)
+                                content.tarvik.locked = !content.tarvik.locked
+                        }
+                    }
+
+                    HoverHandler {
+                        enabled: !root.disableTarvik
+                        onHoveredChanged: if (root.gestures) root.gestures.hoverChanged(hovered)
+                    }
+
+                    TapHandler {
+                        acceptedButtons: Qt.RightButton
+                        enabled: !root.disableTarvik
+                        onTapped: contextMenu.popup()
+                    }
+                }
+
+                // The glass top bar over the notch.
+                TopBarView {
+                    objectName: "glassTopBar"
+                    visible: content.c !== null && content.c.glassTopBar && !root.disableTarvik
+                    x: notch.x + (content.c ? content.c.topBarSidePadding : 0)
+                    y: 1
+                    width: Math.max(0, notch.width - 2 * (content.c ? content.c.topBarSidePadding : 0))
+                    barHeight: content.c ? Math.max(content.c.notchSize.height, 32) : 32
+                    panGestureCounter: root.viewModel ? root.viewModel.panGestureCounter : 0
+                    isHidden: content.tarvik ? content.tarvik.hidden : false
+                    isScrubbing: content.c ? content.c.topBarScrubbing : false
+                    reveal: content.c ? content.c.topBarReveal : 1
+                    showsQuickPeeks: content.tarvik ? content.tarvik.mode !== 0 : false
+                }
+
+                CoverFlightLayer {
+                    width: parent.width
+                    height: parent.height
+                    controller: content.c
+                    warpSource: content.c ? content.c.warpSource : null
+                    warpSpace: bubbleContent
+                }
             }
 
-            LiveActivityHalves {
-                id: liveActivities
-                objectName: "liveActivityHalves"
-                anchors.fill: parent
-                closed: !placeholder.open && !notch.showsIndicator && !root.disableTarvik
+            EditPullHintView {
+                objectName: "editPullHint"
+                visible: content.c !== null && content.c.editPullHint
+                anchors.horizontalCenter: parent.horizontalCenter
+                y: (content.c ? content.c.bodyHeight : 0) + 10
             }
-
-            IndicatorSlot {
-                id: indicator
-                suppressed: placeholder.open
-                clearAnimation: content.env.tarvik.lastAnimation
-                indicator: content.env.tarvik.indicator
-                notchWidth: content.env.notchSize.width
-                disableColors: content.env.liveActivitiesSettings.disableColorsOnAudioHUDReplacement === true
-            }
-
-            HoverHandler {
-                enabled: !root.disableTarvik
-                onHoveredChanged: if (root.gestures) root.gestures.hoverChanged(hovered)
-            }
-
-            TapHandler {
-                acceptedButtons: Qt.RightButton
-                enabled: !root.disableTarvik
-                onTapped: contextMenu.popup()
-            }
-
-        }
-
-        // Above the notch (and its input item) so the widgets take their own clicks.
-        Loader {
-            objectName: "nookPage"
-            active: placeholder.open && content.env.tarvik.mode === 1 && !root.disableTarvik
-            x: notch.x
-            y: content.env.notchSize.height
-            width: notch.width
-            height: Math.max(0, notch.height - y)
-            opacity: notch.opacity
-            sourceComponent: NookPage {
-                anchors.horizontalCenter: parent ? parent.horizontalCenter : undefined
-                environment: content.env
-            }
-        }
-
-        // The pointer model's areas follow what is drawn, in global coordinates.
-        NotchAreaReporter {
-            objectName: "areaReporter"
-            notch: notch
-            viewModel: root.viewModel
-            state: content.env.tarvik
-            open: placeholder.open
-            disabled: root.disableTarvik
-            fineTuning: root.bridge ? root.bridge.fineTuning : false
-            notchSize: content.env.notchSize
         }
     }
 

@@ -5,11 +5,14 @@
 #include "live-activities/views/live_activity_half_model.h"
 #include "platform/screen_provider.h"
 #include "settings-model/settings_keys.h"
+#include "panel/panel_environment.h"
 #include "test_services.h"
 
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QTest>
+
+#include <algorithm>
 
 using namespace tarvik;
 using tarvik::testing::TestServices;
@@ -43,7 +46,9 @@ private Q_SLOTS:
                 QVERIFY(view);
                 QTRY_COMPARE(view->property("model").value<LiveActivityHalfModel*>()->chosenName(), "timerExpired");
             }
-            QTRY_COMPARE(notches[i].first->width(), notches[i].second + 70);
+            // The closed notch grows by both columns; a handle already wide enough keeps its width.
+            const double notchWidth = kit->environment->notchSize().width();
+            QTRY_COMPARE(notches[i].first->width(), std::max(notches[i].second, notchWidth + 70));
         }
         activities.remove(LiveActivity::timerExpired);
     }

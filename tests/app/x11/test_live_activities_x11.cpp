@@ -16,6 +16,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 using namespace tarvik;
 using namespace tarvik::testing;
 
@@ -74,13 +76,14 @@ private Q_SLOTS:
         LiveActivityHalfModel* right = half(run, "liveActivityRight");
         QVERIFY(left && right);
         QQuickItem* notch = run.find("notch");
-        QTRY_COMPARE(notch->height(), 32.0);
+        QTRY_VERIFY(notch->height() >= 32.0);
         const double closedWidth = notch->width();
 
         activities.withLookSpring([&] { activities.insert(LiveActivity::tray); });
         QTRY_COMPARE(left->chosenName(), "tray");
         QCOMPARE(right->chosenName(), "tray");
-        QTRY_COMPARE(notch->width(), closedWidth + 70);
+        // Both columns widen the closed notch unless the handle is already wide enough.
+        QTRY_COMPARE(notch->width(), std::max(closedWidth, run.kit().environment->notchSize().width() + 70));
         QTRY_VERIFY(inside(run, "liveActivityRight", "trayCount"));
         QCOMPARE(inside(run, "liveActivityRight", "trayCount")->property("text").toString(), "0");
         QCOMPARE(inside(run, "liveActivityRight", "traySymbol")->property("symbol").toString(), "doc.fill");

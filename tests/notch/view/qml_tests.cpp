@@ -1,6 +1,7 @@
 // Qt Quick Test cases of the notch view's wiring, over a fixture that makes the panel's
 // C++ objects on fake services.
 #include "notch/interaction/notch_view_model.h"
+#include "notch/view/notch_view_controller.h"
 #include "panel/panel_environment.h"
 #include "panel/tarvik_state.h"
 #include "platform/pointer_location.h"
@@ -48,6 +49,28 @@ public:
         environments_.back()->setNotchSize(QSizeF(185, 32));
         return kept(environments_.back().get());
     }
+    // The panel's controller over them, on a screen 800 wide; values jump (no frames).
+    Q_INVOKABLE QObject* makeController(QObject* model, QObject* environment)
+    {
+        auto* m = qobject_cast<NotchViewModel*>(model);
+        auto* env = qobject_cast<PanelEnvironment*>(environment);
+        NotchViewController::Collaborators c;
+        c.scheduler = &services_.scheduler;
+        c.screenFrame = QRectF(0, 0, 800, 982);
+        c.makePump = [](FramePump::Tick) { return std::unique_ptr<FramePump>(); };
+        controllers_.push_back(std::make_unique<NotchViewController>(*m, *env->tarvik(), *env, std::move(c)));
+        return kept(controllers_.back().get());
+    }
+    Q_INVOKABLE void showIndicator(QObject* environment, double value)
+    {
+        if (auto* env = qobject_cast<PanelEnvironment*>(environment))
+            env->tarvik()->setIndicator(Indicator(Indicator::Kind::volume, value));
+    }
+    Q_INVOKABLE QStringList dropTargets(QObject* model) const
+    {
+        auto* m = qobject_cast<NotchViewModel*>(model);
+        return m ? m->targetsCoords().keys() : QStringList();
+    }
     Q_INVOKABLE void setMode(QObject* environment, const QString& mode)
     {
         if (auto* env = qobject_cast<PanelEnvironment*>(environment))
@@ -77,6 +100,7 @@ private:
     std::vector<std::unique_ptr<NotchViewModel>> models_;
     std::vector<std::unique_ptr<TarvikState>> states_;
     std::vector<std::unique_ptr<PanelEnvironment>> environments_;
+    std::vector<std::unique_ptr<NotchViewController>> controllers_;
 };
 
 // The fixture lives from the application's start to the end of the tests, while the

@@ -3,12 +3,12 @@ import QtTest
 import Tarvik.NotchView
 import Tarvik.TestFixture
 
-// The notch view keeps the pointer model it was given, reports where its notch is drawn
-// and follows the panel's mode.
+// The notch view keeps the pointer model it was given, draws what its controller composes,
+// reports its areas through it and follows the panel's mode.
 Item {
     id: top
     width: 800
-    height: 300
+    height: 500
 
     Component {
         id: viewComponent
@@ -24,42 +24,67 @@ Item {
         function makePanel() {
             const model = Fixture.makeModel()
             const env = Fixture.makeEnvironment()
-            const view = createTemporaryObject(viewComponent, top, {viewModel: model, notchEnvironment: env})
+            const controller = Fixture.makeController(model, env)
+            const view = createTemporaryObject(viewComponent, top,
+                                               {viewModel: model, notchEnvironment: env, controller: controller})
             verify(view, "the view is made")
             const notch = findChild(view, "notch")
             verify(notch, "the view has its notch")
-            return {view: view, model: model, env: env, notch: notch}
+            return {view: view, model: model, env: env, controller: controller, notch: notch}
         }
 
-        function globalRect(item) {
-            const p = item.mapToGlobal(0, 0)
-            return Qt.rect(p.x, p.y, item.width, item.height)
+        function shown(view, name) {
+            const item = findChild(view, name)
+            verify(item, name + " exists")
+            return item.visible
         }
 
         function test_keepsItsModelAndReportsTheClosedArea() {
             const p = makePanel()
             compare(p.view.viewModel, p.model)
-            tryVerify(() => Fixture.closedArea(p.model) !== undefined, 1000, "the closed area is reported")
-            compare(Fixture.closedArea(p.model), globalRect(p.notch))
+            compare(p.controller.view, p.view)
+            verify(Fixture.closedArea(p.model) !== undefined, "the closed area is reported when shown")
             compare(Fixture.openArea(p.model), undefined)
+            compare(p.notch.width, 185)
+            compare(p.notch.height, 33)
+            compare(p.notch.x, (800 - 185) / 2)
         }
 
         function test_followsModeChanges_data() {
-            return [{tag: "nook", mode: "nook"}, {tag: "tray", mode: "tray"}]
+            return [{tag: "nook", mode: "nook", page: "nookPage"}, {tag: "tray", mode: "tray", page: "trayPage"}]
         }
 
         function test_followsModeChanges(data) {
             const p = makePanel()
             const closedHeight = p.notch.height
+            verify(!shown(p.view, "lockBadge"))
             Fixture.setMode(p.env, data.mode)
-            tryVerify(() => p.notch.height > closedHeight, 1000, "the open notch is taller")
-            tryVerify(() => Fixture.openArea(p.model) !== undefined, 1000, "the open area is reported")
-            compare(Fixture.openArea(p.model), globalRect(p.notch))
+            verify(p.notch.height > closedHeight, "the open notch is taller")
+            verify(Fixture.openArea(p.model) !== undefined, "the open area is reported")
+            verify(shown(p.view, data.page))
+            verify(shown(p.view, "lockBadge"))
 
             Fixture.setMode(p.env, "closed")
-            tryVerify(() => Fixture.openArea(p.model) === undefined, 1000, "the open area is cleared")
+            compare(Fixture.openArea(p.model), undefined)
             compare(p.notch.height, closedHeight)
-            compare(Fixture.closedArea(p.model), globalRect(p.notch))
+            verify(!shown(p.view, data.page))
+        }
+
+        function test_dropAreaReportsItsTargets() {
+            const p = makePanel()
+            Fixture.setMode(p.env, "dragging")
+            verify(shown(p.view, "dropArea"))
+            verify(!shown(p.view, "nookPage"))
+            tryVerify(() => Fixture.dropTargets(p.model).indexOf("sheld") >= 0, 1000, "the tray target reports")
+        }
+
+        function test_indicatorReplacesTheContent() {
+            const p = makePanel()
+            Fixture.setMode(p.env, "nook")
+            Fixture.showIndicator(p.env, 0.5)
+            verify(shown(p.view, "indicatorView"))
+            verify(!shown(p.view, "standardContent"))
+            compare(Fixture.openArea(p.model), undefined)
         }
     }
 }

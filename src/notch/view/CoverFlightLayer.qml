@@ -1,0 +1,34 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Tarvik.NotchView
+
+// The album cover flying between the closed notch's wing and the open Nook's player,
+// placed from the layer's top centre, as the flight coordinates are measured.
+Item {
+    id: flightLayer
+    property NotchViewController controller
+    property BubbleWarpSource warpSource
+    property Item warpSpace
+
+    Rectangle {
+        id: hero
+        objectName: "coverHero"
+        visible: flightLayer.controller && flightLayer.controller.heroVisible
+        readonly property rect frame: flightLayer.controller ? flightLayer.controller.heroFrame : Qt.rect(0, 0, 0, 0)
+        x: flightLayer.width / 2 + frame.x
+        y: frame.y
+        width: Math.max(0, frame.width)
+        height: Math.max(0, frame.height)
+        radius: flightLayer.controller ? flightLayer.controller.heroRadius : 7
+        color: "#3c3c44"
+        layer.enabled: visible && flightLayer.controller.heroBlur >= 0.5
+        layer.effect: FastBlur {
+            radius: flightLayer.controller ? flightLayer.controller.heroBlur : 0
+        }
+        transform: BubbleWarpContent {
+            source: flightLayer.warpSource
+            target: hero
+            space: flightLayer.warpSpace
+        }
+    }
+}

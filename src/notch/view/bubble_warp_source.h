@@ -1,0 +1,112 @@
+#pragma once
+
+#include "notch/outline/warp_follow.h"
+#include "notch/view/panel_animator.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QSizeF>
+#include <QtQml/qqmlregistration.h>
+
+#include <functional>
+#include <optional>
+
+namespace tarvik {
+
+class NotchViewModel;
+class TarvikState;
+
+// Where one panel's content learns the bubble's pull, pose and notch geometry. The pose
+// and pull it presents move with the animation of the change that moved them; the rest
+// changes at once. Holds the pointer model and the screen's state weakly.
+class BubbleWarpSource : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("one per panel, made with it")
+    Q_PROPERTY(QSizeF notchSize READ notchSize WRITE setNotchSize NOTIFY notchSizeChanged)
+    Q_PROPERTY(bool translucent READ translucent WRITE setTranslucent NOTIFY translucentChanged)
+    Q_PROPERTY(double pose READ presentedPose NOTIFY presentedChanged)
+public:
+    // `animator`: where pose and pull are animated; none: they jump.
+    explicit BubbleWarpSource(PanelAnimator* animator = nullptr, QObject* parent = nullptr);
+    ~BubbleWarpSource() override;
+
+    // The source of views outside any panel: nothing attached, pose 1, no pull.
+    static BubbleWarpSource* defaultSource();
+
+    void attach(NotchViewModel* model, TarvikState* state);
+    QSizeF notchSize() const { return notchSize_; }
+    void setNotchSize(const QSizeF& size);
+    bool translucent() const { return translucent_; }
+    void setTranslucent(bool on);
+    // The introduction's look-morph pose while it shows; none reads 1.
+    std::function<double()> introPose;
+
+    // What the content follows, as it stands and as it is shown now.
+    Driven drive() const;
+    Driven presented() const;
+    double presentedPose() const { return presented().pose; }
+
+Q_SIGNALS:
+    void notchSizeChanged();
+    void translucentChanged();
+    void presentedChanged();
+
+private:
+    void follow(const std::optional<Spring>& animation);
+    void followState();
+    void followModel();
+
+    QPointer<PanelAnimator> animator_;
+    QPointer<NotchViewModel> model_;
+    QPointer<TarvikState> state_;
+    QSizeF notchSize_;
+    bool translucent_ = false;
+    Driven target_;
+    PanelAnimator::Id pose_ = -1;
+    PanelAnimator::Id pullX_ = -1;
+    PanelAnimator::Id pullY_ = -1;
+    QList<QMetaObject::Connection> links_;
+};
+
+// Moves an item inside the "bubble-warp-content" space with the pulled bubble, never
+// shrinking it: the warp's displacement and stretch at the item's centre. An item outside
+// that space is left alone.
+class BubbleWarpContent : public QQuickTransform {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(tarvik::BubbleWarpSource* source READ source WRITE setSource NOTIFY sourceChanged)
+    Q_PROPERTY(QQuickItem* target READ target WRITE setTarget NOTIFY targetChanged)
+    Q_PROPERTY(QQuickItem* space READ space WRITE setSpace NOTIFY spaceChanged)
+public:
+    explicit BubbleWarpContent(QObject* parent = nullptr);
+
+    BubbleWarpSource* source() const { return source_; }
+    void setSource(BubbleWarpSource* source);
+    QQuickItem* target() const { return target_; }
+    void setTarget(QQuickItem* item);
+    QQuickItem* space() const { return space_; }
+    void setSpace(QQuickItem* item);
+
+    // The transform applied now, in the target's own coordinates.
+    QTransform currentTransform() const;
+    void applyTo(QMatrix4x4* matrix) const override;
+
+Q_SIGNALS:
+    void sourceChanged();
+    void targetChanged();
+    void spaceChanged();
+
+private:
+    void watch(QQuickItem* item, QList<QMetaObject::Connection>& links);
+
+    QPointer<BubbleWarpSource> source_;
+    QPointer<QQuickItem> target_;
+    QPointer<QQuickItem> space_;
+    QMetaObject::Connection sourceLink_;
+    QList<QMetaObject::Connection> targetLinks_;
+    QList<QMetaObject::Connection> spaceLinks_;
+};
+
+} // namespace tarvik

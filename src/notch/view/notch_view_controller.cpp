@@ -1,0 +1,541 @@
+#include "notch/view/notch_view_controller.h"
+
+#include "notch/interaction/frame_pump.h"
+#include "notch/interaction/notch_view_model.h"
+#include "notch/outline/glass_morph.h"
+#include "notch/outline/outline_shapes.h"
+#include "notch/view/bubble_warp_source.h"
+#include "notch/view/notch_animations.h"
+#include "notch/view/notch_reveal.h"
+#include "panel/panel_environment.h"
+#include "panel/tarvik_state.h"
+#include "platform/scheduler.h"
+#include "settings-model/general_settings.h"
+#include "ui-kit/motion/pan_padding.h"
+#include "ui-kit/motion/springs.h"
+
+#include <QQuickWindow>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvik {
+
+namespace {
+
+std::optional<Spring> springOf(const AnimationSpec& spec)
+{
+    return spec.animated ? std::optional<Spring>(spec.spring) : std::nullopt;
+}
+
+double clamp01(double v)
+{
+    return std::isfinite(v) ? std::clamp(v, 0.0, 1.0) : 0.0;
+}
+
+} // namespace
+
+NotchViewController::NotchViewController(NotchViewModel& model, TarvikState& state, PanelEnvironment& env,
+                                         Collaborators c, QObject* parent)
+    : QObject(parent), model_(&model), state_(&state), env_(&env), c_(std::move(c))
+{
+    PanelAnimator::MakePump makePump = c_.makePump;
+    if (!makePump) {
+        makePump = [this](FramePump::Tick tick) -> std::unique_ptr<FramePump> {
+            return WindowFramePump::create(view_ ? view_->window() : nullptr, std::move(tick));
+        };
+    }
+    animator_ = std::make_unique<PanelAnimator>(*c_.scheduler, std::move(makePump));
+    for (auto& id : channels_)
+        id = animator_->add(0);
+    warpSource_ = new BubbleWarpSource(animator_.get(), this);
+    warpSource_->attach(&model, &state);
+    const QPointer<TarvikState> weakState(&state);
+    const QPointer<NotchViewModel> weakModel(&model);
+    coverFlight_ = new CoverFlight(
+        *c_.scheduler,
+        [weakState, weakModel] {
+            CoverFlight::PanelNow now;
+            if (weakState) {
+                now.mode = weakState->mode();
+                now.quickPeekList = weakState->_quickPeek().has_value();
+            }
+            now.scrubbing = weakModel && weakModel->scrubExpansion().has_value();
+            return now;
+        },
+        this);
+    connect(animator_.get(), &PanelAnimator::advanced, this, &NotchViewController::presentedChanged);
+    // The pointer model measures the closed outline at the pose shown now.
+    connect(warpSource_, &BubbleWarpSource::presentedChanged, this, [this] {
+        if (model_ && appeared_)
+            model_->setPresentedPose(warpSource_->presentedPose());
+    });
+    for (auto signal : {&CoverFlight::closedChanged, &CoverFlight::openChanged, &CoverFlight::openLiveChanged,
+                        &CoverFlight::closedLiveChanged})
+        connect(coverFlight_, signal, this, [this] { recompute(); });
+    connectInputs();
+    recompute();
+}
+
+NotchViewController::~NotchViewController() = default;
+
+void NotchViewController::connectInputs()
+{
+    NotchViewModel* m = model_;
+    TarvikState* s = state_;
+    const auto fromModel = [this] { recompute(model_ ? model_->gestureAnimation() : std::nullopt); };
+    const auto fromState = [this] { recompute(state_ ? springOf(state_->lastAnimation()) : std::nullopt); };
+    for (auto signal : {&NotchViewModel::pressingChanged, &NotchViewModel::hoveringChanged,
+                        &NotchViewModel::panRawPaddingChanged, &NotchViewModel::nookPrewarmArmedChanged,
+                        &NotchViewModel::hoverCollapsingChanged, &NotchViewModel::nookClosingChanged,
+                        &NotchViewModel::scrubExpansionChanged, &NotchViewModel::isScrubActiveChanged,
+                        &NotchViewModel::scrubOvershootChanged, &NotchViewModel::scrubLateralChanged,
+                        &NotchViewModel::editPullArmedChanged, &NotchViewModel::isScrubSettlingChanged,
+                        &NotchViewModel::tabSwipeChanged, &NotchViewModel::notchStateChanged,
+                        &NotchViewModel::scaleDownChanged, &NotchViewModel::animatingBackChanged,
+                        &NotchViewModel::showIntroChanged})
+        connect(m, signal, this, fromModel);
+    for (auto signal : {&TarvikState::modeChanged, &TarvikState::indicatorChanged, &TarvikState::_quickPeekChanged,
+                        &TarvikState::isEditingChanged, &TarvikState::editSessionChanged,
+                        &TarvikState::tabSwapDirChanged, &TarvikState::pointerOverLeftWingChanged,
+                        &TarvikState::hiddenChanged})
+        connect(s, signal, this, fromState);
+    PanelEnvironment* e = env_;
+    for (auto signal : {&PanelEnvironment::generalSettingsChanged, &PanelEnvironment::traySettingsChanged,
+                        &PanelEnvironment::notchSizeChanged, &PanelEnvironment::screenSizeChanged})
+        connect(e, signal, this, [this] { recompute(); });
+    connect(e, &PanelEnvironment::nookSettingsChanged, this,
+            [this] { recompute(notchAnimation({false, false, true, false}, inputs_.glass())); });
+    connect(e, &PanelEnvironment::widgetSettingsChanged, this,
+            [this] { recompute(notchAnimation({false, false, false, true}, inputs_.glass())); });
+}
+
+void NotchViewController::liveActivitiesChanged()
+{
+    recompute(notchAnimation({false, true, false, false}, inputs_.glass()));
+}
+
+void NotchViewController::setView(QQuickItem* view)
+{
+    if (view_ == view)
+        return;
+    view_ = view;
+    Q_EMIT viewChanged();
+}
+
+NotchViewInputs NotchViewController::gather() const
+{
+    NotchViewInputs in;
+    if (!model_ || !state_ || !env_)
+        return in;
+    const PanelEnvironment& env = *env_;
+    in.rawNotchSize = env.notchSize();
+    in.screenSize = env.screenSize();
+    in.screenFrame = c_.screenFrame;
+    in.isMainScreen = c_.isMainScreen ? c_.isMainScreen() : true;
+    in.isFullScreen = c_.isFullScreen && c_.isFullScreen();
+    in.reduceMotion = c_.reduceMotion && c_.reduceMotion();
+    in.general = env.generalSettings();
+    const NookSettings& nook = env.nookSettings();
+    in.nookEnabled = nook.enabled;
+    in.nookRows = nook.size.height.value;
+    in.widgetsPadding = nook.widgetsPadding;
+    in.enabledWidgetCells = env.nookWidgetsWidth().value;
+    in.enabledWidgetCount = int(nook.enabledWidgets.size());
+    const auto media = std::find(nook.enabledWidgets.begin(), nook.enabledWidgets.end(), NookWidget::media);
+    if (media != nook.enabledWidgets.end()) {
+        in.mediaWidgetIndex = int(media - nook.enabledWidgets.begin());
+        if (c_.widgetCells)
+            for (auto it = nook.enabledWidgets.begin(); it != media; ++it)
+                in.widgetCellsBeforeMedia += c_.widgetCells(*it);
+    }
+    const NookGrid::Size tray = env.traySettings().size;
+    in.trayColumns = std::max(tray.width.value, in.enabledWidgetCells);
+    in.trayRows = 2;
+
+    const TarvikState& s = *state_;
+    in.mode = s.mode();
+    in.indicatorShown = s.indicator().has_value();
+    if (s._quickPeek()) {
+        in.quickPeekCount = int(s._quickPeek()->size());
+        in.quickPeekTopLeading = !s._quickPeek()->isEmpty() && s._quickPeek()->first().anchor == QPointF(0, 0);
+    }
+    in.isEditing = s.isEditing();
+    in.hasEditSession = s.editSession() != nullptr;
+    in.tabSwapDir = s.tabSwapDir();
+    in.pointerOverLeftWing = s.pointerOverLeftWing();
+    in.anyLiveActivity = c_.anyLiveActivity && c_.anyLiveActivity();
+    in.mediaActivityActive = c_.mediaActivityActive && c_.mediaActivityActive();
+
+    const NotchViewModel& m = *model_;
+    in.notchState = m.notchState();
+    in.hovering = m.hovering();
+    in.pressing = m.pressing();
+    in.hoverCollapsing = m.hoverCollapsing();
+    in.animatingBack = m.animatingBack();
+    in.nookPrewarmArmed = m.nookPrewarmArmed();
+    in.nookClosing = m.nookClosing();
+    in.isScrubActive = m.isScrubActive();
+    in.isScrubSettling = m.isScrubSettling();
+    in.scrubCommitting = m.scrubCommitting;
+    in.scrubExpansion = m.scrubExpansion();
+    in.scrubFloor = m.scrubFloor;
+    in.scrubOvershoot = m.scrubOvershoot();
+    in.scrubLateral = m.scrubLateral();
+    in.scaleDown = m.scaleDown();
+    in.tabSwipe = m.tabSwipe();
+    in.panPadding = panPadding(m.panRawPadding());
+    return in.sanitized();
+}
+
+void NotchViewController::recompute(const std::optional<Spring>& animation)
+{
+    const NotchViewInputs next = gather();
+    const NotchMetrics metrics = computeMetrics(next);
+    const Composition composition = compose(next, metrics);
+    const std::optional<ClosedGlassBead> bead = closedGlassBead(next, metrics);
+
+    std::optional<Spring> spring = animation;
+    // The panel animates a change of its switch and of its handle with springs of its own.
+    const bool disabled = disableTarvik(next);
+    const double handleKey = handleAnimationKey(next);
+    if (!presentedOnce_)
+        spring.reset(); // the panel appears as it is
+    else if (disabled != disabled_)
+        spring = notchAnimation({true}, next.glass());
+    else if (handleKey != handleKey_)
+        spring = kHandleSpring;
+    presentedOnce_ = true;
+    disabled_ = disabled;
+    handleKey_ = handleKey;
+
+    inputs_ = next;
+    metrics_ = metrics;
+    QRectF heroFrom;
+    double heroProgress = 0;
+    const std::optional<QRectF> heroTo = heroTarget(&heroFrom, &heroProgress);
+    const bool changed = !(composition == composition_) || bead != bead_ || heroTo.has_value() != heroTo_.has_value();
+    composition_ = composition;
+    bead_ = bead;
+    heroTo_ = heroTo;
+    warpSource_->setNotchSize(metrics.notchSize);
+    warpSource_->setTranslucent(next.glass());
+    present(spring);
+    if (changed)
+        Q_EMIT compositionChanged();
+    report();
+}
+
+void NotchViewController::present(const std::optional<Spring>& animation)
+{
+    const NotchViewInputs& in = inputs_;
+    const NotchMetrics& m = metrics_;
+    const Composition& c = composition_;
+
+    // The content's frame: the scrub frame, the closed size while the Nook is mounted
+    // around an opening or a close, else the minimum frame.
+    QSizeF frame(std::max(c.minWidth, m.closedGlassSize.width()), c.minHeight);
+    if (m.scrubFrame)
+        frame = *m.scrubFrame;
+    else if (m.isNookPrewarming || m.isNookClosing)
+        frame = m.closedGlassSize;
+    else
+        frame = frame.expandedTo(idealSize_); // the content keeps its ideal size
+    QMarginsF padding = m.scrubContentPadding;
+    if (in.mode == NotchMode::closed && !m.scrubFrame)
+        padding += in.panPadding;
+    QSizeF body(frame.width() + padding.left() + padding.right(), frame.height() + padding.top() + padding.bottom());
+    if (bead_)
+        body = body.expandedTo(bead_->size);
+    if (disableTarvik(in))
+        body = QSizeF(body.width(), 0);
+
+    const double offset = m.scrubOffset + (in.panPadding.right() - in.panPadding.left()) / 3.0;
+    const TopBarReveal topBar = glassTopBarReveal(in);
+    const double values[channelCount] = {
+        body.width(),
+        body.height(),
+        frame.width(),
+        frame.height(),
+        padding.top(),
+        offset,
+        in.glass() ? 1.0 : m.panelScaleX,
+        in.glass() ? 1.0 : m.panelScaleY,
+        c.contentBlur,
+        tarvik::nookReveal(in).opacity,
+        in.glass() ? topBar.reveal : revealProgress(in, 0.72, 0.9),
+        c.stackOffsetX,
+        c.stackSquash,
+        c.swipeProgressQ,
+        c.trayOffsetY,
+        tarvik::badgeFade(in),
+        lockBadgeScale(in.scaleDown),
+        notchCornerRadiusFor(body.height()),
+        0, 0, 0, 0, 0,
+    };
+    for (int i = 0; i < heroP; ++i)
+        animator_->set(channels_[i], values[i], animation);
+    QRectF from;
+    double progress = 0;
+    if (heroTarget(&from, &progress)) {
+        // A hero that just appeared starts where it is, not flying in from nowhere.
+        const std::optional<Spring> heroAnimation = animator_->target(channels_[heroW]) > 0 ? animation : std::nullopt;
+        const double hero[] = {progress, from.x(), from.y(), from.width(), from.height()};
+        for (int i = 0; i < 5; ++i)
+            animator_->set(channels_[heroP + i], hero[i], heroAnimation);
+    } else {
+        for (int i = heroP; i < channelCount; ++i)
+            animator_->set(channels_[i], 0, std::nullopt);
+    }
+}
+
+std::optional<QRectF> NotchViewController::heroTarget(QRectF* from, double* progress) const
+{
+    const NotchViewInputs& in = inputs_;
+    const CoverFlight& flight = *coverFlight_;
+    const bool mediaWidget = in.mediaWidgetIndex.has_value();
+    const bool modeFits = in.mode == NotchMode::closed || in.mode == NotchMode::nook;
+    const bool placeholder = !c_.trackIsPlaceholder || c_.trackIsPlaceholder();
+    if (!flight.canFly(in.glass(), mediaWidget, in.mediaActivityActive) || !modeFits || placeholder)
+        return std::nullopt;
+    std::optional<QRectF> to = flight.openTarget(in.mode != NotchMode::closed, in.scrubExpansion.has_value());
+    if (!flight.closed() || !to)
+        return std::nullopt;
+    if (const auto x = mediaSlotMinX(in.isEditing, in.enabledWidgetCount, in.mediaWidgetIndex,
+                                     in.widgetCellsBeforeMedia, in.enabledWidgetCells, in.widgetsPadding))
+        to->moveLeft(*x);
+    const bool posed = in.mode == NotchMode::closed && in.quickPeeksShowing() && in.quickPeekTopLeading;
+    *from = posedClosedRect(*flight.closed(), posed);
+    *progress = metrics_.scrubProgress ? *metrics_.scrubProgress : in.mode != NotchMode::closed ? 1.0 : 0.0;
+    return to;
+}
+
+QRectF NotchViewController::heroFrame() const
+{
+    if (!heroTo_)
+        return {};
+    const QRectF from(presented(heroX), presented(heroY), presented(heroW), presented(heroH));
+    return coverHero(presented(heroP), from, *heroTo_).frame;
+}
+
+double NotchViewController::heroRadius() const
+{
+    return coverHero(presented(heroP), {}, {}).cornerRadius;
+}
+
+double NotchViewController::heroBlur() const
+{
+    return coverHero(presented(heroP), {}, {}).blur;
+}
+
+void NotchViewController::openNookDirectly()
+{
+    if (!model_ || !state_ || !env_)
+        return;
+    if (!env_->nookSettings().enabled || state_->mode() != NotchMode::closed || model_->showIntro())
+        return;
+    const bool glass = env_->generalSettings().transluscent;
+    const Spring spring = glass ? glassSpringAnimation : Spring{0.5, 0.625};
+    NotchViewModel* m = model_;
+    TarvikState* s = state_;
+    s->withAnimation(AnimationSpec::of(spring), [&] {
+        m->animate(spring, [&] {
+            m->setHovering(true);
+            m->setCancelPan(true);
+            s->setMode(NotchMode::nook);
+            if (glass && m->scrubExpansion())
+                m->endScrub(1.0);
+        });
+    });
+    const QPointer<NotchViewModel> weak(m);
+    c_.scheduler->after(spring.settlingDuration(), this, [weak] {
+        if (weak)
+            weak->setCancelPan(false);
+    });
+}
+
+void NotchViewController::pressChanged(bool down)
+{
+    if (!model_ || !state_)
+        return;
+    if (down && !(model_->hovering() && state_->mode() == NotchMode::closed))
+        return;
+    if (model_->pressing() == down)
+        return;
+    NotchViewModel* m = model_;
+    m->animate(bouncySpringAnimation, [m, down] { m->setPressing(down); });
+}
+
+void NotchViewController::reportDropTarget(const QString& key, const QRectF& frame)
+{
+    if (!model_)
+        return;
+    QMap<QString, QRectF> targets = model_->targetsCoords();
+    const auto it = targets.constFind(key);
+    if (it != targets.constEnd() && *it == frame)
+        return;
+    targets.insert(key, frame);
+    model_->setTargetsCoords(targets);
+}
+
+double NotchViewController::notchCornerRadiusFor(double height) const
+{
+    return std::min(height / 2.0, 10.0 + std::max(0.0, height - metrics_.notchSize.height()) / 10.0);
+}
+
+void NotchViewController::report()
+{
+    if (!model_ || !appeared_)
+        return;
+    NotchViewModel& m = *model_;
+    std::optional<ClosedHoverGeometry> closed = closedHoverArea(inputs_, metrics_);
+    if (closed && !inputs_.hasNotch()) {
+        // The handle is what is drawn on a screen without a notch: it takes the pointer.
+        const QSizeF drawn(composition_.minWidth, composition_.minHeight);
+        closed->rect = QRectF(closed->rect.center().x() - std::max(closed->rect.width(), drawn.width()) / 2,
+                              closed->rect.top(), std::max(closed->rect.width(), drawn.width()),
+                              std::max(closed->rect.height(), drawn.height()));
+    }
+    if (disableTarvik(inputs_) && closed)
+        closed->rect.setSize(QSizeF(0, 0));
+    const std::optional<OpenHoverGeometry> open = openHoverArea(inputs_, metrics_);
+
+    if (open != reportedOpen_) {
+        reportedOpen_ = open;
+        m.setOpenHoverRect(open ? std::optional<NotchViewModel::OpenHoverArea>(
+                                      NotchViewModel::OpenHoverArea{open->rect, open->notchSize, open->topBarInset})
+                                : std::nullopt);
+        if (state_)
+            state_->setOpenGlassScreenRect(open ? std::optional<QRectF>(open->rect) : std::nullopt);
+    }
+    if (closed != reportedClosed_) {
+        reportedClosed_ = closed;
+        m.setClosedHoverRect(closed ? std::optional<NotchViewModel::ClosedHoverArea>(NotchViewModel::ClosedHoverArea{
+                                          closed->rect, closed->beadPose, closed->notchSize, closed->fineTuning})
+                                    : std::nullopt);
+        const bool scrubHolds = inputs_.scrubExpansion && !inputs_.scrubCommitting;
+        if (inputs_.mode == NotchMode::closed && !m.isPanning && !scrubHolds) {
+            m.leftWingRect = leftWingRect(coverFlight_->closed(), coverFlight_->closedLive(),
+                                          inputs_.quickPeekCount.has_value(), inputs_.pointerOverLeftWing);
+            m.evaluateClosedPointer();
+        }
+    }
+    // A notch switched off on this screen never holds the pointer.
+    const bool passthrough = allowsClosedPassthrough(inputs_) || disableTarvik(inputs_);
+    if (passthrough != reportedPassthrough_) {
+        reportedPassthrough_ = passthrough;
+        m.setClosedPassthroughAllowed(passthrough);
+    }
+}
+
+void NotchViewController::appear()
+{
+    appeared_ = true;
+    reportedClosed_.reset();
+    reportedOpen_.reset();
+    reportedPassthrough_.reset();
+    if (model_) {
+        model_->setClosedHoverRect(std::nullopt);
+        model_->setOpenHoverRect(std::nullopt);
+        model_->setPresentedPose(warpSource_->presentedPose());
+    }
+    report();
+}
+
+void NotchViewController::reportContentFrame(const QRectF& globalFrame)
+{
+    if (!state_)
+        return;
+    QRectF r = globalFrame;
+    if (reportedClosed_)
+        r = r.united(reportedClosed_->rect);
+    state_->setFileDragOutline(r);
+}
+
+void NotchViewController::reportIdealSize(const QSizeF& size)
+{
+    const QSizeF next = size.isValid() && std::isfinite(size.width()) && std::isfinite(size.height()) ? size : QSizeF();
+    if (next == idealSize_)
+        return;
+    idealSize_ = next;
+    // The content arrives at its own size; the frame takes it at once.
+    recompute(std::nullopt);
+}
+
+void NotchViewController::reportIntroSize(const QSizeF& size)
+{
+    if (!model_)
+        return;
+    if (size.isEmpty()) {
+        model_->setIntroHoverRect(std::nullopt);
+        return;
+    }
+    const QRectF& s = c_.screenFrame;
+    const QRectF r(s.center().x() - size.width() / 2, s.top(), size.width(), size.height());
+    model_->setIntroHoverRect(r.adjusted(-4, -4, 4, 4));
+}
+
+std::optional<BeadPathKey> NotchViewController::beadPathKey() const
+{
+    if (!bead_)
+        return std::nullopt;
+    return tarvik::beadPathKey(inputs_, metrics_, *bead_);
+}
+
+QPainterPath NotchViewController::beadHitPath(const QRectF& bounds) const
+{
+    if (!bead_)
+        return {};
+    GlassBubbleFootprintShape shape;
+    shape.morph = GlassMorph::fromPose(clamp01(bead_->pose));
+    shape.notchSize = metrics_.notchSize;
+    shape.fineTuning = inputs_.fineTuning();
+    QPainterPath path = shape.path(bounds);
+    if (inputs_.pointerOverLeftWing) {
+        path.addRect(QRectF(bounds.center().x() - metrics_.notchSize.width() / 2 - kLeftWingStrip, 0,
+                            kLeftWingStrip, metrics_.notchSize.height() + 4));
+        path.setFillRule(Qt::WindingFill);
+    }
+    return path;
+}
+
+bool NotchViewController::topBarScrubbing() const
+{
+    return glassTopBarReveal(inputs_).isScrubbing;
+}
+
+bool NotchViewController::lockBadge() const
+{
+    return lockBadgePresent(inputs_);
+}
+
+bool NotchViewController::editPullHint() const
+{
+    return model_ && model_->editPullArmed();
+}
+
+double NotchViewController::presented(Channel c) const
+{
+    return animator_->value(channels_[c]);
+}
+
+double NotchViewController::bodyWidth() const { return std::max(0.0, presented(bodyW)); }
+double NotchViewController::bodyHeight() const { return std::max(0.0, presented(bodyH)); }
+double NotchViewController::contentWidth() const { return std::max(0.0, presented(contentW)); }
+double NotchViewController::contentHeight() const { return std::max(0.0, presented(contentH)); }
+double NotchViewController::contentTop() const { return presented(contentY); }
+double NotchViewController::offsetX() const { return presented(offset); }
+double NotchViewController::scaleX() const { return std::max(kMinPanelScale, presented(scaleX_)); }
+double NotchViewController::scaleY() const { return std::max(kMinPanelScale, presented(scaleY_)); }
+double NotchViewController::contentBlur() const { return std::max(0.0, presented(blur)); }
+double NotchViewController::nookReveal() const { return clamp01(presented(nook)); }
+double NotchViewController::topBarReveal() const { return clamp01(presented(topBar)); }
+double NotchViewController::stackOffsetX() const { return presented(stackX); }
+double NotchViewController::stackSquash() const { return presented(squash); }
+double NotchViewController::swipeProgress() const { return clamp01(presented(swipe)); }
+double NotchViewController::trayOffsetY() const { return presented(trayY); }
+double NotchViewController::badgeFade() const { return clamp01(presented(badge)); }
+double NotchViewController::badgeScale() const { return std::max(kMinPanelScale, presented(badgeScale_)); }
+double NotchViewController::cornerRadius() const { return std::max(0.0, presented(radius)); }
+
+} // namespace tarvik

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "notch/interaction/frame_pump.h"
+#include "ui-kit/motion/spring.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace tarvik {
+
+class Scheduler;
+
+// The animated values of one panel. Each keeps its target, the value shown now and its
+// velocity; a new target set inside an animation springs there from where the value is,
+// keeping its velocity, and one set outside any animation jumps. Values advance on the
+// panel window's frames, and a frame pump exists only while some value moves: at rest
+// nothing ticks.
+class PanelAnimator : public QObject {
+    Q_OBJECT
+public:
+    using MakePump = std::function<std::unique_ptr<FramePump>(FramePump::Tick)>;
+    using Id = int;
+
+    // `clock` gives the frame times; `makePump` the panel's frames (none: values jump).
+    PanelAnimator(Scheduler& clock, MakePump makePump, QObject* parent = nullptr);
+    ~PanelAnimator() override;
+
+    Id add(double initial);
+    // `wallStop`: the motion ends the first time the value reaches its target.
+    void set(Id id, double target, const std::optional<Spring>& animation, bool wallStop = false);
+    double value(Id id) const;
+    double target(Id id) const;
+    double velocity(Id id) const;
+    bool isMoving() const;
+    bool isMoving(Id id) const;
+
+    // One frame: every moving value advances to the clock's time.
+    void tick();
+
+Q_SIGNALS:
+    // The shown values changed (after a frame or a jump).
+    void advanced();
+
+private:
+    struct Channel {
+        double target = 0.0;
+        double from = 0.0;      // displacement from the target when the motion began
+        double v0 = 0.0;        // velocity then
+        double start = 0.0;     // clock time then
+        std::optional<Spring> spring;
+        bool wallStop = false;
+        double value = 0.0;
+        double velocity = 0.0;
+    };
+    void advance(Channel& c, double now) const;
+    void ensurePump();
+
+    Scheduler& clock_;
+    MakePump makePump_;
+    std::unique_ptr<FramePump> pump_;
+    std::vector<Channel> channels_;
+};
+
+// Displacement and velocity of a damped spring after `t` seconds from (d0, v0).
+struct SpringMotion {
+    double displacement = 0.0;
+    double velocity = 0.0;
+};
+SpringMotion springMotion(const Spring& spring, double d0, double v0, double t);
+
+} // namespace tarvik

@@ -1,0 +1,8 @@
+import QtQuick
+
+// Stand-in until widget editing lands.
+Text {
+    text: "Release to edit widgets"
+    textFormat: Text.PlainText
+    color: "white"
+}

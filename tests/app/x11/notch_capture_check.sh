@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# notch_capture_check.sh TARVIK_BINARY: the running program on a virtual display, once
+# without and once with a compositing manager, a fresh settings folder with the
+# introduction off. A click on the handle opens the notch; the open region's capture
+# differs from the closed one, is not one flat colour, shows the desktop beside the
+# outline, and matches across both runs; moving away closes it again.
+set -euo pipefail
+bin=${1:?usage: notch_capture_check.sh TARVIK_BINARY}
+work=$(mktemp -d); trap '[ -n "${KEEP:-}" ] && cp -r "$work" "$KEEP"; rm -rf "$work"' EXIT
+
+# One run on its own display: captures of the top centre closed, open and after leaving.
+# Each capture waits for the picture to settle instead of a fixed time.
+cat > "$work/session.sh" <<'SESSION'
+set -euo pipefail
+bin=$1 comp=$2 out=$3
+region=640x260+436+0
+differs() { { compare -metric AE -fuzz 10% "$1" "$2" null: 2>&1 || true; } | awk '{print int($1)}'; }
+shot() { import -window root -crop "$region" +repage "$1"; }
+# Captures into $1 until two in a row agree and `$2 $1` holds, for at most 20 s.
+settle() {
+  local prev=$out/prev.png
+  shot "$prev"
+  for _ in $(seq 80); do
+    sleep 0.25; shot "$1"
+    if [ "$(differs "$prev" "$1")" -lt 50 ] && $2 "$1"; then return 0; fi
+    cp "$1" "$prev"
+  done
+  echo "$(basename "$1"): the picture did not settle as expected"; return 1
+}
+opened() { [ "$(differs "$out/closed.png" "$1")" -gt 2000 ]; }
+closed() { [ "$(differs "$out/closed.png" "$1")" -lt 200 ]; }
+hsetroot -solid '#3366aa' >/dev/null 2>&1
+cm=""; if [ "$comp" = yes ]; then xcompmgr >/dev/null 2>&1 & cm=$!; fi
+QT_QPA_PLATFORM=xcb "$bin" >"$out/stderr.log" 2>&1 & pid=$!
+trap 'kill $pid 2>/dev/null || true; [ -n "$cm" ] && kill $cm 2>/dev/null || true' EXIT
+# Ready once the handle is drawn with the desktop beside it; only then does the pointer move.
+ready() { [ "$(convert "$1" -format '%[hex:p{5,5}] %[hex:p{320,3}]' info:)" = "3366AA 000000" ]; }
+settle "$out/closed.png" ready
+xdotool mousemove 756 900
+settle "$out/closed.png" ready
+# The handle hangs from the top centre; it opens on a click, the pointer first over it.
+for _ in $(seq 40); do
+  xdotool mousemove 756 3; sleep 0.2; xdotool click 1
+  sleep 0.5; shot "$out/open.png"
+  opened "$out/open.png" && break
+done
+settle "$out/open.png" opened
+xdotool mousemove 756 900
+settle "$out/left.png" closed
+SESSION
+
+for run in plain composited; do
+  mkdir -p "$work/$run/config/Tarvik" "$work/$run/run"; chmod 700 "$work/$run/run"
+  echo '{"intro": false}' > "$work/$run/config/Tarvik/settings.json"
+  comp=no; [ $run = composited ] && comp=yes
+  HOME=$work/$run XDG_CONFIG_HOME=$work/$run/config XDG_DATA_HOME=$work/$run/data \
+  XDG_CACHE_HOME=$work/$run/cache XDG_RUNTIME_DIR=$work/$run/run \
+    xvfb-run -a -s "-screen 0 1512x982x24" bash "$work/session.sh" "$bin" $comp "$work/$run"
+done
+
+differs() { { compare -metric AE -fuzz 10% "$1" "$2" null: 2>&1 || true; } | awk '{print int($1)}'; }
+for run in plain composited; do
+  d=$work/$run
+  spread=$(convert "$d/open.png" -format '%[fx:standard_deviation]' info:)
+  awk "BEGIN{exit !($spread > 0.02)}" || { echo "$run: the open notch is one flat colour"; exit 1; }
+  beside=$(convert "$d/open.png" -format '%[hex:p{5,5}]' info:)
+  [ "${beside:0:6}" = 3366AA ] || { echo "$run: beside the outline shows $beside, not the desktop"; exit 1; }
+done
+across=$(differs "$work/plain/open.png" "$work/composited/open.png")
+[ "$across" -lt 8000 ] || { echo "open captures differ by $across pixels across the runs"; exit 1; }
+echo "open region: $(differs "$work/plain/closed.png" "$work/plain/open.png") pixels changed; across runs $across"

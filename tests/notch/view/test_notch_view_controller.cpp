@@ -1,0 +1,231 @@
+// A panel's controller: the hover areas, click-through and rectangles it reports to the
+// pointer model and the screen's state, the closed bead's hit path and its key, the click
+// that opens the Nook and the press rule, and frames only while something moves.
+#include "notch/interaction/notch_view_model.h"
+#include "notch/view/notch_view_controller.h"
+#include "panel/panel_environment.h"
+#include "panel/tarvik_state.h"
+#include "platform/pointer_location.h"
+#include "settings-model/general_settings.h"
+#include "test_services.h"
+
+#include <QTest>
+
+#include <memory>
+
+using namespace tarvik;
+using tarvik::testing::TestServices;
+
+namespace {
+
+class StillPointer final : public PointerLocation {
+public:
+    QPointF location() const override { return {-500, -500}; }
+};
+
+struct CountedPump final : FramePump {
+    CountedPump(int& alive, Tick tick) : FramePump(std::move(tick)), alive_(alive) { ++alive_; }
+    ~CountedPump() override { --alive_; }
+    void invalidate() override {}
+    int& alive_;
+};
+
+} // namespace
+
+class NotchViewControllerTest : public QObject {
+    Q_OBJECT
+
+    struct Panel {
+        explicit Panel(QSizeF notch = QSizeF(185, 32), QRectF screen = QRectF(0, 0, 1512, 982))
+            : model(collaborators()), state(services.scheduler, *services.defaults, nullptr), env(nullptr)
+        {
+            env.setTarvik(&state);
+            env.setNotchSize(notch);
+            NotchViewController::Collaborators c;
+            c.scheduler = &services.scheduler;
+            c.screenFrame = screen;
+            c.makePump = [this](FramePump::Tick tick) {
+                auto pump = std::make_unique<CountedPump>(pumps, std::move(tick));
+                current = pump.get();
+                return pump;
+            };
+            controller = std::make_unique<NotchViewController>(model, state, env, std::move(c));
+        }
+        NotchViewModel::Collaborators collaborators()
+        {
+            NotchViewModel::Collaborators c;
+            c.scheduler = &services.scheduler;
+            c.pointer = &pointer;
+            return c;
+        }
+        void frame()
+        {
+            services.scheduler.advance(1.0 / 60.0);
+            if (pumps)
+                current->step();
+        }
+        void setGeneral(const std::function<void(GeneralSettings&)>& change)
+        {
+            GeneralSettings g = env.generalSettings();
+            change(g);
+            env.setGeneralSettings(g);
+        }
+
+        TestServices services;
+        StillPointer pointer;
+        NotchViewModel model;
+        TarvikState state;
+        PanelEnvironment env;
+        int pumps = 0;
+        FramePump* current = nullptr;
+        std::unique_ptr<NotchViewController> controller;
+    };
+
+private Q_SLOTS:
+    void reportsItsAreas()
+    {
+        Panel p;
+        QVERIFY(!p.model.closedHoverRect()); // nothing before the panel is shown
+        p.controller->appear();
+        QVERIFY(p.model.closedHoverRect());
+        QCOMPARE(p.model.closedHoverRect()->rect, QRectF(756 - 92.5, 0, 185, 32));
+        QVERIFY(!p.model.openHoverRect());
+        QVERIFY(p.model.closedPassthroughAllowed());
+
+        p.state.setMode(NotchMode::nook);
+        QVERIFY(p.model.openHoverRect());
+        // The empty Nook row: 260 by 32 + 100 + 25, with 48 around it.
+        QCOMPARE(p.model.openHoverRect()->rect, QRectF(756 - 178, 0, 356, 157 + 48 + 1));
+        QCOMPARE(p.model.openHoverRect()->topBarInset, 24.0);
+        QCOMPARE(p.state.openGlassScreenRect(), std::optional<QRectF>(p.model.openHoverRect()->rect));
+        QVERIFY(!p.model.closedHoverRect());
+        QVERIFY(!p.model.closedPassthroughAllowed());
+
+        p.state.setMode(NotchMode::closed);
+        QVERIFY(!p.model.openHoverRect());
+        QVERIFY(!p.state.openGlassScreenRect());
+        QVERIFY(p.model.closedPassthroughAllowed());
+    }
+
+    void followsItsScreen()
+    {
+        Panel p(QSizeF(185, 32), QRectF(1512, 100, 1920, 1080));
+        p.controller->appear();
+        QCOMPARE(p.model.closedHoverRect()->rect.topLeft(), QPointF(1512 + 960 - 92.5, 100));
+    }
+
+    // Without a notch the handle is what takes the pointer; switched off, nothing does.
+    void screenWithoutANotch()
+    {
+        Panel p(QSizeF(0, 0));
+        p.controller->appear();
+        QCOMPARE(p.model.closedHoverRect()->rect, QRectF(756 - 92, 0, 184, 8));
+        p.setGeneral([](GeneralSettings& g) { g.enableOnNonNotchScreens = false; });
+        QVERIFY(p.controller->disabled());
+        QCOMPARE(p.model.closedHoverRect()->rect.size(), QSizeF(0, 0));
+        // The switch animates critically damped, then rests at nothing drawn.
+        QCOMPARE(p.pumps, 1);
+        for (int i = 0; i < 600 && p.pumps; ++i) {
+            p.frame();
+            QVERIFY(p.controller->bodyHeight() >= 0);
+        }
+        QCOMPARE(p.controller->bodyHeight(), 0.0);
+    }
+
+    void beadHitPathAndKey()
+    {
+        Panel p;
+        p.controller->appear();
+        QVERIFY(!p.controller->beadPathKey());
+        p.model.setHovering(true);
+        const auto key = p.controller->beadPathKey();
+        QVERIFY(key);
+        const QRectF bounds(QPointF(0, 0), key->size);
+        const QPainterPath plain = p.controller->beadHitPath(bounds);
+        QVERIFY(plain.contains(bounds.center()));
+
+        // Over the wing the 39-pt strip beside the notch joins the path, under a new key.
+        p.state.setPointerOverLeftWing(true);
+        QVERIFY(!(*p.controller->beadPathKey() == *key));
+        const QRectF strip(bounds.center().x() - 92.5 - 39, 0, 39, 36);
+        const QPainterPath held = p.controller->beadHitPath(bounds);
+        QVERIFY(held.contains(strip.adjusted(0.5, 0.5, -0.5, -0.5)));
+        QVERIFY(held.elementCount() > plain.elementCount());
+    }
+
+    void clickOpensTheNook()
+    {
+        Panel p;
+        p.controller->openNookDirectly();
+        QCOMPARE(p.state.mode(), NotchMode::nook);
+        QVERIFY(p.model.hovering());
+        QVERIFY(p.model.cancelPan());
+        p.services.scheduler.advance(5);
+        QVERIFY(!p.model.cancelPan());
+
+        // Only a closed notch opens this way, not during the introduction, not with the Nook off.
+        p.state.setMode(NotchMode::tray);
+        p.controller->openNookDirectly();
+        QCOMPARE(p.state.mode(), NotchMode::tray);
+        p.state.setMode(NotchMode::closed);
+        p.model.setShowIntro(true);
+        p.controller->openNookDirectly();
+        QCOMPARE(p.state.mode(), NotchMode::closed);
+        p.model.setShowIntro(false);
+        NookSettings nook = p.env.nookSettings();
+        nook.enabled = false;
+        p.env.setNookSettings(nook);
+        p.controller->openNookDirectly();
+        QCOMPARE(p.state.mode(), NotchMode::closed);
+    }
+
+    void pressRule()
+    {
+        Panel p;
+        p.controller->pressChanged(true); // not hovering
+        QVERIFY(!p.model.pressing());
+        p.model.setHovering(true);
+        p.controller->pressChanged(true);
+        QVERIFY(p.model.pressing());
+        p.state.setMode(NotchMode::nook);
+        p.controller->pressChanged(false); // a release always counts
+        QVERIFY(!p.model.pressing());
+    }
+
+    void rectanglesForTheDragAndTheIntroduction()
+    {
+        Panel p;
+        p.controller->appear();
+        p.controller->reportContentFrame(QRectF(700, -1, 100, 20));
+        // Joined with the closed area.
+        QCOMPARE(p.state.fileDragOutline(), std::optional<QRectF>(QRectF(663.5, -1, 185, 33)));
+        p.controller->reportIntroSize(QSizeF(300, 140));
+        QCOMPARE(p.model.introHoverRect(), std::optional<QRectF>(QRectF(756 - 150 - 4, -4, 308, 148)));
+        p.controller->reportIntroSize(QSizeF());
+        QVERIFY(!p.model.introHoverRect());
+    }
+
+    // Frames come only while a value moves; a change outside any animation jumps.
+    void framesOnlyWhileMoving()
+    {
+        Panel p;
+        p.controller->appear();
+        const double closedWidth = p.controller->bodyWidth();
+        p.state.withAnimation(AnimationSpec::of(Spring{0.6, 0.6}), [&] { p.state.setMode(NotchMode::nook); });
+        QCOMPARE(p.pumps, 1);
+        p.frame();
+        const double midWidth = p.controller->bodyWidth();
+        QVERIFY(midWidth > closedWidth && midWidth < 356);
+        for (int i = 0; i < 600 && p.pumps; ++i)
+            p.frame();
+        QCOMPARE(p.pumps, 0);
+        QCOMPARE(p.controller->bodyWidth(), 356.0);
+
+        p.state.setMode(NotchMode::closed);
+        QCOMPARE(p.pumps, 0);
+        QCOMPARE(p.controller->bodyWidth(), closedWidth);
+    }
+};
+
+QTEST_MAIN(NotchViewControllerTest)
+#include "test_notch_view_controller.moc"
