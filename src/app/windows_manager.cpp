@@ -50,12 +50,14 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QPainterPath>
+#include <QRegion>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QRandomGenerator>
 #include <QScreen>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvik {
@@ -590,14 +592,23 @@ void WindowsManager::wirePointer(DisplayKit& kit, NotchViewModel& model)
         const auto drawn = [weakWindow, drawnNotch] {
             if (!weakWindow || !drawnNotch)
                 return;
+            // Shaped as drawn, so the desktop shows through beside the rounded corners
+            // and the round badge too.
             QRegion region;
-            const auto add = [&region](QQuickItem* item) {
-                if (item && item->isVisible() && item->width() > 0 && item->height() > 0)
-                    region |= item->mapRectToScene(QRectF(QPointF(0, 0), item->size())).toAlignedRect();
+            const auto sceneRect = [](QQuickItem* item) {
+                return item->mapRectToScene(QRectF(QPointF(0, 0), item->size()));
             };
-            add(drawnNotch);
-            if (drawnNotch->isVisible())
-                add(drawnNotch->findChild<QQuickItem*>(QStringLiteral("lockBadge")));
+            const auto shown = [](QQuickItem* item) {
+                return item && item->isVisible() && item->width() > 0 && item->height() > 0;
+            };
+            if (shown(drawnNotch)) {
+                const double radius = drawnNotch->property("cornerRadius").toDouble();
+                const QPainterPath body = closedNotchPath(sceneRect(drawnNotch), std::max(0.0, radius));
+                region |= QRegion(body.toFillPolygon().toPolygon());
+                QQuickItem* badge = drawnNotch->findChild<QQuickItem*>(QStringLiteral("lockBadge"));
+                if (shown(badge))
+                    region |= QRegion(sceneRect(badge).toAlignedRect(), QRegion::Ellipse);
+            }
             weakWindow->setDrawnArea(region);
         };
         for (QQuickItem* item : {notch, notch->parentItem()}) {

@@ -17,6 +17,9 @@ public:
     // watched only while something follows the pointer. Both start off.
     virtual void setWatchingButtons(bool on) = 0;
     virtual void setWatchingMotion(bool on) = 0;
+    // True when, while watched, every move and button change is reported, so a caller may
+    // rest until the next one instead of asking where the pointer is.
+    virtual bool reportsEveryChange() { return false; }
 
 Q_SIGNALS:
     void mouseDown(QPoint globalPos, Qt::MouseButton button);

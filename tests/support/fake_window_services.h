@@ -83,6 +83,7 @@ public:
         motion = on;
         ++motionSwitches;
     }
+    bool reportsEveryChange() override { return reportsAll; }
     void press(QPoint p) { Q_EMIT mouseDown(p, Qt::LeftButton); }
     void release(QPoint p) { Q_EMIT mouseUp(p, Qt::LeftButton); }
     void move(QPoint p) { Q_EMIT mouseMoved(p); }
@@ -95,6 +96,7 @@ public:
     bool buttons = false;
     bool motion = false;
     int motionSwitches = 0;
+    bool reportsAll = false;
 };
 
 } // namespace tarvik::testing

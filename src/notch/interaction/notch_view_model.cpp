@@ -335,6 +335,7 @@ void NotchViewModel::setOpenHoverRect(const std::optional<OpenHoverArea>& area)
     openHoverRect_ = area;
     if (previous == area)
         return;
+    wakeOpenHoverTick();
     if (!area) {
         if (!openHoverContains(*previous, pointer())) {
             pointerOverNotch_ = false;
@@ -368,39 +369,68 @@ bool NotchViewModel::openHoverContains(const OpenHoverArea& area, QPointF p) con
 
 void NotchViewModel::startOpenHoverTimer()
 {
-    if (openHoverTimer_ != Scheduler::kNoHandle)
+    if (openHoverTracking_)
         return;
+    openHoverTracking_ = true;
     lastOpenHoverPoint_.reset();
+    // Where every move and button change is reported, the tick sleeps while the pointer
+    // rests: an open notch at rest then asks the X server nothing.
+    GlobalInputMonitor* monitor = c_.inputMonitor;
+    if (monitor && monitor->reportsEveryChange()) {
+        const auto wake = [this] { wakeOpenHoverTick(); };
+        openHoverMonitors_ << connect(monitor, &GlobalInputMonitor::mouseMoved, this, wake)
+                           << connect(monitor, &GlobalInputMonitor::mouseDown, this, wake)
+                           << connect(monitor, &GlobalInputMonitor::mouseUp, this, wake);
+        monitor->setWatchingButtons(true);
+        setMotionWatch(openHoverWatchingMotion_, true);
+    }
     armOpenHoverTick();
 }
 
 void NotchViewModel::armOpenHoverTick()
 {
     openHoverTimer_ = c_.scheduler->after(kOpenHoverInterval, this, [this] {
+        openHoverTimer_ = Scheduler::kNoHandle;
+        const bool resting = !openHoverTick();
+        if (!openHoverTracking_ || openHoverTimer_ != Scheduler::kNoHandle)
+            return;
+        if (resting && !openHoverMonitors_.isEmpty())
+            return; // the next move or button change wakes it
         armOpenHoverTick();
-        openHoverTick();
     });
+}
+
+void NotchViewModel::wakeOpenHoverTick()
+{
+    if (openHoverTracking_ && openHoverTimer_ == Scheduler::kNoHandle)
+        armOpenHoverTick();
 }
 
 void NotchViewModel::stopOpenHoverTimer()
 {
-    if (openHoverTimer_ == Scheduler::kNoHandle)
+    if (!openHoverTracking_)
         return;
-    c_.scheduler->cancel(openHoverTimer_);
+    openHoverTracking_ = false;
+    if (openHoverTimer_ != Scheduler::kNoHandle)
+        c_.scheduler->cancel(openHoverTimer_);
     openHoverTimer_ = Scheduler::kNoHandle;
+    for (const auto& connection : std::as_const(openHoverMonitors_))
+        disconnect(connection);
+    openHoverMonitors_.clear();
+    setMotionWatch(openHoverWatchingMotion_, false);
 }
 
-void NotchViewModel::openHoverTick()
+bool NotchViewModel::openHoverTick()
 {
     updateMousePassthrough(false);
     if (!openHoverRect_)
-        return;
+        return true;
     // A drag that began in the notch never changes the hover.
     if (buttonHeld())
-        return;
+        return true;
     const QPointF p = pointer();
     if (lastOpenHoverPoint_ && samePoint(*lastOpenHoverPoint_, p))
-        return;
+        return false;
     lastOpenHoverPoint_ = p;
     if (openHoverContains(*openHoverRect_, p)) {
         if (!hoverUnionActive_)
@@ -411,6 +441,7 @@ void NotchViewModel::openHoverTick()
         if (hoverUnionActive_)
             updatePointer(std::nullopt, std::nullopt);
     }
+    return true;
 }
 
 void NotchViewModel::watchDeferredLeave()
@@ -643,10 +674,15 @@ void NotchViewModel::removeClosedPointerMonitors()
 
 void NotchViewModel::watchMotion(bool on)
 {
+    setMotionWatch(watchingMotion_, on);
+}
+
+void NotchViewModel::setMotionWatch(bool& watching, bool on)
+{
     GlobalInputMonitor* monitor = c_.inputMonitor;
-    if (!monitor || on == watchingMotion_)
+    if (!monitor || on == watching)
         return;
-    watchingMotion_ = on;
+    watching = on;
     auto& counts = motionWatchers();
     int& count = counts[monitor];
     count += on ? 1 : -1;

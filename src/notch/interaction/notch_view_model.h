@@ -198,7 +198,7 @@ public:
     bool deferredLeaveWatching = false;
     bool hasOpenHoverPath() const { return openHoverPath_ != nullptr; }
     const OutlinePath* openHoverPath() const { return openHoverPath_.get(); }
-    bool openHoverTimerRunning() const { return openHoverTimer_ != Scheduler::kNoHandle; }
+    bool openHoverTimerRunning() const { return openHoverTracking_; }
     const std::optional<QPointF>& lastOpenHoverPoint() const { return lastOpenHoverPoint_; }
     bool openHoverContains(const OpenHoverArea& area, QPointF point) const;
     // One step of the watch that closes the open Nook once the pointer has left its area.
@@ -426,13 +426,16 @@ private:
     void startOpenHoverTimer();
     void armOpenHoverTick();
     void stopOpenHoverTimer();
-    void openHoverTick();
+    // False when the pointer rests where the last tick saw it.
+    bool openHoverTick();
     void beginNookPrewarm();
     void setNookPrewarmArmed(bool armed);
     void schedulePassthroughUpdate();
     void closedPointerMoved();
     void removeClosedPointerMonitors();
     void watchMotion(bool on);
+    void setMotionWatch(bool& watching, bool on);
+    void wakeOpenHoverTick();
     void updateHitArea();
 
     Collaborators c_;
@@ -463,6 +466,9 @@ private:
     std::unique_ptr<OutlinePath> openHoverPath_;
     Scheduler::Handle openHoverTimer_ = Scheduler::kNoHandle;
     std::optional<QPointF> lastOpenHoverPoint_;
+    bool openHoverTracking_ = false;
+    bool openHoverWatchingMotion_ = false;
+    QList<QMetaObject::Connection> openHoverMonitors_;
     std::optional<ClosedHoverArea> closedHoverRect_;
     std::optional<double> presentedPose_;
     std::optional<ClosedHoverArea> liveClosedHoverRect_;

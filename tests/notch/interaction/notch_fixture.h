@@ -16,8 +16,13 @@ namespace tarvik::testing {
 
 class FakePointer final : public PointerLocation {
 public:
-    QPointF location() const override { return at; }
+    QPointF location() const override
+    {
+        ++asked;
+        return at;
+    }
     QPointF at{-500.0, 500.0};
+    mutable int asked = 0; // each ask is a round trip to the display server
 };
 
 // A 185 x 32 notch at the top of a 1512 x 982 screen, its pointer model made on fakes.

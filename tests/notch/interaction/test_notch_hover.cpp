@@ -43,6 +43,7 @@ private Q_SLOTS:
     void openHoverContains_data();
     void openHoverContains();
     void openHoverTick();
+    void openHoverTickRestsWithThePointer();
     void openAreaChange_data();
     void openAreaChange();
     void reassigningEqualOpenAreaDoesNothing();
@@ -189,6 +190,38 @@ void TestNotchHover::openHoverTick()
     f.advance(NotchViewModel::kOpenHoverInterval);
     f.turn();
     QCOMPARE(f.applied, (QList<bool>{true, false, true}));
+}
+
+// Where the desktop reports every move, an open notch under a resting pointer asks
+// nothing and keeps no timer; the next move wakes it.
+void TestNotchHover::openHoverTickRestsWithThePointer()
+{
+    NotchFixture f;
+    f.monitor.reportsAll = true;
+    f.pointer.at = f.kOpenRect.center();
+    f.model->setOpenHoverRect(f.openArea());
+    QVERIFY(f.monitor.motion);
+    f.advance(5 * NotchViewModel::kOpenHoverInterval);
+    f.turn();
+    QCOMPARE(f.applied, QList<bool>{true});
+
+    // Only the hover shield's slow watchdog still asks (600 asks of the tick before).
+    const int asked = f.pointer.asked;
+    f.advance(10.0);
+    QVERIFY(f.pointer.asked - asked <= int(10.0 / HoverShield::kWatchdogInterval));
+    QVERIFY(f.model->openHoverTimerRunning());
+
+    // Moved out: the next tick sees it and lets go.
+    f.pointer.at = {50.0, 600.0};
+    f.monitor.move(f.pointer.at.toPoint());
+    f.advance(NotchViewModel::kOpenHoverInterval);
+    f.turn();
+    QCOMPARE(f.applied, (QList<bool>{true, false}));
+
+    // Closing stops the watch.
+    f.model->setOpenHoverRect(std::nullopt);
+    QVERIFY(!f.monitor.motion);
+    QVERIFY(!f.model->openHoverTimerRunning());
 }
 
 void TestNotchHover::openAreaChange_data()

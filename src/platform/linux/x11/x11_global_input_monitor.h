@@ -22,6 +22,7 @@ public:
 
     void setWatchingButtons(bool on) override;
     void setWatchingMotion(bool on) override;
+    bool reportsEveryChange() override { return openConnection(); }
 
 private:
     bool openConnection();
