@@ -2,6 +2,7 @@
 #include "settings-model/note_models.h"
 #include "settings-model/settings_inner_path.h"
 #include "test_services.h"
+#include "widgets/todo-mirror-shortcuts/shortcuts_widget_model.h"
 #include "widgets/todo-mirror-shortcuts/todo_widget_model.h"
 
 #include <QQmlEngine>
@@ -42,12 +43,15 @@ private Q_SLOTS:
         qputenv("XDG_DATA_HOME", QFile::encodeName(data_.path()));
         qputenv("XDG_DATA_DIRS", QFile::encodeName(data_.path() + "/none"));
         services_ = std::make_unique<testing::TestServices>();
+        store_ = ModelContainer::open(data_.filePath("panel.sqlite"));
         view_.engine()->addImportPath(QStringLiteral("qrc:/"));
         view_.setResizeMode(QQuickView::SizeViewToRootObject);
         view_.setSource(QUrl::fromLocalFile(QStringLiteral(TARVIK_SCENE)));
         QVERIFY2(view_.status() == QQuickView::Ready, qPrintable(view_.errors().isEmpty() ? QString() : view_.errors().first().toString()));
         root_ = view_.rootObject();
         QVERIFY(root_);
+        // The widget works on its panel's model context.
+        env()->setProperty("modelContext", QVariant::fromValue<QObject*>(&store_->mainContext()));
         view_.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view_));
     }
@@ -71,7 +75,8 @@ private Q_SLOTS:
         QCOMPARE(model->newTaskText(), QStringLiteral("Buy milk"));
         QTest::keyClick(&view_, Qt::Key_Return);
         QVERIFY(!model->isCreating());
-        const auto items = *sharedModelContainer().mainContext().fetch<TodoItem>();
+        QCOMPARE(model->modelContext(), &store_->mainContext());
+        const auto items = *store_->mainContext().fetch<TodoItem>();
         QCOMPARE(items.size(), 1);
         QCOMPARE(items.first()->title(), QStringLiteral("Buy milk"));
         QCOMPARE(model->items()->count(), 1);
@@ -90,7 +95,15 @@ private Q_SLOTS:
         click(view_, find(todo, "discard"));
         services_->scheduler.runPending();
         QVERIFY(!model->isCreating());
-        QCOMPARE(sharedModelContainer().mainContext().fetch<TodoItem>()->size(), 1);
+        QCOMPARE(store_->mainContext().fetch<TodoItem>()->size(), 1);
+    }
+
+    void recordListsSurviveTheWayFromQml()
+    {
+        auto* model = root_->findChild<ShortcutsWidgetModel*>(QStringLiteral("prefsFromQml"));
+        QVERIFY(model);
+        QCOMPARE(model->prefs().shortcutsToDisplay, (std::vector<QString>{"Make GIF", "Backup"}));
+        QCOMPARE(model->prefs().shortcutButtonWidth.value, 2);
     }
 
     void chooseShortcutsOpensTheNookPane()
@@ -99,11 +112,12 @@ private Q_SLOTS:
         QVERIFY(find(shortcuts, "emptyState")->isVisible());
         click(view_, find(shortcuts, "chooseShortcuts"));
         services_->scheduler.runPending();
-        QCOMPARE(root_->property("env").value<QObject*>()->property("opened").toString(), QStringLiteral("nook"));
+        QCOMPARE(env()->property("opened").toString(), QStringLiteral("nook"));
         QCOMPARE(SettingsInnerPath::shared().tabIndex(), 1);
     }
 
 private:
+    QObject* env() const { return root_->property("env").value<QObject*>(); }
     void typeText(const char* text)
     {
         for (const char* c = text; *c; ++c)
@@ -112,6 +126,7 @@ private:
 
     QTemporaryDir data_;
     std::unique_ptr<testing::TestServices> services_;
+    std::unique_ptr<ModelContainer> store_;
     QQuickView view_;
     QQuickItem* root_ = nullptr;
 };
