@@ -198,6 +198,11 @@ double TodoWidgetModel::editingOpacity(double progress) const
     return todo_rules::editingOpacity(progress, isCreating_);
 }
 
+QString TodoWidgetModel::fieldText(const QString& text) const
+{
+    return todo_rules::singleLine(text);
+}
+
 void TodoWidgetModel::startCreating()
 {
     if (isCreating_)

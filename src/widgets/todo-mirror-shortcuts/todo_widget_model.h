@@ -86,6 +86,8 @@ public:
     // The add control's pose: size, center, rotation, blur, buttonOpacity, rowOpacity, rowLayoutSize.
     Q_INVOKABLE QVariantMap pose(double p, const QRectF& buttonRect, const QRectF& rowRect) const;
     Q_INVOKABLE double editingOpacity(double progress) const;
+    // What the one-line field holds of `text`: pasted line breaks become spaces.
+    Q_INVOKABLE QString fieldText(const QString& text) const;
 
     Q_INVOKABLE void playHaptic() const { if (haptic_) haptic_(); }
     Q_INVOKABLE void startCreating();

@@ -5,6 +5,8 @@
 #include "widgets/todo-mirror-shortcuts/shortcuts_widget_model.h"
 #include "widgets/todo-mirror-shortcuts/todo_widget_model.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickView>
@@ -96,6 +98,25 @@ private Q_SLOTS:
         services_->scheduler.runPending();
         QVERIFY(!model->isCreating());
         QCOMPARE(store_->mainContext().fetch<TodoItem>()->size(), 1);
+    }
+
+    void pastedLineBreaksBecomeSpaces()
+    {
+        QQuickItem* todo = find(root_, "todo");
+        auto* model = todo->property("model").value<TodoWidgetModel*>();
+        click(view_, find(todo, "addButton"));
+        services_->scheduler.advance(0.5);
+        QTRY_VERIFY(find(todo, "field") && find(todo, "field")->hasActiveFocus());
+        typeText("ab");
+        QTest::keyClick(&view_, Qt::Key_Left);
+        QGuiApplication::clipboard()->setText(QStringLiteral("Eggs\nand flour\r\n"));
+        QTest::keyClick(&view_, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(model->newTaskText(), QStringLiteral("aEggs and flour  b"));
+        // The caret stays after what was pasted.
+        QCOMPARE(find(todo, "field")->property("cursorPosition").toInt(), 17);
+        QTest::keyClick(&view_, Qt::Key_Return);
+        const auto items = *store_->mainContext().fetch<TodoItem>();
+        QCOMPARE(items.last()->title(), QStringLiteral("aEggs and flour  b"));
     }
 
     void recordListsSurviveTheWayFromQml()
