@@ -40,11 +40,6 @@ void TodoWidgetModel::setModelContext(ModelContext* context)
 {
     if (context == context_)
         return;
-    // Text being typed belongs to the store it was started over.
-    if (isCreating_) {
-        insertNewTask();
-        endAtOnce();
-    }
     QObject::disconnect(saveWatch_);
     context_ = context;
     if (context_)

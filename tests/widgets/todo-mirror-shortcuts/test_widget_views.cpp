@@ -88,9 +88,7 @@ private Q_SLOTS:
     {
         QQuickItem* todo = find(root_, "todo");
         auto* model = todo->property("model").value<TodoWidgetModel*>();
-        click(view_, find(todo, "addButton"));
-        services_->scheduler.advance(0.5);
-        QTRY_VERIFY(find(todo, "field") && find(todo, "field")->hasActiveFocus());
+        QVERIFY(startTyping(todo));
         typeText("Drop me");
         QTRY_COMPARE(find(todo, "morph")->property("t").toDouble(), 1.0);
         // A press straight on the discard button, with no hover before it.
@@ -104,9 +102,7 @@ private Q_SLOTS:
     {
         QQuickItem* todo = find(root_, "todo");
         auto* model = todo->property("model").value<TodoWidgetModel*>();
-        click(view_, find(todo, "addButton"));
-        services_->scheduler.advance(0.5);
-        QTRY_VERIFY(find(todo, "field") && find(todo, "field")->hasActiveFocus());
+        QVERIFY(startTyping(todo));
         typeText("ab");
         QTest::keyClick(&view_, Qt::Key_Left);
         QGuiApplication::clipboard()->setText(QStringLiteral("Eggs\nand flour\r\n"));
@@ -117,6 +113,31 @@ private Q_SLOTS:
         QTest::keyClick(&view_, Qt::Key_Return);
         const auto items = *store_->mainContext().fetch<TodoItem>();
         QCOMPARE(items.last()->title(), QStringLiteral("aEggs and flour  b"));
+    }
+
+    void addControlBlursOnlyWhileItMorphs_data()
+    {
+        QTest::addColumn<double>("t");
+        QTest::addColumn<double>("blur");
+        QTest::newRow("button") << 0.0 << 0.0;
+        QTest::newRow("halfway") << 0.5 << 10.0;
+        QTest::newRow("row") << 1.0 << 0.0;
+        QTest::newRow("overshoot") << 1.03 << 0.0;
+        QTest::newRow("undershoot") << -0.05 << 0.0;
+    }
+    void addControlBlursOnlyWhileItMorphs()
+    {
+        QFETCH(double, t);
+        QFETCH(double, blur);
+        QQuickItem* morph = find(root_, "posedMorph");
+        QVERIFY(morph);
+        morph->setProperty("t", t);
+        QQuickItem* shape = find(morph, "shape");
+        QVERIFY(qAbs(shape->property("blur").toDouble() - blur) < 1e-9);
+        // Drawn through a layer only while blurred.
+        auto* layer = shape->property("layer").value<QObject*>();
+        QVERIFY(layer);
+        QCOMPARE(layer->property("enabled").toBool(), blur > 0);
     }
 
     void recordListsSurviveTheWayFromQml()
@@ -138,6 +159,13 @@ private Q_SLOTS:
     }
 
 private:
+    // The plus clicked, the new-task field holding the keyboard.
+    bool startTyping(QQuickItem* todo)
+    {
+        click(view_, find(todo, "addButton"));
+        services_->scheduler.advance(0.5); // focus attempts
+        return QTest::qWaitFor([&] { return find(todo, "field") && find(todo, "field")->hasActiveFocus(); });
+    }
     QObject* env() const { return root_->property("env").value<QObject*>(); }
     void typeText(const char* text)
     {

@@ -14,6 +14,9 @@ Item {
     property alias env: env
     TodoWidgetView { objectName: "todo"; environment: env; height: 100 }
     ShortcutsWidgetView { objectName: "shortcuts"; x: 220; environment: env }
+    // The add control alone, posed from outside.
+    TodoWidgetModel { id: poseModel }
+    TodoNewTaskMorph { objectName: "posedMorph"; y: 200; width: 200; height: 100; widgetModel: poseModel }
     // Settings records reach the models as QML hands over a JavaScript object.
     ShortcutsWidgetModel {
         objectName: "prefsFromQml"

@@ -81,31 +81,35 @@ std::optional<QPoint> shortcutButton(const QImage& top)
     return centreOf(top, [](QRgb c) { return near(c, 31, 31, 31, 1); });
 }
 
-// The mirror tile is the rightmost widget; its placeholder's fill.
+// The mirror tile is the rightmost widget: the rows of its placeholder's fill that run on
+// from the first, near the rightmost such pixel.
 std::optional<QRect> mirrorTile(const QImage& top)
 {
     const auto isTile = [](QRgb c) { return near(c, 26, 26, 26, 2); };
-    int left = top.width(), right = -1, bottom = -1;
-    int topEdge = top.height();
+    int right = -1;
     for (int y = 0; y < top.height(); ++y) {
         for (int x = 0; x < top.width(); ++x) {
-            if (isTile(top.pixel(x, y))) {
+            if (isTile(top.pixel(x, y)))
                 right = std::max(right, x);
-            }
         }
     }
     if (right < 0)
         return std::nullopt;
+    QRect tile;
     for (int y = 0; y < top.height(); ++y) {
+        QRect row;
         for (int x = std::max(0, right - 160); x <= right; ++x) {
-            if (isTile(top.pixel(x, y))) {
-                left = std::min(left, x);
-                topEdge = std::min(topEdge, y);
-                bottom = std::max(bottom, y);
-            }
+            if (isTile(top.pixel(x, y)))
+                row |= QRect(x, y, 1, 1);
         }
+        if (row.width() >= 4)
+            tile |= row;
+        else if (!tile.isNull())
+            break;
     }
-    return QRect(QPoint(left, topEdge), QPoint(right, bottom));
+    if (tile.isNull())
+        return std::nullopt;
+    return tile;
 }
 
 QStringList todoTitles(const QString& path)
@@ -170,7 +174,11 @@ class NookProgramTest : public QObject {
     {
         const int middle = QGuiApplication::primaryScreen()->geometry().center().x();
         for (int attempt = 0; attempt < 10; ++attempt) {
-            if (!restPointer() || !clickAt({middle + 1, 6}))
+            if (!restPointer())
+                return false;
+            // As a user's pointer does, it rests on the notch a moment before the click.
+            QTest::qWait(300);
+            if (!clickAt({middle + 1, 6}))
                 return false;
             if (QTest::qWaitFor([] { return addButton(screenTop()).has_value(); }, 2000))
                 return true;
@@ -255,13 +263,18 @@ private Q_SLOTS:
         QVERIFY(restPointer());
         std::optional<QRect> tile;
         QTRY_VERIFY_WITH_TIMEOUT((tile = mirrorTile(screenTop())), 10000);
-        const QImage placeholder = screenTop().copy(*tile);
         QVERIFY(!log_.contains("No camera is connected."));
         QVERIFY(clickAt(tile->center()));
         // The start was tried and answered; the tile then shows its placeholder again.
         QTRY_VERIFY_WITH_TIMEOUT(log_.contains("No camera is connected."), 10000);
         QVERIFY(restPointer());
-        QTRY_VERIFY_WITH_TIMEOUT(screenTop().copy(*tile) == placeholder, 10000);
+        // The placeholder's fill is drawn again over the tile's whole height (the open notch
+        // clips the tile and its content may rest a few pixels aside, so no exact picture).
+        const auto showsPlaceholder = [&] {
+            const auto now = mirrorTile(screenTop());
+            return now && std::abs(now->height() - tile->height()) <= 2 && std::abs(now->width() - tile->width()) <= 4;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(showsPlaceholder(), 10000);
     }
 
     void typedTaskIsStoredAtOnceAndOutlivesARestart()
