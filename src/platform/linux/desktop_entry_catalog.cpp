@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include "platform/linux/desktop_entry_catalog.h"
+#include "platform/linux/bounded_file_reader.h"
 
 #include <QSet>
 
@@ -12,9 +13,7 @@
 #include <memory>
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace tarvik::linux_platform {
 
@@ -36,34 +35,6 @@ struct UnrefDeleter {
 struct KeyFileDeleter {
     void operator()(GKeyFile* k) const { g_key_file_unref(k); }
 };
-
-// The whole file when it is a regular file of at most `maxBytes`; opened without
-// blocking, so a FIFO or device never stalls the listing.
-std::optional<QByteArray> readRegularFile(const QByteArray& path, qint64 maxBytes)
-{
-    const int fd = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > maxBytes) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    QByteArray data;
-    data.resize(qsizetype(st.st_size));
-    qsizetype got = 0;
-    while (got < data.size()) {
-        const ssize_t n = ::read(fd, data.data() + got, size_t(data.size() - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += n;
-    }
-    ::close(fd);
-    data.truncate(got);
-    return data;
-}
 
 struct EntryFile {
     QByteArray id;
@@ -185,7 +156,7 @@ ApplicationCatalog::Listing DesktopEntryCatalog::list() const
         for (const EntryFile& entry : entries) {
             if (claimed.contains(entry.id))
                 continue;
-            const std::optional<QByteArray> data = readRegularFile(entry.path, maxEntryBytes);
+            const std::optional<QByteArray> data = readBoundedRegularFile(entry.path.constData(), maxEntryBytes);
             if (!data || !g_utf8_validate(data->constData(), data->size(), nullptr))
                 continue;
             std::unique_ptr<GKeyFile, KeyFileDeleter> keyFile(g_key_file_new());

@@ -1,5 +1,6 @@
 #include "vdir_index.h"
 
+#include "bounded_file_reader.h"
 #include "ics_reader.h"
 
 #include <libical/ical.h>
@@ -12,7 +13,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,33 +46,6 @@ bool endsWithIcs(const std::string& name)
     return name.size() > 4 && name.compare(name.size() - 4, 4, ".ics") == 0;
 }
 
-// Opens only regular files, never blocking on a FIFO or device, within `cap` bytes.
-std::optional<QByteArray> readRegularFile(const std::string& path, qint64 cap)
-{
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > cap) {
-        ::close(fd);
-        return std::nullopt;
-    }
-    QByteArray data;
-    data.resize(qsizetype(st.st_size));
-    qsizetype got = 0;
-    while (got < data.size()) {
-        const ssize_t n = ::read(fd, data.data() + got, size_t(data.size() - got));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += n;
-    }
-    ::close(fd);
-    data.truncate(got);
-    return data;
-}
-
 QString encodeRelative(const std::vector<std::string>& parts)
 {
     QStringList encoded;
@@ -83,7 +56,7 @@ QString encodeRelative(const std::vector<std::string>& parts)
 
 QString firstLine(const std::string& path, int maxChars)
 {
-    const auto data = readRegularFile(path, kSmallFileCap);
+    const auto data = readBoundedRegularFile(path.c_str(), kSmallFileCap);
     if (!data)
         return {};
     QString s = QString::fromUtf8(*data).section(QLatin1Char('\n'), 0, 0).trimmed();
@@ -231,7 +204,7 @@ bool VdirIndex::scan()
         file.size = f.size;
         file.calendarId = idOf[f.collectionDir];
         file.colour = colourOf[f.collectionDir];
-        if (auto bytes = readRegularFile(path, IcsLimits::maxFileBytes)) {
+        if (auto bytes = readBoundedRegularFile(path.c_str(), IcsLimits::maxFileBytes)) {
             IcsSource src;
             src.calendarIdentifier = idOf[f.collectionDir];
             src.calendarColor = colourOf[f.collectionDir];

@@ -51,7 +51,16 @@ Item {
             color: "white"
             selectionColor: Qt.rgba(0.36, 0.63, 1, 0.6)
             clip: true
-            onTextEdited: root.widgetModel.newTaskText = text
+            onTextEdited: {
+                // A field of one line: a pasted break would join the words it separates.
+                const line = root.widgetModel.fieldText(text)
+                if (line !== text) {
+                    const at = cursorPosition
+                    text = line
+                    cursorPosition = at
+                }
+                root.widgetModel.newTaskText = text
+            }
             Keys.onReturnPressed: event => submit(event)
             Keys.onEnterPressed: event => submit(event)
             Keys.onEscapePressed: event => { event.accepted = true; root.widgetModel.finishCreating(false) }

@@ -1,4 +1,5 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import Tarvik.TodoMirrorShortcuts
 
 // The add control: a glass plus button that grows into the new-task row along one pose.
@@ -15,10 +16,19 @@ Item {
 
     Item {
         id: shape
+        objectName: "shape"
         width: root.pose.width
         height: root.pose.height
         x: root.pose.centerX - width / 2
         y: root.pose.centerY - height / 2
+        readonly property real blur: root.pose.blur || 0
+
+        // Blurred through a layer only while the shape travels: nothing extra at either end.
+        layer.enabled: blur > 0.05
+        layer.effect: FastBlur {
+            radius: shape.blur
+            transparentBorder: true
+        }
 
         Item {
             objectName: "row"

@@ -21,6 +21,7 @@ Item {
 
     TodoWidgetModel {
         id: todoModel
+        modelContext: root.environment && root.environment.modelContext ? root.environment.modelContext : null
         prefs: root.environment ? root.environment.todoListWidgetSettings : undefined
         generalSettings: root.environment ? root.environment.generalSettings : undefined
         arrayPosition: root.arrayPosition

@@ -7,6 +7,11 @@
 
 namespace tarvik {
 
+// A value handed over by QML as JSON. Lists and maps nested in a JavaScript object arrive
+// as script values that Qt's own conversion turns into null; these are unpacked at every
+// depth.
+QJsonValue jsonFromQml(const QVariant& value);
+
 // A settings record as QML holds it (the map of its stored members) and back; a map that
 // does not decode gives the record's defaults.
 template <class T>
@@ -19,7 +24,7 @@ QVariant recordToVariant(const T& record)
 template <class T>
 T recordFromVariant(const QVariant& value)
 {
-    return json::Codec<T>::decode(QJsonValue::fromVariant(value)).value_or(T{});
+    return json::Codec<T>::decode(jsonFromQml(value)).value_or(T{});
 }
 
 } // namespace tarvik

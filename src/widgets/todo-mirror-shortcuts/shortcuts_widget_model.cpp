@@ -2,7 +2,6 @@
 
 #include "platform/scheduler.h"
 #include "settings-model/settings_inner_path.h"
-#include "widgets/todo-mirror-shortcuts/record_variant.h"
 #include "widgets/todo-mirror-shortcuts/shortcuts_layout.h"
 #include "widgets/todo-mirror-shortcuts/shortcuts_manager.h"
 #include "widgets/todo-mirror-shortcuts/widget_glue.h"
@@ -37,44 +36,31 @@ void ShortcutsWidgetModel::setManager(ShortcutsManager* manager)
 
 void ShortcutsWidgetModel::setPrefs(const ShortcutsWidgetSettings& prefs)
 {
-    if (prefs_ == prefs)
-        return;
-    prefs_ = prefs;
-    relayout();
+    if (in_.setPrefs(prefs))
+        relayout();
 }
-
-QVariant ShortcutsWidgetModel::qmlPrefs() const { return recordToVariant(prefs_); }
-void ShortcutsWidgetModel::setQmlPrefs(const QVariant& prefs) { setPrefs(recordFromVariant<ShortcutsWidgetSettings>(prefs)); }
 
 void ShortcutsWidgetModel::setGeneral(const GeneralSettings& general)
 {
-    if (general_ == general)
-        return;
-    general_ = general;
-    Q_EMIT layoutChanged();
+    if (in_.setGeneral(general))
+        Q_EMIT layoutChanged();
 }
-
-QVariant ShortcutsWidgetModel::qmlGeneralSettings() const { return recordToVariant(general_); }
-void ShortcutsWidgetModel::setQmlGeneralSettings(const QVariant& general) { setGeneral(recordFromVariant<GeneralSettings>(general)); }
 
 void ShortcutsWidgetModel::setArrayPosition(int position)
 {
-    const auto p = ArrayPosition(std::clamp(position, 0, 3));
-    if (p == position_)
-        return;
-    position_ = p;
-    Q_EMIT layoutChanged();
+    if (in_.setPosition(position))
+        Q_EMIT layoutChanged();
 }
 
-double ShortcutsWidgetModel::width() const { return double(prefs_.size.width.value) * NookGrid::kPointsPerCell; }
-double ShortcutsWidgetModel::height() const { return double(prefs_.size.height.value) * NookGrid::kPointsPerCell; }
+double ShortcutsWidgetModel::width() const { return double(in_.prefs.size.width.value) * NookGrid::kPointsPerCell; }
+double ShortcutsWidgetModel::height() const { return double(in_.prefs.size.height.value) * NookGrid::kPointsPerCell; }
 
 void ShortcutsWidgetModel::relayout()
 {
     const bool loaded = manager_ && manager_->isLoaded();
     const QStringList library = manager_ ? manager_->shortcuts() : QStringList();
-    const QStringList visible = shortcuts_layout::visibleNames(prefs_.shortcutsToDisplay, loaded, library);
-    const auto g = shortcuts_layout::grid(visible, shortcuts_layout::columns(prefs_.size, prefs_.shortcutButtonWidth));
+    const QStringList visible = shortcuts_layout::visibleNames(in_.prefs.shortcutsToDisplay, loaded, library);
+    const auto g = shortcuts_layout::grid(visible, shortcuts_layout::columns(in_.prefs.size, in_.prefs.shortcutButtonWidth));
     if (g.top == top_ && g.bottom == bottom_ && g.showsEmptyState == showsEmptyState_)
         return;
     top_ = g.top;
@@ -85,8 +71,8 @@ void ShortcutsWidgetModel::relayout()
 
 QVariantMap ShortcutsWidgetModel::corners(bool bottomRow, int index, int count) const
 {
-    const auto c = shortcuts_layout::buttonCorners(shortcuts_layout::roundCorner(bottomRow, position_, index, count),
-                                                   contentPadding(), general_.preferRoundButtons, rowHeight());
+    const auto c = shortcuts_layout::buttonCorners(shortcuts_layout::roundCorner(bottomRow, in_.position, index, count),
+                                                   contentPadding(), in_.general.preferRoundButtons, rowHeight());
     return {{QStringLiteral("topLeft"), c.topLeft},
             {QStringLiteral("topRight"), c.topRight},
             {QStringLiteral("bottomLeft"), c.bottomLeft},

@@ -1,9 +1,8 @@
 #pragma once
 
-#include "settings-model/general_settings.h"
-#include "settings-model/model_enums.h"
 #include "settings-model/widget_settings.h"
 #include "widgets/todo-mirror-shortcuts/shortcuts_manager.h"
+#include "widgets/todo-mirror-shortcuts/widget_inputs.h"
 
 #include <QObject>
 #include <QPointer>
@@ -45,14 +44,14 @@ public:
 
     ShortcutsManager* manager() const { return manager_; }
     void setManager(ShortcutsManager* manager);
-    const ShortcutsWidgetSettings& prefs() const { return prefs_; }
+    const ShortcutsWidgetSettings& prefs() const { return in_.prefs; }
     void setPrefs(const ShortcutsWidgetSettings& prefs);
-    QVariant qmlPrefs() const;
-    void setQmlPrefs(const QVariant& prefs);
+    QVariant qmlPrefs() const { return in_.qmlPrefs(); }
+    void setQmlPrefs(const QVariant& prefs) { if (in_.setQmlPrefs(prefs)) relayout(); }
     void setGeneral(const GeneralSettings& general);
-    QVariant qmlGeneralSettings() const;
-    void setQmlGeneralSettings(const QVariant& general);
-    int arrayPosition() const { return int(position_); }
+    QVariant qmlGeneralSettings() const { return in_.qmlGeneral(); }
+    void setQmlGeneralSettings(const QVariant& general) { if (in_.setQmlGeneral(general)) Q_EMIT layoutChanged(); }
+    int arrayPosition() const { return int(in_.position); }
     void setArrayPosition(int position);
 
     QStringList topRow() const { return top_; }
@@ -61,9 +60,9 @@ public:
     double width() const;
     double height() const;
     double rowHeight() const { return (height() - 8.0) / 2.0; }
-    double contentPadding() const { return general_.effectiveContentPadding(); }
-    bool glass() const { return general_.transluscent; }
-    bool preferRoundButtons() const { return general_.preferRoundButtons; }
+    double contentPadding() const { return in_.general.effectiveContentPadding(); }
+    bool glass() const { return in_.general.transluscent; }
+    bool preferRoundButtons() const { return in_.general.preferRoundButtons; }
 
     // {topLeft, topRight, bottomLeft, bottomRight} of button `index` of `count`.
     Q_INVOKABLE QVariantMap corners(bool bottomRow, int index, int count) const;
@@ -83,9 +82,7 @@ private:
     QPointer<Scheduler> scheduler_;
     SettingsInnerPath* innerPath_ = nullptr;
     std::function<void()> haptic_;
-    ShortcutsWidgetSettings prefs_;
-    GeneralSettings general_;
-    ArrayPosition position_ = ArrayPosition::single;
+    WidgetInputs<ShortcutsWidgetSettings> in_;
     QStringList top_;
     QStringList bottom_;
     bool showsEmptyState_ = true;

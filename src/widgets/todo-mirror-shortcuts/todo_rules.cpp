@@ -85,12 +85,16 @@ QString rowTitle(const QString& title)
     qsizetype n = std::min(title.size(), kShown);
     if (n < title.size() && n > 0 && title.at(n - 1).isHighSurrogate())
         --n;
-    QString line = title.left(n);
-    for (QChar& c : line) {
+    return singleLine(title.left(n));
+}
+
+QString singleLine(QString text)
+{
+    for (QChar& c : text) {
         if (c == u'\n' || c == u'\r' || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
             c = u' ';
     }
-    return line;
+    return text;
 }
 
 } // namespace tarvik::todo_rules

@@ -53,6 +53,8 @@ double editingOpacity(double progress, bool isEditing);
 QString trimmedTitle(const QString& text);
 // A title as one line of a row: line breaks shown as spaces, cut to what one line can show.
 QString rowTitle(const QString& title);
+// Text for the one-line field: each line break becomes one space, so positions in it hold.
+QString singleLine(QString text);
 
 } // namespace todo_rules
 } // namespace tarvik

@@ -3,7 +3,6 @@
 #include "platform/scheduler.h"
 #include "settings-model/model_container.h"
 #include "settings-model/note_models.h"
-#include "widgets/todo-mirror-shortcuts/record_variant.h"
 #include "widgets/todo-mirror-shortcuts/todo_rules.h"
 #include "widgets/todo-mirror-shortcuts/widget_glue.h"
 
@@ -18,22 +17,34 @@ QVariantMap rectMap(const QRectF& r)
 } // namespace
 
 TodoWidgetModel::TodoWidgetModel(QObject* parent)
-    : TodoWidgetModel(&sharedModelContainer().mainContext(), defaultWidgetScheduler(), defaultWidgetHaptic(), parent)
+    : TodoWidgetModel(nullptr, defaultWidgetScheduler(), defaultWidgetHaptic(), parent)
 {
 }
 
 TodoWidgetModel::TodoWidgetModel(ModelContext* context, Scheduler* scheduler, std::function<void()> haptic,
                                  QObject* parent)
-    : QObject(parent), context_(context), scheduler_(scheduler), haptic_(std::move(haptic))
+    : QObject(parent), scheduler_(scheduler), haptic_(std::move(haptic))
 {
-    if (context_)
-        connect(context_, &ModelContext::didSave, this, &TodoWidgetModel::reload);
     connect(&items_, &TodoListModel::countChanged, this, [this] {
         if (showsEmptyState() != wasEmpty_) {
             wasEmpty_ = showsEmptyState();
             Q_EMIT showsEmptyStateChanged();
         }
     });
+    setModelContext(context);
+}
+
+ModelContext* TodoWidgetModel::modelContext() const { return context_; }
+
+void TodoWidgetModel::setModelContext(ModelContext* context)
+{
+    if (context == context_)
+        return;
+    QObject::disconnect(saveWatch_);
+    context_ = context;
+    if (context_)
+        saveWatch_ = connect(context_, &ModelContext::didSave, this, &TodoWidgetModel::reload);
+    Q_EMIT modelContextChanged();
     reload();
 }
 
@@ -46,45 +57,51 @@ TodoWidgetModel::~TodoWidgetModel()
 
 void TodoWidgetModel::reload()
 {
-    if (!context_)
+    if (!context_) {
+        items_.setItems({});
         return;
+    }
     const auto all = context_->fetch<TodoItem>();
     if (!all)
         return; // an unreadable store keeps what is shown
     const QDateTime now = scheduler_ ? scheduler_->wallNow() : QDateTime::currentDateTime();
-    items_.setItems(todo_rules::visibleItems(*all, prefs_, now));
+    items_.setItems(todo_rules::visibleItems(*all, in_.prefs, now));
 }
 
 void TodoWidgetModel::setPrefs(const TodoListWidgetSettings& prefs)
 {
-    if (prefs_ == prefs)
-        return;
-    prefs_ = prefs;
+    if (in_.setPrefs(prefs))
+        prefsUpdated();
+}
+
+void TodoWidgetModel::setQmlPrefs(const QVariant& prefs)
+{
+    if (in_.setQmlPrefs(prefs))
+        prefsUpdated();
+}
+
+void TodoWidgetModel::prefsUpdated()
+{
     Q_EMIT prefsChanged();
     reload();
 }
 
-QVariant TodoWidgetModel::qmlPrefs() const { return recordToVariant(prefs_); }
-void TodoWidgetModel::setQmlPrefs(const QVariant& prefs) { setPrefs(recordFromVariant<TodoListWidgetSettings>(prefs)); }
-
 void TodoWidgetModel::setGeneral(const GeneralSettings& general)
 {
-    if (general_ == general)
-        return;
-    general_ = general;
-    Q_EMIT generalSettingsChanged();
+    if (in_.setGeneral(general))
+        Q_EMIT generalSettingsChanged();
 }
 
-QVariant TodoWidgetModel::qmlGeneralSettings() const { return recordToVariant(general_); }
-void TodoWidgetModel::setQmlGeneralSettings(const QVariant& general) { setGeneral(recordFromVariant<GeneralSettings>(general)); }
+void TodoWidgetModel::setQmlGeneralSettings(const QVariant& general)
+{
+    if (in_.setQmlGeneral(general))
+        Q_EMIT generalSettingsChanged();
+}
 
 void TodoWidgetModel::setArrayPosition(int position)
 {
-    const auto p = ArrayPosition(std::clamp(position, 0, 3));
-    if (p == position_)
-        return;
-    position_ = p;
-    Q_EMIT arrayPositionChanged();
+    if (in_.setPosition(position))
+        Q_EMIT arrayPositionChanged();
 }
 
 void TodoWidgetModel::setInternalPadding(double padding)
@@ -151,8 +168,8 @@ void TodoWidgetModel::setCreating(bool creating, double morph, bool animated)
 
 QVariantMap TodoWidgetModel::geometry(double w, double h, int count) const
 {
-    const auto g = todo_rules::morphGeometry(QSizeF(w, h), count, internalPadding_, position_,
-                                             general_.effectiveContentPadding());
+    const auto g = todo_rules::morphGeometry(QSizeF(w, h), count, internalPadding_, in_.position,
+                                             in_.general.effectiveContentPadding());
     return {{"buttonRect", rectMap(g.buttonRect)}, {"rowRect", rectMap(g.rowRect)}};
 }
 
@@ -174,6 +191,11 @@ QVariantMap TodoWidgetModel::pose(double p, const QRectF& buttonRect, const QRec
 double TodoWidgetModel::editingOpacity(double progress) const
 {
     return todo_rules::editingOpacity(progress, isCreating_);
+}
+
+QString TodoWidgetModel::fieldText(const QString& text) const
+{
+    return todo_rules::singleLine(text);
 }
 
 void TodoWidgetModel::startCreating()

@@ -1,8 +1,7 @@
 #pragma once
 
-#include "settings-model/general_settings.h"
-#include "settings-model/model_enums.h"
 #include "settings-model/widget_settings.h"
+#include "widgets/todo-mirror-shortcuts/widget_inputs.h"
 #include "widgets/todo-mirror-shortcuts/todo_list_model.h"
 
 #include <QObject>
@@ -24,7 +23,9 @@ class TodoItem;
 class TodoWidgetModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    Q_MOC_INCLUDE("settings-model/model_container.h")
     Q_PROPERTY(tarvik::TodoListModel* items READ items CONSTANT)
+    Q_PROPERTY(tarvik::ModelContext* modelContext READ modelContext WRITE setModelContext NOTIFY modelContextChanged)
     Q_PROPERTY(QVariant prefs READ qmlPrefs WRITE setQmlPrefs NOTIFY prefsChanged)
     Q_PROPERTY(QVariant generalSettings READ qmlGeneralSettings WRITE setQmlGeneralSettings NOTIFY generalSettingsChanged)
     Q_PROPERTY(int arrayPosition READ arrayPosition WRITE setArrayPosition NOTIFY arrayPositionChanged)
@@ -41,21 +42,24 @@ class TodoWidgetModel : public QObject {
     Q_PROPERTY(double leadingPadding READ leadingPadding NOTIFY arrayPositionChanged)
     Q_PROPERTY(double trailingPadding READ trailingPadding NOTIFY arrayPositionChanged)
 public:
-    // Made by QML: the shared store's context, the installed scheduler and haptic.
+    // Made by QML: the installed scheduler and haptic; the view hands over its panel's
+    // model context.
     explicit TodoWidgetModel(QObject* parent = nullptr);
     TodoWidgetModel(ModelContext* context, Scheduler* scheduler, std::function<void()> haptic,
                     QObject* parent = nullptr);
     ~TodoWidgetModel() override;
 
     TodoListModel* items() { return &items_; }
-    const TodoListWidgetSettings& prefs() const { return prefs_; }
+    ModelContext* modelContext() const;
+    void setModelContext(ModelContext* context);
+    const TodoListWidgetSettings& prefs() const { return in_.prefs; }
     void setPrefs(const TodoListWidgetSettings& prefs);
-    QVariant qmlPrefs() const;
+    QVariant qmlPrefs() const { return in_.qmlPrefs(); }
     void setQmlPrefs(const QVariant& prefs);
     void setGeneral(const GeneralSettings& general);
-    QVariant qmlGeneralSettings() const;
+    QVariant qmlGeneralSettings() const { return in_.qmlGeneral(); }
     void setQmlGeneralSettings(const QVariant& general);
-    int arrayPosition() const { return int(position_); }
+    int arrayPosition() const { return int(in_.position); }
     void setArrayPosition(int position);
     double internalPadding() const { return internalPadding_; }
     void setInternalPadding(double padding);
@@ -73,15 +77,17 @@ public:
     QString newTaskText() const { return newTaskText_; }
     void setNewTaskText(const QString& text);
     bool showsEmptyState() const { return items_.count() == 0 && !isCreating_; }
-    double width() const { return double(prefs_.size.width.value) * 50.0; }
-    double leadingPadding() const { return position_ == ArrayPosition::first ? 0 : internalPadding_; }
-    double trailingPadding() const { return position_ == ArrayPosition::last ? 0 : internalPadding_; }
+    double width() const { return double(in_.prefs.size.width.value) * 50.0; }
+    double leadingPadding() const { return in_.position == ArrayPosition::first ? 0 : internalPadding_; }
+    double trailingPadding() const { return in_.position == ArrayPosition::last ? 0 : internalPadding_; }
 
     // {buttonRect, rowRect} of the add control in a list area of w × h showing `count` rows.
     Q_INVOKABLE QVariantMap geometry(double w, double h, int count) const;
     // The add control's pose: size, center, rotation, blur, buttonOpacity, rowOpacity, rowLayoutSize.
     Q_INVOKABLE QVariantMap pose(double p, const QRectF& buttonRect, const QRectF& rowRect) const;
     Q_INVOKABLE double editingOpacity(double progress) const;
+    // What the one-line field holds of `text`: pasted line breaks become spaces.
+    Q_INVOKABLE QString fieldText(const QString& text) const;
 
     Q_INVOKABLE void playHaptic() const { if (haptic_) haptic_(); }
     Q_INVOKABLE void startCreating();
@@ -97,6 +103,7 @@ public:
     Q_INVOKABLE void reload();
 
 Q_SIGNALS:
+    void modelContextChanged();
     void prefsChanged();
     void generalSettingsChanged();
     void arrayPositionChanged();
@@ -112,6 +119,7 @@ Q_SIGNALS:
     void scrollToEndRequested();
 
 private:
+    void prefsUpdated();
     void insertNewTask();
     void endAtOnce();
     void setCreating(bool creating, double morph, bool animated);
@@ -120,12 +128,11 @@ private:
     void save();
 
     QPointer<ModelContext> context_;
+    QMetaObject::Connection saveWatch_;
     QPointer<Scheduler> scheduler_;
     std::function<void()> haptic_;
     TodoListModel items_;
-    TodoListWidgetSettings prefs_;
-    GeneralSettings general_;
-    ArrayPosition position_ = ArrayPosition::single;
+    WidgetInputs<TodoListWidgetSettings> in_;
     double internalPadding_ = 12;
     bool reduceMotion_ = false;
     bool inNook_ = true;
