@@ -21,10 +21,10 @@ namespace {
 constexpr qsizetype kSize = 10 << 20;
 constexpr qsizetype kRun = 64 << 10;
 
-// Multi-byte and surrogate-pair characters on every line.
+// Multi-byte and surrogate-pair characters on every line; long lines, as pasted text has.
 QString largeText()
 {
-    const QString line = QString::fromUtf8("let café = \"😀\" // naïve ünïcode line of text\n");
+    const QString line = QString::fromUtf8("let café = \"😀\" // naïve ünïcode text ").repeated(25) + u'\n';
     return line.repeated(kSize / line.size() + 1).left(kSize);
 }
 
