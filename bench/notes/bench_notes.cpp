@@ -16,6 +16,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
+#include <vector>
+
 using namespace tarvik;
 
 namespace {
@@ -54,36 +58,93 @@ void BM_DetectorCacheAfterTyping(benchmark::State& state)
 }
 BENCHMARK(BM_DetectorCacheAfterTyping)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+// A document as a text view holds it: laid out at a width.
+struct ViewDocument {
+    explicit ViewDocument(const QString& text) : document(text)
+    {
+        document.setTextWidth(600);
+        document.documentLayout();
+        highlighter.setScheduler(&scheduler);
+        highlighter.setDocument(&document);
+        finishTurns();
+    }
+    // Runs the remaining turns, recording how long each took.
+    void finishTurns(std::vector<double>* turnMs = nullptr)
+    {
+        for (;;) {
+            const auto start = std::chrono::steady_clock::now();
+            if (!scheduler.runNext())
+                return;
+            if (turnMs)
+                turnMs->push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+    }
+
+    QTextDocument document;
+    testing::FakeScheduler scheduler;
+    CodeHighlighter highlighter;
+};
+
 void BM_HighlightKeystroke(benchmark::State& state)
 {
-    QTextDocument document(codeOfSize(100 << 10));
-    document.documentLayout();
-    CodeHighlighter highlighter;
-    highlighter.setDocument(&document);
-    highlighter.setLanguage(QStringLiteral("cpp"));
-    QTextCursor cursor(document.findBlockByNumber(document.blockCount() / 2));
+    ViewDocument view(codeOfSize(100 << 10));
+    view.highlighter.setLanguage(QStringLiteral("cpp"));
+    view.finishTurns();
+    QTextCursor cursor(view.document.findBlockByNumber(view.document.blockCount() / 2));
     cursor.movePosition(QTextCursor::EndOfBlock);
     for (auto _ : state) {
         cursor.insertText(QStringLiteral("x"));
         cursor.deletePreviousChar();
+        view.finishTurns();
     }
     state.SetLabel("insert + delete, one line each");
 }
 BENCHMARK(BM_HighlightKeystroke)->Unit(benchmark::kMillisecond);
 
+// A full highlight of 100 KB: the first turn runs in the triggering call, the rest on
+// the scheduler. Reports the longest turn (incl. the first) and the number of turns.
+enum class FullHighlight { load, languageChange, commentOpened };
+
 void BM_FullHighlight(benchmark::State& state)
 {
-    QTextDocument document(codeOfSize(100 << 10));
-    CodeHighlighter highlighter;
-    highlighter.setDocument(&document);
+    const auto kind = FullHighlight(state.range(0));
+    const QString text = codeOfSize(100 << 10);
+    ViewDocument view(kind == FullHighlight::load ? QString() : text);
+    view.highlighter.setLanguage(QStringLiteral("cpp"));
+    view.finishTurns();
     bool flip = false;
+    std::vector<double> turnMs;
     for (auto _ : state) {
-        highlighter.setLanguage(flip ? QStringLiteral("cpp") : QStringLiteral("c"));
+        const auto start = std::chrono::steady_clock::now();
+        switch (kind) {
+        case FullHighlight::load:
+            view.document.setPlainText(text);
+            break;
+        case FullHighlight::languageChange:
+            view.highlighter.setLanguage(flip ? QStringLiteral("cpp") : QStringLiteral("c"));
+            break;
+        case FullHighlight::commentOpened:
+            if (flip) {
+                QTextCursor(&view.document).deleteChar();
+                QTextCursor(&view.document).deleteChar();
+            } else {
+                QTextCursor(&view.document).insertText(QStringLiteral("/*"));
+            }
+            break;
+        }
         flip = !flip;
+        turnMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        view.finishTurns(&turnMs);
     }
-    state.SetLabel("100 KB, language change, in one turn");
+    state.counters["turns"] = double(turnMs.size()) / double(state.iterations());
+    std::sort(turnMs.begin(), turnMs.end());
+    state.counters["turnMedianMs"] = turnMs[turnMs.size() / 2];
+    state.counters["turnP95Ms"] = turnMs[turnMs.size() * 95 / 100];
+    state.counters["turnMaxMs"] = turnMs.back();
+    static const char* labels[] = {"load", "language change", "\"/*\" typed at the top"};
+    state.SetLabel(labels[state.range(0)]);
 }
-BENCHMARK(BM_FullHighlight)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullHighlight)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
 void BM_KeystrokeToStoredNote(benchmark::State& state)
 {

@@ -68,6 +68,7 @@ Window {
         NoteCodeEditor {
             note: win.note
             manager: win.manager
+            scheduler: win.scheduler
             transluscent: false
             showScrollIndicator: true
             textColor: win.nonShockingWhite

@@ -138,6 +138,9 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     services.keyTaps = keyTaps.get();
     services.audioOutput = &audioOutput;
     services.backlight = &backlight;
+    // Filled by the desktop's wallpaper watcher below, once the desktop settings exist.
+    WallpaperSource wallpaper;
+    services.wallpaper = &wallpaper;
     Services::install(services);
     BubbleMeasuresFeed bubbleMeasures(screens, defaults);
 
@@ -156,7 +159,6 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     // The desktop's settings and wallpaper for the glass; the panels are made after this.
     DesktopSettings desktopSettings;
     linux_platform::PortalSettingsReader portal(QDBusConnection::sessionBus(), &desktopSettings);
-    WallpaperSource wallpaper;
     std::unique_ptr<x11::X11RootWallpaper> rootWallpaper;
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         rootWallpaper = std::make_unique<x11::X11RootWallpaper>(&wallpaper, &desktopSettings);

@@ -1,6 +1,9 @@
 #include "qml_engine.h"
 
+#include "notch/interaction/current_wallpaper_manager.h"
+
 #include <QQmlEngine>
+#include <QQuickImageProvider>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(Tarvik_AppPlugin)
@@ -15,10 +18,32 @@ Q_IMPORT_QML_PLUGIN(Tarvik_TodoMirrorShortcutsPlugin)
 
 namespace tarvik {
 
+namespace {
+
+// The current wallpaper for Image elements; they load it on the GUI thread (not asynchronous),
+// where the manager lives.
+class CurrentWallpaperImages final : public QQuickImageProvider {
+public:
+    CurrentWallpaperImages() : QQuickImageProvider(QQuickImageProvider::Image) {}
+
+    QImage requestImage(const QString& /*id*/, QSize* size, const QSize& requestedSize) override
+    {
+        QImage image = CurrentWallpaperManager::shared().currentWallpaper();
+        if (!image.isNull() && requestedSize.width() > 0 && requestedSize.height() > 0)
+            image = image.scaled(requestedSize, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+        if (size)
+            *size = image.size();
+        return image;
+    }
+};
+
+} // namespace
+
 void setUpQmlEngine(QQmlEngine& engine)
 {
     // Static modules live in the resources; this Qt does not look there by itself.
     engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.addImageProvider(QLatin1String(CurrentWallpaperManager::imageProviderId), new CurrentWallpaperImages);
 }
 
 } // namespace tarvik

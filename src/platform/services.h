@@ -21,6 +21,7 @@ class FileWatch;
 class KeyTapFactory;
 class AudioOutput;
 class LevelReader;
+class WallpaperSource;
 
 // The platform services the program runs on. `main()` installs the real ones; tests
 // install fakes. Process-wide `shared()` objects take their collaborators from here.
@@ -44,6 +45,7 @@ struct Services {
     KeyTapFactory* keyTaps = nullptr;
     AudioOutput* audioOutput = nullptr;
     LevelReader* backlight = nullptr;
+    WallpaperSource* wallpaper = nullptr; // none: no wallpaper
 
     // The installed services; every member is set once `install` has run, except where
     // a member says what none means.

@@ -88,7 +88,7 @@ struct ModelContext::Rows<Note> {
     static bool bind(Statement& s, const Note& note)
     {
         const QByteArray richText = note.unreadableRichText_ ? *note.unreadableRichText_
-                                                             : NSAttributedStringTransformer::encode(note.richText_);
+                                                             : note.encodedRichText();
         bool ok = s.bind(1, richText) && s.bind(2, note.codeText_) && s.bind(3, note.codeLanguage_)
                && s.bind(6, note.icon_) && s.bind(7, note.scrollPos_) && s.bind(8, note.isCodeMode_);
         bindDate(s, 4, note.createdAt_);

@@ -51,13 +51,24 @@ Note::Note(QString icon, QTextDocumentFragment richText, QString codeText, QDate
 {
 }
 
+const QByteArray& Note::encodedRichText() const
+{
+    if (!encodedRichText_)
+        encodedRichText_ = NSAttributedStringTransformer::encode(richText_);
+    return *encodedRichText_;
+}
+
 void Note::setRichText(const QTextDocumentFragment& value)
 {
+    // One serialisation per call: the stored form of the current text is kept, and is
+    // what the store writes.
+    QByteArray encoded = NSAttributedStringTransformer::encode(value);
     const bool wasUnreadable = unreadableRichText_.has_value();
     unreadableRichText_.reset();
-    if (!wasUnreadable && richText_.toHtml() == value.toHtml())
+    if (!wasUnreadable && encoded == encodedRichText())
         return;
     richText_ = value;
+    encodedRichText_ = std::move(encoded);
     markChanged();
     Q_EMIT richTextChanged();
 }

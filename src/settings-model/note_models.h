@@ -95,6 +95,9 @@ private:
     // Stored rich text that could not be read back: shown as empty, but written back
     // untouched until the note gets new rich text.
     std::optional<QByteArray> unreadableRichText_;
+    // The stored form of richText_, made when first needed.
+    const QByteArray& encodedRichText() const;
+    mutable std::optional<QByteArray> encodedRichText_;
 };
 
 class TodoItem : public PersistentModel {

@@ -30,6 +30,17 @@ bool FakeScheduler::isPending(Handle handle) const
     return false;
 }
 
+bool FakeScheduler::runNext()
+{
+    if (queue_.empty() || queue_.begin()->first.first > now_ + 1e-12)
+        return false;
+    auto node = queue_.extract(queue_.begin());
+    Step& s = node.mapped();
+    if (!s.hadContext || s.context)
+        s.fn();
+    return true;
+}
+
 void FakeScheduler::advance(double seconds)
 {
     const double end = now_ + std::max(0.0, seconds);

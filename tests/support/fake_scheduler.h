@@ -24,6 +24,8 @@ public:
     void advance(double seconds);
     // Runs what is due now (the "next main-loop turn" steps).
     void runPending() { advance(0.0); }
+    // Runs only the earliest step due now (one "turn"); false when none is due.
+    bool runNext();
     std::size_t pendingCount() const { return queue_.size(); }
     void setWallOrigin(const QDateTime& origin) { wallOrigin_ = origin; }
 

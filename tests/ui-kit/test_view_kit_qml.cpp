@@ -173,6 +173,30 @@ private Q_SLOTS:
         QCOMPARE(content->scale(), 1.0);
     }
 
+    void timeLeftViewComesAndGoesByScaleAndBlur()
+    {
+        QVERIFY(load("TimeLeftView { objectName: 'timeLeft'; width: 60; height: 40; percentage: 80; charging: true;"
+                     " isActive: false }"));
+        auto* view = find("timeLeft");
+        auto* outer = find("viewTransition");
+        auto* inner = find("textTransition");
+        QCOMPARE(find("timeLeftText")->property("text").toString(), "80%");
+        // The text's square is the largest the view offers, centred.
+        QCOMPARE(inner->width(), 40.0);
+        QCOMPARE(inner->x(), 10.0);
+        QTRY_VERIFY(!outer->isVisible());
+
+        view->setProperty("isActive", true);
+        QTRY_COMPARE(outer->property("shown").toDouble(), 1.0);
+        QTRY_COMPARE(inner->property("shown").toDouble(), 1.0);
+        QCOMPARE(outer->z(), 0.0);
+
+        view->setProperty("isActive", false);
+        QCOMPARE(inner->z(), -1.0);
+        QTRY_VERIFY(!outer->isVisible());
+        QTRY_COMPARE(inner->property("shown").toDouble(), 0.0);
+    }
+
     void kitViewsLoad_data()
     {
         QTest::addColumn<QByteArray>("body");

@@ -11,6 +11,8 @@
 #include <QQuickWindow>
 #include <QShortcut>
 
+#include <algorithm>
+
 namespace tarvik {
 
 Q_LOGGING_CATEGORY(lcNoteWindow, "tarvik.windows.note")
@@ -46,12 +48,13 @@ void ExpandedNoteWindows::open(Note* note, QScreen* screen, bool isCodeMode)
     window->setColor(deps_.background);
     view->setParentItem(window->contentItem());
     view->setParent(window.get());
-    window->resize(QSizeF(view->implicitWidth(), view->implicitHeight()).toSize());
-    QObject::connect(window->contentItem(), &QQuickItem::widthChanged, view,
-                     [view, w = window.get()] { view->setSize(w->size()); });
-    QObject::connect(window->contentItem(), &QQuickItem::heightChanged, view,
-                     [view, w = window.get()] { view->setSize(w->size()); });
-    view->setSize(window->size());
+    // The note sits below the window's toolbar strip, which shows the window's background.
+    window->resize(QSizeF(view->implicitWidth(), view->implicitHeight() + toolbarHeight).toSize());
+    view->setY(toolbarHeight);
+    const auto fit = [view, w = window.get()] { view->setSize(QSizeF(w->width(), std::max(w->height() - toolbarHeight, 0))); };
+    QObject::connect(window->contentItem(), &QQuickItem::widthChanged, view, fit);
+    QObject::connect(window->contentItem(), &QQuickItem::heightChanged, view, fit);
+    fit();
 
     auto animated = std::make_unique<AnimatedWindow>(std::move(window), screen, deps_.manager->windowOrigin(),
                                                      deps_.animation);

@@ -37,6 +37,9 @@ public:
         std::function<void()> restoreAccessoryPolicy;
     };
 
+    // The unified toolbar strip above the note, added to the view's own height.
+    static constexpr int toolbarHeight = 51;
+
     explicit ExpandedNoteWindows(Deps deps, QObject* parent = nullptr);
     ~ExpandedNoteWindows() override;
 

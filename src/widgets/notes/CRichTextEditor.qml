@@ -95,6 +95,7 @@ Item {
     }
 
     Rectangle {
+        objectName: "scroller"
         visible: root.showScrollIndicator && flick.contentHeight > flick.height
         anchors.right: parent.right
         anchors.rightMargin: 2

@@ -8,6 +8,7 @@ Item {
 
     required property QtObject note
     property ExpandedNoteManager manager: null
+    property QtObject scheduler: null
     property bool fadeScrollEdges: true
     property bool showScrollIndicator: false
     property bool transluscent: true
@@ -17,6 +18,7 @@ Item {
     readonly property alias textEdit: edit
 
     Rectangle {
+        objectName: "background"
         anchors.fill: parent
         color: root.transluscent ? "transparent" : root.noteBG
     }
@@ -31,6 +33,7 @@ Item {
     }
 
     FadeOnEdges {
+        objectName: "fade"
         anchors.fill: parent
         horizontal: false
         off: !root.fadeScrollEdges
@@ -91,11 +94,13 @@ Item {
             CodeHighlighter {
                 textDocument: edit.textDocument
                 language: controller.language
+                scheduler: root.scheduler
             }
         }
     }
 
     Rectangle {
+        objectName: "scroller"
         visible: root.showScrollIndicator && flick.contentHeight > flick.height
         anchors.right: parent.right
         anchors.rightMargin: 2

@@ -18,11 +18,13 @@ Item {
     readonly property alias editor: editor
 
     Rectangle {
+        objectName: "background"
         anchors.fill: parent
         color: root.transluscent ? "transparent" : root.noteBG
     }
 
     FadeOnEdges {
+        objectName: "fade"
         anchors.fill: parent
         horizontal: false
         off: !root.fadeScrollEdges

@@ -5,6 +5,10 @@
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QQuickTextDocument>
+#include <QTextBlock>
+#include <QTextLayout>
+
+#include "platform/scheduler.h"
 
 #include <srchilite/formatter.h>
 #include <srchilite/formattermanager.h>
@@ -15,6 +19,7 @@
 #include <srchilite/sourcehighlighter.h>
 
 #include <map>
+#include <utility>
 #include <vector>
 
 Q_LOGGING_CATEGORY(lcCodeHighlighter, "tarvik.notes.highlight")
@@ -45,7 +50,7 @@ QTextCharFormat colour(const char* hex, bool bold = false, bool italic = false, 
     return format;
 }
 
-struct Token {
+struct Span {
     int start;
     int length;
     const QTextCharFormat* format;
@@ -53,7 +58,7 @@ struct Token {
 
 class RecordingFormatter final : public srchilite::Formatter {
 public:
-    RecordingFormatter(std::vector<Token>& tokens, const QTextCharFormat* format)
+    RecordingFormatter(std::vector<Span>& tokens, const QTextCharFormat* format)
         : tokens_(tokens), format_(format)
     {
     }
@@ -64,7 +69,7 @@ public:
     }
 
 private:
-    std::vector<Token>& tokens_;
+    std::vector<Span>& tokens_;
     const QTextCharFormat* format_;
 };
 
@@ -194,7 +199,7 @@ struct CodeHighlighter::Engine {
     }
 
     srchilite::HighlightStatePtr mainState;
-    std::vector<Token> tokens;
+    std::vector<Span> tokens;
     srchilite::FormatterManager formatters;
     srchilite::FormatterParams params;
     srchilite::SourceHighlighter highlighter;
@@ -202,7 +207,7 @@ struct CodeHighlighter::Engine {
     std::map<std::vector<const void*>, int> ids;
 };
 
-CodeHighlighter::CodeHighlighter(QObject* parent) : QSyntaxHighlighter(parent) {}
+CodeHighlighter::CodeHighlighter(QObject* parent) : QObject(parent) {}
 
 CodeHighlighter::~CodeHighlighter() = default;
 
@@ -215,6 +220,22 @@ void CodeHighlighter::setTextDocument(QQuickTextDocument* document)
     Q_EMIT textDocumentChanged();
 }
 
+void CodeHighlighter::setDocument(QTextDocument* document)
+{
+    if (document_ == document)
+        return;
+    if (contentsConnection_)
+        disconnect(contentsConnection_);
+    document_ = document;
+    resume_ = QTextCursor();
+    resumeUntil_ = QTextCursor();
+    passToEnd_ = false;
+    if (document_) {
+        contentsConnection_ = connect(document_, &QTextDocument::contentsChange, this, &CodeHighlighter::onContentsChange);
+        startPass();
+    }
+}
+
 void CodeHighlighter::setLanguage(const QString& language)
 {
     if (language_ == language)
@@ -223,8 +244,31 @@ void CodeHighlighter::setLanguage(const QString& language)
     const srchilite::HighlightStatePtr state = mainStateFor(language);
     engine_ = state ? std::make_unique<Engine>(state) : nullptr;
     Q_EMIT languageChanged();
-    if (document())
-        rehighlight();
+    if (document_)
+        startPass();
+}
+
+Scheduler* CodeHighlighter::scheduler() const
+{
+    return static_cast<Scheduler*>(scheduler_.data());
+}
+
+void CodeHighlighter::setScheduler(Scheduler* scheduler)
+{
+    if (scheduler_ == scheduler)
+        return;
+    scheduler_ = scheduler;
+    Q_EMIT schedulerChanged();
+}
+
+QObject* CodeHighlighter::schedulerObject() const
+{
+    return scheduler_;
+}
+
+void CodeHighlighter::setSchedulerObject(QObject* scheduler)
+{
+    setScheduler(qobject_cast<Scheduler*>(scheduler));
 }
 
 bool CodeHighlighter::hasDefinition() const
@@ -232,11 +276,131 @@ bool CodeHighlighter::hasDefinition() const
     return engine_ != nullptr;
 }
 
-void CodeHighlighter::highlightBlock(const QString& text)
+// Every line again, from the top; the first slice in this turn.
+void CodeHighlighter::startPass()
 {
-    const int previous = previousBlockState();
+    passToEnd_ = true;
+    resume_ = QTextCursor();
+    openTurn();
+    highlightFrom(document_->firstBlock(), 0);
+}
+
+// The first highlight of a turn opens it with a fresh budget; the turn ends when the event
+// loop comes round, and whatever is left goes on then.
+void CodeHighlighter::openTurn()
+{
+    if (turnOpen_)
+        return;
+    turnOpen_ = true;
+    budget_ = sliceBudget_;
+    if (Scheduler* scheduler = this->scheduler())
+        scheduler->after(0, this, [this] { nextTurn(); });
+    else
+        QMetaObject::invokeMethod(this, &CodeHighlighter::nextTurn, Qt::QueuedConnection);
+}
+
+void CodeHighlighter::nextTurn()
+{
+    turnOpen_ = false;
+    if (resume_.isNull() || !document_)
+        return;
+    openTurn();
+    const QTextBlock block = resume_.block();
+    const int until = resumeUntil_.isNull() ? 0 : resumeUntil_.position();
+    resume_ = QTextCursor();
+    resumeUntil_ = QTextCursor();
+    highlightFrom(block, until);
+}
+
+void CodeHighlighter::onContentsChange(int position, int /*removed*/, int added)
+{
+    if (!document_)
+        return;
+    openTurn();
+    const int until = position + added;
+    const auto reach = [this](QTextCursor& cursor, int position) {
+        if (cursor.isNull())
+            cursor = QTextCursor(document_);
+        cursor.setPosition(std::clamp(std::max(position, cursor.position()), 0, document_->characterCount() - 1));
+    };
+    // Work waiting further up now runs through this edit too.
+    if (!resume_.isNull() && resume_.position() <= position) {
+        reach(resumeUntil_, until);
+        return;
+    }
+    // Work waiting further down stays; the edit goes first.
+    const QTextCursor pendingAt = std::exchange(resume_, QTextCursor());
+    const QTextCursor pendingUntil = std::exchange(resumeUntil_, QTextCursor());
+    const bool pass = std::exchange(passToEnd_, false);
+    highlightFrom(document_->findBlock(position), until);
+    if (pendingAt.isNull())
+        return;
+    passToEnd_ = pass;
+    if (resume_.isNull()) {
+        resume_ = pendingAt;
+        resumeUntil_ = pendingUntil;
+    } else {
+        reach(resumeUntil_, std::max(pendingAt.position() + 1, pendingUntil.isNull() ? 0 : pendingUntil.position()));
+    }
+}
+
+void CodeHighlighter::highlightFrom(QTextBlock block, int until)
+{
+    if (!block.isValid())
+        return;
+    const int from = block.position();
+    int to = from;
+    while (block.isValid()) {
+        // A line that would overrun the slice waits for a turn of its own.
+        if (budget_ <= 0 || (lineCostOf(block) > budget_ && budget_ < sliceBudget_)) {
+            resume_ = QTextCursor(block);
+            if (until > block.position()) {
+                resumeUntil_ = QTextCursor(document_);
+                resumeUntil_.setPosition(std::min(until, document_->characterCount() - 1));
+            }
+            break;
+        }
+        const int before = block.userState();
+        highlightLine(block);
+        to = block.position() + block.length();
+        const bool settled = block.userState() == before;
+        block = block.next();
+        if (settled && !passToEnd_ && (!block.isValid() || block.position() >= until))
+            break;
+    }
+    if (resume_.isNull())
+        passToEnd_ = false;
+    // One notice for the whole slice: the layout walks the document once per notice.
+    if (to > from)
+        document_->markContentsDirty(from, to - from);
+}
+
+int CodeHighlighter::lineCostOf(const QTextBlock& block) const
+{
+    const int characters = block.length() - 1;
+    return engine_ && characters <= lineLengthCap ? characters + lineCost : lineCost;
+}
+
+void CodeHighlighter::highlightLine(QTextBlock& block)
+{
+    const QString text = block.text();
+    const int previous = std::max(block.previous().isValid() ? block.previous().userState() : 0, 0);
+    QList<QTextLayout::FormatRange> ranges;
+    QTextLayout* layout = block.layout();
+    // What an input method shows while composing stays as it set it.
+    if (const int preedit = int(layout->preeditAreaText().size()); preedit > 0) {
+        const int at = layout->preeditAreaPosition();
+        for (const QTextLayout::FormatRange& range : layout->formats())
+            if (range.start >= at && range.start + range.length <= at + preedit)
+                ranges << range;
+    }
+    const auto finish = [&](int state) {
+        block.setUserState(state);
+        layout->setFormats(ranges);
+    };
+    budget_ -= lineCostOf(block);
     if (!engine_ || text.size() > lineLengthCap) {
-        setCurrentBlockState(std::max(previous, 0));
+        finish(previous);
         return;
     }
     engine_->restore(previous);
@@ -250,7 +414,7 @@ void CodeHighlighter::highlightBlock(const QString& text)
         ++failedLines_;
         engine_->tokens.clear();
         engine_->restore(previous);
-        setCurrentBlockState(std::max(previous, 0));
+        finish(previous);
         return;
     }
     // Byte offsets to UTF-16 offsets; the identity for ASCII lines.
@@ -272,11 +436,13 @@ void CodeHighlighter::highlightBlock(const QString& text)
         byte = std::clamp(byte, 0, int(utf8.size()));
         return offsets.empty() ? byte : offsets[std::size_t(byte)];
     };
-    for (const Token& token : engine_->tokens) {
-        const int from = map(token.start);
-        setFormat(from, map(token.start + token.length) - from, *token.format);
+    for (const Span& token : engine_->tokens) {
+        const int start = map(token.start);
+        const int length = map(token.start + token.length) - start;
+        if (length > 0)
+            ranges << QTextLayout::FormatRange{start, length, *token.format};
     }
-    setCurrentBlockState(engine_->remember());
+    finish(engine_->remember());
 }
 
 } // namespace tarvik

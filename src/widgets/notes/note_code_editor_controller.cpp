@@ -1,47 +1,12 @@
 #include "note_code_editor_controller.h"
 
-#include "expanded_note_manager.h"
 #include "settings-model/note_models.h"
 
 namespace tarvik {
 
-NoteCodeEditorController::NoteCodeEditorController(QObject* parent) : QObject(parent) {}
-
-Note* NoteCodeEditorController::note() const
+NoteCodeEditorController::NoteCodeEditorController(QObject* parent)
+    : NoteEditorBinding(&Note::codeTextChanged, parent)
 {
-    return note_;
-}
-
-ExpandedNoteManager* NoteCodeEditorController::manager() const
-{
-    return manager_;
-}
-
-void NoteCodeEditorController::setNote(Note* note)
-{
-    if (note_ == note)
-        return;
-    if (noteConnection_)
-        disconnect(noteConnection_);
-    note_ = note;
-    if (note_)
-        noteConnection_ = connect(note_, &Note::codeTextChanged, this, &NoteCodeEditorController::onNoteCodeTextChanged);
-    load();
-    Q_EMIT noteChanged();
-}
-
-void NoteCodeEditorController::setManager(ExpandedNoteManager* manager)
-{
-    if (manager_ == manager)
-        return;
-    if (managerConnection_)
-        disconnect(managerConnection_);
-    manager_ = manager;
-    wasExpanded_ = manager_ && manager_->isExpanded();
-    if (manager_)
-        managerConnection_ = connect(manager_, &ExpandedNoteManager::isExpandedChanged, this,
-                                     &NoteCodeEditorController::onExpandedChanged);
-    Q_EMIT managerChanged();
 }
 
 void NoteCodeEditorController::setFocused(bool focused)
@@ -54,19 +19,19 @@ void NoteCodeEditorController::setFocused(bool focused)
 
 // The stored language shows first; the load then counts as a change, so the guess for
 // the stored text replaces it.
-void NoteCodeEditorController::load()
+void NoteCodeEditorController::reload()
 {
-    if (!note_)
+    Note* const note = this->note();
+    if (!note)
         return;
-    detector_ = LanguageDetector(note_->codeLanguage());
-    if (language_ != note_->codeLanguage()) {
-        language_ = note_->codeLanguage();
+    detector_ = LanguageDetector(note->codeLanguage());
+    if (language_ != note->codeLanguage()) {
+        language_ = note->codeLanguage();
         Q_EMIT languageChanged();
     }
-    text_ = note_->codeText();
-    ++updateTrigger_;
+    text_ = note->codeText();
     Q_EMIT textChanged();
-    Q_EMIT updateTriggerChanged();
+    markReloaded();
     store();
 }
 
@@ -81,17 +46,15 @@ void NoteCodeEditorController::setText(const QString& text)
 
 void NoteCodeEditorController::store()
 {
-    if (!note_)
-        return;
-    writing_ = true;
-    note_->setCodeText(text_);
-    const QString guess = detector_.detectLanguage(text_);
-    if (guess != language_) {
-        language_ = guess;
-        Q_EMIT languageChanged();
-    }
-    note_->setCodeLanguage(language_);
-    writing_ = false;
+    writeNote([this](Note& note) {
+        note.setCodeText(text_);
+        const QString guess = detector_.detectLanguage(text_);
+        if (guess != language_) {
+            language_ = guess;
+            Q_EMIT languageChanged();
+        }
+        note.setCodeLanguage(language_);
+    });
 }
 
 QString NoteCodeEditorController::leadingWhitespace(int position) const
@@ -102,22 +65,6 @@ QString NoteCodeEditorController::leadingWhitespace(int position) const
     while (end < position && (text_[end] == u' ' || text_[end] == u'\t'))
         ++end;
     return text_.mid(lineStart, end - lineStart);
-}
-
-void NoteCodeEditorController::onNoteCodeTextChanged()
-{
-    if (writing_ || focused_)
-        return;
-    load();
-}
-
-void NoteCodeEditorController::onExpandedChanged()
-{
-    const bool expanded = manager_->isExpanded();
-    const bool closed = wasExpanded_ && !expanded;
-    wasExpanded_ = expanded;
-    if (closed && note_ && manager_->activeNote() == note_)
-        load();
 }
 
 } // namespace tarvik

@@ -1,6 +1,5 @@
 #include "note_rich_editor_binding.h"
 
-#include "expanded_note_manager.h"
 #include "rich_text_coordinator.h"
 #include "settings-model/note_models.h"
 
@@ -8,34 +7,11 @@
 
 namespace tarvik {
 
-NoteRichEditorBinding::NoteRichEditorBinding(QObject* parent) : QObject(parent) {}
-
-Note* NoteRichEditorBinding::note() const
-{
-    return note_;
-}
+NoteRichEditorBinding::NoteRichEditorBinding(QObject* parent) : NoteEditorBinding(&Note::richTextChanged, parent) {}
 
 CRichTextCoordinator* NoteRichEditorBinding::coordinator() const
 {
     return coordinator_;
-}
-
-ExpandedNoteManager* NoteRichEditorBinding::manager() const
-{
-    return manager_;
-}
-
-void NoteRichEditorBinding::setNote(Note* note)
-{
-    if (note_ == note)
-        return;
-    if (noteConnection_)
-        disconnect(noteConnection_);
-    note_ = note;
-    if (note_)
-        noteConnection_ = connect(note_, &Note::richTextChanged, this, &NoteRichEditorBinding::onNoteRichTextChanged);
-    reload();
-    Q_EMIT noteChanged();
 }
 
 void NoteRichEditorBinding::setCoordinator(CRichTextCoordinator* coordinator)
@@ -55,52 +31,24 @@ void NoteRichEditorBinding::setCoordinator(CRichTextCoordinator* coordinator)
     Q_EMIT coordinatorChanged();
 }
 
-void NoteRichEditorBinding::setManager(ExpandedNoteManager* manager)
-{
-    if (manager_ == manager)
-        return;
-    if (managerConnection_)
-        disconnect(managerConnection_);
-    manager_ = manager;
-    wasExpanded_ = manager_ && manager_->isExpanded();
-    if (manager_)
-        managerConnection_ = connect(manager_, &ExpandedNoteManager::isExpandedChanged, this,
-                                     &NoteRichEditorBinding::onExpandedChanged);
-    Q_EMIT managerChanged();
-}
-
 void NoteRichEditorBinding::reload()
 {
-    if (!note_ || !coordinator_ || !coordinator_->document())
+    if (!note() || !coordinator_ || !coordinator_->document())
         return;
-    coordinator_->load(note_->richText());
-    ++updateTrigger_;
-    Q_EMIT updateTriggerChanged();
+    coordinator_->load(note()->richText());
+    markReloaded();
+}
+
+bool NoteRichEditorBinding::followsNote() const
+{
+    return coordinator_ && !coordinator_->focused();
 }
 
 void NoteRichEditorBinding::writeBack()
 {
-    if (!note_ || !coordinator_)
+    if (!coordinator_)
         return;
-    writing_ = true;
-    note_->setRichText(coordinator_->content());
-    writing_ = false;
-}
-
-void NoteRichEditorBinding::onNoteRichTextChanged()
-{
-    if (writing_ || !coordinator_ || coordinator_->focused())
-        return;
-    reload();
-}
-
-void NoteRichEditorBinding::onExpandedChanged()
-{
-    const bool expanded = manager_->isExpanded();
-    const bool closed = wasExpanded_ && !expanded;
-    wasExpanded_ = expanded;
-    if (closed && note_ && manager_->activeNote() == note_)
-        reload();
+    writeNote([this](Note& note) { note.setRichText(coordinator_->content()); });
 }
 
 } // namespace tarvik

@@ -97,25 +97,6 @@ bool neutralise(QTextDocument& document, int from, int to)
     return changed;
 }
 
-QTextDocumentFragment cleanCopy(const QTextDocumentFragment& richText)
-{
-    DetachedDocument detached;
-    QTextCursor(&detached).insertFragment(richText);
-    neutralise(detached, 0, detached.characterCount());
-    const QString text = detached.toRawText();
-    if (text.contains(objectReplacement)) {
-        for (qsizetype i = text.size() - 1; i >= 0; --i) {
-            if (text[i] != objectReplacement)
-                continue;
-            QTextCursor cursor(&detached);
-            cursor.setPosition(int(i));
-            cursor.setPosition(int(i) + 1, QTextCursor::KeepAnchor);
-            cursor.removeSelectedText();
-        }
-    }
-    return QTextDocumentFragment(&detached);
-}
-
 double sizeOf(const QTextCharFormat& format, double base)
 {
     double size = base;
@@ -252,14 +233,29 @@ void CRichTextCoordinator::setSchedulerObject(QObject* scheduler)
     setScheduler(qobject_cast<Scheduler*>(scheduler));
 }
 
+// The stored text goes straight into the editor's document, without a copy: the
+// contents-change guard neutralises images and links before the layout sees them, and the
+// object characters they leave are removed before anything is shown.
 void CRichTextCoordinator::load(const QTextDocumentFragment& richText)
 {
     if (!document_)
         return;
-    const QTextDocumentFragment clean = cleanCopy(richText);
     loading_ = true;
     document_->clear();
-    QTextCursor(document_).insertFragment(clean);
+    QTextCursor(document_).insertFragment(richText);
+    // A document without a layout hears of no change (and fetches nothing until it has one).
+    neutralise(*document_, 0, document_->characterCount());
+    const QString text = document_->toRawText();
+    if (text.contains(objectReplacement)) {
+        QTextCursor cursor(document_);
+        for (qsizetype i = text.size() - 1; i >= 0; --i) {
+            if (text[i] != objectReplacement)
+                continue;
+            cursor.setPosition(int(i));
+            cursor.setPosition(int(i) + 1, QTextCursor::KeepAnchor);
+            cursor.removeSelectedText();
+        }
+    }
     document_->clearUndoRedoStacks();
     document_->setModified(false);
     loading_ = false;
@@ -274,9 +270,13 @@ QTextDocumentFragment CRichTextCoordinator::content() const
 
 void CRichTextCoordinator::onContentsChange(int position, int removed, int added)
 {
-    if (loading_ || (removed == 0 && added == 0))
+    if (removed == 0 && added == 0)
         return;
-    if (added > 0 && neutralise(*document_, position, position + added))
+    // Before the layout has seen the change: it would fetch what an image names.
+    const bool neutralised = added > 0 && neutralise(*document_, position, position + added);
+    if (loading_)
+        return;
+    if (neutralised)
         hasNeutralised_ = true;
     if (added > 0 && !pending_.properties().isEmpty() && !flushArmed_) {
         typingFormat_.merge(pending_);

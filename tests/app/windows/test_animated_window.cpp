@@ -9,6 +9,8 @@
 
 #include <QGuiApplication>
 #include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QQuickWindow>
 #include <QScreen>
 #include <QSignalSpy>
@@ -224,6 +226,13 @@ private Q_SLOTS:
         AnimatedWindow* one = windows.controller();
         QVERIFY(one && one->window()->isVisible());
         QCOMPARE(presence.policy, AppPresence::Policy::regular);
+        // The toolbar strip sits above the note and adds to the window's height.
+        const QList<QQuickItem*> items = one->window()->contentItem()->childItems();
+        QVERIFY(!items.isEmpty());
+        QQuickItem* view = items.first();
+        QCOMPARE(one->window()->height(), int(view->implicitHeight()) + ExpandedNoteWindows::toolbarHeight);
+        QCOMPARE(view->y(), double(ExpandedNoteWindows::toolbarHeight));
+        QCOMPARE(view->height(), view->implicitHeight());
 
         windows.open(&second, nullptr, false);
         AnimatedWindow* two = windows.controller();

@@ -1,3 +1,4 @@
+#include "fake_scheduler.h"
 #include "settings-model/note_models.h"
 #include "widgets/notes/code_highlighter.h"
 #include "widgets/notes/expanded_note_manager.h"
@@ -36,6 +37,20 @@ QColor themeColour(const char* element)
     return oceanTheme().value(QLatin1String(element)).foreground().color();
 }
 
+void attach(CodeHighlighter& highlighter, QTextDocument& document)
+{
+    document.documentLayout(); // edits are announced only to a laid-out document
+    highlighter.setDocument(&document);
+}
+
+int highlightedLines(const QTextDocument& document)
+{
+    int lines = 0;
+    for (QTextBlock block = document.firstBlock(); block.isValid(); block = block.next())
+        lines += block.layout()->formats().isEmpty() ? 0 : 1;
+    return lines;
+}
+
 } // namespace
 
 class TestCodeEditor : public QObject {
@@ -50,6 +65,7 @@ private Q_SLOTS:
     void stateCarriesAcrossLines();
     void overlongLineStaysPlain();
     void unknownLanguageIsPlain();
+    void largeNoteIsHighlightedInSlices();
 };
 
 void TestCodeEditor::loadStoresTheGuess()
@@ -150,9 +166,8 @@ void TestCodeEditor::highlightsWithMultiByteText()
 void TestCodeEditor::stateCarriesAcrossLines()
 {
     QTextDocument document("int a;\n/* open\nint b;\n*/ int c;");
-    document.documentLayout(); // edits are announced only to a laid-out document
     CodeHighlighter highlighter;
-    highlighter.setDocument(&document);
+    attach(highlighter, document);
     highlighter.setLanguage("cpp");
     QCOMPARE(colourAt(document.findBlockByNumber(2), 0), themeColour("comment"));
     QCOMPARE(colourAt(document.findBlockByNumber(3), 3), themeColour("type"));
@@ -185,6 +200,59 @@ void TestCodeEditor::unknownLanguageIsPlain()
     QVERIFY(document.firstBlock().layout()->formats().isEmpty());
     highlighter.setLanguage("c");
     QCOMPARE(colourAt(document.firstBlock(), 0), themeColour("type"));
+}
+
+void TestCodeEditor::largeNoteIsHighlightedInSlices()
+{
+    const QString line = QStringLiteral("int value = 1;\n");
+    QTextDocument document(line.repeated(7000)); // ~100 KB
+    testing::FakeScheduler scheduler;
+    CodeHighlighter highlighter;
+    highlighter.setScheduler(&scheduler);
+    attach(highlighter, document);
+    const int linesPerTurn = CodeHighlighter::defaultSliceBudget / int(line.size() - 1 + CodeHighlighter::lineCost);
+
+    // With `sliceCheck`, fails (-1) when a turn highlighted more than a slice's lines.
+    const auto runTurns = [&](bool sliceCheck = false) {
+        int turns = 0;
+        int done = sliceCheck ? highlightedLines(document) : 0;
+        while (scheduler.runNext()) {
+            ++turns;
+            if (!sliceCheck)
+                continue;
+            const int now = highlightedLines(document);
+            if (now - done > linesPerTurn)
+                return -1;
+            done = now;
+        }
+        return turns;
+    };
+    const auto lastColour = [&] { return colourAt(document.lastBlock().previous(), 0); };
+
+    QVERIFY(runTurns() >= 0);
+
+    // A new language: the top at once, the rest turn by turn.
+    highlighter.setLanguage("c");
+    QCOMPARE(highlightedLines(document), linesPerTurn);
+    QVERIFY(highlighter.isHighlighting());
+    QVERIFY(!lastColour().isValid());
+    const int turns = runTurns(true);
+    QVERIFY2(turns >= 7000 / linesPerTurn, qPrintable(QString::number(turns)));
+    QVERIFY(!highlighter.isHighlighting());
+    QCOMPARE(lastColour(), themeColour("type"));
+
+    // "/*" typed at the top comments out the whole note, slice by slice, and back.
+    QTextCursor top(&document);
+    top.insertText("/*");
+    QCOMPARE(colourAt(document.findBlockByNumber(1), 0), themeColour("comment"));
+    QCOMPARE(lastColour(), themeColour("type"));
+    QVERIFY(runTurns() > 1);
+    QCOMPARE(lastColour(), themeColour("comment"));
+    top.deletePreviousChar();
+    top.deletePreviousChar();
+    QVERIFY(runTurns() > 1);
+    QCOMPARE(lastColour(), themeColour("type"));
+    QCOMPARE(highlighter.failedLines(), 0);
 }
 
 QTEST_MAIN(TestCodeEditor)

@@ -16,6 +16,8 @@ class TestNoteEditorViews : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void typingAndBoldReachTheNote();
+    void settingsDriveFadeScrollerAndBackground_data();
+    void settingsDriveFadeScrollerAndBackground();
 };
 
 void TestNoteEditorViews::typingAndBoldReachTheNote()
@@ -54,6 +56,56 @@ void TestNoteEditorViews::typingAndBoldReachTheNote()
         QTest::keyClick(&window, c);
     QTRY_COMPARE(note.richText().toPlainText(), "xabcd");
     QVERIFY(note.richText().toHtml().contains("font-weight:700;\">cd<"));
+}
+
+void TestNoteEditorViews::settingsDriveFadeScrollerAndBackground_data()
+{
+    QTest::addColumn<QString>("editor");
+    QTest::addColumn<bool>("fadeScrollEdges");
+    QTest::addColumn<bool>("showScrollIndicator");
+    QTest::addColumn<bool>("transluscent");
+    for (const char* editor : {"NoteRichEditor", "NoteCodeEditor"}) {
+        QTest::addRow("%s defaults", editor) << editor << true << false << true;
+        QTest::addRow("%s all flipped", editor) << editor << false << true << false;
+    }
+}
+
+void TestNoteEditorViews::settingsDriveFadeScrollerAndBackground()
+{
+    QFETCH(QString, editor);
+    QFETCH(bool, fadeScrollEdges);
+    QFETCH(bool, showScrollIndicator);
+    QFETCH(bool, transluscent);
+    // Taller than the editor, so a scroller has something to show.
+    const QString text = QStringLiteral("line\n").repeated(200);
+    Note note("circle", QTextDocumentFragment::fromPlainText(text), text, QDateTime(), QDateTime());
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine, QUrl("qrc:/Tarvik/Notes/" + editor + ".qml"));
+    QQuickWindow window;
+    std::unique_ptr<QObject> object(component.createWithInitialProperties({
+        {"note", QVariant::fromValue<QObject*>(&note)},
+        {"noteBG", QColor("#102030")},
+        {"fadeScrollEdges", !fadeScrollEdges},
+        {"showScrollIndicator", !showScrollIndicator},
+        {"transluscent", !transluscent},
+    }));
+    QVERIFY2(object, qPrintable(component.errorString()));
+    auto* view = qobject_cast<QQuickItem*>(object.get());
+    view->setParentItem(window.contentItem());
+    view->setSize(QSizeF(300, 200));
+    // The settings change while the editor is shown.
+    view->setProperty("fadeScrollEdges", fadeScrollEdges);
+    view->setProperty("showScrollIndicator", showScrollIndicator);
+    view->setProperty("transluscent", transluscent);
+
+    auto* fade = view->findChild<QQuickItem*>("fade");
+    auto* scroller = view->findChild<QQuickItem*>("scroller");
+    auto* background = view->findChild<QQuickItem*>("background");
+    QVERIFY(fade && scroller && background);
+    QCOMPARE(fade->property("off").toBool(), !fadeScrollEdges);
+    QTRY_COMPARE(scroller->isVisible(), showScrollIndicator);
+    QCOMPARE(background->property("color").value<QColor>(), transluscent ? QColor(Qt::transparent) : QColor("#102030"));
 }
 
 QTEST_MAIN(TestNoteEditorViews)
