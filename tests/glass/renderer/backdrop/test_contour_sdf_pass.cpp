@@ -75,7 +75,9 @@ class TestContourSDFPass : public QObject {
 private Q_SLOTS:
     void init()
     {
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("Failed to build graphics pipeline|No GLSL shader code")));
+        // One test breaks the pipeline on purpose.
+        if (qstrcmp(QTest::currentTestFunction(), "aPassThatFailsIsNoField") != 0)
+            QTest::failOnWarning(QRegularExpression(QStringLiteral("Failed to build graphics pipeline|No GLSL shader code")));
     }
 
     void onlyOnAHardwareRenderer_data()
@@ -247,6 +249,20 @@ private Q_SLOTS:
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("not a shader package");
         }
+        QVERIFY(!ContourSDFBaker::create(scheduler, options));
+    }
+
+    // Shader packages that load but cannot run: the first pass fails, and a failed pass
+    // is never taken for a field.
+    void aPassThatFailsIsNoField()
+    {
+        QTemporaryDir dir;
+        const QString prefix = dir.path() + QLatin1Char('/');
+        QVERIFY(QFile::copy(QStringLiteral(":/tarvik/glass/shaders/contourSDF.frag.qsb"), prefix + "contourSDF.vert.qsb"));
+        QVERIFY(QFile::copy(QStringLiteral(":/tarvik/glass/shaders/contourSDF.vert.qsb"), prefix + "contourSDF.frag.qsb"));
+        FakeScheduler scheduler;
+        ContourSDFBaker::Options options = forced();
+        options.shaderPrefix = prefix;
         QVERIFY(!ContourSDFBaker::create(scheduler, options));
     }
 };
