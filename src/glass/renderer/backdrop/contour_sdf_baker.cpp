@@ -58,17 +58,19 @@ struct ContourSDFBaker::Impl {
         if (context.makeCurrent(&surface)) {
             control.reset(); // the render control goes first, its context current
             window.reset();
-            pool.clear();
             if (fbo)
                 context.functions()->glDeleteFramebuffers(1, &fbo);
+            pool.clear();
             context.doneCurrent();
         }
     }
 
     void deleteTexture(unsigned texture)
     {
-        if (context.makeCurrent(&surface))
+        if (context.makeCurrent(&surface)) {
             context.functions()->glDeleteTextures(1, &texture);
+            context.doneCurrent();
+        }
     }
 
     unsigned makeTexture(const QSize& size)
@@ -192,6 +194,14 @@ std::shared_ptr<const SDFField> ContourSDFBaker::bakeImage(const SDFBakeRequest&
 }
 
 bool ContourSDFBaker::runPass(const SDFBakeRequest& request, SDFField& field)
+{
+    // Windows that render on this thread make their own context current; ours is let go.
+    const bool ok = renderAndRead(request, field);
+    d->context.doneCurrent();
+    return ok;
+}
+
+bool ContourSDFBaker::renderAndRead(const SDFBakeRequest& request, SDFField& field)
 {
     const auto pixels = request.pixelSize();
     if (!pixels || !d->packer.pack(request, d->options.fullNormals, 0))

@@ -50,6 +50,7 @@ private:
     struct Impl;
     explicit ContourSDFBaker(std::unique_ptr<Impl> impl);
     bool runPass(const SDFBakeRequest& request, SDFField& field);
+    bool renderAndRead(const SDFBakeRequest& request, SDFField& field);
 
     std::unique_ptr<Impl> d;
 };
