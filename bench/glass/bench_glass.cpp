@@ -1,10 +1,16 @@
+#include "fake_scheduler.h"
+#include "glass/renderer/backdrop/contour_sdf_baker.h"
 #include "glass/renderer/backdrop/glass_material.h"
+#include "glass/renderer/backdrop/sdf_field_texture.h"
 #include "glass/renderer/liquid_basic_settings.h"
 #include "glass/renderer/liquid_glass_settings.h"
 #include "glass/renderer/sdf/sdf_bake_request.h"
 #include "glass/renderer/sdf/sdf_scratch.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QOffscreenSurface>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QPainter>
 #include <QPainterPath>
 #include <QThreadPool>
@@ -68,6 +74,63 @@ BENCHMARK(BM_CpuContourField)
     ->Args({600, 200, 80})
     ->Args({600, 200, 160})
     ->Unit(benchmark::kMillisecond);
+
+// The graphics pass at the same sizes (forced on a software renderer, where the CPU path
+// is what runs): render, wait and read back on the GUI thread.
+void BM_GpuContourField(benchmark::State& state)
+{
+    testing::FakeScheduler scheduler;
+    ContourSDFBaker::Options options;
+    options.allowSoftwareRenderer = true;
+    const auto baker = ContourSDFBaker::create(scheduler, options);
+    if (!baker) {
+        state.SkipWithError("no OpenGL");
+        return;
+    }
+    SDFBakeRequest r = request(double(state.range(0)), double(state.range(1)), double(state.range(2)));
+    double nudge = 0;
+    for (auto _ : state) {
+        r.oneValueDistance = -36 - (nudge += 1e-6); // a new key: no cached answer
+        benchmark::DoNotOptimize(baker->bakeImage(r));
+    }
+    const QSize px = r.pixelSize().value_or(QSize());
+    state.SetLabel(QStringLiteral("%1x%2 px on %3").arg(px.width()).arg(px.height()).arg(QString::fromLatin1(baker->renderer())).toStdString());
+}
+BENCHMARK(BM_GpuContourField)
+    ->Args({48, 48, 18})
+    ->Args({200, 36, 80})
+    ->Args({600, 200, 8})
+    ->Args({600, 200, 80})
+    ->Args({600, 200, 160})
+    ->Unit(benchmark::kMillisecond);
+
+// Handing a finished field over: its 16-bit upload into the element's texture.
+void BM_UploadField(benchmark::State& state)
+{
+    QOpenGLContext context;
+    QOffscreenSurface surface;
+    if (!context.create()) {
+        state.SkipWithError("no OpenGL");
+        return;
+    }
+    surface.setFormat(context.format());
+    surface.create();
+    context.makeCurrent(&surface);
+    const SDFBakeRequest r = request(double(state.range(0)), double(state.range(1)), double(state.range(2)));
+    SDFScratch scratch;
+    scratch.contourField(r);
+    SDFField field;
+    field.size = QSize(scratch.width(), scratch.height());
+    field.pixels.assign(scratch.pixels(), scratch.pixels() + std::size_t(scratch.width()) * scratch.height() * 4);
+    unsigned texture = 0;
+    for (auto _ : state) {
+        texture = sdf_texture::uploadField(field, texture);
+        context.functions()->glFinish();
+    }
+    context.functions()->glDeleteTextures(1, &texture);
+    state.SetLabel(QStringLiteral("%1x%2 px").arg(field.size.width()).arg(field.size.height()).toStdString());
+}
+BENCHMARK(BM_UploadField)->Args({48, 48, 18})->Args({600, 200, 80})->Unit(benchmark::kMicrosecond);
 
 void BM_PackContour511(benchmark::State& state)
 {
@@ -142,4 +205,11 @@ BENCHMARK(BM_BlurScreenWallpaper)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv); // the graphics pass needs a display
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

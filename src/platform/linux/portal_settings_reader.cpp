@@ -61,8 +61,8 @@ PortalSettingsReader::PortalSettingsReader(QDBusConnection bus, DesktopSettings*
         read(f.ns, QString::fromLatin1(f.key));
 }
 
-bool PortalSettingsReader::apply(DesktopSettings& target, const QString& ns, const QString& key,
-                                 const QVariant& raw)
+bool PortalSettingsReader::apply(DesktopSettings& target, ContrastSources& contrast, const QString& ns,
+                                 const QString& key, const QVariant& raw)
 {
     const QVariant value = unwrap(raw);
     const QMetaType type = value.metaType();
@@ -75,13 +75,15 @@ bool PortalSettingsReader::apply(DesktopSettings& target, const QString& ns, con
     if (ns == kA11yNs && key == QLatin1String("high-contrast")) {
         if (type != QMetaType::fromType<bool>())
             return false;
-        target.setIncreasedContrast(value.toBool());
+        contrast.highContrast = value.toBool();
+        target.setIncreasedContrast(contrast.highContrast || contrast.appearance);
         return true;
     }
     if (ns == kAppearanceNs && key == QLatin1String("contrast")) {
         if (type != QMetaType::fromType<uint>())
             return false;
-        target.setIncreasedContrast(value.toUInt() == 1);
+        contrast.appearance = value.toUInt() == 1;
+        target.setIncreasedContrast(contrast.highContrast || contrast.appearance);
         return true;
     }
     if (ns == kBackgroundNs && key == QLatin1String("picture-uri")) {
@@ -108,7 +110,7 @@ void PortalSettingsReader::readAnswered(QDBusPendingCallWatcher* watcher, const 
     watcher->deleteLater();
     const QDBusMessage reply = watcher->reply();
     if (reply.type() == QDBusMessage::ReplyMessage && reply.signature() == QLatin1String("v") && target_) {
-        if (!apply(*target_, ns, key, reply.arguments().value(0)))
+        if (!apply(*target_, contrast_, ns, key, reply.arguments().value(0)))
             qCDebug(lcPortal) << "ignored" << ns << key;
     }
     if (--pending_ == 0)
@@ -120,7 +122,7 @@ void PortalSettingsReader::settingChanged(const QDBusMessage& message)
     if (message.signature() != QLatin1String("ssv") || !target_)
         return;
     const QList<QVariant> args = message.arguments();
-    apply(*target_, args.at(0).toString(), args.at(1).toString(), args.at(2));
+    apply(*target_, contrast_, args.at(0).toString(), args.at(1).toString(), args.at(2));
 }
 
 } // namespace tarvik::linux_platform

@@ -25,9 +25,16 @@ public:
     PortalSettingsReader(QDBusConnection bus, DesktopSettings* target, QObject* parent = nullptr,
                          const QString& service = QString::fromLatin1(kService));
 
+    // The two desktop settings that ask for more contrast; either one turns it on.
+    struct ContrastSources {
+        bool highContrast = false;
+        bool appearance = false;
+    };
+
     // Applies one portal value to the target; values of another type are ignored.
     // Answers whether the value was of a setting we follow and of its expected type.
-    static bool apply(DesktopSettings& target, const QString& ns, const QString& key, const QVariant& value);
+    static bool apply(DesktopSettings& target, ContrastSources& contrast, const QString& ns, const QString& key,
+                      const QVariant& value);
 
 Q_SIGNALS:
     // Every initial read has answered (or failed).
@@ -43,6 +50,7 @@ private:
     QDBusConnection bus_;
     QString service_;
     QPointer<DesktopSettings> target_;
+    ContrastSources contrast_;
     int pending_ = 0;
 };
 

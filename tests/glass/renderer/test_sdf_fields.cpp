@@ -1,4 +1,5 @@
 #include "glass/renderer/sdf/sdf_bake_request.h"
+#include "glass/renderer/sdf/sdf_field_source.h"
 #include "glass/renderer/sdf/sdf_scratch.h"
 #include "glass/renderer/sdf/sdf_scratch_worker.h"
 
@@ -35,6 +36,18 @@ SDFBakeRequest circleRequest(double margin = 8)
     r.oneValueDistance = -20;
     return r;
 }
+
+// A graphics pass that answers a fixed field, or fails.
+class FakePass final : public ContourFieldPass {
+public:
+    std::shared_ptr<const SDFField> bakeImage(const SDFBakeRequest&) override
+    {
+        ++calls;
+        return answer;
+    }
+    std::shared_ptr<const SDFField> answer;
+    int calls = 0;
+};
 
 // The signed distance a red value encodes.
 double decodedDistance(std::uint16_t red, double zero, double one) { return zero - red / 65535.0 * (zero - one); }
@@ -279,6 +292,37 @@ private Q_SLOTS:
         QCOMPARE(widths.size(), 2);
         QVERIFY(widths.contains(2 * (20 + 32)));
         QVERIFY(widths.contains(-2 * (20 + 8)));
+    }
+
+    // A failed pass is never taken for a field: the worker bakes it at once. A field from
+    // the pass arrives before bake() returns and drops an older worker result.
+    void passOrWorker()
+    {
+        SDFScratchWorker worker;
+        FakePass pass;
+        SDFFieldSource source(&pass, worker);
+        QList<int> widths;
+        const auto record = [&widths](const SDFField& f) { widths << f.size.width(); };
+
+        source.bake(1, circleRequest(), record);
+        QCOMPARE(pass.calls, 1);
+        QVERIFY(widths.isEmpty());
+        QTRY_COMPARE(widths, QList<int>{72});
+
+        source.bake(1, circleRequest(16), record); // worker, still running...
+        auto gpu = std::make_shared<SDFField>();
+        gpu->size = QSize(7, 7);
+        pass.answer = gpu;
+        source.bake(1, circleRequest(), record); // ...overtaken by the pass
+        QCOMPARE(widths, (QList<int>{72, 7}));
+        worker.waitForIdle();
+        QCoreApplication::processEvents();
+        QCOMPARE(widths, (QList<int>{72, 7}));
+
+        SDFFieldSource cpuOnly(nullptr, worker);
+        cpuOnly.bake(2, circleRequest(4), record);
+        QTRY_COMPARE(widths.size(), 3);
+        QCOMPARE(widths.back(), 2 * (20 + 8));
     }
 };
 

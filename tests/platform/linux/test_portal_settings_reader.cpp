@@ -111,10 +111,29 @@ private Q_SLOTS:
         QFETCH(bool, contrast);
         QFETCH(bool, motion);
         DesktopSettings settings;
-        QCOMPARE(PortalSettingsReader::apply(settings, ns, key, value), applied);
+        PortalSettingsReader::ContrastSources sources;
+        QCOMPARE(PortalSettingsReader::apply(settings, sources, ns, key, value), applied);
         QCOMPARE(settings.increasedContrast(), contrast);
         QCOMPARE(settings.reduceMotion(), motion);
         QVERIFY(!settings.reduceTransparency());
+    }
+
+    // Either contrast setting turns it on, whichever answers last.
+    void eitherContrastSettingTurnsItOn()
+    {
+        const QString a11y = QStringLiteral("org.gnome.desktop.a11y.interface");
+        const QString appearance = QStringLiteral("org.freedesktop.appearance");
+        auto wrapped = [](QVariant v) { return QVariant::fromValue(QDBusVariant(v)); };
+        DesktopSettings settings;
+        PortalSettingsReader::ContrastSources sources;
+        PortalSettingsReader::apply(settings, sources, a11y, QStringLiteral("high-contrast"), wrapped(true));
+        PortalSettingsReader::apply(settings, sources, appearance, QStringLiteral("contrast"), wrapped(uint(0)));
+        QVERIFY(settings.increasedContrast());
+        PortalSettingsReader::apply(settings, sources, appearance, QStringLiteral("contrast"), wrapped(uint(1)));
+        PortalSettingsReader::apply(settings, sources, a11y, QStringLiteral("high-contrast"), wrapped(false));
+        QVERIFY(settings.increasedContrast());
+        PortalSettingsReader::apply(settings, sources, appearance, QStringLiteral("contrast"), wrapped(uint(0)));
+        QVERIFY(!settings.increasedContrast());
     }
 
     void withoutAPortalEverythingStaysOff()

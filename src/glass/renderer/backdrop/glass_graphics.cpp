@@ -16,18 +16,22 @@ Q_LOGGING_CATEGORY(lcGlass, "tarvik.glass")
 const char* const kPack[] = {":/tarvik/glass/shaders/liquidglass.vert.qsb", ":/tarvik/glass/shaders/liquidglass.frag.qsb"};
 } // namespace
 
+bool qsbReadable(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    // A .qsb is a compressed stream that starts with its format version; anything else
+    // is broken and makes its user unavailable (never an abort).
+    const QByteArray data = qUncompress(f.readAll());
+    return data.size() >= 8;
+}
+
 bool shaderPackPresent()
 {
-    for (const char* name : kPack) {
-        QFile f(QString::fromLatin1(name));
-        if (!f.open(QIODevice::ReadOnly))
+    for (const char* name : kPack)
+        if (!qsbReadable(QString::fromLatin1(name)))
             return false;
-        // A .qsb is a compressed stream that starts with its format version; anything else
-        // is broken and makes the glass unavailable (never an abort).
-        const QByteArray data = qUncompress(f.readAll());
-        if (data.size() < 8)
-            return false;
-    }
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+class QString;
+
 namespace tarvik::glass_graphics {
 
 // Before the first window: asks Qt Quick for OpenGL unless the software backend or a
@@ -9,5 +11,7 @@ bool prepare();
 
 // Whether the glass shader pack is present and readable.
 bool shaderPackPresent();
+// Whether a compiled shader file exists and holds a shader package.
+bool qsbReadable(const QString& path);
 
 } // namespace tarvik::glass_graphics
