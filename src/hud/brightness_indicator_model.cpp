@@ -1,6 +1,5 @@
 #include "brightness_indicator_model.h"
 
-#include "hud/indicator_input.h"
 #include "platform/services.h"
 #include "ui-kit/motion/spring.h"
 
@@ -10,13 +9,7 @@ namespace tarvik {
 
 namespace {
 
-const Spring kValueSpring{0.5, 1.0};
 const Spring kSunSpring{0.5, 0.7};
-
-qreal valueProgress(qreal p)
-{
-    return kValueSpring.value(p * kValueSpring.settlingDuration());
-}
 
 qreal sunProgress(qreal p)
 {
@@ -28,7 +21,17 @@ qreal sunProgress(qreal p)
 BrightnessIndicatorModel::BrightnessIndicatorModel(QObject* parent) : BrightnessIndicatorModel(scheduler(), parent) {}
 
 BrightnessIndicatorModel::BrightnessIndicatorModel(Scheduler& scheduler, QObject* parent)
-    : QObject(parent), scheduler_(scheduler), look_(hud::brightnessLook(0.0, 0.0)), overflowReset_(&scheduler)
+    : QObject(parent),
+      scheduler_(scheduler),
+      look_(hud::brightnessLook(0.0, 0.0)),
+      sunGlow_(hud::foldGlow(hud::sunShadows(look_))),
+      cometGlow_(hud::foldGlow(hud::cometShadows(look_))),
+      presses_(scheduler, kOverflowReset, this, [this] {
+          if (overflow_ == 0.0)
+              return;
+          overflow_ = 0.0;
+          relook();
+      })
 {
     // The sun enters once, shortly after the indicator appears.
     scheduler_.after(kSunDelay, this, [this] {
@@ -41,30 +44,21 @@ BrightnessIndicatorModel::BrightnessIndicatorModel(Scheduler& scheduler, QObject
 void BrightnessIndicatorModel::setIndicator(const QVariant& indicator)
 {
     indicator_ = indicator;
-    const hud::IndicatorInput in = hud::IndicatorInput::from(indicator);
-    show(in.id, in.value);
+    apply(presses_.take(indicator));
 }
 
 void BrightnessIndicatorModel::show(const QString& id, double value)
 {
-    const bool first = id_.isEmpty();
-    const bool newId = id != id_;
-    const bool sameText = QString::number(value) == QString::number(value_);
-    if (!newId && sameText)
+    apply(presses_.take(id, value));
+}
+
+void BrightnessIndicatorModel::apply(const hud::IndicatorPresses::Press& press)
+{
+    if (!press.changed)
         return;
-    id_ = id;
-    value_ = value;
     Q_EMIT inputChanged();
-    if (!first && newId) {
-        if (sameText && overflow_ < hud::kMaxBrightnessOverflow)
-            overflow_ += 1.0;
-        overflowReset_.schedule(kOverflowReset, this, [this] {
-            if (overflow_ == 0.0)
-                return;
-            overflow_ = 0.0;
-            relook();
-        });
-    }
+    if (press.overflowing && overflow_ < hud::kMaxBrightnessOverflow)
+        overflow_ += 1.0;
     relook();
 }
 
@@ -78,35 +72,45 @@ void BrightnessIndicatorModel::setRowWidth(double width)
 
 void BrightnessIndicatorModel::relook()
 {
-    look_ = hud::brightnessLook(value_, overflow_);
+    look_ = hud::brightnessLook(value(), overflow_);
+    sunGlow_ = hud::foldGlow(hud::sunShadows(look_));
+    cometGlow_ = hud::foldGlow(hud::cometShadows(look_));
     Q_EMIT lookChanged();
+}
+
+QVector4D BrightnessIndicatorModel::radiiOf(const hud::GlowSlots& s)
+{
+    return QVector4D(float(s.radii[0]), float(s.radii[1]), float(s.radii[2]), float(s.radii[3]));
+}
+
+QVector4D BrightnessIndicatorModel::strengthsOf(const hud::GlowSlots& s)
+{
+    return QVector4D(float(s.strengths[0]), float(s.strengths[1]), float(s.strengths[2]), float(s.strengths[3]));
 }
 
 QString BrightnessIndicatorModel::labelText() const
 {
-    return hud::percentText(value_).value_or(QString());
+    return hud::percentText(value()).value_or(QString());
 }
 
 double BrightnessIndicatorModel::labelWidth() const
 {
-    return hud::brightnessLabelWidth(rowWidth_, value_);
+    return hud::brightnessLabelWidth(rowWidth_, value());
 }
 
 double BrightnessIndicatorModel::cometWidth() const
 {
-    return std::isfinite(rowWidth_) ? std::max(0.0, rowWidth_ * hud::heldLevel(value_)) : 0.0;
+    return std::isfinite(rowWidth_) ? std::max(0.0, rowWidth_ * hud::heldLevel(value())) : 0.0;
 }
 
 QEasingCurve BrightnessIndicatorModel::valueEasing() const
 {
-    QEasingCurve curve;
-    curve.setCustomType(&valueProgress);
-    return curve;
+    return hud::valueEasing();
 }
 
 int BrightnessIndicatorModel::valueDuration() const
 {
-    return int(std::lround(kValueSpring.settlingDuration() * 1000.0));
+    return hud::valueDuration();
 }
 
 QEasingCurve BrightnessIndicatorModel::sunEasing() const

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "hud/indicator_presses.h"
 #include "hud/indicator_rules.h"
-#include "platform/scheduler.h"
 
 #include <QColor>
 #include <QEasingCurve>
@@ -11,7 +11,6 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
-#include <algorithm>
 
 namespace tarvik {
 
@@ -48,11 +47,11 @@ class BrightnessIndicatorModel : public QObject {
     Q_PROPERTY(double cometBlur READ cometBlur NOTIFY lookChanged)
     Q_PROPERTY(QColor stop0 READ stop0 NOTIFY lookChanged)
     Q_PROPERTY(QColor stop1 READ stop1 NOTIFY lookChanged)
-    // The glows as the glow shader draws them: four shadows each, radii in points and
-    // strengths, folding the sun's and the comet's eight shadows by radius.
-    Q_PROPERTY(QVector4D sunGlowRadii READ sunGlowRadii CONSTANT)
+    // The glows as the glow shader draws them: the eight shadows of the sun and of the
+    // comet, each folded into four radius slots.
+    Q_PROPERTY(QVector4D sunGlowRadii READ sunGlowRadii NOTIFY lookChanged)
     Q_PROPERTY(QVector4D sunGlowStrengths READ sunGlowStrengths NOTIFY lookChanged)
-    Q_PROPERTY(QVector4D cometGlowRadii READ cometGlowRadii CONSTANT)
+    Q_PROPERTY(QVector4D cometGlowRadii READ cometGlowRadii NOTIFY lookChanged)
     Q_PROPERTY(QVector4D cometGlowStrengths READ cometGlowStrengths NOTIFY lookChanged)
 public:
     static constexpr double kOverflowReset = 0.35;
@@ -67,7 +66,7 @@ public:
     double rowWidth() const { return rowWidth_; }
     void setRowWidth(double width);
 
-    double value() const { return value_; }
+    double value() const { return presses_.value(); }
     double overflowAmount() const { return overflow_; }
     bool sunAppeared() const { return sunAppeared_; }
     QString labelText() const;
@@ -94,18 +93,10 @@ public:
     double cometBlur() const { return look_.cometBlur; }
     QColor stop0() const { return look_.stop0; }
     QColor stop1() const { return look_.stop1; }
-    static QVector4D sunGlowRadii() { return {2, 7, 20, 32}; }
-    QVector4D sunGlowStrengths() const
-    {
-        return QVector4D(float(look_.glowA), float(look_.glowA), float(std::max(look_.glowB, look_.glowC)),
-                         float(std::max(look_.glowA, look_.glowB)));
-    }
-    static QVector4D cometGlowRadii() { return {2, 12, 24, 32}; }
-    QVector4D cometGlowStrengths() const
-    {
-        return QVector4D(float(look_.cometOpacity), float(look_.cometOpacity), float(look_.cometGlow3),
-                         float(std::max(look_.cometOpacity, look_.cometGlow2)));
-    }
+    QVector4D sunGlowRadii() const { return radiiOf(sunGlow_); }
+    QVector4D sunGlowStrengths() const { return strengthsOf(sunGlow_); }
+    QVector4D cometGlowRadii() const { return radiiOf(cometGlow_); }
+    QVector4D cometGlowStrengths() const { return strengthsOf(cometGlow_); }
 
     // The value spring (response 0.5 s, critically damped) for QML animations.
     Q_INVOKABLE QEasingCurve valueEasing() const;
@@ -120,17 +111,20 @@ Q_SIGNALS:
     void sunAppearedChanged();
 
 private:
+    void apply(const hud::IndicatorPresses::Press& press);
     void relook();
+    static QVector4D radiiOf(const hud::GlowSlots& glow);
+    static QVector4D strengthsOf(const hud::GlowSlots& glow);
 
     Scheduler& scheduler_;
     QVariant indicator_;
-    QString id_;
-    double value_ = 0.0;
     double rowWidth_ = 0.0;
     double overflow_ = 0.0;
     bool sunAppeared_ = false;
     hud::BrightnessLook look_;
-    Debouncer overflowReset_;
+    hud::GlowSlots sunGlow_;
+    hud::GlowSlots cometGlow_;
+    hud::IndicatorPresses presses_;
 };
 
 } // namespace tarvik

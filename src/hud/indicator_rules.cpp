@@ -176,4 +176,30 @@ double brightnessLabelWidth(double rowWidth, double value)
     return std::min(std::max(rowWidth * heldLevel(value) + 16.0, 52.0), rowWidth);
 }
 
+std::array<GlowShadow, 8> sunShadows(const BrightnessLook& l)
+{
+    return {{{l.glowB, 48}, {l.glowA, 32}, {l.glowB, 24}, {l.glowC, 16},
+             {l.glowC, 8}, {l.glowA, 6}, {l.glowA, 3}, {l.glowA, 1}}};
+}
+
+std::array<GlowShadow, 8> cometShadows(const BrightnessLook& l)
+{
+    const double o1 = l.cometOpacity, o2 = l.cometGlow2, o3 = l.cometGlow3;
+    return {{{o2, 56}, {o1, 56}, {o2, 32}, {o3, 24}, {o3, 16}, {o1, 12}, {o1, 4}, {o1, 1}}};
+}
+
+GlowSlots foldGlow(std::array<GlowShadow, 8> shadows)
+{
+    std::stable_sort(shadows.begin(), shadows.end(),
+                     [](const GlowShadow& a, const GlowShadow& b) { return a.radius < b.radius; });
+    GlowSlots folded;
+    for (std::size_t k = 0; k < 4; ++k) {
+        const GlowShadow& nearer = shadows[2 * k];
+        const GlowShadow& farther = shadows[2 * k + 1];
+        folded.radii[k] = nearer.radius;
+        folded.strengths[k] = std::clamp(nearer.strength + farther.strength, 0.0, 1.0);
+    }
+    return folded;
+}
+
 } // namespace tarvik::hud

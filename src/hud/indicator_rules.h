@@ -4,6 +4,7 @@
 #include <QPointF>
 #include <QString>
 
+#include <array>
 #include <optional>
 
 namespace tarvik::hud {
@@ -80,5 +81,24 @@ struct BrightnessLook {
 
 BrightnessLook brightnessLook(double brightness, double overflowAmount);
 double brightnessLabelWidth(double rowWidth, double value);
+
+// One drop shadow of a glyph: opacity of the glow colour, radius in points.
+struct GlowShadow {
+    double strength = 0;
+    double radius = 0;
+};
+// A glyph's glow as the glow shader draws it: four slots, smallest radius first.
+struct GlowSlots {
+    std::array<double, 4> radii{};
+    std::array<double, 4> strengths{};
+};
+// The eight shadows of the sun and of the comet, innermost first.
+std::array<GlowShadow, 8> sunShadows(const BrightnessLook& look);
+std::array<GlowShadow, 8> cometShadows(const BrightnessLook& look);
+// Eight shadows folded into four slots: neighbours by radius pair up, each pair drawn at
+// the smaller radius with the two strengths added (held at 1). Shadows of one colour
+// stacked at nearby radii deepen the same halo, so the pair keeps its strength where
+// the glyph's light is, at half the shader's cost.
+GlowSlots foldGlow(std::array<GlowShadow, 8> shadows);
 
 } // namespace tarvik::hud

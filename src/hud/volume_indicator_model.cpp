@@ -1,30 +1,16 @@
 #include "volume_indicator_model.h"
 
 #include "hud/bar_stepper.h"
-#include "hud/indicator_input.h"
 #include "hud/indicator_rules.h"
 #include "platform/services.h"
-#include "ui-kit/motion/spring.h"
-
-#include <cmath>
 
 namespace tarvik {
-
-namespace {
-
-const Spring kValueSpring{0.5, 1.0};
-
-qreal valueProgress(qreal p)
-{
-    return kValueSpring.value(p * kValueSpring.settlingDuration());
-}
-
-} // namespace
 
 VolumeIndicatorModel::VolumeIndicatorModel(QObject* parent) : VolumeIndicatorModel(scheduler(), parent) {}
 
 VolumeIndicatorModel::VolumeIndicatorModel(Scheduler& scheduler, QObject* parent)
-    : QObject(parent), scheduler_(scheduler), overflowReset_(&scheduler)
+    : QObject(parent), scheduler_(scheduler),
+      presses_(scheduler, kOverflowReset, this, [this] { setOverflow(0.0); })
 {
 }
 
@@ -33,28 +19,24 @@ VolumeIndicatorModel::~VolumeIndicatorModel() = default;
 void VolumeIndicatorModel::setIndicator(const QVariant& indicator)
 {
     indicator_ = indicator;
-    const hud::IndicatorInput in = hud::IndicatorInput::from(indicator);
-    show(in.id, in.value);
+    apply(presses_.take(indicator));
 }
 
 void VolumeIndicatorModel::show(const QString& id, double value)
 {
-    const bool first = id_.isEmpty();
-    const bool newId = id != id_;
-    const bool sameText = QString::number(value) == QString::number(value_);
-    if (!newId && sameText)
+    apply(presses_.take(id, value));
+}
+
+void VolumeIndicatorModel::apply(const hud::IndicatorPresses::Press& press)
+{
+    if (!press.changed)
         return;
-    id_ = id;
-    value_ = value;
     Q_EMIT inputChanged();
-    if (first)
+    if (press.first)
         stepper_.reset(); // the first indicator's row starts filled
     relayout();
-    if (first || !newId)
-        return;
-    if (sameText)
+    if (press.overflowing)
         setOverflow(1.0);
-    overflowReset_.schedule(kOverflowReset, this, [this] { setOverflow(0.0); });
 }
 
 void VolumeIndicatorModel::setDisableColors(bool on)
@@ -77,7 +59,7 @@ void VolumeIndicatorModel::setRowWidth(double width)
 void VolumeIndicatorModel::relayout()
 {
     const int count = hud::barCount(rowWidth_);
-    const int target = hud::barTarget(count, value_);
+    const int target = hud::barTarget(count, value());
     if (!stepper_ || count != barCount_) {
         // A fresh row (or a new bar count) starts filled to its target.
         barCount_ = count;
@@ -137,22 +119,22 @@ QVariantList VolumeIndicatorModel::bandGlows() const
 
 int VolumeIndicatorModel::waveCount() const
 {
-    return hud::waveCount(value_);
+    return hud::waveCount(value());
 }
 
 QString VolumeIndicatorModel::speakerSymbol() const
 {
-    return hud::speakerSymbol(value_);
+    return hud::speakerSymbol(value());
 }
 
 QString VolumeIndicatorModel::labelText() const
 {
-    return hud::percentText(value_).value_or(QString());
+    return hud::percentText(value()).value_or(QString());
 }
 
 double VolumeIndicatorModel::labelWidth() const
 {
-    return hud::volumeLabelWidth(rowWidth_, value_);
+    return hud::volumeLabelWidth(rowWidth_, value());
 }
 
 void VolumeIndicatorModel::setOverflow(double amount)
@@ -165,14 +147,12 @@ void VolumeIndicatorModel::setOverflow(double amount)
 
 QEasingCurve VolumeIndicatorModel::valueEasing() const
 {
-    QEasingCurve curve;
-    curve.setCustomType(&valueProgress);
-    return curve;
+    return hud::valueEasing();
 }
 
 int VolumeIndicatorModel::valueDuration() const
 {
-    return int(std::lround(kValueSpring.settlingDuration() * 1000.0));
+    return hud::valueDuration();
 }
 
 } // namespace tarvik

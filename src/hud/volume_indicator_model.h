@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/scheduler.h"
+#include "hud/indicator_presses.h"
 
 #include <QEasingCurve>
 #include <QObject>
@@ -55,7 +55,7 @@ public:
     double rowWidth() const { return rowWidth_; }
     void setRowWidth(double width);
 
-    double value() const { return value_; }
+    double value() const { return presses_.value(); }
     int barCount() const { return barCount_; }
     int litIndex() const;
     QVariantList barColors() const;
@@ -81,19 +81,18 @@ Q_SIGNALS:
     void overflowAmountChanged();
 
 private:
+    void apply(const hud::IndicatorPresses::Press& press);
     void relayout();
     void setOverflow(double amount);
 
     Scheduler& scheduler_;
     QVariant indicator_;
-    QString id_;
-    double value_ = 0.0;
     bool disableColors_ = false;
     double rowWidth_ = 0.0;
     int barCount_ = 0;
     std::unique_ptr<BarStepper> stepper_;
     double overflow_ = 0.0;
-    Debouncer overflowReset_;
+    hud::IndicatorPresses presses_;
 };
 
 } // namespace tarvik

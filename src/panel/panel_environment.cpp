@@ -20,6 +20,7 @@
 #include "widgets/notes/expanded_note_manager.h"
 #include "widgets/todo-mirror-shortcuts/camera_manager.h"
 
+#include <QCoreApplication>
 #include <QMetaMethod>
 
 #include <type_traits>
@@ -56,6 +57,7 @@ Tray& defaultTray()
         context.fileWatch = Services::current().fileWatch;
         context.dataFolder = TrayContext::standardDataFolder();
         context.temporaryRoot = TrayContext::standardTemporaryRoot();
+        context.keyEvents = QCoreApplication::instance();
         static TrayLiveActivity activity(ActiveLiveActivitiesManager::shared());
         context.activity = &activity;
         return new Tray(std::move(context));

@@ -2,6 +2,7 @@
 
 #include "tray_file.h"
 #include "tray_items_model.h"
+#include "tray_keyboard.h"
 #include "tray_rules.h"
 #include "tray_storage.h"
 #include "thumbnail.h"
@@ -67,6 +68,7 @@ Tray::Tray(TrayContext context, QObject* parent)
     : QObject(parent),
       ctx_(std::move(context)),
       model_(std::make_unique<TrayItemsModel>()),
+      keyboard_(std::make_unique<TrayKeyboard>(*this, ctx_.keyEvents)),
       ioPool_(serialPool("Tray.copy")),
       scanPool_(serialPool("Tray.scan")),
       thumbnailPool_(serialPool("Tray.thumbnail"))
@@ -286,6 +288,8 @@ void Tray::setFiles(std::vector<TrayFile*> next)
     if (lastSelectedIndex_ && *lastSelectedIndex_ >= count)
         lastSelectedIndex_.reset();
     if (!files_.empty() && !isMonitoring_) {
+        keyboard_->startFlagsChangedMonitor();
+        keyboard_->startKeyDownMonitor();
         startFolderMonitor();
         setMonitoring(true);
     } else if (files_.empty() && isMonitoring_) {
@@ -373,7 +377,7 @@ void Tray::applyAdd(std::vector<TrayCopyResult> copied)
     else if (status_ == Status::failed && !saveError_)
         setStatus(Status::ready, {});
     if (added > 0)
-        setFiles(std::move(next));
+        withAnimation(filesSpring(), [&] { setFiles(std::move(next)); });
     Q_EMIT addFinished(added, int(errors.size()));
 }
 
@@ -402,7 +406,7 @@ void Tray::remove(TrayFile* file)
         for (TrayFile* f : selectedFiles_)
             selected = selected || f->isSameFile(*file);
     if (file && !selected) {
-        removeFile(file);
+        withAnimation(filesSpring(), [&] { removeFile(file); });
         if (files_.empty())
             cleanUpTemporaryFiles();
         return;
@@ -506,8 +510,19 @@ void Tray::startFolderMonitor()
     syncWatches();
 }
 
+AnimationSpec Tray::filesSpring()
+{
+    return AnimationSpec::of(kTrayFilesSpring);
+}
+
+void Tray::withAnimation(const AnimationSpec& animation, const std::function<void()>& changes)
+{
+    model_->withAnimation(animation, changes);
+}
+
 void Tray::stopMonitors()
 {
+    keyboard_->stopMonitors();
     if (ctx_.fileWatch)
         for (auto& [folder, handle] : watches_)
             ctx_.fileWatch->unwatch(handle);

@@ -3,6 +3,7 @@
 #include "platform/file_ops.h"
 #include "platform/file_watch.h"
 #include "platform/scheduler.h"
+#include "ui-kit/motion/animation_spec.h"
 
 #include <QAbstractItemModel>
 #include <QList>
@@ -11,6 +12,7 @@
 #include <QUrl>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -22,6 +24,7 @@ namespace tarvik {
 
 class TrayFile;
 class TrayItemsModel;
+class TrayKeyboard;
 class TrayStateWriter;
 struct TrayItem;
 struct TrayLoadResult;
@@ -41,6 +44,8 @@ struct TrayContext {
     FileOps* fileOps = nullptr;
     FileWatch* fileWatch = nullptr;
     TrayActivity* activity = nullptr;
+    // Whose key events the tray's local key monitors see: the application. None: no monitors.
+    QObject* keyEvents = nullptr;
     // Holds "TrayFiles" and "tray_state.json"; none when there is no writable data folder.
     std::optional<std::filesystem::path> dataFolder;
     // The private per-user folder of temporary drop files.
@@ -84,6 +89,11 @@ public:
     // save. Items not yet owned are adopted; items that leave are released.
     void setFiles(std::vector<TrayFile*> files);
 
+    // The spring files arrive and leave in.
+    static AnimationSpec filesSpring();
+    // Makes `changes` inside `animation`: the items' rows report it to the views.
+    void withAnimation(const AnimationSpec& animation, const std::function<void()>& changes);
+
     // Copies the files into the tray folder; the call's files appear together, in order,
     // as one stack when there are two or more.
     void addFiles(const std::vector<std::filesystem::path>& sources);
@@ -104,6 +114,8 @@ public:
     QString editingName() const { return editingName_; }
     void setEditing(TrayFile* file, const QString& newName);
     void endEditing();
+
+    TrayKeyboard& keyboard() const { return *keyboard_; }
 
     void startFolderMonitor();
     void stopMonitors();
@@ -141,6 +153,7 @@ private:
     TrayContext ctx_;
     std::unique_ptr<TrayItemsModel> model_;
     std::unique_ptr<TrayStateWriter> writer_;
+    std::unique_ptr<TrayKeyboard> keyboard_;
     std::unique_ptr<QThreadPool> ioPool_;
     std::unique_ptr<QThreadPool> scanPool_;
     std::unique_ptr<QThreadPool> thumbnailPool_;

@@ -5,7 +5,18 @@
 
 #include <QSet>
 
+#include <cmath>
+
 namespace tarvik {
+
+namespace {
+
+qreal filesProgress(qreal p)
+{
+    return p >= 1 ? 1 : kTrayFilesSpring.value(p * kTrayFilesSpring.settlingDuration());
+}
+
+} // namespace
 
 std::vector<TrayItem> TrayItemsModel::derive(const std::vector<TrayFile*>& files, const std::vector<TrayItem>* known)
 {
@@ -45,6 +56,8 @@ std::vector<TrayItem> TrayItemsModel::derive(const std::vector<TrayFile*>& files
 
 void TrayItemsModel::update(const std::vector<TrayFile*>& files, bool relabel)
 {
+    if (animation_.noteChange())
+        Q_EMIT lastAnimationChanged();
     // Files added at the end in new stacks only add rows at the end: no pass over the rest.
     if (!relabel && files.size() > files_.size() && std::equal(files_.begin(), files_.end(), files.begin())) {
         const std::vector<TrayFile*> tail(files.begin() + std::ptrdiff_t(files_.size()), files.end());
@@ -120,6 +133,18 @@ void TrayItemsModel::update(const std::vector<TrayFile*>& files, bool relabel)
         row += end - i;
         i = end;
     }
+}
+
+QEasingCurve TrayItemsModel::filesEasing() const
+{
+    QEasingCurve curve;
+    curve.setCustomType(&filesProgress);
+    return curve;
+}
+
+int TrayItemsModel::filesDuration() const
+{
+    return int(std::lround(kTrayFilesSpring.settlingDuration() * 1000.0));
 }
 
 int TrayItemsModel::rowCount(const QModelIndex& parent) const

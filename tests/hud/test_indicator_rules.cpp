@@ -260,6 +260,33 @@ private Q_SLOTS:
         QCOMPARE(l.effect, effect);
     }
 
+    // The sun's and the comet's eight shadows in four slots: neighbours by radius pair up
+    // at the smaller radius, strengths added and held at 1.
+    void glowFold_data()
+    {
+        QTest::addColumn<double>("b");
+        QTest::addColumn<QList<double>>("sun");
+        QTest::addColumn<QList<double>>("comet");
+        QTest::newRow("dark") << 0.0 << QList<double>{0, 0, 0, 0} << QList<double>{0.5, 0.5, 0.5, 0.5};
+        QTest::newRow("half") << 0.5 << QList<double>{1, 0.8, 0.55, 0.75} << QList<double>{1, 1, 0.8, 1};
+        QTest::newRow("full") << 1.0 << QList<double>{1, 1, 1, 1} << QList<double>{1, 1, 1, 1};
+    }
+    void glowFold()
+    {
+        QFETCH(double, b);
+        QFETCH(QList<double>, sun);
+        QFETCH(QList<double>, comet);
+        const BrightnessLook l = brightnessLook(b, 0);
+        const GlowSlots s = foldGlow(sunShadows(l));
+        const GlowSlots c = foldGlow(cometShadows(l));
+        QCOMPARE(s.radii, (std::array<double, 4>{1, 6, 16, 32}));
+        QCOMPARE(c.radii, (std::array<double, 4>{1, 12, 24, 56}));
+        for (int k = 0; k < 4; ++k) {
+            QVERIFY2(qAbs(s.strengths[k] - sun[k]) < 1e-9, qPrintable(QString::number(k)));
+            QVERIFY2(qAbs(c.strengths[k] - comet[k]) < 1e-9, qPrintable(QString::number(k)));
+        }
+    }
+
     void brightnessLabelColoursAtZero()
     {
         const BrightnessLook l = brightnessLook(0, 0);

@@ -30,6 +30,21 @@ QVariant indicator(const QString& id, const QString& kind, double value)
     return QVariant::fromValue(TestIndicator{id, kind, value});
 }
 
+// An indicator view made from `source`, showing `first`.
+struct ViewStage {
+    tarvik::testing::TestServices services;
+    QQmlEngine engine;
+    QQmlComponent component{&engine};
+    std::unique_ptr<QObject> view;
+
+    ViewStage(const QByteArray& source, const QVariant& first)
+    {
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        component.setData(source, QUrl());
+        view.reset(component.createWithInitialProperties({{"indicator", first}}));
+    }
+};
+
 } // namespace
 
 // The indicator view's wiring: within a kind a new indicator feeds the same content, whose
@@ -40,15 +55,11 @@ class TestIndicatorView : public QObject {
 private Q_SLOTS:
     void kindSwitchStartsFresh()
     {
-        tarvik::testing::TestServices services;
-        QQmlEngine engine;
-        engine.addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(&engine);
-        component.setData("import Tarvik.Hud\nIndicatorView { notchWidth: 184; disableColors: true }", QUrl());
-        std::unique_ptr<QObject> view(
-            component.createWithInitialProperties({{"indicator", indicator("a", "volume", 1.0)}}));
-        QVERIFY2(view, qPrintable(component.errorString()));
-        QCOMPARE(qobject_cast<QQuickItem*>(view.get())->width(), 270.0);
+        ViewStage stage("import Tarvik.Hud\nIndicatorView { notchWidth: 184; disableColors: true }",
+                        indicator("a", "volume", 1.0));
+        QVERIFY2(stage.view, qPrintable(stage.component.errorString()));
+        QObject* view = stage.view.get();
+        QCOMPARE(qobject_cast<QQuickItem*>(view)->width(), 270.0);
         auto model = [&](const char* name) -> QObject* {
             // A replaced content may wait for deletion; the shown one has a parent item.
             for (auto* item : view->findChildren<QQuickItem*>(QString::fromLatin1(name)))
@@ -77,6 +88,27 @@ private Q_SLOTS:
         QVERIFY(!model("brightnessIndicator"));
         QVERIFY(model("volumeIndicator"));
         QCOMPARE(model("volumeIndicator")->property("overflowAmount").toDouble(), 0.0);
+    }
+
+    // Silencing swaps the speaker by replacement: the old symbol leaves while the new one
+    // shows, and only the new one remains.
+    void speakerSwapsByReplacement()
+    {
+        ViewStage stage("import Tarvik.Hud\nIndicatorView { notchWidth: 184 }", indicator("a", "volume", 0.5));
+        QVERIFY2(stage.view, qPrintable(stage.component.errorString()));
+        QObject* view = stage.view.get();
+        auto* speaker = view->findChild<QQuickItem*>(QStringLiteral("speaker"));
+        QVERIFY(speaker);
+        auto* shown = speaker->findChild<QQuickItem*>(QStringLiteral("shownSymbol"));
+        QVERIFY(shown->property("source").toString().endsWith(QLatin1String("/speaker.fill.svg")));
+        QCOMPARE(speaker->property("leavingSymbol").toString(), QString());
+
+        view->setProperty("indicator", indicator("b", "volume", 0.0));
+        QVERIFY(shown->property("source").toString().endsWith(QLatin1String("/speaker.slash.fill.svg")));
+        QCOMPARE(speaker->property("leavingSymbol").toString(), QStringLiteral("speaker.fill"));
+        QTRY_COMPARE(speaker->property("leavingSymbol").toString(), QString());
+        QCOMPARE(shown->scale(), 1.0);
+        QCOMPARE(shown->opacity(), 1.0);
     }
 };
 

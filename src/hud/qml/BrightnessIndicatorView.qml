@@ -21,7 +21,7 @@ Item {
     HudGlyph {
         id: sun
         objectName: "sun"
-        readonly property real glowMargin: 32
+        readonly property real glowMargin: Math.ceil(vm.sunGlowRadii.w)
         x: 10 - glowMargin
         y: 16 - glowMargin + (vm.sunAppeared ? 6 : 0)
         width: 25 + 2 * glowMargin
@@ -71,6 +71,9 @@ Item {
                 font.weight: Font.DemiBold
                 layer.enabled: true
                 layer.effect: ShaderEffect {
+                    objectName: "brightnessLabelEffect"
+                    readonly property size size: Qt.size(width, height)
+                    property real blur: vm.labelBlur
                     property point center: vm.labelCenter
                     property color outer: vm.c3
                     property color middle: vm.c2
@@ -83,7 +86,7 @@ Item {
         HudGlyph {
             id: comet
             objectName: "comet"
-            readonly property real glowMargin: 32
+            readonly property real glowMargin: Math.ceil(vm.cometGlowRadii.w)
             x: -glowMargin
             y: labelFrame.height + 4 - glowMargin
             width: vm.cometWidth + 2 * glowMargin

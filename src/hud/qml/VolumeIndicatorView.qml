@@ -27,13 +27,11 @@ Item {
         y: 18
         height: 22
         spacing: -1
-        Image {
+        SymbolReplace {
             objectName: "speaker"
             width: 25
             height: 22
-            fillMode: Image.PreserveAspectFit
-            sourceSize: Qt.size(40, 40)
-            source: "qrc:/tarvik/symbols/" + vm.speakerSymbol + ".svg"
+            symbol: vm.speakerSymbol
         }
         Row {
             objectName: "waves"

@@ -1,7 +1,8 @@
 #version 440
 // The brightness label's colour: an elliptical gradient over the label's box, `outer` at
 // the ellipse that fits the box (radius fraction 1) through `middle` to `inner` from a
-// third of it inwards, centred at `center` (unit point), laid on the text's coverage.
+// third of it inwards, centred at `center` (unit point), laid on the text's coverage,
+// softened by `blur` (points) as overflowing presses pile up.
 layout(location = 0) in vec2 qt_TexCoord0;
 layout(location = 0) out vec4 fragColor;
 layout(std140, binding = 0) uniform buf {
@@ -11,6 +12,8 @@ layout(std140, binding = 0) uniform buf {
     vec4 outer;
     vec4 middle;
     vec4 inner;
+    vec2 size;   // of the item, points
+    float blur;  // points
 };
 layout(binding = 1) uniform sampler2D source;
 
@@ -19,5 +22,13 @@ void main()
     float r = length((qt_TexCoord0 - center) * 2.0);
     float t = clamp((1.0 - r) / (1.0 - 0.33), 0.0, 1.0);
     vec4 c = t < 0.5 ? mix(outer, middle, t * 2.0) : mix(middle, inner, t * 2.0 - 1.0);
-    fragColor = vec4(c.rgb * c.a, c.a) * texture(source, qt_TexCoord0).a * qt_Opacity;
+    float coverage = texture(source, qt_TexCoord0).a;
+    if (blur > 0.0) {
+        vec2 d = vec2(blur) / size;
+        coverage = 0.2 * (coverage + texture(source, qt_TexCoord0 + vec2(d.x, 0.0)).a
+                          + texture(source, qt_TexCoord0 - vec2(d.x, 0.0)).a
+                          + texture(source, qt_TexCoord0 + vec2(0.0, d.y)).a
+                          + texture(source, qt_TexCoord0 - vec2(0.0, d.y)).a);
+    }
+    fragColor = vec4(c.rgb * c.a, c.a) * coverage * qt_Opacity;
 }
