@@ -99,8 +99,8 @@ private Q_SLOTS:
         QFETCH(QString, expected);
         const QDateTime now(QDate(2026, 3, 28), QTime(10, 0));
         QList<CalendarEvent> list;
-        for (const QString& spec : events) {
-            const QStringList f = spec.split(' ');
+        for (const QString& row : events) {
+            const QStringList f = row.split(' ');
             CalendarEvent e;
             e.title = f[0];
             e.start = f.value(3) == "bad" ? QDateTime() : now.addSecs(f[1].toLongLong() * 60);

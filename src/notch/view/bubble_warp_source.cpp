@@ -97,8 +97,8 @@ Driven BubbleWarpSource::presented() const
 
 void BubbleWarpSource::followState()
 {
-    const AnimationSpec& spec = state_ ? state_->lastAnimation() : AnimationSpec{};
-    follow(spec.animated ? std::optional<Spring>(spec.spring) : std::nullopt);
+    const AnimationSpec& last = state_ ? state_->lastAnimation() : AnimationSpec{};
+    follow(last.animated ? std::optional<Spring>(last.spring) : std::nullopt);
 }
 
 void BubbleWarpSource::followModel()

@@ -23,9 +23,9 @@ namespace tarvik {
 
 namespace {
 
-std::optional<Spring> springOf(const AnimationSpec& spec)
+std::optional<Spring> springOf(const AnimationSpec& animation)
 {
-    return spec.animated ? std::optional<Spring>(spec.spring) : std::nullopt;
+    return animation.animated ? std::optional<Spring>(animation.spring) : std::nullopt;
 }
 
 double clamp01(double v)
