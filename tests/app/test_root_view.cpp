@@ -105,12 +105,13 @@ void RootViewTest::notchViewShowsThePanelState()
     QCOMPARE(notch->y(), 0.0);
     QVERIFY(!root->findChild<QQuickItem*>(QStringLiteral("indicatorView")));
 
-    // Open pages take their page's size with the content padding around it: the empty
-    // Nook row is 260 wide, the tray 11 cells; both as tall as the Nook's two rows.
+    // Open pages take their page's size with the content padding around it: the default
+    // Nook row (media, Shortcuts, mirror) is 12 cells wide, the tray (11 cells) as wide as
+    // that row; both as tall as the Nook's two rows.
     state.setMode(Mode::nook);
-    QCOMPARE(sizeOf(notch), QSizeF(260 + 2 * 48, 155 + 48 + 1));
+    QCOMPARE(sizeOf(notch), QSizeF(600 + 2 * 48, 155 + 48 + 1));
     state.setMode(Mode::tray);
-    QCOMPARE(sizeOf(notch), QSizeF(550 + 2 * 48, 155 + 48 + 1));
+    QCOMPARE(sizeOf(notch), QSizeF(600 + 2 * 48, 155 + 48 + 1));
     state.setMode(Mode::closed);
     QCOMPARE(sizeOf(notch), QSizeF(200, 31));
 
@@ -142,7 +143,7 @@ void RootViewTest::notchViewShowsThePanelState()
     NookSettings nook = nookSettingsKey().read(store());
     nook.size = NookGrid::Size::cells(12, 3);
     QVERIFY(nookSettingsKey().write(nook, store()));
-    QTRY_COMPARE(sizeOf(notch), QSizeF(260 + 2 * 48, 30 + 150 + 25 + 48 + 1));
+    QTRY_COMPARE(sizeOf(notch), QSizeF(600 + 2 * 48, 30 + 150 + 25 + 48 + 1));
     QVERIFY(sameView);
     QCOMPARE(qvariant_cast<QObject*>(notchView->property("viewModel")), logic.viewModel());
 

@@ -140,7 +140,9 @@ NotchViewInputs NotchViewController::gather() const
     in.nookEnabled = nook.enabled;
     in.nookRows = nook.size.height.value;
     in.widgetsPadding = nook.widgetsPadding;
-    in.enabledWidgetCells = env.nookWidgetsWidth().value;
+    // Summed here rather than read from the notch content's entry: this panel's environment
+    // is its parent and never holds that entry.
+    in.enabledWidgetCells = env.widgetSizes().totalWidth(nook.enabledWidgets);
     in.enabledWidgetCount = int(nook.enabledWidgets.size());
     const auto media = std::find(nook.enabledWidgets.begin(), nook.enabledWidgets.end(), NookWidget::media);
     if (media != nook.enabledWidgets.end()) {

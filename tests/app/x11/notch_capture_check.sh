@@ -13,7 +13,7 @@ work=$(mktemp -d); trap '[ -n "${KEEP:-}" ] && cp -r "$work" "$KEEP"; rm -rf "$w
 cat > "$work/session.sh" <<'SESSION'
 set -euo pipefail
 bin=$1 comp=$2 out=$3
-region=640x260+436+0
+region=900x260+306+0
 differs() { { compare -metric AE -fuzz 10% "$1" "$2" null: 2>&1 || true; } | awk '{print int($1)}'; }
 shot() { import -window root -crop "$region" +repage "$1"; }
 # Captures into $1 until two in a row agree and `$2 $1` holds, for at most 20 s.
@@ -34,7 +34,7 @@ cm=""; if [ "$comp" = yes ]; then xcompmgr >/dev/null 2>&1 & cm=$!; fi
 QT_QPA_PLATFORM=xcb "$bin" >"$out/stderr.log" 2>&1 & pid=$!
 trap 'kill $pid 2>/dev/null || true; [ -n "$cm" ] && kill $cm 2>/dev/null || true' EXIT
 # Ready once the handle is drawn with the desktop beside it; only then does the pointer move.
-ready() { [ "$(convert "$1" -format '%[hex:p{5,5}] %[hex:p{320,3}]' info:)" = "3366AA 000000" ]; }
+ready() { [ "$(convert "$1" -format '%[hex:p{5,5}] %[hex:p{450,3}]' info:)" = "3366AA 000000" ]; }
 settle "$out/closed.png" ready
 xdotool mousemove 756 900
 settle "$out/closed.png" ready

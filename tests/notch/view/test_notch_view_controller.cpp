@@ -94,12 +94,18 @@ private Q_SLOTS:
 
         p.state.setMode(NotchMode::nook);
         QVERIFY(p.model.openHoverRect());
-        // The empty Nook row: 260 by 32 + 100 + 25, with 48 around it.
-        QCOMPARE(p.model.openHoverRect()->rect, QRectF(756 - 178, 0, 356, 157 + 48 + 1));
+        // The default row (media, Shortcuts, mirror: 12 cells) by 32 + 100 + 25, with 48 around it.
+        QCOMPARE(p.model.openHoverRect()->rect, QRectF(756 - 348, 0, 696, 157 + 48 + 1));
         QCOMPARE(p.model.openHoverRect()->topBarInset, 24.0);
         QCOMPARE(p.state.openGlassScreenRect(), std::optional<QRectF>(p.model.openHoverRect()->rect));
         QVERIFY(!p.model.closedHoverRect());
         QVERIFY(!p.model.closedPassthroughAllowed());
+
+        // An empty row is 260 wide.
+        NookSettings nook = p.env.nookSettings();
+        nook.enabledWidgets.clear();
+        p.env.setNookSettings(nook);
+        QCOMPARE(p.model.openHoverRect()->rect, QRectF(756 - 178, 0, 356, 157 + 48 + 1));
 
         p.state.setMode(NotchMode::closed);
         QVERIFY(!p.model.openHoverRect());
@@ -215,11 +221,11 @@ private Q_SLOTS:
         QCOMPARE(p.pumps, 1);
         p.frame();
         const double midWidth = p.controller->bodyWidth();
-        QVERIFY(midWidth > closedWidth && midWidth < 356);
+        QVERIFY(midWidth > closedWidth && midWidth < 696);
         for (int i = 0; i < 600 && p.pumps; ++i)
             p.frame();
         QCOMPARE(p.pumps, 0);
-        QCOMPARE(p.controller->bodyWidth(), 356.0);
+        QCOMPARE(p.controller->bodyWidth(), 696.0);
 
         p.state.setMode(NotchMode::closed);
         QCOMPARE(p.pumps, 0);
