@@ -261,8 +261,15 @@ private Q_SLOTS:
     {
         // Hover looks stay out of the pictures compared: the pointer rests on the notch's top.
         QVERIFY(restPointer());
+        // Measured once the opening has settled: two pictures in a row find the same tile.
         std::optional<QRect> tile;
-        QTRY_VERIFY_WITH_TIMEOUT((tile = mirrorTile(screenTop())), 10000);
+        const auto settled = [&] {
+            const auto before = mirrorTile(screenTop());
+            QTest::qWait(200);
+            tile = mirrorTile(screenTop());
+            return before && tile && *before == *tile;
+        };
+        QVERIFY(QTest::qWaitFor(settled, 10000));
         QVERIFY(!log_.contains("No camera is connected."));
         QVERIFY(clickAt(tile->center()));
         // The start was tried and answered; the tile then shows its placeholder again.
