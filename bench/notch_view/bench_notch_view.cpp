@@ -5,6 +5,8 @@
 #include "notch/view/bubble_warp_source.h"
 #include "notch/view/notch_composition.h"
 #include "notch/view/notch_metrics.h"
+#include "notch/view/notch_shape_presenter.h"
+#include "notch/view/notch_shape_view.h"
 #include "notch/view/notch_view_controller.h"
 #include "notch/view/notch_view_helpers.h"
 #include "panel/panel_environment.h"
@@ -127,6 +129,41 @@ void BM_WarpFollow(benchmark::State& state)
         benchmark::DoNotOptimize(follow.currentTransform());
 }
 BENCHMARK(BM_WarpFollow);
+
+// One frame of the drawn outline while the bead blooms: the presented values move, the
+// view resizes, reports the pose and builds the path it fills.
+void BM_ShapeViewFrame(benchmark::State& state)
+{
+    Panel p;
+    NotchShapeView view;
+    view.setViewModel(&p.model);
+    view.setPresenter(p.controller->shape());
+    p.model.setIsScrubActive(true);
+    double e = 0;
+    for (auto _ : state) {
+        e = e > 1 ? 0 : e + 0.01;
+        p.model.setScrubExpansion(e); // the controller's recompute, measured alone above
+        view.setSize(QSizeF(view.implicitWidth(), view.implicitHeight()));
+        benchmark::DoNotOptimize(view.path());
+    }
+}
+BENCHMARK(BM_ShapeViewFrame);
+
+// The same frame at a pose already drawn once.
+void BM_ShapeViewFrameAtRest(benchmark::State& state)
+{
+    Panel p;
+    p.model.setHovering(true);
+    NotchShapeView view;
+    view.setViewModel(&p.model);
+    view.setPresenter(p.controller->shape());
+    view.setSize(QSizeF(view.implicitWidth(), view.implicitHeight()));
+    for (auto _ : state) {
+        Q_EMIT p.controller->shape()->presentedChanged();
+        benchmark::DoNotOptimize(view.path());
+    }
+}
+BENCHMARK(BM_ShapeViewFrameAtRest);
 
 } // namespace
 

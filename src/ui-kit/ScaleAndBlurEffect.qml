@@ -1,5 +1,6 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
+import Tarvik.UiKit
 import Tarvik.UiKit.Motion
 
 // Content that comes and goes by growing from three quarters of its size about `anchor`,
@@ -28,24 +29,26 @@ Item {
 
     // A spring may overshoot past 1.
     readonly property real shown: Math.max(0, Math.min(progress, 1.2))
+    readonly property var present: ViewKit.scaleAndBlurLook(true, blur)
+    readonly property var absent: ViewKit.scaleAndBlurLook(false, blur)
 
-    z: !isActive || shown < 1 ? -1 : 0
+    z: !isActive || shown < 1 ? absent.z : present.z
     visible: shown > 0
 
     Item {
         id: holder
         anchors.fill: parent
-        opacity: Math.min(root.shown, 1)
+        opacity: root.absent.opacity + (root.present.opacity - root.absent.opacity) * Math.min(root.shown, 1)
         transform: Scale {
             origin.x: holder.width * root.anchor.x
             origin.y: holder.height * root.anchor.y
-            xScale: 0.75 + 0.25 * root.shown
+            xScale: root.absent.scale + (root.present.scale - root.absent.scale) * root.shown
             yScale: xScale
         }
         // Drawn through a layer only while blurred: nothing extra at rest.
         layer.enabled: root.shown < 0.999 && root.blur > 0
         layer.effect: FastBlur {
-            radius: root.blur * Math.max(0, 1 - root.shown)
+            radius: root.absent.blur * Math.max(0, 1 - root.shown)
             transparentBorder: true
         }
     }

@@ -1,8 +1,10 @@
 #include "view_kit.h"
 
+#include "ui-kit/bend.h"
 #include "ui-kit/number_field.h"
 #include "ui-kit/view_kit_rules.h"
 
+#include <QMatrix4x4>
 #include <QSizeF>
 
 namespace tarvik {
@@ -24,6 +26,21 @@ double ViewKit::batteryRockAngle(double t) const
 double ViewKit::circleSymbolOpacity(bool fade, bool hovering) const
 {
     return view_kit::circleSymbolOpacity(fade, hovering);
+}
+
+QVariantMap ViewKit::scaleAndBlurLook(bool isActive, double blur) const
+{
+    const ScaleAndBlurLook l = tarvik::scaleAndBlurLook(isActive, blur);
+    return {{"scale", l.scale}, {"opacity", l.opacity}, {"blur", l.blur}, {"z", l.z}};
+}
+
+QVariantList ViewKit::bendStrips(double width, double height, int slices, double depth) const
+{
+    QVariantList out;
+    for (const BendStrip& s : tarvik::bendStrips(width, height, slices, depth))
+        out.append(QVariantMap{{"x", s.clip.x()}, {"width", s.clip.width()},
+                               {"matrix", QVariant::fromValue(QMatrix4x4(s.transform))}});
+    return out;
 }
 
 bool ViewKit::circleButtonSpins(bool spinsOnPress, bool reduceMotion) const

@@ -21,6 +21,10 @@ public:
     Q_INVOKABLE double batteryRockAngle(double t) const;
     Q_INVOKABLE double circleSymbolOpacity(bool fade, bool hovering) const;
     Q_INVOKABLE bool circleButtonSpins(bool spinsOnPress, bool reduceMotion) const;
+    // {scale, opacity, blur, z} of the scale-and-blur transition's two ends.
+    Q_INVOKABLE QVariantMap scaleAndBlurLook(bool isActive, double blur) const;
+    // Per strip: {x, width, matrix} with matrix a 4x4 for a Matrix4x4 transform.
+    Q_INVOKABLE QVariantList bendStrips(double width, double height, int slices, double depth) const;
     // null: the standard handling takes the event.
     Q_INVOKABLE QVariant wheelScrollX(double x0, double viewWidth, double documentWidth, double dx, double dy) const;
     Q_INVOKABLE QString withoutWhitespace(const QString& text) const;

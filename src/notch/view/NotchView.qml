@@ -80,10 +80,31 @@ Item {
                     onHeightChanged: reportFrame()
                     onXChanged: reportFrame()
 
-                    // The notch's background and clip.
-                    NotchShapeItem {
-                        anchors.fill: parent
+                    // Hits follow the classic outline, never the glass one.
+                    containmentMask: NotchShapeMask {
+                        target: notch
                         notchSize: content.c ? content.c.notchSize : Qt.size(0, 0)
+                        widthFineTuning: content.c !== null && content.c.shape.widthFineTuning
+                    }
+
+                    // The notch's drawn background, blooming with the bead. It shows at once
+                    // and goes 0.6 s after the notch has nothing left to show.
+                    NotchShapeView {
+                        id: outline
+                        objectName: "notchOutline"
+                        anchors.top: parent.top
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: implicitWidth
+                        height: implicitHeight
+                        presenter: content.c ? content.c.shape : null
+                        viewModel: root.viewModel
+                        opacity: content.c !== null && content.c.shape.renderVisible ? 1 : 0
+                        Behavior on opacity {
+                            SequentialAnimation {
+                                PauseAnimation { duration: content.c !== null && content.c.shape.renderVisible ? 0 : 600 }
+                                NumberAnimation { duration: 1 }
+                            }
+                        }
                     }
 
                     // Beside the closed notch, in the wings its metrics leave for them.

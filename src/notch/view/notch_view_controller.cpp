@@ -7,6 +7,8 @@
 #include "notch/view/bubble_warp_source.h"
 #include "notch/view/notch_animations.h"
 #include "notch/view/notch_reveal.h"
+#include "notch/view/notch_shape_modifier.h"
+#include "notch/view/notch_shape_presenter.h"
 #include "panel/panel_environment.h"
 #include "panel/tarvik_state.h"
 #include "platform/scheduler.h"
@@ -65,11 +67,9 @@ NotchViewController::NotchViewController(NotchViewModel& model, TarvikState& sta
         },
         this);
     connect(animator_.get(), &PanelAnimator::advanced, this, &NotchViewController::presentedChanged);
-    // The pointer model measures the closed outline at the pose shown now.
-    connect(warpSource_, &BubbleWarpSource::presentedChanged, this, [this] {
-        if (model_ && appeared_)
-            model_->setPresentedPose(warpSource_->presentedPose());
-    });
+    // The drawn outline tells the pointer model the pose it shows.
+    shape_ = new NotchShapePresenter(*animator_, this);
+    lastMode_ = state.mode();
     for (auto signal : {&CoverFlight::closedChanged, &CoverFlight::openChanged, &CoverFlight::openLiveChanged,
                         &CoverFlight::closedLiveChanged})
         connect(coverFlight_, signal, this, [this] { recompute(); });
@@ -93,13 +93,31 @@ void NotchViewController::connectInputs()
                         &NotchViewModel::editPullArmedChanged, &NotchViewModel::isScrubSettlingChanged,
                         &NotchViewModel::tabSwipeChanged, &NotchViewModel::notchStateChanged,
                         &NotchViewModel::scaleDownChanged, &NotchViewModel::animatingBackChanged,
-                        &NotchViewModel::showIntroChanged})
+                        &NotchViewModel::showIntroChanged, &NotchViewModel::glassWarmChanged,
+                        &NotchViewModel::scrubWarpChanged})
         connect(m, signal, this, fromModel);
     for (auto signal : {&TarvikState::modeChanged, &TarvikState::indicatorChanged, &TarvikState::_quickPeekChanged,
                         &TarvikState::isEditingChanged, &TarvikState::editSessionChanged,
                         &TarvikState::tabSwapDirChanged, &TarvikState::pointerOverLeftWingChanged,
                         &TarvikState::hiddenChanged})
         connect(s, signal, this, fromState);
+    connect(s, &TarvikState::modeChanged, this, [this] {
+        if (!state_)
+            return;
+        shape_->setMaskEpoch(maskEpochAfter(shape_->maskEpoch(), lastMode_, state_->mode()));
+        lastMode_ = state_->mode();
+    });
+    connect(s, &TarvikState::earlyFileDragBeginCountChanged, this, [this] {
+        if (state_ && earlyDragBeginEnters(state_->mode()) && c_.earlyDragEntered)
+            c_.earlyDragEntered();
+    });
+    connect(s, &TarvikState::earlyFileDragEndCountChanged, this, [this] {
+        if (!state_)
+            return;
+        const auto close = earlyDragEndFinishes(state_->mode(), !c_.trayEmpty || c_.trayEmpty());
+        if (close && c_.earlyDragFinished)
+            c_.earlyDragFinished(*close);
+    });
     PanelEnvironment* e = env_;
     for (auto signal : {&PanelEnvironment::generalSettingsChanged, &PanelEnvironment::traySettingsChanged,
                         &PanelEnvironment::notchSizeChanged, &PanelEnvironment::screenSizeChanged})
@@ -187,6 +205,9 @@ NotchViewInputs NotchViewController::gather() const
     in.scaleDown = m.scaleDown();
     in.tabSwipe = m.tabSwipe();
     in.panPadding = panPadding(m.panRawPadding());
+    in.showIntro = m.showIntro();
+    in.glassWarm = m.glassWarm();
+    in.scrubWarp = m.scrubWarp();
     return in.sanitized();
 }
 
@@ -223,6 +244,7 @@ void NotchViewController::recompute(const std::optional<Spring>& animation)
     warpSource_->setNotchSize(metrics.notchSize);
     warpSource_->setTranslucent(next.glass());
     present(spring);
+    presentShape(spring);
     if (changed)
         Q_EMIT compositionChanged();
     report();
@@ -247,6 +269,7 @@ void NotchViewController::present(const std::optional<Spring>& animation)
     if (in.mode == NotchMode::closed && !m.scrubFrame)
         padding += in.panPadding;
     QSizeF body(frame.width() + padding.left() + padding.right(), frame.height() + padding.top() + padding.bottom());
+    shapeGeometry_ = disableTarvik(in) ? QSizeF(body.width(), 0) : body;
     if (bead_)
         body = body.expandedTo(bead_->size);
     if (disableTarvik(in))
@@ -289,6 +312,34 @@ void NotchViewController::present(const std::optional<Spring>& animation)
         for (int i = heroP; i < channelCount; ++i)
             animator_->set(channels_[i], 0, std::nullopt);
     }
+}
+
+void NotchViewController::presentShape(const std::optional<Spring>& animation)
+{
+    const NotchViewInputs& in = inputs_;
+    const NotchMetrics& m = metrics_;
+    NotchShapeInputs s;
+    // The panel content's size before the closed bead grows it: the bloom grows it here.
+    s.geometry = shapeGeometry_;
+    s.notchSize = m.notchSize;
+    s.glass = in.glass();
+    s.closed = in.mode == NotchMode::closed;
+    s.indicatorShown = in.indicatorShown;
+    s.showIntro = in.showIntro;
+    s.introPose = warpSource_->introPose ? warpSource_->introPose() : 1.0;
+    s.introKey = c_.introPending && c_.introPending();
+    s.hovering = in.hovering;
+    s.pressing = in.pressing;
+    s.glassWarm = in.glassWarm;
+    s.hasQuickPeeks = in.quickPeeksShowing();
+    s.hasClosedContent = hasClosedContent(in);
+    s.isHeightFineTuning = in.notchState == NotchState::fineTuningHeight;
+    s.fineTuning = in.fineTuning();
+    s.scrubExpansion = in.scrubExpansion;
+    s.scrubWarp = in.scrubWarp;
+    s.scaleDown = in.scaleDown;
+    s.settingsTransparentHandle = in.general.transparentHandle;
+    shape_->update(s, isRenderVisible(in), in.notchState == NotchState::fineTuningWidth, animation);
 }
 
 std::optional<QRectF> NotchViewController::heroTarget(QRectF* from, double* progress) const
@@ -439,7 +490,6 @@ void NotchViewController::appear()
     if (model_) {
         model_->setClosedHoverRect(std::nullopt);
         model_->setOpenHoverRect(std::nullopt);
-        model_->setPresentedPose(warpSource_->presentedPose());
     }
     report();
 }

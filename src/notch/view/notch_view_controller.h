@@ -22,6 +22,7 @@
 namespace tarvik {
 
 class BubbleWarpSource;
+class NotchShapePresenter;
 class NotchViewModel;
 class PanelEnvironment;
 class Scheduler;
@@ -36,6 +37,7 @@ class NotchViewController : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("made with its panel")
     Q_MOC_INCLUDE("notch/view/bubble_warp_source.h")
+    Q_MOC_INCLUDE("notch/view/notch_shape_presenter.h")
 
     // ---- what is shown ----
     Q_PROPERTY(int branch READ branch NOTIFY compositionChanged) // a ContentBranch
@@ -86,6 +88,7 @@ class NotchViewController : public QObject {
 
     Q_PROPERTY(tarvik::BubbleWarpSource* warpSource READ warpSource CONSTANT)
     Q_PROPERTY(tarvik::CoverFlight* coverFlight READ coverFlight CONSTANT)
+    Q_PROPERTY(tarvik::NotchShapePresenter* shape READ shape CONSTANT)
     // The item the panel is drawn in; its window gives the frames.
     Q_PROPERTY(QQuickItem* view READ view WRITE setView NOTIFY viewChanged)
 
@@ -100,6 +103,12 @@ public:
         std::function<bool()> mediaActivityActive;
         std::function<bool()> trackIsPlaceholder;      // none: nothing plays
         std::function<qint64(NookWidget)> widgetCells; // a widget's width in grid cells
+        std::function<bool()> introPending;            // the "intro" key; none: false
+        // An early file drag began over the closed notch; none: nothing listens.
+        std::function<void()> earlyDragEntered;
+        // An early file drag ended while dragging: `finishDragging(close)`.
+        std::function<void(bool close)> earlyDragFinished;
+        std::function<bool()> trayEmpty;               // none: empty
         // The panel's frames; none: its window's, once it has one.
         PanelAnimator::MakePump makePump;
     };
@@ -185,6 +194,7 @@ public:
 
     BubbleWarpSource* warpSource() const { return warpSource_; }
     CoverFlight* coverFlight() const { return coverFlight_; }
+    NotchShapePresenter* shape() const { return shape_; }
     QQuickItem* view() const { return view_; }
     void setView(QQuickItem* view);
 
@@ -202,6 +212,7 @@ private:
     void present(const std::optional<Spring>& animation);
     void report();
     void connectInputs();
+    void presentShape(const std::optional<Spring>& animation);
     double presented(Channel c) const;
     // Where the cover flies to now; none: no hero.
     std::optional<QRectF> heroTarget(QRectF* from, double* progress) const;
@@ -215,6 +226,9 @@ private:
     std::unique_ptr<PanelAnimator> animator_;
     BubbleWarpSource* warpSource_;
     CoverFlight* coverFlight_;
+    NotchShapePresenter* shape_;
+    NotchMode lastMode_ = NotchMode::closed;
+    QSizeF shapeGeometry_;
     PanelAnimator::Id channels_[channelCount] = {};
 
     NotchViewInputs inputs_;

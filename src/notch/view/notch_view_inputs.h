@@ -75,6 +75,9 @@ struct NotchViewInputs {
     double scrubLateral = 0.0;
     double scaleDown = 0.0;
     double tabSwipe = 0.0;
+    bool showIntro = false;
+    bool glassWarm = false;
+    BubbleWarp scrubWarp;
     QMarginsF panPadding; // resolved; left = leading, right = trailing
 
     bool hasNotch() const { return rawNotchSize.height() != 0; }

@@ -2,6 +2,8 @@
 // pointer model and the screen's state, the closed bead's hit path and its key, the click
 // that opens the Nook and the press rule, and frames only while something moves.
 #include "notch/interaction/notch_view_model.h"
+#include "notch/view/notch_shape_presenter.h"
+#include "notch/view/notch_shape_view.h"
 #include "notch/view/notch_view_controller.h"
 #include "panel/panel_environment.h"
 #include "panel/tarvik_state.h"
@@ -44,6 +46,9 @@ class NotchViewControllerTest : public QObject {
             NotchViewController::Collaborators c;
             c.scheduler = &services.scheduler;
             c.screenFrame = screen;
+            c.earlyDragEntered = [this] { ++dragsEntered; };
+            c.earlyDragFinished = [this](bool close) { dragsFinished.append(close); };
+            c.trayEmpty = [this] { return trayEmpty; };
             c.makePump = [this](FramePump::Tick tick) {
                 auto pump = std::make_unique<CountedPump>(pumps, std::move(tick));
                 current = pump.get();
@@ -78,6 +83,9 @@ class NotchViewControllerTest : public QObject {
         PanelEnvironment env;
         int pumps = 0;
         FramePump* current = nullptr;
+        int dragsEntered = 0;
+        QList<bool> dragsFinished;
+        bool trayEmpty = true;
         std::unique_ptr<NotchViewController> controller;
     };
 
@@ -183,6 +191,75 @@ private Q_SLOTS:
         p.env.setNookSettings(nook);
         p.controller->openNookDirectly();
         QCOMPARE(p.state.mode(), NotchMode::closed);
+    }
+
+    void maskEpochOnPageSwitchesOnly()
+    {
+        Panel p;
+        NotchShapePresenter& shape = *p.controller->shape();
+        p.state.setMode(NotchMode::nook);
+        QCOMPARE(shape.maskEpoch(), 0);
+        p.state.setMode(NotchMode::tray);
+        p.state.setMode(NotchMode::nook);
+        QCOMPARE(shape.maskEpoch(), 2);
+        p.state.setMode(NotchMode::dragging);
+        p.state.setMode(NotchMode::tray);
+        p.state.setMode(NotchMode::closed);
+        QCOMPARE(shape.maskEpoch(), 2);
+    }
+
+    void earlyDragsByMode()
+    {
+        Panel p;
+        p.state.setEarlyFileDragBeginCount(1);
+        QCOMPARE(p.dragsEntered, 1);
+        p.state.setEarlyFileDragEndCount(1); // closed: not dragging
+        QVERIFY(p.dragsFinished.isEmpty());
+        p.state.setMode(NotchMode::nook);
+        p.state.setEarlyFileDragBeginCount(2); // a page is open
+        QCOMPARE(p.dragsEntered, 1);
+        p.state.setMode(NotchMode::dragging);
+        p.state.setEarlyFileDragEndCount(2);
+        p.trayEmpty = false;
+        p.state.setEarlyFileDragEndCount(3);
+        QCOMPARE(p.dragsFinished, (QList<bool>{true, false}));
+    }
+
+    // Only the drawn outline tells the model its pose, and only when it changes.
+    void poseReportFromTheDrawnOutline()
+    {
+        Panel p;
+        NotchShapeView mask;
+        mask.setIsMask(true);
+        mask.setViewModel(&p.model);
+        mask.setPresenter(p.controller->shape());
+        p.model.setHovering(true);
+        QVERIFY(!p.model.presentedPose());
+
+        NotchShapeView drawn;
+        drawn.setViewModel(&p.model);
+        drawn.setPresenter(p.controller->shape());
+        QCOMPARE(p.model.presentedPose(), std::optional<double>(0.45));
+        QVERIFY(drawn.implicitWidth() > p.controller->shape()->layout().base.width());
+
+        // An equal pose is not told again: the model's own value stands.
+        p.model.setPresentedPose(0.3);
+        p.controller->recompute();
+        QCOMPARE(p.model.presentedPose(), std::optional<double>(0.3));
+        p.model.setHovering(false);
+        QCOMPARE(p.model.presentedPose(), std::optional<double>(0.0));
+    }
+
+    void renderVisibility()
+    {
+        Panel p;
+        NotchShapePresenter& shape = *p.controller->shape();
+        QVERIFY(!shape.renderVisible());
+        p.model.setHovering(true);
+        QVERIFY(shape.renderVisible());
+        p.model.setHovering(false);
+        p.model.setAnimatingBack(true);
+        QVERIFY(shape.renderVisible());
     }
 
     void pressRule()

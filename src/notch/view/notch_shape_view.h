@@ -1,0 +1,80 @@
+#pragma once
+
+#include <QPointer>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+class QPainterPath;
+
+namespace tarvik {
+
+class NotchShapePresenter;
+class NotchViewModel;
+
+// The notch's outline at the presented pose, sized by the bloom and filled black: the glass
+// footprint or the classic notch. The drawn background (not a mask) tells the pointer
+// model the pose it shows, each time that pose changes.
+class NotchShapeView : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_MOC_INCLUDE("notch/view/notch_shape_presenter.h")
+    Q_MOC_INCLUDE("notch/interaction/notch_view_model.h")
+    Q_PROPERTY(tarvik::NotchShapePresenter* presenter READ presenter WRITE setPresenter NOTIFY presenterChanged)
+    Q_PROPERTY(tarvik::NotchViewModel* viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
+    Q_PROPERTY(bool isMask READ isMask WRITE setIsMask NOTIFY isMaskChanged)
+public:
+    explicit NotchShapeView(QQuickItem* parent = nullptr);
+
+    NotchShapePresenter* presenter() const { return presenter_; }
+    void setPresenter(NotchShapePresenter* presenter);
+    NotchViewModel* viewModel() const { return model_; }
+    void setViewModel(NotchViewModel* model);
+    bool isMask() const { return isMask_; }
+    void setIsMask(bool mask);
+
+    // The outline in the item's own coordinates.
+    QPainterPath path() const;
+    void paint(QPainter* painter) override;
+
+Q_SIGNALS:
+    void presenterChanged();
+    void viewModelChanged();
+    void isMaskChanged();
+
+private:
+    void follow();
+
+    QPointer<NotchShapePresenter> presenter_;
+    QPointer<NotchViewModel> model_;
+    bool isMask_ = false;
+    std::optional<double> reported_;
+    QMetaObject::Connection links_[2];
+};
+
+// The content's hit shape: the classic notch outline over the item it masks, whatever
+// the look, so hits never follow the glass outline.
+class NotchShapeMask : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QQuickItem* target READ target WRITE setTarget NOTIFY targetChanged)
+    Q_PROPERTY(QSizeF notchSize MEMBER notchSize_ NOTIFY shapeChanged)
+    Q_PROPERTY(bool widthFineTuning MEMBER widthFineTuning_ NOTIFY shapeChanged)
+public:
+    using QObject::QObject;
+    QQuickItem* target() const { return target_; }
+    void setTarget(QQuickItem* item);
+    Q_INVOKABLE bool contains(const QPointF& point) const;
+
+Q_SIGNALS:
+    void targetChanged();
+    void shapeChanged();
+
+private:
+    QPointer<QQuickItem> target_;
+    QSizeF notchSize_;
+    bool widthFineTuning_ = false;
+};
+
+} // namespace tarvik
