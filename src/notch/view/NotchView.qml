@@ -218,8 +218,12 @@ Item {
                                     objectName: "classicTopBar"
                                     visible: content.c !== null && !content.c.glass
                                     width: parent.width
-                                    barHeight: content.c ? Math.max(content.c.notchSize.height, 32) : 32
+                                    controller: content.c
                                     panGestureCounter: root.viewModel ? root.viewModel.panGestureCounter : 0
+                                    panPadding: root.viewModel ? root.viewModel.panPadding : undefined
+                                    horizontalPanPadding: root.viewModel ? root.viewModel.horizontalPanPadding
+                                                                         : undefined
+                                    isDisabledDueToFullscreen: content.c !== null && content.c.fullscreenDisabled
                                     scaleX: content.c ? content.c.scaleX : 1
                                     scaleY: content.c ? content.c.scaleY : 1
                                     isHidden: content.tarvik ? content.tarvik.hidden : false
@@ -336,8 +340,11 @@ Item {
                     x: notch.x + (content.c ? content.c.topBarSidePadding : 0)
                     y: 1
                     width: Math.max(0, notch.width - 2 * (content.c ? content.c.topBarSidePadding : 0))
-                    barHeight: content.c ? Math.max(content.c.notchSize.height, 32) : 32
+                    controller: content.c
                     panGestureCounter: root.viewModel ? root.viewModel.panGestureCounter : 0
+                    panPadding: root.viewModel ? root.viewModel.panPadding : undefined
+                    horizontalPanPadding: root.viewModel ? root.viewModel.horizontalPanPadding : undefined
+                    isDisabledDueToFullscreen: content.c !== null && content.c.fullscreenDisabled
                     isHidden: content.tarvik ? content.tarvik.hidden : false
                     isScrubbing: content.c ? content.c.topBarScrubbing : false
                     reveal: content.c ? content.c.topBarReveal : 1

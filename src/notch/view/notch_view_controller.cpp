@@ -232,12 +232,15 @@ void NotchViewController::recompute(const std::optional<Spring>& animation)
     disabled_ = disabled;
     handleKey_ = handleKey;
 
+    const bool shownInputsChanged = next.reduceMotion != inputs_.reduceMotion
+        || next.mediaWidgetIndex.has_value() != inputs_.mediaWidgetIndex.has_value()
+        || hiddenForFullscreen(next) != hiddenForFullscreen(inputs_);
     inputs_ = next;
     metrics_ = metrics;
     QRectF heroFrom;
     double heroProgress = 0;
     const std::optional<QRectF> heroTo = heroTarget(&heroFrom, &heroProgress);
-    const bool changed = !(composition == composition_) || bead != bead_ || heroTo.has_value() != heroTo_.has_value();
+    const bool changed = shownInputsChanged || !(composition == composition_) || bead != bead_ || heroTo.has_value() != heroTo_.has_value();
     composition_ = composition;
     bead_ = bead;
     heroTo_ = heroTo;

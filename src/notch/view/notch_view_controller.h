@@ -62,6 +62,9 @@ class NotchViewController : public QObject {
     Q_PROPERTY(QSizeF trayFrame READ trayFrame NOTIFY compositionChanged)
     Q_PROPERTY(QSizeF bead READ bead NOTIFY compositionChanged) // empty: no bead
     Q_PROPERTY(bool heroVisible READ heroVisible NOTIFY compositionChanged)
+    Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY compositionChanged)
+    Q_PROPERTY(bool nookHasMediaWidget READ nookHasMediaWidget NOTIFY compositionChanged)
+    Q_PROPERTY(bool fullscreenDisabled READ fullscreenDisabled NOTIFY compositionChanged)
 
     // ---- presented values (they move with the animation of each change) ----
     Q_PROPERTY(double bodyWidth READ bodyWidth NOTIFY presentedChanged)
@@ -169,6 +172,9 @@ public:
     QSizeF trayFrame() const { return composition_.trayFrame; }
     QSizeF bead() const { return bead_ ? bead_->size : QSizeF(); }
     bool heroVisible() const { return heroTo_.has_value(); }
+    bool reduceMotion() const { return inputs_.reduceMotion; }
+    bool nookHasMediaWidget() const { return inputs_.mediaWidgetIndex.has_value(); }
+    bool fullscreenDisabled() const { return hiddenForFullscreen(inputs_); }
     QRectF heroFrame() const;
     double heroRadius() const;
     double heroBlur() const;

@@ -1,5 +1,6 @@
 #include "notch/view/top_bar_rules.h"
 
+#include "panel/tarvik_state.h"
 #include "ui-kit/motion/springs.h"
 
 #include <algorithm>
@@ -205,10 +206,13 @@ AnimationSpec TopBarRules::tabAnimation(bool reduceMotion, bool glass) const
 {
     return top_bar::tabAnimation(reduceMotion, glass);
 }
-double TopBarRules::arrowStretch(bool isLeft, const QMarginsF& horizontalPanPadding, double panPaddingBottom,
+double TopBarRules::arrowStretch(bool isLeft, const QVariant& horizontalPanPadding, const QVariant& panPadding,
                                  bool controlMedia) const
 {
-    return top_bar::arrowStretch(isLeft, horizontalPanPadding, panPaddingBottom, controlMedia);
+    const auto margins = [](const QVariant& v) {
+        return v.metaType() == QMetaType::fromType<QMarginsF>() ? v.value<QMarginsF>() : QMarginsF();
+    };
+    return top_bar::arrowStretch(isLeft, margins(horizontalPanPadding), margins(panPadding).bottom(), controlMedia);
 }
 QVariantMap TopBarRules::arrowLook(double x, bool animating, bool right) const
 {
@@ -226,6 +230,15 @@ bool TopBarRules::arrowFires(bool right, int from, int to) const
 double TopBarRules::arrowFireDuration() const
 {
     return top_bar::kArrowFireSpring.settlingDuration();
+}
+
+void TopBarRules::tapTab(QObject* tarvik, int page, bool reduceMotion, bool glass) const
+{
+    auto* state = qobject_cast<TarvikState*>(tarvik);
+    const NotchMode to = modeOf(page);
+    if (!state || state->mode() == to || (to != NotchMode::nook && to != NotchMode::tray))
+        return;
+    state->swapTab(to, top_bar::tabAnimation(reduceMotion, glass));
 }
 
 } // namespace tarvik

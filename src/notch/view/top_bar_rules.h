@@ -88,12 +88,15 @@ public:
     Q_INVOKABLE bool tabTakesHits(int page, bool isEditing) const;
     Q_INVOKABLE bool tabBounces(bool becameActive, bool reduceMotion) const;
     Q_INVOKABLE tarvik::AnimationSpec tabAnimation(bool reduceMotion, bool glass) const;
-    Q_INVOKABLE double arrowStretch(bool isLeft, const QMarginsF& horizontalPanPadding, double panPaddingBottom,
+    // The paddings as the pointer model gives them (QMarginsF); anything else reads as none.
+    Q_INVOKABLE double arrowStretch(bool isLeft, const QVariant& horizontalPanPadding, const QVariant& panPadding,
                                     bool controlMedia) const;
     Q_INVOKABLE QVariantMap arrowLook(double x, bool animating, bool right) const;
     Q_INVOKABLE bool arrowPointsRight(bool right, bool inverted) const;
     Q_INVOKABLE bool arrowFires(bool right, int from, int to) const;
     Q_INVOKABLE double arrowFireDuration() const;
+    // A click on the tab of `page` swaps to it with the tabs' spring; its page on screen: nothing.
+    Q_INVOKABLE void tapTab(QObject* tarvik, int page, bool reduceMotion, bool glass) const;
 };
 
 } // namespace tarvik

@@ -1,0 +1,88 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Tarvik.Panel
+import Tarvik.UiKit
+import Tarvik.NotchView
+
+// One side of the top bar: the tabs on the left and the mini player with the settings
+// button on the right while the notch is open or being revealed, faded and sharpened in
+// by the reveal.
+Item {
+    id: root
+
+    property bool isLeft: true
+    property real scaleX: 1
+    property real scaleY: 1
+    property bool isScreenInFullscreen: false
+    property bool revealing: false
+    property real reveal: 1
+    property NotchViewController controller: null
+
+    readonly property PanelEnvironment env: Env.environment
+    readonly property var tarvik: env ? env.tarvik : null
+    readonly property int mode: tarvik ? tarvik.mode : 0
+    readonly property int content: TopBarRules.sideContent(mode, revealing) // 0 empty, 1 open, 2 activity
+    readonly property real nookCells: env ? env.nookWidgetsWidth : 0
+    readonly property real trayCells: env ? env.traySettings.size.width.value : 0
+    readonly property bool collapsed: TopBarRules.collapsed(mode, nookCells, trayCells)
+    readonly property bool glass: env ? env.generalSettings.transluscent === true : true
+
+    enabled: TopBarRules.sideTakesHits(env ? env.liveActivitiesSettings.interactive === true : true, mode)
+    transform: Scale {
+        origin.x: root.isLeft ? root.width : 0
+        xScale: root.scaleX
+        yScale: root.scaleY
+    }
+
+    Item {
+        id: open
+        anchors.fill: parent
+        visible: root.content === 1
+        opacity: root.reveal
+        layer.enabled: root.reveal < 0.999
+        layer.effect: FastBlur {
+            radius: (1 - root.reveal) * 10
+            transparentBorder: true
+        }
+
+        TopBarTabsView {
+            visible: root.isLeft
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            width: root.collapsed ? 88 : implicitWidth
+            collapsed: root.collapsed
+            reduceMotion: root.controller ? root.controller.reduceMotion : false
+        }
+
+        Row {
+            visible: !root.isLeft
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            spacing: 2
+
+            Loader {
+                anchors.verticalCenter: parent.verticalCenter
+                active: !root.isLeft && TopBarRules.showsMiniPlayer(root.tarvik ? root.tarvik.isEditing : false,
+                                                                    root.controller ? root.controller.nookHasMediaWidget
+                                                                                    : false,
+                                                                    root.mode, root.nookCells, root.trayCells)
+                source: "MiniPlayerView.qml"
+            }
+            CircleButton {
+                anchors.verticalCenter: parent.verticalCenter
+                iconName: "gearshape.fill"
+                iconSize: 13
+                fade: true
+                bgColor: Assets.selected
+                glass: root.glass
+                hitTop: 5
+                hitLeading: 1
+                hitBottom: 5
+                hitTrailing: 6
+                spinsOnPress: true
+                reduceMotion: root.controller ? root.controller.reduceMotion : false
+                onClicked: if (root.env) root.env.openSettings("")
+            }
+        }
+    }
+}
