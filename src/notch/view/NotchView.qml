@@ -176,8 +176,6 @@ Item {
 
                             HeightFineTuningView {
                                 visible: content.c !== null && content.c.heightGuide
-                                width: 40
-                                height: contentGroup.height
                                 x: -100
                                 fineTuningValue: content.env ? content.env.generalSettings.notchHeightFineTune : 0
                             }
@@ -308,17 +306,12 @@ Item {
                         visible: content.c !== null && content.c.lockBadge
                         anchors.right: parent.right
                         anchors.bottom: parent.bottom
-                        anchors.rightMargin: -12
-                        anchors.bottomMargin: -16
+                        anchors.rightMargin: -27
+                        anchors.bottomMargin: -31
                         opacity: content.c ? content.c.badgeFade : 0
                         scale: content.c ? content.c.badgeScale : 1
                         transformOrigin: Item.TopLeft
-                        locked: content.tarvik ? content.tarvik.locked : false
-                        typing: content.env ? content.env.isEditingText : false
-                        toggleLock: function() {
-                            if (content.tarvik)
-                                content.tarvik.locked = !content.tarvik.locked
-                        }
+                        badge: content.c ? content.c.badge : null
                     }
 
                     HoverHandler {

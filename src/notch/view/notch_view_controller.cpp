@@ -7,6 +7,7 @@
 #include "notch/view/bubble_warp_source.h"
 #include "notch/view/notch_animations.h"
 #include "notch/view/notch_reveal.h"
+#include "notch/view/lock_badge.h"
 #include "notch/view/notch_shape_modifier.h"
 #include "notch/view/notch_shape_presenter.h"
 #include "panel/panel_environment.h"
@@ -70,6 +71,7 @@ NotchViewController::NotchViewController(NotchViewModel& model, TarvikState& sta
     // The drawn outline tells the pointer model the pose it shows.
     shape_ = new NotchShapePresenter(*animator_, this);
     lastMode_ = state.mode();
+    makeBadge();
     for (auto signal : {&CoverFlight::closedChanged, &CoverFlight::openChanged, &CoverFlight::openLiveChanged,
                         &CoverFlight::closedLiveChanged})
         connect(coverFlight_, signal, this, [this] { recompute(); });
@@ -126,6 +128,32 @@ void NotchViewController::connectInputs()
             [this] { recompute(notchAnimation({false, false, true, false}, inputs_.glass())); });
     connect(e, &PanelEnvironment::widgetSettingsChanged, this,
             [this] { recompute(notchAnimation({false, false, false, true}, inputs_.glass())); });
+}
+
+void NotchViewController::makeBadge()
+{
+    LockBadge::Actions actions;
+    actions.resignFirstResponder = [this] {
+        if (env_)
+            env_->resignFirstResponder();
+    };
+    actions.toggleLock = [this] {
+        if (state_)
+            state_->setLocked(!state_->locked());
+    };
+    badge_ = new LockBadge(*c_.scheduler, std::move(actions), this);
+    const auto follow = [this] {
+        if (state_)
+            badge_->setLocked(state_->locked());
+        if (env_) {
+            badge_->setTyping(env_->isEditingText());
+            badge_->setGlass(env_->generalSettings().transluscent);
+        }
+    };
+    follow();
+    connect(state_, &TarvikState::lockedChanged, badge_, follow);
+    connect(env_, &PanelEnvironment::isEditingTextChanged, badge_, follow);
+    connect(env_, &PanelEnvironment::generalSettingsChanged, badge_, follow);
 }
 
 void NotchViewController::liveActivitiesChanged()
@@ -589,7 +617,7 @@ double NotchViewController::stackOffsetX() const { return presented(stackX); }
 double NotchViewController::stackSquash() const { return presented(squash); }
 double NotchViewController::swipeProgress() const { return clamp01(presented(swipe)); }
 double NotchViewController::trayOffsetY() const { return presented(trayY); }
-double NotchViewController::badgeFade() const { return clamp01(presented(badge)); }
+double NotchViewController::badgeFade() const { return clamp01(presented(badgeFade_)); }
 double NotchViewController::badgeScale() const { return std::max(kMinPanelScale, presented(badgeScale_)); }
 double NotchViewController::cornerRadius() const { return std::max(0.0, presented(radius)); }
 

@@ -23,6 +23,7 @@ namespace tarvik {
 
 class BubbleWarpSource;
 class NotchShapePresenter;
+class LockBadge;
 class NotchViewModel;
 class PanelEnvironment;
 class Scheduler;
@@ -38,6 +39,7 @@ class NotchViewController : public QObject {
     QML_UNCREATABLE("made with its panel")
     Q_MOC_INCLUDE("notch/view/bubble_warp_source.h")
     Q_MOC_INCLUDE("notch/view/notch_shape_presenter.h")
+    Q_MOC_INCLUDE("notch/view/lock_badge.h")
 
     // ---- what is shown ----
     Q_PROPERTY(int branch READ branch NOTIFY compositionChanged) // a ContentBranch
@@ -92,6 +94,7 @@ class NotchViewController : public QObject {
     Q_PROPERTY(tarvik::BubbleWarpSource* warpSource READ warpSource CONSTANT)
     Q_PROPERTY(tarvik::CoverFlight* coverFlight READ coverFlight CONSTANT)
     Q_PROPERTY(tarvik::NotchShapePresenter* shape READ shape CONSTANT)
+    Q_PROPERTY(tarvik::LockBadge* badge READ badge CONSTANT)
     // The item the panel is drawn in; its window gives the frames.
     Q_PROPERTY(QQuickItem* view READ view WRITE setView NOTIFY viewChanged)
 
@@ -201,6 +204,7 @@ public:
     BubbleWarpSource* warpSource() const { return warpSource_; }
     CoverFlight* coverFlight() const { return coverFlight_; }
     NotchShapePresenter* shape() const { return shape_; }
+    LockBadge* badge() const { return badge_; }
     QQuickItem* view() const { return view_; }
     void setView(QQuickItem* view);
 
@@ -211,7 +215,7 @@ Q_SIGNALS:
 
 private:
     enum Channel { bodyW, bodyH, contentW, contentH, contentY, offset, scaleX_, scaleY_, blur, nook, topBar,
-                   stackX, squash, swipe, trayY, badge, badgeScale_, radius, heroP, heroX, heroY, heroW, heroH,
+                   stackX, squash, swipe, trayY, badgeFade_, badgeScale_, radius, heroP, heroX, heroY, heroW, heroH,
                    channelCount };
 
     NotchViewInputs gather() const;
@@ -219,6 +223,7 @@ private:
     void report();
     void connectInputs();
     void presentShape(const std::optional<Spring>& animation);
+    void makeBadge();
     double presented(Channel c) const;
     // Where the cover flies to now; none: no hero.
     std::optional<QRectF> heroTarget(QRectF* from, double* progress) const;
@@ -233,6 +238,7 @@ private:
     BubbleWarpSource* warpSource_;
     CoverFlight* coverFlight_;
     NotchShapePresenter* shape_;
+    LockBadge* badge_;
     NotchMode lastMode_ = NotchMode::closed;
     QSizeF shapeGeometry_;
     PanelAnimator::Id channels_[channelCount] = {};
