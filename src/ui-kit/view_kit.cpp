@@ -1,10 +1,12 @@
 #include "view_kit.h"
 
 #include "ui-kit/bend.h"
+#include "ui-kit/wiggle.h"
 #include "ui-kit/number_field.h"
 #include "ui-kit/view_kit_rules.h"
 
 #include <QMatrix4x4>
+#include <QRandomGenerator>
 #include <QSizeF>
 
 namespace tarvik {
@@ -32,6 +34,12 @@ QVariantMap ViewKit::scaleAndBlurLook(bool isActive, double blur) const
 {
     const ScaleAndBlurLook l = tarvik::scaleAndBlurLook(isActive, blur);
     return {{"scale", l.scale}, {"opacity", l.opacity}, {"blur", l.blur}, {"z", l.z}};
+}
+
+QVariantMap ViewKit::wigglePeriods() const
+{
+    const WigglePeriods p = drawWigglePeriods(*QRandomGenerator::global());
+    return {{"rotation", p.rotation}, {"offset", p.offset}};
 }
 
 QVariantList ViewKit::bendStrips(double width, double height, int slices, double depth) const

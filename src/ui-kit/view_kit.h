@@ -23,6 +23,8 @@ public:
     Q_INVOKABLE bool circleButtonSpins(bool spinsOnPress, bool reduceMotion) const;
     // {scale, opacity, blur, z} of the scale-and-blur transition's two ends.
     Q_INVOKABLE QVariantMap scaleAndBlurLook(bool isActive, double blur) const;
+    // {rotation, offset}: the half periods in seconds of a new wiggling item.
+    Q_INVOKABLE QVariantMap wigglePeriods() const;
     // Per strip: {x, width, matrix} with matrix a 4x4 for a Matrix4x4 transform.
     Q_INVOKABLE QVariantList bendStrips(double width, double height, int slices, double depth) const;
     // null: the standard handling takes the event.

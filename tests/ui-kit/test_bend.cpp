@@ -1,5 +1,8 @@
-// The scale-and-blur transition's two ends and the bent strips.
+// The scale-and-blur transition's two ends, the bent strips and the wiggle's periods.
 #include "ui-kit/bend.h"
+#include "ui-kit/wiggle.h"
+
+#include <QRandomGenerator>
 
 #include <QTest>
 
@@ -62,6 +65,22 @@ private Q_SLOTS:
         // Left and right tilt opposite ways.
         QCOMPARE(down[0].angle, -down[3].angle);
         QVERIFY(down[0].angle > 0);
+    }
+
+    // Each item draws its own periods within the bounds; a seed gives the same ones again.
+    void wigglePeriods()
+    {
+        QRandomGenerator random(7);
+        const WigglePeriods a = drawWigglePeriods(random);
+        const WigglePeriods b = drawWigglePeriods(random);
+        QVERIFY(a.rotation != b.rotation);
+        for (int i = 0; i < 1000; ++i) {
+            const WigglePeriods p = drawWigglePeriods(random);
+            QVERIFY(p.rotation >= 0.115 && p.rotation <= 0.165);
+            QVERIFY(p.offset >= 0.155 && p.offset <= 0.205);
+        }
+        QRandomGenerator again(7);
+        QCOMPARE(drawWigglePeriods(again).rotation, a.rotation);
     }
 };
 

@@ -150,6 +150,42 @@ private Q_SLOTS:
         QCOMPARE(button->property("actions").toInt(), 2);
     }
 
+    // Held anywhere, the capsule stays small; one click runs the action once; a press
+    // dragged off and released springs back without it.
+    void capsulePressAndOneActionPerClick()
+    {
+        QVERIFY(load("AdaptiveGlassButton { objectName: 'button'; x: 20; y: 20; text: 'Reset'\n"
+                     "  property int actions: 0; onClicked: actions += 1 }"));
+        auto* button = find("button");
+        auto* window = qobject_cast<QWindow*>(root_.get());
+        const QPoint inside = button->mapToScene(QPointF(button->width() / 2, button->height() / 2)).toPoint();
+        QTest::mousePress(window, Qt::LeftButton, {}, inside);
+        QTRY_VERIFY(button->property("held").toBool());
+        QCOMPARE(button->property("actions").toInt(), 0);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, inside);
+        QCOMPARE(button->property("actions").toInt(), 1);
+        QVERIFY(!button->property("held").toBool());
+
+        QTest::mousePress(window, Qt::LeftButton, {}, inside);
+        QTest::mouseMove(window, QPoint(300, 150));
+        QVERIFY(button->property("held").toBool());
+        QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(300, 150));
+        QVERIFY(!button->property("held").toBool());
+        QCOMPARE(button->property("actions").toInt(), 1);
+        QTRY_COMPARE(button->scale(), 1.0);
+    }
+
+    void floatableButtonWidth()
+    {
+        QVERIFY(load("Row { FloatableGlassButton { objectName: 'free'; text: 'Add'; horizontalPadding: 10 }\n"
+                     "FloatableGlassButton { objectName: 'round'; text: '+'; horizontalPadding: 0; fixedWidth: 32 } }"));
+        auto* free = find("free");
+        auto* label = free->property("contentItem").value<QQuickItem*>();
+        QCOMPARE(free->width(), label->implicitWidth() + 20);
+        QCOMPARE(find("round")->width(), 32.0);
+        QCOMPARE(find("round")->height(), 32.0);
+    }
+
     void batteryLookChangesGoThroughTheScaleAndBlurEffect()
     {
         QVERIFY(load("BatteryIconView { objectName: 'battery'; width: 24; height: 30; percentage: 99 }"));
@@ -211,6 +247,8 @@ private Q_SLOTS:
         QTest::newRow("wallpaper") << QByteArray("ActualSizeCurrentWallpaperView { width: 100; height: 50 }");
         QTest::newRow("shapes") << QByteArray("Row { HorizontalCometShape { width: 100; height: 20 } RoundedTriangle { width: 20; height: 20 } SunShape { width: 30; height: 30 } }");
         QTest::newRow("wheel strip") << QByteArray("HScrollAllowingScrollWheelView { width: 100; height: 30; Rectangle { width: 500; height: 30 } }");
+        QTest::newRow("wiggle") << QByteArray("Wiggle { width: 20; height: 20; animating: true; Rectangle { width: 10; height: 10 } }");
+        QTest::newRow("bent strips") << QByteArray("Item { Rectangle { id: sheet; width: 100; height: 20 } BendedStrips { width: 100; height: 20; source: sheet; depth: 6; slices: 5 } }");
         QTest::newRow("signed slider") << QByteArray("SliderPlusNegative { rangeLower: -10; rangeUpper: 10 }");
     }
     void kitViewsLoad()
