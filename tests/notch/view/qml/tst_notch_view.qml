@@ -86,5 +86,30 @@ Item {
             verify(!shown(p.view, "standardContent"))
             compare(Fixture.openArea(p.model), undefined)
         }
+
+        // A tab swaps to its page; while widgets are edited the Tray tab takes no clicks.
+        function test_tabsSwapPages() {
+            const p = makePanel()
+            Fixture.setMode(p.env, "nook")
+            const bar = findChild(p.view, "glassTopBar")
+            verify(bar.visible, "the open glass notch shows its top bar")
+            const trayTab = findChild(bar, "trayTab")
+            const nookTab = findChild(bar, "nookTab")
+            compare(nookTab.opacity, 1)
+            compare(trayTab.opacity, 0.35)
+            mouseClick(trayTab)
+            // The swap is under way toward the Tray.
+            tryCompare(p.env.tarvik, "tabSwapDir", -1)
+            p.env.tarvik.isEditing = true
+            verify(!trayTab.enabled)
+            verify(nookTab.enabled)
+        }
+
+        // Hits on the closed notch follow the classic outline, not its bounding box.
+        function test_hitsFollowTheNotchShape() {
+            const p = makePanel()
+            verify(p.notch.contains(Qt.point(p.notch.width / 2, p.notch.height / 2)))
+            verify(!p.notch.contains(Qt.point(1, p.notch.height - 1)), "the rounded bottom corner is outside")
+        }
     }
 }
