@@ -108,10 +108,15 @@ bool NotchShapeMask::contains(const QPointF& point) const
 {
     if (!target_)
         return false;
+    const QRectF bounds(0, 0, target_->width(), target_->height());
+    // A screen without a notch shows a plain handle: the rounded outline would be sized
+    // for a notch of no height and miss most of it.
+    if (notchSize_.height() <= 0)
+        return bounds.contains(point);
     NotchShape shape;
     shape.notchSize = notchSize_;
     shape.isWidthFineTuning = widthFineTuning_;
-    return shape.path(QRectF(0, 0, target_->width(), target_->height())).contains(point);
+    return shape.path(bounds).contains(point);
 }
 
 } // namespace tarvik

@@ -225,6 +225,34 @@ private Q_SLOTS:
         QCOMPARE(p.dragsFinished, (QList<bool>{true, false}));
     }
 
+    // Hits follow the classic outline; without a notch the whole handle takes them.
+    void maskHits_data()
+    {
+        QTest::addColumn<QSizeF>("notch");
+        QTest::addColumn<QSizeF>("item");
+        QTest::addColumn<QPointF>("point");
+        QTest::addColumn<bool>("inside");
+        QTest::newRow("notch, middle") << QSizeF(185, 32) << QSizeF(185, 32) << QPointF(92, 16) << true;
+        QTest::newRow("notch, rounded corner") << QSizeF(185, 32) << QSizeF(185, 32) << QPointF(1, 31) << false;
+        QTest::newRow("handle, middle") << QSizeF(0, 0) << QSizeF(184, 8) << QPointF(92, 4) << true;
+        QTest::newRow("handle, bottom corner") << QSizeF(0, 0) << QSizeF(184, 8) << QPointF(1, 7) << true;
+        QTest::newRow("handle, beside") << QSizeF(0, 0) << QSizeF(184, 8) << QPointF(190, 4) << false;
+    }
+
+    void maskHits()
+    {
+        QFETCH(QSizeF, notch);
+        QFETCH(QSizeF, item);
+        QFETCH(QPointF, point);
+        QFETCH(bool, inside);
+        QQuickItem target;
+        target.setSize(item);
+        NotchShapeMask mask;
+        mask.setTarget(&target);
+        mask.setProperty("notchSize", notch);
+        QCOMPARE(mask.contains(point), inside);
+    }
+
     // Only the drawn outline tells the model its pose, and only when it changes.
     void poseReportFromTheDrawnOutline()
     {
