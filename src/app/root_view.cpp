@@ -31,6 +31,8 @@ RootViewLogic::RootViewLogic(PanelEnvironment& environment, const ScreenInfo& sc
             composition.scheduler = &scheduler();
         if (composition.screenFrame.isNull())
             composition.screenFrame = QRectF(screen.frame);
+        if (!composition.introPending)
+            composition.introPending = [this] { return intro_; };
         controller_ = new NotchViewController(*viewModel_, *state, environment, std::move(composition), this);
     }
 }
@@ -79,6 +81,8 @@ void RootViewLogic::setIntro(bool intro)
     intro_ = intro;
     Q_EMIT introChanged();
     updateDynamicRange();
+    if (controller_)
+        controller_->recompute();
 }
 
 void RootViewLogic::updateDynamicRange()

@@ -41,7 +41,7 @@ public:
     // Sets the environment's `screenSupportsEDR` from `screen`; follows the "intro" key
     // in `store`. Takes `viewModel`, the panel's pointer model, for its whole life.
     // `composition` gives the panel's controller what it reads beyond the environment;
-    // the scheduler and the screen's frame are filled in when left unset.
+    // the scheduler, the screen's frame and the pending introduction are filled in when left unset.
     RootViewLogic(PanelEnvironment& environment, const ScreenInfo& screen, UserDefaults& store,
                   NotchViewModel* viewModel, QObject* parent = nullptr,
                   NotchViewController::Collaborators composition = {});

@@ -30,6 +30,7 @@
 #include "app/force_focusable_window.h"
 #include "panel/haptic_feedback.h"
 #include "panel/notch_actions.h"
+#include "ui-kit/motion/animation_spec.h"
 #include "panel/panel_environment.h"
 #include "app/panel_focus_rules.h"
 #include "app/qml_engine.h"
@@ -382,8 +383,8 @@ void WindowsManager::buildPanel(DisplayKit& kit)
         if (haptics && !generalSettingsKey().read(*store).disableHaptics)
             haptics->performLevelChange();
     };
-    auto* logic = new RootViewLogic(*env, kit.screen, userDefaults(), new NotchViewModel(std::move(pointer)), window,
-                                    compositionFor(kit));
+    auto* viewModel = new NotchViewModel(std::move(pointer));
+    auto* logic = new RootViewLogic(*env, kit.screen, userDefaults(), viewModel, window, compositionFor(kit, *viewModel));
     QQmlComponent component(qmlEngine_.get(), QUrl(QStringLiteral("qrc:/Tarvik/App/qml/RootView.qml")));
     QObject* created = component.createWithInitialProperties({{QStringLiteral("logic"), QVariant::fromValue(logic)}});
     auto* root = qobject_cast<QQuickItem*>(created);
@@ -439,7 +440,7 @@ void WindowsManager::buildPanel(DisplayKit& kit)
         reloadCalendar();
 }
 
-NotchViewController::Collaborators WindowsManager::compositionFor(const DisplayKit& kit)
+NotchViewController::Collaborators WindowsManager::compositionFor(const DisplayKit& kit, NotchViewModel& model)
 {
     NotchViewController::Collaborators c;
     c.scheduler = &scheduler_;
@@ -457,6 +458,35 @@ NotchViewController::Collaborators WindowsManager::compositionFor(const DisplayK
     c.trackIsPlaceholder = [] { return MediaManager::shared().track() == Track::unknown(); };
     c.widgetCells = [](NookWidget kind) { return currentSettings(kind, userDefaults()).size().width.value; };
     c.reduceMotion = [] { return GlassEnvironment::instance().reduceMotion(); };
+
+    // A file drag from another program opens the notch into its drop area, and its end
+    // settles it on the Tray page or closes it.
+    const QPointer<TarvikState> state(kit.tarvik.get());
+    const QPointer<PanelEnvironment> env(kit.environment.get());
+    const QPointer<NotchViewModel> weakModel(&model);
+    const auto inSpring = [state](const NamedSpring& named, const std::function<void()>& change) {
+        AnimationSpec spec = AnimationSpec::of(named.spring);
+        spec.wallStop = named.wallStop;
+        state->withAnimation(spec, change);
+    };
+    const auto glass = [env] { return (env ? env->generalSettings() : GeneralSettings{}).transluscent; };
+    c.earlyDragEntered = [state, inSpring, glass] {
+        if (state)
+            inSpring(NotchActions::openAnimation(glass()), [state] { state->setMode(TarvikState::NotchMode::dragging); });
+    };
+    c.earlyDragFinished = [state, weakModel, inSpring, glass](bool close) {
+        if (!state || !weakModel)
+            return;
+        weakModel->setDroppingCoords(std::nullopt);
+        const NamedSpring spring = close ? NotchActions::closeAnimation(glass(), false) : NotchActions::openAnimation(glass());
+        inSpring(spring, [state, weakModel, close] {
+            if (!weakModel->availableActions().isEmpty())
+                weakModel->setAvailableActions({});
+            if (state->mode() != TarvikState::NotchMode::closed)
+                state->setMode(close ? TarvikState::NotchMode::closed : TarvikState::NotchMode::tray);
+        });
+    };
+    c.trayEmpty = [env] { return !env || !env->tray() || !env->tray()->hasFiles(); };
     return c;
 }
 

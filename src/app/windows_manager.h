@@ -119,14 +119,14 @@ protected:
     virtual void tearDownPanel(DisplayKit& kit);
     // Switches one panel's extended dynamic range.
     virtual void applyPanelEdr(DisplayKit& kit, bool on);
+    // What a panel's composition reads beyond its environment.
+    NotchViewController::Collaborators compositionFor(const DisplayKit& kit, NotchViewModel& model);
 
 private:
     std::unique_ptr<DisplayKit> makeDisplayKit(const ScreenInfo& screen);
     void startHud();
     // Joins a panel's pointer model to its window, state, actions and notch view.
     void wirePointer(DisplayKit& kit, NotchViewModel& model);
-    // What a panel's composition reads beyond its environment.
-    NotchViewController::Collaborators compositionFor(const DisplayKit& kit);
     NotchScrollGestures* makeScrollGestures(DisplayKit& kit, NotchViewModel& model, NotchActions& actions);
     void followEdr();
     static bool edrWantedNow();

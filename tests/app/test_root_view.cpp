@@ -6,6 +6,7 @@
 #include "app/root_view.h"
 #include "panel/tarvik_state.h"
 #include "notch/interaction/notch_view_model.h"
+#include "notch/view/notch_shape_presenter.h"
 #include "settings-model/general_settings.h"
 #include "settings-model/settings_keys.h"
 #include "platform/pointer_location.h"
@@ -63,6 +64,7 @@ private Q_SLOTS:
     void screenSupportsEDR_data();
     void screenSupportsEDR();
     void rootViewFollowsTheLookAndKeepsItsPointerModel();
+    void notchShapeFollowsTheIntroKey();
 };
 
 void RootViewTest::notchViewShowsThePanelState()
@@ -224,6 +226,20 @@ void RootViewTest::rootViewFollowsTheLookAndKeepsItsPointerModel()
     QVERIFY(nookSettingsKey().write(nook, store()));
     QTRY_VERIFY(panel.nookSettings() == nook);
     QCOMPARE(root.viewModel(), model);
+}
+
+// The introduction still to be shown reaches the notch's outline as it changes.
+void RootViewTest::notchShapeFollowsTheIntroKey()
+{
+    QVERIFY(introKey().write(true, store()));
+    PanelEnvironment panel(&store());
+    TarvikState state(services_.scheduler, store(), nullptr);
+    panel.setTarvik(&state);
+    RootViewLogic logic(panel, screenWithHeadroom(1.0), store(), pointerModel());
+    NotchShapePresenter* shape = logic.controller()->shape();
+    QVERIFY(shape->inputs().introKey);
+    QVERIFY(introKey().write(false, store()));
+    QTRY_VERIFY(!shape->inputs().introKey);
 }
 
 QTEST_MAIN(RootViewTest)

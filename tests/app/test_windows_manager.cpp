@@ -3,6 +3,9 @@
 #include "app/display_kit.h"
 #include "panel/tarvik_state.h"
 #include "app/windows_manager.h"
+#include "notch/interaction/notch_view_model.h"
+#include "panel/panel_environment.h"
+#include "platform/pointer_location.h"
 #include "settings-model/general_settings.h"
 #include "settings-model/settings_keys.h"
 #include "test_services.h"
@@ -34,6 +37,7 @@ public:
     LogicOnlyManager() : WindowsManager(NoStart{}, nullptr) { start(); }
     void openSettings(const QString& pane, QScreen*) override { opened << pane; }
     void applyPanelEdr(DisplayKit& kit, bool on) override { edr << QStringLiteral("%1=%2").arg(kit.screen.key).arg(on); }
+    using WindowsManager::compositionFor;
     QStringList opened;
     QStringList edr;
 };
@@ -240,6 +244,37 @@ private Q_SLOTS:
         g.enableOnNonNotchScreens = true; // read at each call
         generalSettingsKey().write(g, userDefaults());
         QCOMPARE(provider().size(), 2);
+    }
+
+    // A file drag from another program opens the closed notch into its drop area; its end
+    // leaves the Tray page or closes, and forgets where the drag was.
+    void earlyDragsMoveThePanel()
+    {
+        LogicOnlyManager m;
+        WindowsManager::DisplayKit kit;
+        kit.tarvik = std::make_unique<TarvikState>(services_->scheduler, userDefaults(), nullptr);
+        kit.environment = std::make_unique<PanelEnvironment>(&userDefaults());
+        kit.environment->setTarvik(kit.tarvik.get());
+        CursorPointerLocation cursor;
+        NotchViewModel::Collaborators pointer;
+        pointer.scheduler = &services_->scheduler;
+        pointer.pointer = &cursor;
+        NotchViewModel model(std::move(pointer));
+        const NotchViewController::Collaborators c = m.compositionFor(kit, model);
+        using Mode = TarvikState::NotchMode;
+        QVERIFY(c.trayEmpty());
+
+        c.earlyDragEntered();
+        QCOMPARE(kit.tarvik->mode(), Mode::dragging);
+        model.setDroppingCoords(QPointF(10, 10));
+        c.earlyDragFinished(false);
+        QCOMPARE(kit.tarvik->mode(), Mode::tray);
+        QVERIFY(!model.droppingCoords());
+
+        c.earlyDragEntered();
+        c.earlyDragFinished(true);
+        QCOMPARE(kit.tarvik->mode(), Mode::closed);
+        kit.tarvik->tearDown();
     }
 
     void menuTrackingEndsOneTurnLater()
