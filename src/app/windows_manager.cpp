@@ -38,6 +38,8 @@
 #include "notch/input/notch_input_item.h"
 #include "notch/interaction/notch_pointer_gestures.h"
 #include "notch/interaction/notch_view_model.h"
+#include "notch/view/notch_shape_presenter.h"
+#include "notch/view/notch_shape_view.h"
 #include "notch/view/notch_side_effects.h"
 #include "notch/view/notch_view_helpers.h"
 #include "glass/renderer/backdrop/glass_environment.h"
@@ -617,31 +619,31 @@ void WindowsManager::wirePointer(DisplayKit& kit, NotchViewModel& model)
         notchView->setProperty("bridge", QVariant::fromValue<QObject*>(bridge));
     }
     if (notch) {
-        // What the notch draws: its body and the lock badge at its corner.
+        // What the notch draws: its outline and the lock badge at its corner.
         const QPointer<QQuickItem> drawnNotch(notch);
-        const auto drawn = [weakWindow, drawnNotch] {
+        const QPointer<NotchShapeView> outline(notch->findChild<NotchShapeView*>(QStringLiteral("notchOutline")));
+        const QPointer<QQuickItem> badge(notch->findChild<QQuickItem*>(QStringLiteral("lockBadge")));
+        const auto drawn = [weakWindow, drawnNotch, outline, badge] {
             if (!weakWindow || !drawnNotch)
                 return;
-            // Shaped as drawn, so the desktop shows through beside the rounded corners
+            // Shaped as drawn, so the desktop shows through beside the outline's curves
             // and the round badge too.
             QRegion region;
-            const auto sceneRect = [](QQuickItem* item) {
-                return item->mapRectToScene(QRectF(QPointF(0, 0), item->size()));
-            };
             const auto shown = [](QQuickItem* item) {
-                return item && item->isVisible() && item->width() > 0 && item->height() > 0;
+                return item && item->isVisible() && item->opacity() > 0 && item->width() > 0 && item->height() > 0;
             };
-            if (shown(drawnNotch)) {
-                const double radius = drawnNotch->property("cornerRadius").toDouble();
-                const QPainterPath body = closedNotchPath(sceneRect(drawnNotch), std::max(0.0, radius));
-                region |= QRegion(body.toFillPolygon().toPolygon());
-                QQuickItem* badge = drawnNotch->findChild<QQuickItem*>(QStringLiteral("lockBadge"));
-                if (shown(badge))
-                    region |= QRegion(sceneRect(badge).toAlignedRect(), QRegion::Ellipse);
+            if (shown(drawnNotch) && shown(outline)) {
+                const QPainterPath body = outline->itemTransform(nullptr, nullptr).map(outline->path());
+                for (const QPolygonF& part : body.toFillPolygons())
+                    region |= QRegion(part.toPolygon(), Qt::WindingFill);
+                if (shown(badge)) {
+                    const QRectF rect = badge->mapRectToScene(QRectF(QPointF(0, 0), badge->size()));
+                    region |= QRegion(rect.toAlignedRect(), QRegion::Ellipse);
+                }
             }
             weakWindow->setDrawnArea(region);
         };
-        for (QQuickItem* item : {notch, notch->parentItem()}) {
+        for (QQuickItem* item : {notch, notch->parentItem(), static_cast<QQuickItem*>(outline.data())}) {
             if (!item)
                 continue;
             connect(item, &QQuickItem::xChanged, window, drawn);
@@ -649,8 +651,17 @@ void WindowsManager::wirePointer(DisplayKit& kit, NotchViewModel& model)
             connect(item, &QQuickItem::heightChanged, window, drawn);
             connect(item, &QQuickItem::visibleChanged, window, drawn);
         }
-        if (QQuickItem* badge = notch->findChild<QQuickItem*>(QStringLiteral("lockBadge")))
-            connect(badge, &QQuickItem::visibleChanged, window, drawn);
+        for (QQuickItem* item : {static_cast<QQuickItem*>(outline.data()), badge.data()}) {
+            if (!item)
+                continue;
+            connect(item, &QQuickItem::opacityChanged, window, drawn);
+            connect(item, &QQuickItem::visibleChanged, window, drawn);
+        }
+        if (badge)
+            connect(badge, &QQuickItem::scaleChanged, window, drawn);
+        // The outline's curves follow the bloom at an unchanged size.
+        if (controller && controller->shape())
+            connect(controller->shape(), &NotchShapePresenter::presentedChanged, window, drawn);
         drawn();
     }
     if (notch) {
