@@ -623,7 +623,9 @@ void WindowsManager::wirePointer(DisplayKit& kit, NotchViewModel& model)
         const QPointer<QQuickItem> drawnNotch(notch);
         const QPointer<NotchShapeView> outline(notch->findChild<NotchShapeView*>(QStringLiteral("notchOutline")));
         const QPointer<QQuickItem> badge(notch->findChild<QQuickItem*>(QStringLiteral("lockBadge")));
-        const auto drawn = [weakWindow, drawnNotch, outline, badge] {
+        // The badge's own drawing: none while unlocked and away from the pointer.
+        const QPointer<QQuickItem> badgeDrawn(badge ? badge->findChild<QQuickItem*>(QStringLiteral("lockBadgeDrawn")) : nullptr);
+        const auto drawn = [weakWindow, drawnNotch, outline, badge, badgeDrawn] {
             if (!weakWindow || !drawnNotch)
                 return;
             // Shaped as drawn, so the desktop shows through beside the outline's curves
@@ -636,7 +638,7 @@ void WindowsManager::wirePointer(DisplayKit& kit, NotchViewModel& model)
                 const QPainterPath body = outline->itemTransform(nullptr, nullptr).map(outline->path());
                 for (const QPolygonF& part : body.toFillPolygons())
                     region |= QRegion(part.toPolygon(), Qt::WindingFill);
-                if (shown(badge)) {
+                if (shown(badge) && shown(badgeDrawn)) {
                     const QRectF rect = badge->mapRectToScene(QRectF(QPointF(0, 0), badge->size()));
                     region |= QRegion(rect.toAlignedRect(), QRegion::Ellipse);
                 }
@@ -651,7 +653,7 @@ void WindowsManager::wirePointer(DisplayKit& kit, NotchViewModel& model)
             connect(item, &QQuickItem::heightChanged, window, drawn);
             connect(item, &QQuickItem::visibleChanged, window, drawn);
         }
-        for (QQuickItem* item : {static_cast<QQuickItem*>(outline.data()), badge.data()}) {
+        for (QQuickItem* item : {static_cast<QQuickItem*>(outline.data()), badge.data(), badgeDrawn.data()}) {
             if (!item)
                 continue;
             connect(item, &QQuickItem::opacityChanged, window, drawn);

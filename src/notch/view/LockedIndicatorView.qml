@@ -26,6 +26,7 @@ Item {
     // Everything the badge draws, before the reveal mask.
     Item {
         id: drawn
+        objectName: "lockBadgeDrawn"
         anchors.fill: parent
         visible: root.ready && (!root.badge.masked || root.badge.hovered)
         layer.enabled: root.ready && root.badge.masked
