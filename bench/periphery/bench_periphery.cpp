@@ -41,6 +41,10 @@ public:
 void fullscreenScanGuiThread(benchmark::State& state)
 {
     testing::TestServices services;
+    ScreenInfo screen;
+    screen.key = QStringLiteral("A");
+    screen.frame = QRect(0, 0, 1512, 982);
+    services.screens.list = {screen};
     AnsweringWindows windows;
     FullscreenMonitor monitor(services.scheduler, services.screens, &windows);
     bool on = false;
