@@ -67,12 +67,6 @@ BENCHMARK(fullscreenClassifyHundredWindowsWorker)->Unit(benchmark::kMicrosecond)
 
 void firstWallpaperReadGuiThread(benchmark::State& state)
 {
-    testing::TestServices services;
-    ScreenInfo main;
-    main.key = QStringLiteral("A");
-    main.frame = QRect(0, 0, 1512, 982);
-    main.scale = 2.0;
-    services.screens.list = {main};
     WallpaperSource source;
     QImage picture(3024, 1964, QImage::Format_RGB32);
     picture.fill(Qt::darkBlue);
@@ -80,7 +74,9 @@ void firstWallpaperReadGuiThread(benchmark::State& state)
     std::function<void()> work; // left for the worker, not run here
     for (auto _ : state) {
         state.PauseTiming();
-        CurrentWallpaperManager manager(&source, &services.screens,
+        CurrentWallpaperManager manager(&source, [] {
+            return std::optional<CurrentWallpaperManager::Screen>({QRect(0, 0, 1512, 982), 2.0});
+        },
                                         [&work](std::function<void()> w, QObject*, std::function<void()>) {
                                             work = std::move(w);
                                         });
