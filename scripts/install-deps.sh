@@ -46,6 +46,8 @@ PACKAGES=(
   qml6-module-qt-labs-lottieqt
   # desktop entries (Nook shortcuts)
   libglib2.0-dev
+  # fullscreen windows and the drag-edge barrier: a window manager peer and its tool in tests
+  libxcb-xfixes0-dev openbox wmctrl
 )
 
 missing=()

@@ -14,6 +14,7 @@
 #include "notch/interaction/hover_shield.h"
 #include "notch/interaction/notch_scroll_gestures.h"
 #include "notch/interaction/drag_edge_shield.h"
+#include "notch/interaction/fullscreen_monitor.h"
 #include "ui-kit/file_drop_view.h"
 #include "platform/focus_backend.h"
 #include "platform/haptics.h"
@@ -35,6 +36,7 @@
 #include "app/panel_focus_rules.h"
 #include "app/qml_engine.h"
 #include "app/root_view.h"
+#include "app/notch_drop_wiring.h"
 #include "notch/input/notch_input_item.h"
 #include "notch/interaction/notch_pointer_gestures.h"
 #include "notch/interaction/notch_view_model.h"
@@ -489,6 +491,7 @@ NotchViewController::Collaborators WindowsManager::compositionFor(const DisplayK
         });
     };
     c.trayEmpty = [env] { return !env || !env->tray() || !env->tray()->hasFiles(); };
+    c.isFullScreen = [key] { return FullscreenMonitor::shared().isFullScreen(key); };
     return c;
 }
 
@@ -588,6 +591,8 @@ void WindowsManager::wirePointer(DisplayKit& kit, NotchViewModel& model)
                 controller, [controller] { controller->liveActivitiesChanged(); });
         connect(&GlassEnvironment::instance(), &GlassEnvironment::reduceMotionChanged, controller,
                 [controller] { controller->recompute(); });
+        connect(&FullscreenMonitor::shared(), &FullscreenMonitor::fullScreenStateDictChanged, controller,
+                [controller] { controller->recompute(); });
     }
     NotchSideEffects::Collaborators effects;
     effects.scheduler = &scheduler_;
@@ -609,6 +614,7 @@ void WindowsManager::wirePointer(DisplayKit& kit, NotchViewModel& model)
     };
     auto* sideEffects = new NotchSideEffects(model, *kit.tarvik, *content, std::move(effects), window);
     Q_UNUSED(sideEffects);
+    wireNotchFileDrop(kit.rootView, model, *kit.tarvik, *content, scheduler_);
 
     QQuickItem* root = kit.rootView;
     QQuickItem* notchView = root ? root->findChild<QQuickItem*>(QStringLiteral("notchView")) : nullptr;

@@ -4,16 +4,16 @@
 
 namespace tarvik {
 
-QImage WallpaperSource::pictureFor(const QRect& geometry, qreal dpr) const
+QImage WallpaperSource::crop(const QImage& picture, Kind kind, const QRect& geometry, qreal dpr)
 {
-    if (picture_.isNull() || geometry.isEmpty())
+    if (picture.isNull() || geometry.isEmpty())
         return {};
     const QSize device(qRound(geometry.width() * dpr), qRound(geometry.height() * dpr));
-    if (kind_ == Kind::desktop) {
+    if (kind == Kind::desktop) {
         const QRect area(QPoint(qRound(geometry.x() * dpr), qRound(geometry.y() * dpr)), device);
-        return picture_.copy(area);
+        return picture.copy(area);
     }
-    const QImage scaled = picture_.scaled(device, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
+    const QImage scaled = picture.scaled(device, Qt::KeepAspectRatioByExpanding, Qt::SmoothTransformation);
     const QPoint centred((scaled.width() - device.width()) / 2, (scaled.height() - device.height()) / 2);
     return scaled.copy(QRect(centred, device));
 }

@@ -25,7 +25,10 @@ public:
 
     // The wallpaper as a screen at `geometry` (logical) with `dpr` shows it, in device
     // pixels; null without a wallpaper.
-    QImage pictureFor(const QRect& geometry, qreal dpr) const;
+    QImage pictureFor(const QRect& geometry, qreal dpr) const { return crop(picture_, kind_, geometry, dpr); }
+    // The same from a picture taken earlier: safe on any thread.
+    static QImage crop(const QImage& picture, Kind kind, const QRect& geometry, qreal dpr);
+    const QImage& picture() const { return picture_; }
 
     // A null picture means none. Notifies on every call with a picture or a change to none.
     void setPicture(const QImage& picture, Kind kind);

@@ -31,7 +31,7 @@ void FileDropViewLogic::setView(QQuickItem* view)
 
 QStringList FileDropViewLogic::draggedTypes()
 {
-    return {QStringLiteral("text/uri-list"), QStringLiteral("text/plain")};
+    return {QStringLiteral("text/uri-list"), QStringLiteral("text/x-moz-url"), QStringLiteral("text/plain")};
 }
 
 QPointF FileDropViewLogic::dropLocation(QPointF windowLocation, QSizeF windowSize, double viewWidth)
@@ -147,8 +147,11 @@ DraggingInfo FileDropViewLogic::infoFrom(QObject* event) const
     DraggingInfo info;
     if (!event)
         return info;
-    info.urls = event->property("urls").value<QList<QUrl>>();
+    // The event answers its URLs as a list of variants.
+    for (const QVariant& url : event->property("urls").toList())
+        info.urls << url.toUrl();
     info.text = event->property("text").toString();
+    info.types = event->property("formats").toStringList();
     // Only a drag started by one of our own items has a source object.
     info.fromThisApplication = event->property("source").value<QObject*>() != nullptr;
     const QPointF local(event->property("x").toReal(), event->property("y").toReal());
@@ -170,7 +173,14 @@ int FileDropViewLogic::move(QObject* drag)
 
 bool FileDropViewLogic::drop(QObject* drop)
 {
-    const DraggingInfo info = infoFrom(drop);
+    DraggingInfo info = infoFrom(drop);
+    for (const QString& mime : {QStringLiteral("text/uri-list"), QStringLiteral("text/x-moz-url")}) {
+        if (!info.types.contains(mime))
+            continue;
+        QVariant bytes;
+        if (QMetaObject::invokeMethod(drop, "getDataAsArrayBuffer", Q_RETURN_ARG(QVariant, bytes), Q_ARG(QString, mime)))
+            info.data.insert(mime, bytes.toByteArray());
+    }
     current_.reset();
     return performDragOperation(info);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QByteArray>
+#include <QHash>
 #include <QJSValue>
 #include <QList>
 #include <QObject>
@@ -27,11 +29,15 @@ struct DraggingInfo {
     Q_PROPERTY(QString text MEMBER text)
     Q_PROPERTY(bool fromThisApplication MEMBER fromThisApplication)
     Q_PROPERTY(QPointF location MEMBER location)
+    Q_PROPERTY(QStringList types MEMBER types)
 public:
     QList<QUrl> urls;                 // files and links
     QString text;                     // plain text, empty when the drag carries none
     bool fromThisApplication = false; // the drag started in a view of this program
     QPointF location;                 // the pointer, in window coordinates
+    QStringList types;                // the drag's MIME types
+    // The raw bytes of the link flavours, read at the drop only.
+    QHash<QString, QByteArray> data;
 
     bool operator==(const DraggingInfo&) const = default;
 };
@@ -87,7 +93,8 @@ public:
     // `viewWidth` centred at the top of the window. `windowLocation` is y-down.
     static QPointF dropLocation(QPointF windowLocation, QSizeF windowSize, double viewWidth);
 
-    // Files and links, then text; no file-promise protocol exists here to add to them.
+    // Files and links, browser links, then text; no file-promise protocol exists here to
+    // add to them.
     static QStringList draggedTypes();
 
     bool imageBlanked() const { return imageBlanked_; }

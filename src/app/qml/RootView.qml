@@ -2,6 +2,7 @@ import QtQuick
 import Tarvik.App
 import Tarvik.Panel
 import Tarvik.NotchView
+import Tarvik.UiKit
 
 // The root of one notch panel: hands the panel's environment to its content.
 EnvironmentScope {
@@ -17,5 +18,11 @@ EnvironmentScope {
         viewModel: root.logic.viewModel
         screen: root.logic.screen
         controller: root.logic.controller
+    }
+
+    // System drags of files, links and text; the panel's input shape keeps it to the notch.
+    FileDropView {
+        objectName: "notchFileDrop"
+        anchors.fill: parent
     }
 }

@@ -23,6 +23,8 @@ private Q_SLOTS:
     void readsTheMainScreensPartOnFirstUse();
     void followsNewPicturesOnceRead();
     void noScreenOrNoWallpaperGivesNone();
+    void aBackgroundReadAnswersNoneThenAnnounces();
+    void aRefreshThatFindsNoneKeepsThePicture();
 };
 
 void TestCurrentWallpaperManager::readsTheMainScreensPartOnFirstUse()
@@ -90,6 +92,72 @@ void TestCurrentWallpaperManager::noScreenOrNoWallpaperGivesNone()
     });
     QVERIFY(noSource.currentWallpaper().isNull());
     QVERIFY(noSource.currentWallpaperUrl().isEmpty());
+}
+
+// Holds each piece of work until the test runs it, as a worker thread would finish later.
+struct HeldWork {
+    std::vector<std::pair<std::function<void()>, std::function<void()>>> pending;
+    CurrentWallpaperManager::Background runner()
+    {
+        return [this](std::function<void()> work, QObject*, std::function<void()> then) {
+            pending.emplace_back(std::move(work), std::move(then));
+        };
+    }
+    void finishAll()
+    {
+        auto jobs = std::move(pending);
+        pending.clear();
+        for (auto& [work, then] : jobs) {
+            work();
+            then();
+        }
+    }
+};
+
+void TestCurrentWallpaperManager::aBackgroundReadAnswersNoneThenAnnounces()
+{
+    WallpaperSource source;
+    source.setPicture(filled({50, 50}, Qt::red), WallpaperSource::Kind::perScreen);
+    HeldWork held;
+    CurrentWallpaperManager manager(&source, [] {
+        return std::optional<CurrentWallpaperManager::Screen>({QRect(0, 0, 20, 10), 1.0});
+    }, held.runner());
+    QSignalSpy changed(&manager, &CurrentWallpaperManager::currentWallpaperChanged);
+    QVERIFY(!manager.didLoad());
+    QVERIFY(held.pending.empty());
+
+    QVERIFY(manager.currentWallpaper().isNull());
+    QVERIFY(manager.didLoad());
+    QVERIFY(manager.currentWallpaperUrl().isEmpty());
+    QCOMPARE(held.pending.size(), size_t(1)); // asked twice, read once
+    held.finishAll();
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(manager.currentWallpaper().pixelColor(0, 0), QColor(Qt::red));
+
+    // A picture set while a newer read runs is not undone by the older one's answer.
+    source.setPicture(filled({50, 50}, Qt::green), WallpaperSource::Kind::perScreen);
+    manager.setCurrentWallpaper(filled({5, 5}, Qt::yellow));
+    held.finishAll();
+    QCOMPARE(manager.currentWallpaper().pixelColor(0, 0), QColor(Qt::yellow));
+}
+
+void TestCurrentWallpaperManager::aRefreshThatFindsNoneKeepsThePicture()
+{
+    WallpaperSource source;
+    source.setPicture(filled({50, 50}, Qt::red), WallpaperSource::Kind::perScreen);
+    bool screenPresent = true;
+    CurrentWallpaperManager manager(&source, [&] {
+        return screenPresent ? std::optional<CurrentWallpaperManager::Screen>({QRect(0, 0, 20, 10), 1.0})
+                             : std::nullopt;
+    });
+    QSignalSpy changed(&manager, &CurrentWallpaperManager::currentWallpaperChanged);
+    manager.refresh();
+    QVERIFY(manager.didLoad());
+    QCOMPARE(changed.count(), 1);
+    screenPresent = false;
+    manager.refresh();
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(manager.currentWallpaper().pixelColor(0, 0), QColor(Qt::red));
 }
 
 QTEST_MAIN(TestCurrentWallpaperManager)

@@ -76,6 +76,12 @@ private Q_SLOTS:
         QTest::newRow("single against two pieces") << "3" << "3.0" << true;
         QTest::newRow("empty pieces dropped") << "1..4" << "1.4" << false;
         QTest::newRow("empty text") << "" << "2.1" << true;
+        QTest::newRow("both empty") << "" << "" << false;
+        QTest::newRow("doubled dot, minor moves") << "1..2" << "1.3" << true;
+        QTest::newRow("leading dot is one piece") << ".5" << "0.5" << true;
+        QTest::newRow("leading dot unchanged") << ".5" << ".5" << false;
+        QTest::newRow("pieces compared as text") << "1.x" << "1.y" << true;
+        QTest::newRow("text piece, patch only") << "1.x" << "1.x.3" << false;
     }
     void versionChange()
     {
@@ -100,6 +106,19 @@ private Q_SLOTS:
         patch.effects->appear();
         QCOMPARE(patch.changelogs, 0);
         QCOMPARE(patch.storedVersion(), QStringLiteral("2.1.0"));
+    }
+
+    // A build without a version counts as "0": against the default nothing is new.
+    void noVersionReadsAsZero()
+    {
+        Panel p{QString()};
+        p.effects->appear();
+        QCOMPARE(p.changelogs, 0);
+        QCOMPARE(p.storedVersion(), QStringLiteral("0"));
+        lastVersionNumberKey().write(QStringLiteral("2.1"), *p.services.defaults);
+        p.effects->appear();
+        QCOMPARE(p.changelogs, 1);
+        QCOMPARE(p.storedVersion(), QStringLiteral("0"));
     }
 
     void introDelays()

@@ -1,0 +1,126 @@
+#include "app/notch_drop_wiring.h"
+
+#include "notch/interaction/notch_file_drop.h"
+#include "notch/interaction/notch_view_model.h"
+#include "panel/panel_environment.h"
+#include "panel/tarvik_state.h"
+#include "platform/linux/process_command_runner.h"
+#include "settings-model/general_settings.h"
+#include "tray/tray.h"
+#include "ui-kit/file_drop_view.h"
+
+#include <QDir>
+#include <QPointer>
+#include <QQuickItem>
+#include <QThreadPool>
+
+namespace tarvik {
+
+namespace {
+
+constexpr int kHandlerQueryTimeoutMs = 3000;
+
+QThreadPool& dropPool()
+{
+    static auto* pool = [] {
+        auto* p = new QThreadPool;
+        p->setMaxThreadCount(1); // one drop's steps stay in order
+        p->setObjectName(QStringLiteral("NotchFileDrop"));
+        return p;
+    }();
+    return *pool;
+}
+
+// The drag as the drop operations read it.
+DropPasteboard pasteboardOf(const DraggingInfo& info)
+{
+    DropPasteboard pb;
+    pb.types = info.types;
+    pb.urls = info.urls;
+    pb.data = info.data;
+    if (!info.text.isEmpty())
+        pb.data.insert(QStringLiteral("text/plain"), info.text.toUtf8());
+    return pb; // no file promises on this system
+}
+
+} // namespace
+
+void wireNotchFileDrop(QQuickItem* root, NotchViewModel& model, TarvikState& state, PanelEnvironment& env,
+                       Scheduler& scheduler)
+{
+    auto* view = root ? root->findChild<QQuickItem*>(QStringLiteral("notchFileDrop")) : nullptr;
+    auto* logic = view ? view->findChild<FileDropViewLogic*>() : nullptr;
+    if (!logic)
+        return;
+    const QPointer<TarvikState> weakState(&state);
+    const QPointer<PanelEnvironment> weakEnv(&env);
+    const QPointer<Tray> tray(env.tray());
+
+    NotchFileDrop::Collaborators c;
+    c.scheduler = &scheduler;
+    c.transluscent = [weakEnv] { return weakEnv && weakEnv->generalSettings().transluscent; };
+    c.mode = [weakState] { return weakState ? weakState->mode() : NotchMode::closed; };
+    c.changeMode = [weakState](const Spring& spring, NotchMode mode) {
+        if (weakState)
+            weakState->withAnimation(AnimationSpec::of(spring), [weakState, mode] { weakState->setMode(mode); });
+    };
+    c.addToTray = [tray](const QList<QUrl>& files) {
+        if (tray)
+            tray->addUrls(files);
+    };
+    c.cleanUp = [tray](const QString& folder) {
+        if (tray)
+            tray->cleanUpTemporaryFiles(std::filesystem::path(QFile::encodeName(folder).toStdString()));
+    };
+    c.opensScheme = [](const QString& scheme, QObject* context, std::function<void(bool)> answer) {
+        static linux_platform::ProcessCommandRunner runner;
+        runner.run(QStringLiteral("xdg-mime"),
+                   {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("x-scheme-handler/") + scheme},
+                   kHandlerQueryTimeoutMs, context, [answer](const CommandRunner::Result& r) {
+                       answer(r.ok && !r.standardOutput.trimmed().isEmpty());
+                   });
+    };
+    c.background = [](std::function<void()> work, QObject* context, std::function<void()> then) {
+        const QPointer<QObject> target(context);
+        dropPool().start([work = std::move(work), target, then = std::move(then)] {
+            work();
+            if (target)
+                QMetaObject::invokeMethod(target, then, Qt::QueuedConnection);
+        });
+    };
+    c.systemTemp = QDir::tempPath();
+    if (const auto folder = TrayContext::standardTemporaryRoot())
+        c.dropRoot = QFile::decodeName(QByteArray::fromStdString(folder->string()));
+    auto* drop = new NotchFileDrop(model, std::move(c), view);
+
+    const QPointer<NotchFileDrop> weakDrop(drop);
+    const QPointer<QQuickItem> zone(root->findChild<QQuickItem*>(QStringLiteral("dropZone")));
+    FileDropView callbacks;
+    callbacks.dropEntered = [weakDrop](const DraggingInfo& info) {
+        if (weakDrop)
+            weakDrop->dropEntered(info.types);
+    };
+    callbacks.dropUpdated = [weakDrop, zone](const DraggingInfo& info, QPointF) {
+        if (weakDrop)
+            weakDrop->dropMoved(zone ? zone->mapFromScene(info.location) : info.location);
+    };
+    callbacks.performDrop = [weakDrop](const DraggingInfo& info) {
+        return weakDrop && weakDrop->performDrop(pasteboardOf(info));
+    };
+    callbacks.dropExited = [weakDrop, tray](const DraggingInfo&) {
+        if (weakDrop)
+            weakDrop->finishDragging(!tray || !tray->hasFiles());
+    };
+    logic->dropDelegate = callbacks.makeCoordinator();
+
+    // The notch takes drags while closed and while a drag holds it open.
+    const QPointer<QQuickItem> weakView(view);
+    const auto follow = [weakView, weakState] {
+        if (weakView && weakState)
+            weakView->setEnabled(weakState->mode() == NotchMode::closed || weakState->mode() == NotchMode::dragging);
+    };
+    QObject::connect(&state, &TarvikState::modeChanged, view, follow);
+    follow();
+}
+
+} // namespace tarvik
