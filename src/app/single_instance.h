@@ -40,8 +40,9 @@ public:
     bool listen();
 
     // The other side: asks the instance holding the claim to take the request. Blocks up
-    // to `timeoutMs`, also while that instance is still starting to listen.
-    static HandOverResult handOver(const QString& socketPath, const QStringList& urls, int timeoutMs = 5000);
+    // to `timeoutMs`, also while that instance is still starting to listen. The owner answers
+    // from its event loop, which a start-up on a busy machine can hold for several seconds.
+    static HandOverResult handOver(const QString& socketPath, const QStringList& urls, int timeoutMs = 20000);
 
 Q_SIGNALS:
     void reopenRequested();

@@ -72,7 +72,7 @@ class SettingsProgramTest : public QObject {
     {
         QProcess second;
         launch(second, args);
-        QVERIFY(second.waitForFinished(15000));
+        QVERIFY(second.waitForFinished(30000));
         QCOMPARE(second.exitCode(), 0);
     }
 
@@ -134,7 +134,9 @@ private Q_SLOTS:
         QString id = settingsWindowId();
         QVERIFY(!id.isEmpty());
         run("xdotool", {"windowactivate", "--sync", id});
-        run("xdotool", {"key", "--window", id, "ctrl+w"});
+        // Typed as a user types, into the focused window: a key event sent to the window
+        // itself was seen closing it a second time once it had reopened.
+        run("xdotool", {"key", "ctrl+w"});
         QTRY_VERIFY_WITH_TIMEOUT(settingsWindowId().isEmpty(), 10000);
         QCOMPARE(first_.state(), QProcess::Running);
 
