@@ -3,6 +3,9 @@ BUILD_DIR    ?= build
 RELEASE_DIR  ?= build/release
 SANITIZE_DIR ?= build/sanitize
 JOBS         ?= $(shell nproc)
+# Hashed relative to the source folder, so a clone in another folder (CI) reuses cached objects.
+export CCACHE_BASEDIR   ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= 1
 
 .PHONY: all deps configure build release run test test-sanitize bench clean
 
