@@ -3,6 +3,9 @@ BUILD_DIR    ?= build
 RELEASE_DIR  ?= build/release
 SANITIZE_DIR ?= build/sanitize
 JOBS         ?= $(shell nproc)
+# Hashed relative to the source folder, so a clone in another folder (CI) reuses cached objects.
+export CCACHE_BASEDIR   ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= 1
 
 .PHONY: all deps configure build release run test test-sanitize bench clean
 
@@ -29,14 +32,15 @@ run: release
 test: build
 	@scripts/test.sh $(BUILD_DIR)
 
-# Every test again, built with AddressSanitizer and UndefinedBehaviorSanitizer. -O1 and
-# line tables only: quicker to build, still readable stacks; benchmarks are left out.
+# The logic libraries' tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer
+# (which tests: cmake/Sanitize.cmake). -O1 and line tables only: quicker to build, still
+# readable stacks; benchmarks are left out.
 test-sanitize: deps
 	@[ -f $(SANITIZE_DIR)/build.ninja ] || scripts/configure.sh $(SANITIZE_DIR) RelWithDebInfo -DTARVIK_SANITIZE=ON \
 		"-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
 		-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
-	@cmake --build $(SANITIZE_DIR) -j $(JOBS)
-	@scripts/test.sh $(SANITIZE_DIR)
+	@cmake --build $(SANITIZE_DIR) -j $(JOBS) --target sanitize-tests
+	@scripts/test.sh $(SANITIZE_DIR) -L sanitize
 
 bench: deps
 	@[ -f build/bench/build.ninja ] || scripts/configure.sh build/bench Release

@@ -1,3 +1,5 @@
+include(${CMAKE_CURRENT_LIST_DIR}/Sanitize.cmake)
+
 # tarvik_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [XVFB])
 # A QtTest executable registered with ctest. Logic tests run on the offscreen platform;
 # XVFB tests run inside their own virtual X server.
@@ -12,6 +14,7 @@ function(tarvik_add_test)
   else()
     add_test(NAME ${T_NAME} COMMAND ${T_NAME})
     set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    tarvik_mark_if_logic_test(${T_NAME})
   endif()
 endfunction()
 

@@ -171,7 +171,7 @@ WindowsManager::WindowsManager(NoStart, QObject* parent)
       scheduler_(scheduler()),
       haptics_(std::make_unique<HapticFeedback>(Services::current().haptics, userDefaults())),
       cursor_(std::make_unique<CursorPointerLocation>()),
-      hoverShield_(std::make_unique<HoverShield>(scheduler_, *cursor_, &screens_)),
+      hoverShield_(std::make_unique<HoverShield>(scheduler_, *cursor_, &screens_, Services::current().inputMonitor)),
       updateWindowsWorkItem_(&scheduler_),
       expandedNoteManager_(std::make_unique<ExpandedNoteManager>()),
       welkorManager_(std::make_unique<WelkorManager>(Services::current().updater)),

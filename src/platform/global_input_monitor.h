@@ -14,7 +14,8 @@ public:
     ~GlobalInputMonitor() override = default;
 
     // Buttons and motion are switched separately: motion arrives constantly, so it is
-    // watched only while something follows the pointer. Both start off.
+    // watched only while something follows the pointer. Both start off. Motion is held:
+    // each caller pairs its `true` with one `false`, and moves are watched while any holds it.
     virtual void setWatchingButtons(bool on) = 0;
     virtual void setWatchingMotion(bool on) = 0;
     // True when, while watched, every move and button change is reported, so a caller may

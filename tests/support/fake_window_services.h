@@ -13,6 +13,8 @@
 #include <QRegion>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace tarvik::testing {
 
 class FakeFocus final : public FocusBackend {
@@ -80,7 +82,10 @@ public:
     void setWatchingButtons(bool on) override { buttons = on; }
     void setWatchingMotion(bool on) override
     {
-        motion = on;
+        holders = std::max(0, holders + (on ? 1 : -1));
+        if (motion == (holders > 0))
+            return;
+        motion = holders > 0;
         ++motionSwitches;
     }
     bool reportsEveryChange() override { return reportsAll; }
@@ -96,6 +101,7 @@ public:
     bool buttons = false;
     bool motion = false;
     int motionSwitches = 0;
+    int holders = 0;
     bool reportsAll = false;
 };
 

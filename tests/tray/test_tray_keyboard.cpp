@@ -117,7 +117,9 @@ private Q_SLOTS:
         for (const QString& step : steps) {
             const QStringList parts = step.split(QLatin1Char(' '));
             const int n = parts.size() > 1 ? parts[1].toInt() : 0;
-            TrayFile* file = parts.size() > 1 ? w.tray->files()[std::size_t(n)] : nullptr;
+            // Only the clicks name a file; "extend" names a direction.
+            const bool clicks = parts[0] == "click" || parts[0] == "shift" || parts[0] == "control";
+            TrayFile* file = clicks ? w.tray->files().at(std::size_t(n)) : nullptr;
             if (parts[0] == "click")
                 keys.select(file, {});
             else if (parts[0] == "shift")

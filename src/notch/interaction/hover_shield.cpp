@@ -2,14 +2,15 @@
 
 #include "hover_geometry.h"
 #include "notch/outline/outline_path.h"
+#include "platform/global_input_monitor.h"
 #include "platform/pointer_location.h"
 #include "platform/screen_provider.h"
 
 namespace tarvik {
 
 HoverShield::HoverShield(Scheduler& scheduler, const PointerLocation& pointer, const ScreenProvider* screens,
-                         QObject* parent)
-    : QObject(parent), scheduler_(scheduler), pointer_(pointer), screens_(screens)
+                         GlobalInputMonitor* monitor, QObject* parent)
+    : QObject(parent), scheduler_(scheduler), pointer_(pointer), screens_(screens), monitor_(monitor)
 {
 }
 
@@ -17,6 +18,7 @@ HoverShield::~HoverShield()
 {
     if (watchdogScheduler_)
         watchdogScheduler_->cancel(watchdog_);
+    followMoves(false);
 }
 
 void HoverShield::setEngaged(bool engaged, const QObject* owner)
@@ -44,8 +46,10 @@ void HoverShield::setRegion(const QObject* owner, const QPainterPath& region)
             return;
         stored = {outline.path, outline.polygon, outline.bounds};
     }
-    if (active_)
+    if (active_) {
         rebuildActiveRegion();
+        wakeWatchdog(); // a region drawn in may have left the pointer outside
+    }
 }
 
 void HoverShield::removeOwner(const QObject* owner)
@@ -80,6 +84,7 @@ void HoverShield::setActive(bool active)
     watchdog_ = Scheduler::kNoHandle;
     const bool changed = active != active_;
     active_ = active;
+    followMoves(active_);
     if (active_)
         armWatchdog();
     rebuildActiveRegion();
@@ -87,14 +92,39 @@ void HoverShield::setActive(bool active)
         Q_EMIT activeChanged();
 }
 
+void HoverShield::followMoves(bool on)
+{
+    if (on == bool(moves_))
+        return;
+    if (on) {
+        if (!monitor_ || !monitor_->reportsEveryChange())
+            return;
+        moves_ = connect(monitor_, &GlobalInputMonitor::mouseMoved, this, &HoverShield::wakeWatchdog);
+        monitor_->setWatchingMotion(true);
+    } else {
+        disconnect(moves_);
+        moves_ = {};
+        if (monitor_)
+            monitor_->setWatchingMotion(false);
+    }
+}
+
 void HoverShield::armWatchdog()
 {
     watchdogScheduler_ = &scheduler_;
     watchdog_ = watchdogScheduler_->after(kWatchdogInterval, this, [this] {
         watchdog_ = Scheduler::kNoHandle;
-        armWatchdog();
+        // Told of every move, it sleeps until the next one; else it keeps looking.
+        if (!moves_)
+            armWatchdog();
         watchdogTick();
     });
+}
+
+void HoverShield::wakeWatchdog()
+{
+    if (active_ && watchdog_ == Scheduler::kNoHandle)
+        armWatchdog();
 }
 
 void HoverShield::watchdogTick()

@@ -11,6 +11,7 @@
 
 namespace tarvik {
 
+class GlobalInputMonitor;
 class PointerLocation;
 class ScreenProvider;
 
@@ -21,14 +22,17 @@ class ScreenProvider;
 //
 // Each screen's pointer model owns one region (global logical coordinates) and engages the
 // shield while its notch is hovered. A 0.25 s watchdog switches the shield off when the
-// pointer is outside every region, even when no owner released it.
+// pointer is outside every region, even when no owner released it. Where the input monitor
+// reports every move, the watchdog looks once after a move or a region change and then
+// sleeps: a pointer at rest over an unchanged region cannot have left it.
 class HoverShield : public QObject {
     Q_OBJECT
 public:
     // Without `screens` the watchdog never finds the pointer outside, so only the owners
-    // switch the shield off.
+    // switch the shield off. Without `monitor` (or one that may miss moves) the watchdog
+    // looks every 0.25 s while the shield is active.
     HoverShield(Scheduler& scheduler, const PointerLocation& pointer, const ScreenProvider* screens,
-                QObject* parent = nullptr);
+                GlobalInputMonitor* monitor = nullptr, QObject* parent = nullptr);
     ~HoverShield() override;
 
     static constexpr double kWatchdogInterval = 0.25;
@@ -43,6 +47,7 @@ public:
     void removeOwner(const QObject* owner);
 
     bool isActive() const { return active_; }
+    bool isWatchdogArmed() const { return watchdog_ != Scheduler::kNoHandle; }
     bool isEngagedBy(const QObject* owner) const { return owners_.contains(owner); }
     qsizetype ownerCount() const { return owners_.size(); }
     bool hasRegion(const QObject* owner) const { return regions_.contains(owner); }
@@ -67,18 +72,22 @@ private:
 
     void setActive(bool active);
     void armWatchdog();
+    void wakeWatchdog();
     void watchdogTick();
+    void followMoves(bool on);
     void rebuildActiveRegion();
 
     Scheduler& scheduler_;
     const PointerLocation& pointer_;
     const ScreenProvider* screens_;
+    QPointer<GlobalInputMonitor> monitor_;
 
     bool active_ = false;
     QMap<const QObject*, Region> regions_; // ordered, so the union comes out the same each time
     QSet<const QObject*> owners_;
     Scheduler::Handle watchdog_ = Scheduler::kNoHandle;
     QPointer<Scheduler> watchdogScheduler_;
+    QMetaObject::Connection moves_; // set while the watchdog rests between moves
     QPolygonF activeRegion_;
 };
 

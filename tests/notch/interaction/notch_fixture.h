@@ -43,7 +43,7 @@ struct NotchFixture {
         screen.visibleFrame = screen.frame;
         screen.topInset = kNotch.height();
         services.screens.list = {screen};
-        shield = std::make_unique<HoverShield>(services.scheduler, pointer, &services.screens);
+        shield = std::make_unique<HoverShield>(services.scheduler, pointer, &services.screens, &monitor);
         model = makeModel();
     }
 

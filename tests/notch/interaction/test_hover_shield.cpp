@@ -32,6 +32,8 @@ private Q_SLOTS:
     void owners();
     void watchdog_data();
     void watchdog();
+    void watchdogRestsWithThePointer_data();
+    void watchdogRestsWithThePointer();
     void regions();
 };
 
@@ -101,6 +103,62 @@ void TestHoverShield::watchdog()
     // An owner engaging later starts it anew.
     f.shield->setEngaged(true, &a);
     QVERIFY(f.shield->isActive());
+}
+
+enum class Wake { MoveInside, MoveOutside, RegionDrawnIn };
+Q_DECLARE_METATYPE(Wake)
+
+void TestHoverShield::watchdogRestsWithThePointer_data()
+{
+    QTest::addColumn<Wake>("wake");
+    QTest::addColumn<bool>("stillActive");
+
+    QTest::newRow("a move inside") << Wake::MoveInside << true;
+    QTest::newRow("a move out") << Wake::MoveOutside << false;
+    QTest::newRow("the region drawn in under a resting pointer") << Wake::RegionDrawnIn << false;
+}
+
+// Told of every move, the watchdog looks once and then sleeps, asking the display nothing,
+// until a move or a region change could have left the pointer outside.
+void TestHoverShield::watchdogRestsWithThePointer()
+{
+    QFETCH(Wake, wake);
+    QFETCH(bool, stillActive);
+
+    NotchFixture f;
+    f.monitor.reportsAll = true;
+    QObject a;
+    f.shield->setRegion(&a, rect(f.kNotchRect));
+    f.pointer.at = f.kNotchRect.center();
+    f.shield->setEngaged(true, &a);
+    QVERIFY(f.monitor.motion);
+    f.advance(HoverShield::kWatchdogInterval);
+    QVERIFY(f.shield->isActive());
+    const int asked = f.pointer.asked;
+    QVERIFY(asked > 0);
+    f.advance(10.0);
+    QCOMPARE(f.pointer.asked, asked);
+    QVERIFY(!f.shield->isWatchdogArmed());
+
+    switch (wake) {
+    case Wake::MoveInside:
+        f.pointer.at += QPointF(3.0, 2.0);
+        f.monitor.move(f.pointer.at.toPoint());
+        break;
+    case Wake::MoveOutside:
+        f.pointer.at = {100.0, 600.0};
+        f.monitor.move(f.pointer.at.toPoint());
+        break;
+    case Wake::RegionDrawnIn:
+        f.shield->setRegion(&a, rect(f.kNotchRect.adjusted(0.0, 0.0, -150.0, -20.0)));
+        break;
+    }
+    f.advance(HoverShield::kWatchdogInterval);
+    QCOMPARE(f.shield->isActive(), stillActive);
+    QCOMPARE(f.pointer.asked, asked + 1);
+    QVERIFY(!f.shield->isWatchdogArmed());
+    // Moves are followed only while the shield is up.
+    QCOMPARE(f.monitor.motion, stillActive);
 }
 
 void TestHoverShield::regions()

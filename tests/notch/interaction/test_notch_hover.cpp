@@ -205,10 +205,11 @@ void TestNotchHover::openHoverTickRestsWithThePointer()
     f.turn();
     QCOMPARE(f.applied, QList<bool>{true});
 
-    // Only the hover shield's slow watchdog still asks (600 asks of the tick before).
+    // After the hover shield's first look nothing asks (600 asks of the tick before).
+    f.advance(HoverShield::kWatchdogInterval);
     const int asked = f.pointer.asked;
     f.advance(10.0);
-    QVERIFY(f.pointer.asked - asked <= int(10.0 / HoverShield::kWatchdogInterval));
+    QCOMPARE(f.pointer.asked, asked);
     QVERIFY(f.model->openHoverTimerRunning());
 
     // Moved out: the next tick sees it and lets go.

@@ -2,6 +2,7 @@
 #include "platform/linux/pulse/pulse_audio_output.h"
 #include "private_pulse.h"
 
+#include <QProcessEnvironment>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -55,7 +56,34 @@ private Q_SLOTS:
         QCOMPARE(PulseAudioOutput::level(channels.constData(), int(channels.size()), 65536), level);
         QCOMPARE(PulseAudioOutput::reconnectDelay(1), 1.0);
         QCOMPARE(PulseAudioOutput::reconnectDelay(4), 8.0);
-        QCOMPARE(PulseAudioOutput::reconnectDelay(40), 10.0);
+        QCOMPARE(PulseAudioOutput::reconnectDelay(40), 60.0);
+    }
+
+    void serverSocket_data()
+    {
+        QTest::addColumn<QString>("server");
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QString>("socket");
+        const QStringList xdg{"XDG_RUNTIME_DIR=/run/user/7"};
+        QTest::newRow("default") << QString() << xdg << "/run/user/7/pulse/native";
+        QTest::newRow("runtime path set") << QString() << (xdg + QStringList{"PULSE_RUNTIME_PATH=/tmp/p"}) << "/tmp/p/native";
+        QTest::newRow("server in the environment") << QString() << (xdg + QStringList{"PULSE_SERVER=unix:/s/native"}) << "/s/native";
+        QTest::newRow("given server wins") << "/given" << (xdg + QStringList{"PULSE_SERVER=unix:/s/native"}) << "/given";
+        QTest::newRow("remote server") << "tcp:host:4713" << xdg << QString();
+        QTest::newRow("list of servers") << "unix:/a tcp:host" << xdg << QString();
+        QTest::newRow("no runtime folder") << QString() << QStringList() << QString();
+        QTest::newRow("relative runtime folder") << QString() << QStringList{"XDG_RUNTIME_DIR=run"} << QString();
+    }
+    void serverSocket()
+    {
+        QFETCH(QString, server);
+        QFETCH(QStringList, environment);
+        QFETCH(QString, socket);
+        QProcessEnvironment env(QProcessEnvironment::InheritFromParent);
+        env.clear();
+        for (const QString& e : environment)
+            env.insert(e.section('=', 0, 0), e.section('=', 1));
+        QCOMPARE(PulseAudioOutput::serverSocket(server, env), socket);
     }
 
     void readsTheDefaultSink_data()

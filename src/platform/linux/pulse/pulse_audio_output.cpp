@@ -1,8 +1,11 @@
 #include "pulse_audio_output.h"
 
+#include "socket_watch.h"
+
 #include <QLoggingCategory>
 #include <QMetaObject>
 #include <QPointer>
+#include <QProcessEnvironment>
 
 #include <pulse/pulseaudio.h>
 
@@ -49,7 +52,27 @@ double PulseAudioOutput::reconnectDelay(int failures)
 {
     if (failures <= 0)
         return 0.0;
-    return std::min(10.0, std::ldexp(1.0, std::min(failures - 1, 8)));
+    return std::min(60.0, std::ldexp(1.0, std::min(failures - 1, 8)));
+}
+
+QString PulseAudioOutput::serverSocket(const QString& server, const QProcessEnvironment& env)
+{
+    QString address = (server.isEmpty() ? env.value(QStringLiteral("PULSE_SERVER")) : server).trimmed();
+    if (!address.isEmpty()) {
+        if (address.contains(QLatin1Char(' ')) || address.startsWith(QLatin1Char('{')))
+            return {};
+        if (address.startsWith(QLatin1String("unix:")))
+            address = address.mid(5);
+        return address.startsWith(QLatin1Char('/')) ? address : QString();
+    }
+    QString runtime = env.value(QStringLiteral("PULSE_RUNTIME_PATH"));
+    if (runtime.isEmpty()) {
+        const QString xdg = env.value(QStringLiteral("XDG_RUNTIME_DIR"));
+        if (xdg.isEmpty())
+            return {};
+        runtime = xdg + QStringLiteral("/pulse");
+    }
+    return runtime.startsWith(QLatin1Char('/')) ? runtime + QStringLiteral("/native") : QString();
 }
 
 // Everything in here runs on the library's thread unless it says otherwise.
@@ -125,6 +148,23 @@ struct PulseAudioOutput::Impl {
             api->time_restart(retry, &tv);
         else
             retry = api->time_new(api, &tv, &Impl::onRetry, this);
+    }
+
+    // The server's socket came (back): try now, and from a short delay again if it is not
+    // answering yet. A connection under way or made is left alone.
+    void retryNow()
+    {
+        if (shuttingDown)
+            return;
+        if (context) {
+            const pa_context_state_t state = pa_context_get_state(context);
+            if (state != PA_CONTEXT_FAILED && state != PA_CONTEXT_TERMINATED && state != PA_CONTEXT_UNCONNECTED)
+                return;
+        }
+        failures = 0;
+        if (retry)
+            api->time_restart(retry, nullptr);
+        connect();
     }
 
     static void onRetry(pa_mainloop_api*, pa_time_event*, const timeval*, void* userdata)
@@ -286,6 +326,13 @@ PulseAudioOutput::PulseAudioOutput(QString server, QObject* parent)
         qCWarning(lcPulse) << "cannot create the PulseAudio main loop";
         return;
     }
+    // Watched from the start: the first attempt may already be failing.
+    const QString socket = serverSocket(server, QProcessEnvironment::systemEnvironment());
+    if (!socket.isEmpty()) {
+        socketWatch_ = new SocketWatch(socket, this);
+        connect(socketWatch_, &SocketWatch::appeared, this, &PulseAudioOutput::serverAppeared);
+        socketWatch_->setWatching(true);
+    }
     pa_threaded_mainloop_set_name(d->loop, "tarvik.pulse");
     d->api = pa_threaded_mainloop_get_api(d->loop);
     pa_threaded_mainloop_lock(d->loop);
@@ -330,11 +377,22 @@ void PulseAudioOutput::read(QObject* context, std::function<void(std::optional<d
     pa_threaded_mainloop_unlock(d->loop);
 }
 
+void PulseAudioOutput::serverAppeared()
+{
+    if (!d->loop)
+        return;
+    pa_threaded_mainloop_lock(d->loop);
+    d->retryNow();
+    pa_threaded_mainloop_unlock(d->loop);
+}
+
 void PulseAudioOutput::setConnected(bool connected)
 {
     if (connected_ == connected)
         return;
     connected_ = connected;
+    if (socketWatch_)
+        socketWatch_->setWatching(!connected);
     Q_EMIT connectedChanged();
 }
 

@@ -10,6 +10,7 @@
 
 #include <xcb/xinput.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <utility>
@@ -75,9 +76,10 @@ void X11GlobalInputMonitor::setWatchingButtons(bool on)
 
 void X11GlobalInputMonitor::setWatchingMotion(bool on)
 {
-    if (on == motion_)
+    motionHolders_ = std::max(0, motionHolders_ + (on ? 1 : -1));
+    if ((motionHolders_ > 0) == motion_)
         return;
-    motion_ = on;
+    motion_ = motionHolders_ > 0;
     hasLastMotion_ = false;
     select();
 }

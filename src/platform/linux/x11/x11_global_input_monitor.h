@@ -36,6 +36,7 @@ private:
     bool failed_ = false;
     bool buttons_ = false;
     bool motion_ = false;
+    int motionHolders_ = 0;
     bool hasLastMotion_ = false;
     QPoint lastMotion_;
 };
