@@ -364,6 +364,7 @@ Item {
 
     Menu {
         id: contextMenu
+        objectName: "contextMenu"
         onAboutToShow: if (root.bridge) root.bridge.setMenuTracking(true)
         onClosed: if (root.bridge) root.bridge.setMenuTracking(false)
 
