@@ -107,6 +107,27 @@ Item {
                         }
                     }
 
+                    // The outline once more, never shown itself: the content is cut to it.
+                    NotchShapeView {
+                        id: contentMaskShape
+                        objectName: "contentMaskShape"
+                        anchors.top: parent.top
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: implicitWidth
+                        height: implicitHeight
+                        presenter: content.c ? content.c.shape : null
+                        isMask: true
+                        visible: false
+                    }
+                    ShaderEffectSource {
+                        id: contentMask
+                        sourceItem: contentMaskShape
+                        sourceRect: Qt.rect(-contentMaskShape.x, -contentMaskShape.y, notch.width, notch.height)
+                        width: notch.width
+                        height: notch.height
+                        visible: false
+                    }
+
                     // Beside the closed notch, in the wings its metrics leave for them.
                     LiveActivityHalves {
                         objectName: "liveActivityHalves"
@@ -121,6 +142,10 @@ Item {
                         objectName: "dropZone"
                         anchors.fill: parent
                         clip: true
+                        layer.enabled: content.c !== null && notch.width > 0 && notch.height > 0
+                        layer.effect: OpacityMask {
+                            maskSource: contentMask
+                        }
 
                         Item {
                             id: contentGroup
