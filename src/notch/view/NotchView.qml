@@ -6,6 +6,7 @@ import Tarvik.NotchView
 import Tarvik.NotchView as Notch
 import Tarvik.Hud
 import Tarvik.LiveActivities
+import Tarvik.UiKit as UiKit
 
 // The content of one notch panel: the notch hanging from the top centre, composed from
 // the panel's mode and pointer model by its controller, which also tells the pointer
@@ -192,10 +193,21 @@ Item {
                                 TopBarSpacerView {
                                     height: content.c ? content.c.notchSize.height : 0
                                 }
-                                WidthFineTuningView {
-                                    visible: content.c !== null && content.c.widthGuide
+                                UiKit.ScaleAndBlurEffect {
+                                    objectName: "widthGuideTransition"
+                                    isActive: content.c !== null && content.c.widthGuide
+                                    blur: 30
+                                    anchor: Qt.point(0.5, -0.25)
+                                    spring: "notchContentInSpring"
+                                    removalSpring: "notchContentOutSpring"
+                                    insertionDelay: 100
                                     width: contentGroup.width
-                                    fineTuningValue: content.env ? content.env.generalSettings.notchWidthFineTune : 0
+                                    height: widthGuide.implicitHeight
+                                    WidthFineTuningView {
+                                        id: widthGuide
+                                        width: parent.width
+                                        fineTuningValue: content.env ? content.env.generalSettings.notchWidthFineTune : 0
+                                    }
                                 }
                             }
 
