@@ -245,10 +245,12 @@ void ForceFocusableWindow::updateInputRegion()
         inputRegion_.setInputEverywhere(this);
     if (composited)
         return;
+    // Shaped exactly as drawn, taking the pointer or not: anything more would paint black.
+    // Where the pointer is beside the drawing is known from the global pointer monitor.
     if (drawnArea_.isEmpty() && !*passthrough_)
         inputRegion_.clearBoundingRegion(this);
     else
-        inputRegion_.setBoundingRegion(this, QRegion(hitArea_.toPolygon(), Qt::WindingFill) | drawnArea_);
+        inputRegion_.setBoundingRegion(this, drawnArea_);
 }
 
 bool ForceFocusableWindow::takesInputAt(const QPointF& globalPos) const

@@ -631,7 +631,13 @@ void WindowsManager::wirePointer(DisplayKit& kit, NotchViewModel& model)
         const QPointer<QQuickItem> badge(notch->findChild<QQuickItem*>(QStringLiteral("lockBadge")));
         // The badge's own drawing: none while unlocked and away from the pointer.
         const QPointer<QQuickItem> badgeDrawn(badge ? badge->findChild<QQuickItem*>(QStringLiteral("lockBadgeDrawn")) : nullptr);
-        const auto drawn = [weakWindow, drawnNotch, outline, badge, badgeDrawn] {
+        // The context menu opens inside the panel's scene; its popup item holds what it draws.
+        QObject* menu = notchView ? notchView->findChild<QObject*>(QStringLiteral("contextMenu")) : nullptr;
+        QQuickItem* menuPart = menu ? menu->property("background").value<QQuickItem*>() : nullptr;
+        if (!menuPart && menu)
+            menuPart = menu->property("contentItem").value<QQuickItem*>();
+        const QPointer<QQuickItem> menuDrawn(menuPart ? menuPart->parentItem() : nullptr);
+        const auto drawn = [weakWindow, drawnNotch, outline, badge, badgeDrawn, menuDrawn] {
             if (!weakWindow || !drawnNotch)
                 return;
             // Shaped as drawn, so the desktop shows through beside the outline's curves
@@ -649,6 +655,8 @@ void WindowsManager::wirePointer(DisplayKit& kit, NotchViewModel& model)
                     region |= QRegion(rect.toAlignedRect(), QRegion::Ellipse);
                 }
             }
+            if (shown(menuDrawn))
+                region |= menuDrawn->mapRectToScene(QRectF(QPointF(0, 0), menuDrawn->size())).toAlignedRect();
             weakWindow->setDrawnArea(region);
         };
         for (QQuickItem* item : {notch, notch->parentItem(), static_cast<QQuickItem*>(outline.data())}) {
@@ -659,7 +667,13 @@ void WindowsManager::wirePointer(DisplayKit& kit, NotchViewModel& model)
             connect(item, &QQuickItem::heightChanged, window, drawn);
             connect(item, &QQuickItem::visibleChanged, window, drawn);
         }
-        for (QQuickItem* item : {static_cast<QQuickItem*>(outline.data()), badge.data(), badgeDrawn.data()}) {
+        if (menuDrawn) {
+            connect(menuDrawn, &QQuickItem::xChanged, window, drawn);
+            connect(menuDrawn, &QQuickItem::yChanged, window, drawn);
+            connect(menuDrawn, &QQuickItem::widthChanged, window, drawn);
+            connect(menuDrawn, &QQuickItem::heightChanged, window, drawn);
+        }
+        for (QQuickItem* item : {static_cast<QQuickItem*>(outline.data()), badge.data(), badgeDrawn.data(), menuDrawn.data()}) {
             if (!item)
                 continue;
             connect(item, &QQuickItem::opacityChanged, window, drawn);

@@ -16,13 +16,20 @@ Item {
     property real blur: 24
     property point anchor: Qt.point(0.5, 0.5)
     property string spring: "standardSpring"
+    // Where coming and going differ: the going's spring, and a wait before coming.
+    property string removalSpring: spring
+    property int insertionDelay: 0
     property bool reduceMotion: false
 
     property real springProgress: isActive ? 1 : 0
+    readonly property string activeSpring: isActive ? spring : removalSpring
     Behavior on springProgress {
-        NumberAnimation {
-            duration: root.reduceMotion ? 200 : Springs.duration(root.spring)
-            easing: root.reduceMotion ? reduced.easing : Springs.easing(root.spring)
+        SequentialAnimation {
+            PauseAnimation { duration: root.isActive ? root.insertionDelay : 0 }
+            NumberAnimation {
+                duration: root.reduceMotion ? 200 : Springs.duration(root.activeSpring)
+                easing: root.reduceMotion ? reduced.easing : Springs.easing(root.activeSpring)
+            }
         }
     }
     PropertyAnimation { id: reduced; easing.type: Easing.InOutQuad }

@@ -479,13 +479,14 @@ private Q_SLOTS:
         QCOMPARE(p.region.log, composited ? QStringList({"polygon"}) : QStringList({"polygon", "bounding"}));
         QCOMPARE(p.region.inputPolygon, notch);
         if (!composited)
-            QCOMPARE(p.region.bounding, QRegion(100, 0, 200, 32));
+            QCOMPARE(p.region.bounding, QRegion()); // nothing drawn yet
 
         p.region.log.clear();
         p.window.setHitArea(opened);
         p.window.setHitArea(opened);
         QCOMPARE(p.region.log, composited ? QStringList({"polygon"}) : QStringList({"polygon", "bounding"}));
         QCOMPARE(p.region.inputPolygon, opened);
+
 
         p.region.log.clear();
         p.window.applyPassthroughTags(false);
@@ -495,6 +496,16 @@ private Q_SLOTS:
         p.region.log.clear();
         p.window.applyPassthroughTags(true);
         QCOMPARE(p.region.inputPolygon, notch);
+
+        // The bounding shape is what is drawn, never the larger hit area beside it.
+        p.window.setHitArea(opened);
+        const QRegion drawn = QRegion(60, 0, 280, 150, QRegion::Ellipse) | QRegion(330, 140, 20, 20);
+        p.window.setDrawnArea(drawn);
+        if (!composited)
+            QCOMPARE(p.region.bounding, drawn);
+        p.window.applyPassthroughTags(false); // the pointer is over the panel
+        if (!composited)
+            QCOMPARE(p.region.bounding, drawn);
     }
 
     void pendingGiveBackDiesWithWindow()

@@ -6,6 +6,7 @@ import Tarvik.NotchView
 import Tarvik.NotchView as Notch
 import Tarvik.Hud
 import Tarvik.LiveActivities
+import Tarvik.UiKit as UiKit
 
 // The content of one notch panel: the notch hanging from the top centre, composed from
 // the panel's mode and pointer model by its controller, which also tells the pointer
@@ -107,6 +108,27 @@ Item {
                         }
                     }
 
+                    // The outline once more, never shown itself: the content is cut to it.
+                    NotchShapeView {
+                        id: contentMaskShape
+                        objectName: "contentMaskShape"
+                        anchors.top: parent.top
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        width: implicitWidth
+                        height: implicitHeight
+                        presenter: content.c ? content.c.shape : null
+                        isMask: true
+                        visible: false
+                    }
+                    ShaderEffectSource {
+                        id: contentMask
+                        sourceItem: contentMaskShape
+                        sourceRect: Qt.rect(-contentMaskShape.x, -contentMaskShape.y, notch.width, notch.height)
+                        width: notch.width
+                        height: notch.height
+                        visible: false
+                    }
+
                     // Beside the closed notch, in the wings its metrics leave for them.
                     LiveActivityHalves {
                         objectName: "liveActivityHalves"
@@ -121,6 +143,10 @@ Item {
                         objectName: "dropZone"
                         anchors.fill: parent
                         clip: true
+                        layer.enabled: content.c !== null && notch.width > 0 && notch.height > 0
+                        layer.effect: OpacityMask {
+                            maskSource: contentMask
+                        }
 
                         Item {
                             id: contentGroup
@@ -167,10 +193,21 @@ Item {
                                 TopBarSpacerView {
                                     height: content.c ? content.c.notchSize.height : 0
                                 }
-                                WidthFineTuningView {
-                                    visible: content.c !== null && content.c.widthGuide
+                                UiKit.ScaleAndBlurEffect {
+                                    objectName: "widthGuideTransition"
+                                    isActive: content.c !== null && content.c.widthGuide
+                                    blur: 30
+                                    anchor: Qt.point(0.5, -0.25)
+                                    spring: "notchContentInSpring"
+                                    removalSpring: "notchContentOutSpring"
+                                    insertionDelay: 100
                                     width: contentGroup.width
-                                    fineTuningValue: content.env ? content.env.generalSettings.notchWidthFineTune : 0
+                                    height: widthGuide.implicitHeight
+                                    WidthFineTuningView {
+                                        id: widthGuide
+                                        width: parent.width
+                                        fineTuningValue: content.env ? content.env.generalSettings.notchWidthFineTune : 0
+                                    }
                                 }
                             }
 
@@ -364,6 +401,7 @@ Item {
 
     Menu {
         id: contextMenu
+        objectName: "contextMenu"
         onAboutToShow: if (root.bridge) root.bridge.setMenuTracking(true)
         onClosed: if (root.bridge) root.bridge.setMenuTracking(false)
 

@@ -1,6 +1,7 @@
 import QtQuick
 import Tarvik.Panel
 import Tarvik.UiKit
+import Tarvik.UiKit.Motion
 
 // The width guide: a dimension line across the notch, less 12 pt each side, with the
 // amount in its middle.
@@ -20,7 +21,13 @@ Item {
         height: label.implicitHeight
         anchors.centerIn: parent
         spacing: 8
-        readonly property real armWidth: Math.max(0, (width - label.implicitWidth - 2 * spacing) / 2)
+        property real armWidth: Math.max(0, (width - label.implicitWidth - 2 * spacing) / 2)
+        Behavior on armWidth {
+            NumberAnimation {
+                duration: Springs.duration("fineTuningSpring")
+                easing: Springs.easing("fineTuningSpring")
+            }
+        }
 
         Item {
             width: row.armWidth

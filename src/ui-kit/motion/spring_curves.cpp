@@ -18,6 +18,10 @@ Q_LOGGING_CATEGORY(lcMotion, "tarvik.motion")
 
 // The battery icon's changes of look.
 constexpr Spring batteryIconSpring{0.45, 0.62};
+// The fine-tuning guides: a changed amount, and their coming and going in the notch.
+constexpr Spring fineTuningSpring{0.5, 1.0};
+constexpr Spring notchContentInSpring{0.35, 1.0};
+constexpr Spring notchContentOutSpring{0.2, 1.0};
 
 struct Entry {
     const char* name;
@@ -38,6 +42,9 @@ constexpr Entry kNamed[] = {
     {"quickSpring", {quickSpring, false}},
     {"shrinkSpring", {shrinkSpring, false}},
     {"batteryIconSpring", {batteryIconSpring, false}},
+    {"fineTuningSpring", {fineTuningSpring, false}},
+    {"notchContentInSpring", {notchContentInSpring, false}},
+    {"notchContentOutSpring", {notchContentOutSpring, false}},
 };
 constexpr std::size_t kCount = std::size(kNamed);
 

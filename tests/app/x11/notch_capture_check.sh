@@ -2,8 +2,8 @@
 # notch_capture_check.sh TARVIK_BINARY: the running program on a virtual display, once
 # without and once with a compositing manager, a fresh settings folder with the
 # introduction off. A click on the handle opens the notch; the open region's capture
-# differs from the closed one, is not one flat colour, shows the desktop beside the
-# outline, and matches across both runs; moving away closes it again.
+# differs from the closed one, is not one flat colour, shows the desktop right beside the
+# outline's corners, and matches across both runs; moving away closes it again.
 set -euo pipefail
 bin=${1:?usage: notch_capture_check.sh TARVIK_BINARY}
 work=$(mktemp -d); trap '[ -n "${KEEP:-}" ] && cp -r "$work" "$KEEP"; rm -rf "$work"' EXIT
@@ -63,8 +63,12 @@ for run in plain composited; do
   d=$work/$run
   spread=$(convert "$d/open.png" -format '%[fx:standard_deviation]' info:)
   awk "BEGIN{exit !($spread > 0.02)}" || { echo "$run: the open notch is one flat colour"; exit 1; }
-  beside=$(convert "$d/open.png" -format '%[hex:p{5,5}]' info:)
-  [ "${beside:0:6}" = 3366AA ] || { echo "$run: beside the outline shows $beside, not the desktop"; exit 1; }
+  # Far off, just outside both top corners, and below the bottom-right corner where the
+  # pointer's hit area reaches further than the outline.
+  for at in 5,5 108,15 790,15 785,195 770,200; do
+    beside=$(convert "$d/open.png" -format "%[hex:p{$at}]" info:)
+    [ "${beside:0:6}" = 3366AA ] || { echo "$run: beside the outline at $at shows $beside, not the desktop"; exit 1; }
+  done
 done
 across=$(differs "$work/plain/open.png" "$work/composited/open.png")
 [ "$across" -lt 8000 ] || { echo "open captures differ by $across pixels across the runs"; exit 1; }

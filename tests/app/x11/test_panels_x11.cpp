@@ -2,6 +2,13 @@
 // clicks on the notch reach the panel.
 #include "running_panels.h"
 
+#include "notch/view/notch_shape_presenter.h"
+#include "notch/view/notch_shape_view.h"
+
+#include <QPainterPath>
+#include <QQmlComponent>
+#include <QQmlEngine>
+
 using namespace tarvik;
 using namespace tarvik::testing;
 
@@ -52,6 +59,40 @@ private Q_SLOTS:
         QTRY_COMPARE(counter.presses, 1);
         // The server has carried the click out: had it gone below, it would be there now.
         QCOMPARE(run.below->settledPresses(), 1);
+    }
+
+    // Content filling the open notch shows inside its outline only, not in the corners the
+    // outline rounds off.
+    void contentIsCutToTheOutline()
+    {
+        RunningPanels run;
+        ForceFocusableWindow* panel = run.panel();
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        run.state().setMode(NotchMode::nook);
+        QQuickItem* zone = run.find("dropZone");
+        auto* outline = run.kit().rootView->findChild<NotchShapeView*>("notchOutline");
+        QVERIFY(zone && outline);
+        QQmlComponent fill(qmlEngine(zone));
+        fill.setData("import QtQuick\nRectangle { anchors.fill: parent; color: \"white\"; z: 100 }", {});
+        std::unique_ptr<QObject> white(fill.create(qmlContext(zone)));
+        QVERIFY2(white, qPrintable(fill.errorString()));
+        qobject_cast<QQuickItem*>(white.get())->setParentItem(zone);
+
+        const auto whiteAt = [panel](const QImage& image, QPointF scenePos) {
+            const QColor c = image.pixelColor((scenePos * panel->devicePixelRatio()).toPoint());
+            return c.alpha() > 200 && c.red() > 200;
+        };
+        const auto cornerOutside = [&] {
+            const QRectF rect = zone->mapRectToScene(QRectF(0, 0, zone->width(), zone->height()));
+            const QPointF corner = rect.bottomLeft() + QPointF(2, -2);
+            const QPainterPath body = outline->itemTransform(nullptr, nullptr).map(outline->path());
+            return body.contains(corner) ? std::optional<QPointF>() : std::optional<QPointF>(corner);
+        };
+        // Settled once open: the outline no longer reaches into the corner.
+        QTRY_VERIFY(zone->height() > 80 && cornerOutside());
+        QTRY_VERIFY(whiteAt(panel->grabWindow(), zone->mapToScene(QPointF(zone->width() / 2, zone->height() / 2))));
+        const QImage image = panel->grabWindow();
+        QVERIFY(!whiteAt(image, *cornerOutside()));
     }
 };
 

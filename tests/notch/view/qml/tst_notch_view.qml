@@ -17,6 +17,37 @@ Item {
         }
     }
 
+    Component {
+        id: labelComponent
+        FineTuningValueLabel {}
+    }
+
+    TestCase {
+        name: "FineTuningValueLabel"
+        when: windowShown
+
+        function shownText(label) {
+            let text = ""
+            for (let i = 0; i < label.text.length; ++i)
+                text += findChild(label, "character" + i).shown
+            return text
+        }
+
+        // Characters roll in place as the amount changes, also when it gains or loses some.
+        function test_rollsToTheNewAmount_data() {
+            return [{tag: "longer", from: 3, to: -12, text: "-12"},
+                    {tag: "shorter", from: -12, to: 0.4, text: "+0"},
+                    {tag: "same length", from: 2, to: 7, text: "+7"}]
+        }
+        function test_rollsToTheNewAmount(data) {
+            const label = createTemporaryObject(labelComponent, top, {value: data.from})
+            label.value = data.to
+            tryCompare(label, "text", data.text)
+            tryVerify(() => shownText(label) === data.text, 2000)
+            tryVerify(() => findChild(label, "cell0").roll === 1, 2000)
+        }
+    }
+
     TestCase {
         name: "NotchView"
         when: windowShown
