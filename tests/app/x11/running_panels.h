@@ -11,6 +11,7 @@
 #include "platform/linux/x11/x11_global_input_monitor.h"
 #include "platform/linux/x11/x11_input_region.h"
 #include "platform/linux/x11/x11_panel_window_hints.h"
+#include "platform/linux/posix_file_ops.h"
 #include "platform/linux/x11_test_support.h"
 #include "platform/scheduler.h"
 #include "platform/screen_provider.h"
@@ -32,6 +33,7 @@ struct RunningPanels {
         s.inputRegion = &region;
         s.panelHints = &hints;
         s.inputMonitor = &monitor;
+        s.fileOps = &fileOps;
         Services::install(s);
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         below = std::make_unique<ForeignWindow>(
@@ -80,6 +82,7 @@ struct RunningPanels {
     x11::X11InputRegion region;
     x11::X11PanelWindowHints hints;
     x11::X11GlobalInputMonitor monitor;
+    linux_platform::PosixFileOps fileOps;
     XConnection x;
     std::unique_ptr<ForeignWindow> below;
     std::unique_ptr<WindowsManager> manager;

@@ -20,9 +20,11 @@ protected:
             return;
         auto* data = new QMimeData;
         data->setUrls({QUrl::fromLocalFile(file_)});
-        QDrag drag(this);
-        drag.setMimeData(data);
-        drag.exec(Qt::CopyAction);
+        // The drag outlives exec(): the target reads its data after the drop, and the
+        // platform deletes the drag once that transaction ends.
+        auto* drag = new QDrag(this);
+        drag->setMimeData(data);
+        drag->exec(Qt::CopyAction);
     }
 
 private:
