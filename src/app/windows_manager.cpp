@@ -31,7 +31,7 @@
 #include "app/force_focusable_window.h"
 #include "panel/haptic_feedback.h"
 #include "panel/notch_actions.h"
-#include "ui-kit/motion/animation_spec.h"
+#include "ui-kit/motion/named_animation.h"
 #include "panel/panel_environment.h"
 #include "app/panel_focus_rules.h"
 #include "app/qml_engine.h"
@@ -469,9 +469,7 @@ NotchViewController::Collaborators WindowsManager::compositionFor(const DisplayK
     const QPointer<PanelEnvironment> env(kit.environment.get());
     const QPointer<NotchViewModel> weakModel(&model);
     const auto inSpring = [state](const NamedSpring& named, const std::function<void()>& change) {
-        AnimationSpec spec = AnimationSpec::of(named.spring);
-        spec.wallStop = named.wallStop;
-        state->withAnimation(spec, change);
+        state->withAnimation(animationOf(named), change);
     };
     const auto glass = [env] { return (env ? env->generalSettings() : GeneralSettings{}).transluscent; };
     c.earlyDragEntered = [state, inSpring, glass] {

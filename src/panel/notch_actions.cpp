@@ -8,6 +8,7 @@
 #include "settings-model/general_settings.h"
 #include "settings-model/model_enums.h"
 #include "settings-model/nook_grid.h"
+#include "ui-kit/motion/named_animation.h"
 #include "ui-kit/motion/springs.h"
 
 #include <QLoggingCategory>
@@ -95,9 +96,7 @@ bool NotchActions::usable() const
 void NotchActions::animate(const NamedSpring& animation, const std::function<void()>& change,
                            std::function<void()> completion)
 {
-    AnimationSpec chosen = AnimationSpec::of(animation.spring);
-    chosen.wallStop = animation.wallStop;
-    state_->withAnimation(chosen, change);
+    state_->withAnimation(animationOf(animation), change);
     if (completion)
         scheduler_.after(animation.duration(), this, std::move(completion));
 }
