@@ -38,6 +38,10 @@ private Q_SLOTS:
                     ++i;
                 }
             }
+            // A slow build (sanitizers) could be killed before every first save: the first
+            // round waits for one, so the checks below always see a saved list.
+            if (round == 0)
+                QTRY_VERIFY_WITH_TIMEOUT(fs::exists(data / "tray_state.json"), 20000);
             child.kill();
             QVERIFY(child.waitForFinished());
 
