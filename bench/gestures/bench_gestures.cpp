@@ -146,7 +146,7 @@ void replay(Samples& samples, int run)
     c.hapticFeedback = [] {};
     NotchViewModel model(c);
     FramePump* live = nullptr;
-    model.makeScrubPump = [&live](FramePump::Tick tick) { return std::make_unique<ManualPump>(live, tick); };
+    model.gestures().setPumpFactory([&live](FramePump::Tick tick) { return std::make_unique<ManualPump>(live, tick); });
 
     NotchScrollGestures::Panel panel;
     NotchScrollGestures::Mode mode = NotchScrollGestures::Mode::closed;
@@ -167,7 +167,7 @@ void replay(Samples& samples, int run)
     const QRectF glass(0, 0, 640, 200);
     double replayWorst = 0.0;
     const auto frame = [&] {
-        const bool input = !model.scrubQueue.empty();
+        const bool input = model.gestures().hasQueuedWork();
         const auto start = Clock::now();
         if (live)
             live->step();

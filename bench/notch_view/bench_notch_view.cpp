@@ -100,11 +100,11 @@ struct Panel {
 void BM_ControllerRecompute(benchmark::State& state)
 {
     Panel p;
-    p.model.setIsScrubActive(true);
+    p.model.gestures().setIsScrubActive(true);
     double e = 0;
     for (auto _ : state) {
         e = e > 1 ? 0 : e + 0.01;
-        p.model.setScrubExpansion(e);
+        p.model.gestures().setScrubExpansion(e);
     }
 }
 BENCHMARK(BM_ControllerRecompute);
@@ -115,7 +115,7 @@ void BM_WarpFollow(benchmark::State& state)
     p.state.setMode(NotchMode::nook);
     BubbleWarp warp;
     warp.pull = QPointF(20, 40);
-    p.model.setScrubWarp(warp);
+    p.model.gestures().setScrubWarp(warp);
     QQuickItem space;
     space.setSize(QSizeF(400, 140));
     QQuickItem item(&space);
@@ -138,11 +138,11 @@ void BM_ShapeViewFrame(benchmark::State& state)
     NotchShapeView view;
     view.setViewModel(&p.model);
     view.setPresenter(p.controller->shape());
-    p.model.setIsScrubActive(true);
+    p.model.gestures().setIsScrubActive(true);
     double e = 0;
     for (auto _ : state) {
         e = e > 1 ? 0 : e + 0.01;
-        p.model.setScrubExpansion(e); // the controller's recompute, measured alone above
+        p.model.gestures().setScrubExpansion(e); // the controller's recompute, measured alone above
         view.setSize(QSizeF(view.implicitWidth(), view.implicitHeight()));
         benchmark::DoNotOptimize(view.path());
     }

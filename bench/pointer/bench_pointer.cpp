@@ -44,13 +44,13 @@ void pointerMoveOverNotch(benchmark::State& state)
     NotchViewModel model(c);
     // A 185 x 32 notch at the top centre of a 1512 x 982 screen.
     const QRectF notch(663.5, 0, 185, 32);
-    model.setClosedHoverArea(notch, QVariant(), QSizeF(185, 32), false);
+    model.hover().setClosedHoverArea(notch, QVariant(), QSizeF(185, 32), false);
     double x = 0;
     for (auto _ : state) {
         // Sweep across the notch and its edges, in and out.
         pointer.at = QPointF(640 + std::fmod(x, 232.0), 4 + std::fmod(x * 0.37, 40.0));
         x += 1.7;
-        model.evaluateClosedPointer();
+        model.hover().evaluateClosedPointer();
         services.scheduler.runPending();
     }
 }

@@ -433,8 +433,8 @@ void WindowsManager::buildPanel(DisplayKit& kit)
         window->raise();
 
     NotchViewModel* model = logic->viewModel();
-    model->installPassthroughMonitors();
-    model->updateMousePassthrough(true);
+    model->hover().installPassthroughMonitors();
+    model->hover().updateMousePassthrough(true);
     if (NotchViewController* controller = logic->controller())
         controller->appear();
     if (auto* effects = window->findChild<NotchSideEffects*>(QString(), Qt::FindDirectChildrenOnly))
@@ -479,11 +479,11 @@ NotchViewController::Collaborators WindowsManager::compositionFor(const DisplayK
     c.earlyDragFinished = [state, weakModel, inSpring, glass](bool close) {
         if (!state || !weakModel)
             return;
-        weakModel->setDroppingCoords(std::nullopt);
+        weakModel->drops().setDroppingCoords(std::nullopt);
         const NamedSpring spring = close ? NotchActions::closeAnimation(glass(), false) : NotchActions::openAnimation(glass());
         inSpring(spring, [state, weakModel, close] {
-            if (!weakModel->availableActions().isEmpty())
-                weakModel->setAvailableActions({});
+            if (!weakModel->drops().availableActions().isEmpty())
+                weakModel->drops().setAvailableActions({});
             if (state->mode() != TarvikState::NotchMode::closed)
                 state->setMode(close ? TarvikState::NotchMode::closed : TarvikState::NotchMode::tray);
         });
@@ -505,15 +505,15 @@ void WindowsManager::wirePointer(DisplayKit& kit, NotchViewModel& model)
     const QPointer<PanelFocusRules> rules(kit.focusRules.get());
 
     auto* bridge = new NotchPanelBridge(*this, *window, model);
-    m->setMousePassthrough = [state](bool on) {
+    m->hover().setPassthroughHandler([state](bool on) {
         if (state && state->mousePassthroughChanged)
             state->mousePassthroughChanged(on);
-    };
-    m->setPointerOverLeftWing = [state](bool over) {
+    });
+    m->hover().setLeftWingHandler([state](bool over) {
         if (state)
             state->setPointerOverLeftWing(over);
-    };
-    m->setClosedPassthroughAllowed(true);
+    });
+    m->hover().setClosedPassthroughAllowed(true);
     window->installEventFilter(m);
 
     const auto updateDisabled = [weakEnv, m] {
@@ -768,9 +768,9 @@ NotchScrollGestures* WindowsManager::makeScrollGestures(DisplayKit& kit, NotchVi
     const QPointer<QQuickWindow> weakWindow(window);
 
     // Frames come from the panel window, and only while a gesture or settle runs.
-    model.makeScrubPump = [weakWindow](std::function<void()> tick) {
+    model.gestures().setPumpFactory([weakWindow](std::function<void()> tick) {
         return WindowFramePump::create(weakWindow, std::move(tick));
-    };
+    });
 
     NotchScrollGestures::Panel panel;
     panel.mode = [state] { return state ? state->mode() : NotchMode::closed; };
@@ -841,9 +841,9 @@ void WindowsManager::tearDownPanel(DisplayKit& kit)
         if (auto* logic = kit.window->findChild<RootViewLogic*>(QString(), Qt::FindDirectChildrenOnly)) {
             NotchViewModel* model = logic->viewModel();
             kit.window->removeEventFilter(model);
-            model->applyHover = nullptr;
-            model->setMousePassthrough = nullptr;
-            model->setPointerOverLeftWing = nullptr;
+            model->hover().setHoverHandler(nullptr);
+            model->hover().setPassthroughHandler(nullptr);
+            model->hover().setLeftWingHandler(nullptr);
         }
     }
     if (kit.focusRules)

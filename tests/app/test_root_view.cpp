@@ -54,7 +54,11 @@ class RootViewTest : public QObject {
     CursorPointerLocation cursor_;
 
     UserDefaults& store() { return *services_.defaults; }
-    NotchViewModel* pointerModel() { return new NotchViewModel({&services_.scheduler, &cursor_}); }
+    NotchViewModel* pointerModel()
+    {
+        return new NotchViewModel(
+            NotchViewModel::Collaborators{{&services_.scheduler, &cursor_, nullptr, nullptr, nullptr, {}}, {}});
+    }
 
 private Q_SLOTS:
     void initTestCase() { setUpQmlEngine(engine_); }

@@ -266,7 +266,7 @@ private Q_SLOTS:
 
         c.earlyDragEntered();
         QCOMPARE(kit.tarvik->mode(), Mode::dragging);
-        model.setDroppingCoords(QPointF(10, 10));
+        model.drops().setDroppingCoords(QPointF(10, 10));
         c.earlyDragFinished(false);
         QCOMPARE(kit.tarvik->mode(), Mode::tray);
         QVERIFY(!model.droppingCoords());

@@ -49,8 +49,7 @@ class NotchActionsTest : public QObject {
     struct Panel {
         explicit Panel(NotchActionsTest& test)
             : state(test.clock(), *test.services_.defaults, &test.haptics_),
-              model(NotchViewModel::Collaborators{&test.clock(), &pointer, nullptr, nullptr, nullptr, {},
-                                                  [] {}}),
+              model(NotchViewModel::Collaborators{{&test.clock(), &pointer, nullptr, nullptr, nullptr, {}}, [] {}}),
               actions(std::make_unique<NotchActions>(state, model, test.clock(), &test.haptics_,
                                                     [&test] { return test.general; }))
         {
@@ -271,7 +270,7 @@ void NotchActionsTest::staleStepsDoNothing()
         // The pointer model goes first.
         Panel p(*this);
         auto model = std::make_unique<NotchViewModel>(
-            NotchViewModel::Collaborators{&clock(), &p.pointer, nullptr, nullptr, nullptr, {}, [] {}});
+            NotchViewModel::Collaborators{{&clock(), &p.pointer, nullptr, nullptr, nullptr, {}}, [] {}});
         NotchActions actions(p.state, *model, clock(), &haptics_, [this] { return general; });
         p.state.setMode(Mode::nook);
         actions.closeNotch(false, true);

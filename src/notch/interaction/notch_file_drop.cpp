@@ -66,14 +66,14 @@ void NotchFileDrop::dropEntered(const std::optional<QStringList>& types)
     const QList<Pipeline> available = availablePipelines(c_.pipelines ? c_.pipelines() : QList<Pipeline>(), types);
     c_.scheduler->after(0, this, [this, available] {
         if (model_)
-            model_->animate(kTargets, [this, available] { model_->setAvailableActions(available); });
+            model_->animate(kTargets, [this, available] { model_->drops().setAvailableActions(available); });
     });
 }
 
 void NotchFileDrop::dropMoved(QPointF location)
 {
     if (model_)
-        model_->setDroppingCoords(location);
+        model_->drops().setDroppingCoords(location);
 }
 
 bool NotchFileDrop::performDrop(const DropPasteboard& pasteboard)
@@ -229,12 +229,12 @@ void NotchFileDrop::finishDragging(bool close)
 {
     if (!model_)
         return;
-    model_->setDroppingCoords(std::nullopt);
+    model_->drops().setDroppingCoords(std::nullopt);
     const bool glass = c_.transluscent && c_.transluscent();
     const Spring animation = close ? (glass ? settleSpringAnimation : kCloseClassic)
                                    : (glass ? glassSpringAnimation : kOpenClassic);
-    if (!model_->availableActions().isEmpty())
-        model_->animate(animation, [this] { model_->setAvailableActions({}); });
+    if (!model_->drops().availableActions().isEmpty())
+        model_->animate(animation, [this] { model_->drops().setAvailableActions({}); });
     if (c_.mode && c_.changeMode && c_.mode() != NotchMode::closed)
         c_.changeMode(animation, close ? NotchMode::closed : NotchMode::tray);
 }

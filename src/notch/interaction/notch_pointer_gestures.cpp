@@ -22,10 +22,10 @@ void NotchPointerGestures::install()
     if (!model_)
         return;
     const QPointer<NotchPointerGestures> self(this);
-    model_->applyHover = [self](bool hovered) {
+    model_->hover().setHoverHandler([self](bool hovered) {
         if (self)
             self->applyHover(hovered);
-    };
+    });
 }
 
 void NotchPointerGestures::animate(Animation animation, const std::function<void()>& change)
@@ -59,8 +59,8 @@ void NotchPointerGestures::applyHover(bool hovered)
         animate(glass ? Animation::hoverInGlass : Animation::hoverInClassic, [m, glass] {
             m->setHovering(true);
             // A released scrub still settling springs to the hover height instead.
-            if (glass && m->scrubExpansion() && m->scrubCommitting)
-                m->endScrub(0.45);
+            if (glass && m->scrubExpansion() && m->gestures().scrubCommitting())
+                m->gestures().endScrub(0.45);
         });
         return;
     }
@@ -72,28 +72,24 @@ void NotchPointerGestures::applyHover(bool hovered)
     if (flag(panel_.keyRecentlyHandedBack)) {
         // Handing the keyboard back can make the pointer look as if it left; look again.
         scheduler_.after(kLeaveRetryDelay, this, [this] {
-            if (model_ && !model_->hoverUnionActive())
+            if (model_ && !model_->hover().hoverUnionActive())
                 applyHover(false);
         });
         return;
     }
-    if (m->isPanning)
+    if (m->gestures().isPanning())
         return;
-    if (settings.transluscent && flag(panel_.notchOnNook) && m->openHoverRect()
-        && m->openHoverContains(*m->openHoverRect(), m->pointerLocation())) {
-        if (!m->deferredLeaveWatching) {
-            m->deferredLeaveWatching = true;
-            m->watchDeferredLeave();
-        }
+    if (settings.transluscent && flag(panel_.notchOnNook) && m->hover().pointerInOpenArea()) {
+        m->hover().watchDeferredLeave();
         return;
     }
     if (m->editPullArmed())
         animate(Animation::disarmEditPull, [m] { m->setEditPullArmed(false); });
-    if (m->scrubExpansion() && m->scrubCommitting) {
+    if (m->scrubExpansion() && m->gestures().scrubCommitting()) {
         const double resting = restingExpansion();
-        animate(Animation::closeScrub, [m, resting] { m->endScrub(resting); });
+        animate(Animation::closeScrub, [m, resting] { m->gestures().endScrub(resting); });
     }
-    if (!m->scrubExpansion() || m->scrubCommitting) {
+    if (!m->scrubExpansion() || m->gestures().scrubCommitting()) {
         if (panel_.closeNotch)
             panel_.closeNotch(false, true);
         return;
@@ -105,7 +101,7 @@ void NotchPointerGestures::applyHover(bool hovered)
 void NotchPointerGestures::leaveDuringScrub(NotchViewModel& m)
 {
     const bool closing = m.scrubClosing();
-    const bool commit = m.scrubShouldCommit(0);
+    const bool commit = m.gestures().scrubShouldCommit(0);
     NotchViewModel* model = &m;
     if (closing && commit) {
         if (panel_.haptic)
@@ -113,22 +109,22 @@ void NotchPointerGestures::leaveDuringScrub(NotchViewModel& m)
         if (panel_.closeNotch)
             panel_.closeNotch(false, false);
         const double resting = restingExpansion();
-        animate(Animation::settleScrub, [model, resting] { model->endScrub(resting); });
+        animate(Animation::settleScrub, [model, resting] { model->gestures().endScrub(resting); });
         if (panel_.closeNotch)
             panel_.closeNotch(false, true);
         m.setCancelPan(false);
     } else if (closing) {
         // Not far enough to close: the notch stays open.
-        animate(Animation::completeScrub, [model] { model->finishScrub(); });
+        animate(Animation::completeScrub, [model] { model->gestures().finishScrub(); });
     } else if (commit) {
         if (panel_.haptic)
             panel_.haptic();
         if (panel_.openNotch)
             panel_.openNotch(Page::nook);
-        animate(Animation::completeScrub, [model] { model->endScrub(1.0); });
+        animate(Animation::completeScrub, [model] { model->gestures().endScrub(1.0); });
         m.setCancelPan(false);
     } else {
-        animate(Animation::settleScrub, [model] { model->finishScrub(); });
+        animate(Animation::settleScrub, [model] { model->gestures().finishScrub(); });
         if (panel_.closeNotch)
             panel_.closeNotch(false, true);
     }
@@ -178,7 +174,7 @@ void NotchPointerGestures::press(bool pressing)
 void NotchPointerGestures::hoverChanged(bool over)
 {
     if (model_)
-        model_->updatePointer(over, std::nullopt);
+        model_->hover().updatePointer(over, std::nullopt);
 }
 
 } // namespace tarvik

@@ -117,7 +117,7 @@ bool NotchScrollGestures::tabSwipeAllowed() const
 bool NotchScrollGestures::tabSwipeAllowed(const Env& e) const
 {
     return model_ && e.open() && !flag(panel_.isEditing) && !flag(panel_.hidden) && !flag(panel_.indicatorShown)
-        && !model_->scrubCommitting;
+        && !model_->gestures().scrubCommitting();
 }
 
 Spring NotchScrollGestures::pageSpring() const
@@ -175,7 +175,7 @@ void NotchScrollGestures::handleDragChanged(QSizeF translation, QPointF smoothed
     // count as a fast swipe.
     const double vy = velocity.height();
 
-    m->isPanning = true;
+    m->gestures().beginPan();
     if (m->showIntro()) {
         if (e.gestures.allowGestures)
             introDrag(e, translation, smoothedDelta);
@@ -184,7 +184,7 @@ void NotchScrollGestures::handleDragChanged(QSizeF translation, QPointF smoothed
 
     const auto finish = [&] {
         if (e.glass())
-            m->feedWarp(sx, sy);
+            m->gestures().feedWarp(sx, sy);
     };
     // Once something decisive has fired, the rest of the gesture only bends the glass.
     if (m->cancelPan() || !e.gestures.allowGestures || spent_) {
@@ -199,8 +199,9 @@ void NotchScrollGestures::handleDragChanged(QSizeF translation, QPointF smoothed
     const bool scrubbable = scrubAllowed(e);
 
     if (scrubbable && e.mode != Mode::dragging) {
-        if ((!m->scrubExpansion() || m->scrubCommitting) && sy != 0.0 && (e.mode != Mode::closed || tx <= ty))
-            m->beginScrub(e.mode != Mode::closed, closedScrubFloor(e));
+        if ((!m->scrubExpansion() || m->gestures().scrubCommitting()) && sy != 0.0
+            && (e.mode != Mode::closed || tx <= ty))
+            m->gestures().beginScrub(e.mode != Mode::closed, closedScrubFloor(e));
         if (m->scrubExpansion()) {
             queueScrubStep(e, smoothedDelta);
             return;
@@ -209,7 +210,7 @@ void NotchScrollGestures::handleDragChanged(QSizeF translation, QPointF smoothed
 
     // The open glass follows the fingers sideways.
     if (scrubbable && e.transluscent() && e.mode != Mode::closed && e.mode != Mode::dragging && tx > ty) {
-        m->feedScrubLateral(sx, 1.0);
+        m->gestures().feedScrubLateral(sx, 1.0);
         finish();
         return;
     }
@@ -313,33 +314,33 @@ bool NotchScrollGestures::tabSwipe(const Env& e, QSizeF t, QPointF s)
     if (!tabSwipeAllowed(e))
         return false;
     const int d = e.direction();
-    if (!m->tabSwipeAxis) {
+    if (!m->gestures().tabSwipeAxis()) {
         if (std::hypot(t.width(), t.height()) < kAxisLockTravel)
             return false;
         if (std::abs(t.width()) <= kAxisRatio * std::abs(t.height())) {
-            m->tabSwipeAxis = NotchViewModel::TabSwipeAxis::vertical;
+            m->gestures().lockTabSwipeAxis(NotchGestureState::TabSwipeAxis::vertical);
             return false;
         }
-        m->tabSwipeAxis = NotchViewModel::TabSwipeAxis::horizontal;
+        m->gestures().lockTabSwipeAxis(NotchGestureState::TabSwipeAxis::horizontal);
         // A scrub begun before the axis was known gives way to the page swipe.
         if (m->scrubExpansion())
-            m->animate(e.transluscent() ? glassSpringAnimation : kPlainSpring, [m] { m->finishScrub(); });
+            m->animate(e.transluscent() ? glassSpringAnimation : kPlainSpring, [m] { m->gestures().finishScrub(); });
         if (panel_.beginTabSwap)
             panel_.beginTabSwap(d);
     }
-    if (m->tabSwipeAxis != NotchViewModel::TabSwipeAxis::horizontal)
+    if (m->gestures().tabSwipeAxis() != NotchGestureState::TabSwipeAxis::horizontal)
         return false;
     const QPointer<NotchViewModel> model(m);
     const bool glass = e.glass();
     const bool glassMotion = e.glassMotion();
-    m->enqueueScrubWork([model, s, d, glass, glassMotion] {
+    m->gestures().enqueueScrubWork([model, s, d, glass, glassMotion] {
         if (!model)
             return;
-        model->feedTabSwipe(s.x(), d);
+        model->gestures().feedTabSwipe(s.x(), d);
         if (glassMotion)
-            model->feedScrubLateral(s.x(), 1.0);
+            model->gestures().feedScrubLateral(s.x(), 1.0);
         if (glass)
-            model->feedWarp(s.x(), s.y());
+            model->gestures().feedWarp(s.x(), s.y());
     });
     return true;
 }
@@ -354,14 +355,14 @@ void NotchScrollGestures::queueScrubStep(const Env& e, QPointF s)
     // Only the open Nook's widgets can be edited.
     const bool editable = e.mode == Mode::nook && !flag(panel_.isEditing);
     const QPointer<NotchScrollGestures> self(this);
-    m->enqueueScrubWork([model, self, s, queuedExpansion, transluscent, glass, editable] {
+    m->gestures().enqueueScrubWork([model, self, s, queuedExpansion, transluscent, glass, editable] {
         if (!model)
             return;
-        model->feedScrub(s.y());
+        model->gestures().feedScrub(s.y());
         if (transluscent)
-            model->feedScrubLateral(s.x(), model->scrubExpansion().value_or(queuedExpansion));
+            model->gestures().feedScrubLateral(s.x(), model->scrubExpansion().value_or(queuedExpansion));
         if (glass)
-            model->feedWarp(s.x(), s.y());
+            model->gestures().feedWarp(s.x(), s.y());
         // Pulled far enough past open, a release enters widget editing; the mark ticks
         // both ways.
         const bool armed = editable && model->scrubExpansion() && model->scrubClosing()
@@ -390,19 +391,19 @@ void NotchScrollGestures::introDrag(const Env& e, QSizeF t, QPointF s)
     const std::optional<IntroPager::Axis> axis = pager->axis;
     const bool glass = e.glass();
     const bool glassMotion = e.glassMotion();
-    m->enqueueScrubWork([model, axis, s, glass, glassMotion] {
+    m->gestures().enqueueScrubWork([model, axis, s, glass, glassMotion] {
         if (!model)
             return;
         if (axis == IntroPager::Axis::vertical) {
             if (glassMotion)
-                model->feedIntroPull(s.y());
+                model->gestures().feedIntroPull(s.y());
         } else if (axis == IntroPager::Axis::horizontal) {
             model->introPager()->feedSwipe(s.x());
             if (glassMotion)
-                model->feedScrubLateral(s.x(), 1.0);
+                model->gestures().feedScrubLateral(s.x(), 1.0);
         }
         if (glass)
-            model->feedWarp(s.x(), s.y());
+            model->gestures().feedWarp(s.x(), s.y());
     });
 }
 
@@ -426,22 +427,22 @@ void NotchScrollGestures::endGesture(QSizeF velocity)
     const double vx = velocity.width();
     const double vy = velocity.height();
 
-    m->flushScrubQueue();
+    m->gestures().flushScrubQueue();
     m->setCancelPan(false);
-    m->isPanning = false;
-    m->endWarp();
+    m->gestures().endPan();
+    m->gestures().endWarp();
 
     if (m->showIntro()) {
         if (panel_.endIntroSwipe)
             panel_.endIntroSwipe(pageSpring(e), vx);
         m->introPager()->axis.reset();
         if (m->scrubOvershoot() != 0.0 || m->scrubLateral() != 0.0)
-            m->animate(glassSpringAnimation, [m] { m->endIntroPull(); });
+            m->animate(glassSpringAnimation, [m] { m->gestures().endIntroPull(); });
         return;
     }
 
     if (!m->scrubExpansion() && m->scrubLateral() != 0.0)
-        m->animate(glassSpringAnimation, [m] { m->setScrubLateral(0.0); });
+        m->animate(glassSpringAnimation, [m] { m->gestures().setScrubLateral(0.0); });
 
     finishTabSwipe(e, vx);
 
@@ -457,33 +458,33 @@ void NotchScrollGestures::endGesture(QSizeF velocity)
     // A fast swipe up on a closed notch hides it, whatever the scrub would do.
     if (!m->scrubClosing() && e.mode == Mode::closed && vy < -kFastSwipe && flag(panel_.liveActivityShown)
         && !flag(panel_.hidden)) {
-        m->animate(settleSpringAnimation, [m] { m->finishScrub(); });
+        m->animate(settleSpringAnimation, [m] { m->gestures().finishScrub(); });
         if (panel_.hideNotch)
             panel_.hideNotch();
         return;
     }
 
-    const bool commit = m->scrubShouldCommit(vy);
+    const bool commit = m->gestures().scrubShouldCommit(vy);
     if (m->scrubClosing()) {
         if (commit) {
             playHaptic();
             if (panel_.closeNotch)
                 panel_.closeNotch(false, false);
             const double floor = closedScrubFloor(e);
-            m->animate(settleSpringAnimation, [m, floor] { m->endScrub(floor); });
+            m->animate(settleSpringAnimation, [m, floor] { m->gestures().endScrub(floor); });
             m->setCancelPan(false);
         } else {
-            m->animate(glassSpringAnimation, [m] { m->finishScrub(); });
+            m->animate(glassSpringAnimation, [m] { m->gestures().finishScrub(); });
         }
     } else {
         if (commit) {
             playHaptic();
             if (panel_.openNotch)
                 panel_.openNotch(Mode::nook);
-            m->animate(glassSpringAnimation, [m] { m->endScrub(1.0); });
+            m->animate(glassSpringAnimation, [m] { m->gestures().endScrub(1.0); });
             m->setCancelPan(false);
         } else {
-            m->animate(settleSpringAnimation, [m] { m->finishScrub(); });
+            m->animate(settleSpringAnimation, [m] { m->gestures().finishScrub(); });
         }
     }
 }
@@ -491,12 +492,12 @@ void NotchScrollGestures::endGesture(QSizeF velocity)
 void NotchScrollGestures::finishTabSwipe(const Env& e, double vx)
 {
     NotchViewModel* m = model_;
-    if (m->tabSwipeAxis != NotchViewModel::TabSwipeAxis::horizontal) {
-        m->tabSwipeAxis.reset();
+    if (m->gestures().tabSwipeAxis() != NotchGestureState::TabSwipeAxis::horizontal) {
+        m->gestures().unlockTabSwipeAxis();
         return;
     }
     if (!e.open()) {
-        m->endTabSwipe();
+        m->gestures().endTabSwipe();
         if (panel_.resetTabSwapDirection)
             panel_.resetTabSwapDirection();
         return;
@@ -505,7 +506,7 @@ void NotchScrollGestures::finishTabSwipe(const Env& e, double vx)
     const double travel = m->tabSwipe() * d;
     const bool change = travel >= kPageChangeTravel || (travel >= kPageFlickTravel && vx * d >= kPageFlickVelocity);
     const Spring spring = pageSpring(e);
-    m->animate(spring, [m] { m->endTabSwipe(); });
+    m->animate(spring, [m] { m->gestures().endTabSwipe(); });
     if (change && panel_.swapTab) {
         panel_.swapTab(e.mode == Mode::nook ? Mode::tray : Mode::nook, spring);
     } else if (panel_.clearTabSwapDirectionAfterSettle) {
@@ -518,7 +519,7 @@ void NotchScrollGestures::enterWidgetEditing()
     NotchViewModel* m = model_;
     playHaptic();
     m->animate(standardSpring, [m] { m->setEditPullArmed(false); });
-    m->animate(glassSpringAnimation, [m] { m->finishScrub(); });
+    m->animate(glassSpringAnimation, [m] { m->gestures().finishScrub(); });
     if (panel_.beginWidgetEditing)
         panel_.beginWidgetEditing(standardSpring);
     m->setCancelPan(false);

@@ -63,7 +63,7 @@ void NotchShapeView::follow()
     if (reported_ == pose)
         return;
     reported_ = pose;
-    model_->setPresentedPose(pose);
+    model_->hover().setPresentedPose(pose);
 }
 
 QPainterPath NotchShapeView::path() const

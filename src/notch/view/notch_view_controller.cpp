@@ -225,9 +225,9 @@ NotchViewInputs NotchViewController::gather() const
     in.nookClosing = m.nookClosing();
     in.isScrubActive = m.isScrubActive();
     in.isScrubSettling = m.isScrubSettling();
-    in.scrubCommitting = m.scrubCommitting;
+    in.scrubCommitting = m.gestures().scrubCommitting();
     in.scrubExpansion = m.scrubExpansion();
-    in.scrubFloor = m.scrubFloor;
+    in.scrubFloor = m.gestures().scrubFloor();
     in.scrubOvershoot = m.scrubOvershoot();
     in.scrubLateral = m.scrubLateral();
     in.scaleDown = m.scaleDown();
@@ -428,7 +428,7 @@ void NotchViewController::openNookDirectly()
             m->setCancelPan(true);
             s->setMode(NotchMode::nook);
             if (glass && m->scrubExpansion())
-                m->endScrub(1.0);
+                m->gestures().endScrub(1.0);
         });
     });
     const QPointer<NotchViewModel> weak(m);
@@ -459,7 +459,7 @@ void NotchViewController::reportDropTarget(const QString& key, const QRectF& fra
     if (it != targets.constEnd() && *it == frame)
         return;
     targets.insert(key, frame);
-    model_->setTargetsCoords(targets);
+    model_->drops().setTargetsCoords(targets);
 }
 
 double NotchViewController::notchCornerRadiusFor(double height) const
@@ -486,7 +486,7 @@ void NotchViewController::report()
 
     if (open != reportedOpen_) {
         reportedOpen_ = open;
-        m.setOpenHoverRect(open ? std::optional<NotchViewModel::OpenHoverArea>(
+        m.hover().setOpenHoverRect(open ? std::optional<NotchViewModel::OpenHoverArea>(
                                       NotchViewModel::OpenHoverArea{open->rect, open->notchSize, open->topBarInset})
                                 : std::nullopt);
         if (state_)
@@ -494,21 +494,22 @@ void NotchViewController::report()
     }
     if (closed != reportedClosed_) {
         reportedClosed_ = closed;
-        m.setClosedHoverRect(closed ? std::optional<NotchViewModel::ClosedHoverArea>(NotchViewModel::ClosedHoverArea{
-                                          closed->rect, closed->beadPose, closed->notchSize, closed->fineTuning})
-                                    : std::nullopt);
+        m.hover().setClosedHoverRect(closed ? std::optional<NotchViewModel::ClosedHoverArea>(
+                                                  NotchViewModel::ClosedHoverArea{closed->rect, closed->beadPose,
+                                                                                  closed->notchSize, closed->fineTuning})
+                                            : std::nullopt);
         const bool scrubHolds = inputs_.scrubExpansion && !inputs_.scrubCommitting;
-        if (inputs_.mode == NotchMode::closed && !m.isPanning && !scrubHolds) {
-            m.leftWingRect = leftWingRect(coverFlight_->closed(), coverFlight_->closedLive(),
-                                          inputs_.quickPeekCount.has_value(), inputs_.pointerOverLeftWing);
-            m.evaluateClosedPointer();
+        if (inputs_.mode == NotchMode::closed && !m.gestures().isPanning() && !scrubHolds) {
+            m.hover().setLeftWing(leftWingRect(coverFlight_->closed(), coverFlight_->closedLive(),
+                                               inputs_.quickPeekCount.has_value(), inputs_.pointerOverLeftWing));
+            m.hover().evaluateClosedPointer();
         }
     }
     // A notch switched off on this screen never holds the pointer.
     const bool passthrough = allowsClosedPassthrough(inputs_) || disableTarvik(inputs_);
     if (passthrough != reportedPassthrough_) {
         reportedPassthrough_ = passthrough;
-        m.setClosedPassthroughAllowed(passthrough);
+        m.hover().setClosedPassthroughAllowed(passthrough);
     }
 }
 
@@ -519,8 +520,8 @@ void NotchViewController::appear()
     reportedOpen_.reset();
     reportedPassthrough_.reset();
     if (model_) {
-        model_->setClosedHoverRect(std::nullopt);
-        model_->setOpenHoverRect(std::nullopt);
+        model_->hover().setClosedHoverRect(std::nullopt);
+        model_->hover().setOpenHoverRect(std::nullopt);
     }
     report();
 }
@@ -550,12 +551,12 @@ void NotchViewController::reportIntroSize(const QSizeF& size)
     if (!model_)
         return;
     if (size.isEmpty()) {
-        model_->setIntroHoverRect(std::nullopt);
+        model_->hover().setIntroHoverRect(std::nullopt);
         return;
     }
     const QRectF& s = c_.screenFrame;
     const QRectF r(s.center().x() - size.width() / 2, s.top(), size.width(), size.height());
-    model_->setIntroHoverRect(r.adjusted(-4, -4, 4, 4));
+    model_->hover().setIntroHoverRect(r.adjusted(-4, -4, 4, 4));
 }
 
 std::optional<BeadPathKey> NotchViewController::beadPathKey() const

@@ -68,16 +68,16 @@ void NotchPointerX11Test::clickHoverAndLeave()
     QVERIFY(run.clickAt(closed.center()));
     QTRY_COMPARE_WITH_TIMEOUT(run.state().mode(), Mode::nook, kTimeout);
     QTRY_VERIFY_WITH_TIMEOUT(run.notchRect().height() > closed.height(), kTimeout);
-    QVERIFY(run.model()->openHoverRect());
+    QVERIFY(run.model()->hover().openHoverRect());
     // The open area hangs from the screen's top, which lies a point below the panel's.
-    QVERIFY(run.model()->openHoverRect()->rect.contains(run.notchRect().adjusted(0, 1, 0, 0)));
-    QCOMPARE(run.state().openGlassScreenRect(), std::optional<QRectF>(run.model()->openHoverRect()->rect));
+    QVERIFY(run.model()->hover().openHoverRect()->rect.contains(run.notchRect().adjusted(0, 1, 0, 0)));
+    QCOMPARE(run.state().openGlassScreenRect(), std::optional<QRectF>(run.model()->hover().openHoverRect()->rect));
     QCOMPARE(run.below->presses(), 1);
 
     // Leaving closes it, back to the closed areas.
     QVERIFY(run.moveTo(away));
     QTRY_COMPARE_WITH_TIMEOUT(run.state().mode(), Mode::closed, kTimeout);
-    QTRY_VERIFY_WITH_TIMEOUT(!run.model()->openHoverRect(), kTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(!run.model()->hover().openHoverRect(), kTimeout);
     QVERIFY(!run.model()->hovering());
     QVERIFY(!run.state().openGlassScreenRect());
 
@@ -139,7 +139,7 @@ void NotchPointerX11Test::secondaryClickOffersTheMenu()
     const QPointF item = run.panel()->mapToGlobal(open->mapToScene(QPointF(open->width() / 2, open->height() / 2)));
     QVERIFY(!run.notchRect().contains(item));
     QVERIFY(run.moveTo(item));
-    QTRY_VERIFY_WITH_TIMEOUT(run.model()->mousePassthrough(), kTimeout);
+    QTRY_VERIFY_WITH_TIMEOUT(run.model()->hover().mousePassthrough(), kTimeout);
     QVERIFY(run.panel()->takesInputAt(item));
     QVERIFY(run.clickAt(item));
     QTRY_COMPARE_WITH_TIMEOUT(settings.count(), 1, kTimeout);

@@ -46,7 +46,8 @@ private:
 
 inline void giveFrames(NotchViewModel& model, Frames& frames)
 {
-    model.makeScrubPump = [&frames](FramePump::Tick tick) { return std::make_unique<FakeFramePump>(frames, tick); };
+    model.gestures().setPumpFactory(
+        [&frames](FramePump::Tick tick) { return std::make_unique<FakeFramePump>(frames, tick); });
 }
 
 using Mode = NotchScrollGestures::Mode;
@@ -159,7 +160,7 @@ struct GestureRig : NotchFixture {
         runUntil(services.scheduler.now() + WheelPhaseSynthesizer::kIdleGap + 4 * kFrame);
     }
 
-    void settle() { runUntil(services.scheduler.now() + NotchViewModel::scrubSettleDelay() + 0.1); }
+    void settle() { runUntil(services.scheduler.now() + NotchGestureState::scrubSettleDelay() + 0.1); }
 
     GesturePanel panel;
     Frames frames;

@@ -61,8 +61,8 @@ struct NotchFixture {
                 services.haptics.performLevelChange();
         };
         auto m = std::make_unique<NotchViewModel>(std::move(c));
-        m->applyHover = [this](bool on) { applied.append(on); };
-        m->setMousePassthrough = [this](bool on) { passthrough.append(on); };
+        m->hover().setHoverHandler([this](bool on) { applied.append(on); });
+        m->hover().setPassthroughHandler([this](bool on) { passthrough.append(on); });
         return m;
     }
 
@@ -86,9 +86,9 @@ struct NotchFixture {
     // Hover the closed notch through the panel's closed-pointer look.
     void hoverClosedNotch()
     {
-        model->setClosedHoverRect(NotchViewModel::ClosedHoverArea{kNotchRect, std::nullopt, kNotch, false});
+        model->hover().setClosedHoverRect(NotchViewModel::ClosedHoverArea{kNotchRect, std::nullopt, kNotch, false});
         pointer.at = kNotchRect.center();
-        model->evaluateClosedPointer();
+        model->hover().evaluateClosedPointer();
         turn();
     }
 

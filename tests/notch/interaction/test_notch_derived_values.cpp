@@ -45,25 +45,25 @@ private Q_SLOTS:
         NotchFixture f;
         NotchViewModel& m = *f.model;
         QSignalSpy hovered(&m, &NotchViewModel::hoveredDropActionChanged);
-        m.setTargetsCoords({{"sheld", QRectF(0, 0, 100, 50)}, {"share", QRectF(100, 0, 100, 50)}});
+        m.drops().setTargetsCoords({{"sheld", QRectF(0, 0, 100, 50)}, {"share", QRectF(100, 0, 100, 50)}});
         QVERIFY(!m.hoveredDropAction());
         QCOMPARE(hovered.size(), 0);
 
-        m.setDroppingCoords(QPointF(150, 10));
+        m.drops().setDroppingCoords(QPointF(150, 10));
         QCOMPARE(m.hoveredDropAction(), std::optional<QString>("share"));
         QCOMPARE(m.property("hoveredDropAction").toString(), QStringLiteral("share"));
-        m.setDroppingCoords(QPointF(160, 20)); // the same target
+        m.drops().setDroppingCoords(QPointF(160, 20)); // the same target
         QCOMPARE(hovered.size(), 1);
 
         // The edge two targets share belongs to the one starting there.
-        m.setDroppingCoords(QPointF(100, 10));
+        m.drops().setDroppingCoords(QPointF(100, 10));
         QCOMPARE(m.hoveredDropAction(), std::optional<QString>("share"));
         // A target moving under a still drag counts.
-        m.setTargetsCoords({{"sheld", QRectF(0, 0, 120, 50)}, {"share", QRectF(120, 0, 100, 50)}});
+        m.drops().setTargetsCoords({{"sheld", QRectF(0, 0, 120, 50)}, {"share", QRectF(120, 0, 100, 50)}});
         QCOMPARE(m.hoveredDropAction(), std::optional<QString>("sheld"));
         QCOMPARE(hovered.size(), 2);
 
-        m.setDroppingCoords(std::nullopt);
+        m.drops().setDroppingCoords(std::nullopt);
         QVERIFY(!m.hoveredDropAction());
         QVERIFY(!m.property("hoveredDropAction").isValid());
         QCOMPARE(hovered.size(), 3);

@@ -59,7 +59,7 @@ struct DropFixture : NotchFixture {
         c.systemTemp = temp;
         c.dropRoot = root;
         drop = std::make_unique<NotchFileDrop>(*model, std::move(c));
-        model->setTargetsCoords({{QStringLiteral("sheld"), kShelf}, {QStringLiteral("airdrop"), kAirdrop}});
+        model->drops().setTargetsCoords({{QStringLiteral("sheld"), kShelf}, {QStringLiteral("airdrop"), kAirdrop}});
     }
 
     QString file(const QString& path, const QByteArray& bytes = "x")
@@ -128,9 +128,9 @@ private Q_SLOTS:
         DropFixture f;
         f.drop->dropEntered(types);
         QCOMPARE(f.mode, NotchMode::dragging);
-        QVERIFY(f.model->availableActions().isEmpty()); // set on the next turn
+        QVERIFY(f.model->drops().availableActions().isEmpty()); // set on the next turn
         f.turn();
-        QCOMPARE(f.model->availableActions().size(), offered ? 1 : 0);
+        QCOMPARE(f.model->drops().availableActions().size(), offered ? 1 : 0);
     }
 
     void deliveryByTargetAndContent_data()
@@ -249,7 +249,7 @@ private Q_SLOTS:
         QVERIFY(f.dropAt(where, DropPasteboard()));
         QCOMPARE(int(f.mode), mode);
         QCOMPARE(f.model->droppingCoords(), std::nullopt);
-        QVERIFY(f.model->availableActions().isEmpty());
+        QVERIFY(f.model->drops().availableActions().isEmpty());
     }
 
     void finishingAClosedNotchOnlyClearsTheDrag()

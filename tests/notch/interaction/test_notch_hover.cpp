@@ -89,33 +89,33 @@ void TestNotchHover::reconcile()
 
     NotchFixture f;
     for (const Sources& s : before)
-        f.model->updatePointer(source(s.notch), source(s.band));
+        f.model->hover().updatePointer(source(s.notch), source(s.band));
     f.turn();
     f.applied.clear();
 
     for (const Sources& s : calls)
-        f.model->updatePointer(source(s.notch), source(s.band));
-    QVERIFY(f.model->hoverReconcileScheduled());
+        f.model->hover().updatePointer(source(s.notch), source(s.band));
+    QVERIFY(f.model->hover().hoverReconcileScheduled());
     QVERIFY(f.applied.isEmpty()); // never inside the call
     f.turn();
     QCOMPARE(f.applied, applied);
-    QVERIFY(!f.model->hoverReconcileScheduled());
+    QVERIFY(!f.model->hover().hoverReconcileScheduled());
 }
 
 void TestNotchHover::openAreaHoldsByPositionAlone()
 {
     NotchFixture f;
-    f.model->setOpenHoverRect(f.openArea());
+    f.model->hover().setOpenHoverRect(f.openArea());
     f.pointer.at = {10.0, 400.0};
-    f.model->updatePointer(true, true);
+    f.model->hover().updatePointer(true, true);
     f.turn();
-    QVERIFY(!f.model->hoverUnionActive());
-    QVERIFY(!f.model->pointerOverNotch());
-    QVERIFY(!f.model->pointerOverBand());
+    QVERIFY(!f.model->hover().hoverUnionActive());
+    QVERIFY(!f.model->hover().pointerOverNotch());
+    QVERIFY(!f.model->hover().pointerOverBand());
     QVERIFY(f.applied.isEmpty());
 
     f.pointer.at = f.kOpenRect.center();
-    f.model->updatePointer(std::nullopt, std::nullopt);
+    f.model->hover().updatePointer(std::nullopt, std::nullopt);
     f.turn();
     QCOMPARE(f.applied, QList<bool>{true});
 }
@@ -158,17 +158,17 @@ void TestNotchHover::openHoverContains()
 
     NotchFixture f;
     const NotchViewModel::OpenHoverArea area = f.openArea(topBarInset);
-    QVERIFY(!f.model->openHoverContains(area, point)); // no path yet: nothing is inside
-    f.model->setOpenHoverRect(area);
-    QCOMPARE(f.model->openHoverContains(area, point), inside);
+    QVERIFY(!f.model->hover().openHoverContains(area, point)); // no path yet: nothing is inside
+    f.model->hover().setOpenHoverRect(area);
+    QCOMPARE(f.model->hover().openHoverContains(area, point), inside);
 }
 
 void TestNotchHover::openHoverTick()
 {
     NotchFixture f;
     f.pointer.at = f.kOpenRect.center();
-    f.model->setOpenHoverRect(f.openArea());
-    QVERIFY(f.model->openHoverTimerRunning());
+    f.model->hover().setOpenHoverRect(f.openArea());
+    QVERIFY(f.model->hover().openHoverTimerRunning());
     f.turn();
     QCOMPARE(f.applied, QList<bool>{true});
 
@@ -180,14 +180,14 @@ void TestNotchHover::openHoverTick()
 
     // Released outside: the next tick lets go.
     f.buttons = Qt::NoButton;
-    f.advance(NotchViewModel::kOpenHoverInterval);
+    f.advance(NotchHoverTracker::kOpenHoverInterval);
     f.turn();
     QCOMPARE(f.applied, (QList<bool>{true, false}));
-    QVERIFY(!f.model->pointerOverNotch());
+    QVERIFY(!f.model->hover().pointerOverNotch());
 
     // Back in without a button: hovered again.
     f.pointer.at = f.kOpenRect.center();
-    f.advance(NotchViewModel::kOpenHoverInterval);
+    f.advance(NotchHoverTracker::kOpenHoverInterval);
     f.turn();
     QCOMPARE(f.applied, (QList<bool>{true, false, true}));
 }
@@ -199,9 +199,9 @@ void TestNotchHover::openHoverTickRestsWithThePointer()
     NotchFixture f;
     f.monitor.reportsAll = true;
     f.pointer.at = f.kOpenRect.center();
-    f.model->setOpenHoverRect(f.openArea());
+    f.model->hover().setOpenHoverRect(f.openArea());
     QVERIFY(f.monitor.motion);
-    f.advance(5 * NotchViewModel::kOpenHoverInterval);
+    f.advance(5 * NotchHoverTracker::kOpenHoverInterval);
     f.turn();
     QCOMPARE(f.applied, QList<bool>{true});
 
@@ -210,19 +210,19 @@ void TestNotchHover::openHoverTickRestsWithThePointer()
     const int asked = f.pointer.asked;
     f.advance(10.0);
     QCOMPARE(f.pointer.asked, asked);
-    QVERIFY(f.model->openHoverTimerRunning());
+    QVERIFY(f.model->hover().openHoverTimerRunning());
 
     // Moved out: the next tick sees it and lets go.
     f.pointer.at = {50.0, 600.0};
     f.monitor.move(f.pointer.at.toPoint());
-    f.advance(NotchViewModel::kOpenHoverInterval);
+    f.advance(NotchHoverTracker::kOpenHoverInterval);
     f.turn();
     QCOMPARE(f.applied, (QList<bool>{true, false}));
 
     // Closing stops the watch.
-    f.model->setOpenHoverRect(std::nullopt);
+    f.model->hover().setOpenHoverRect(std::nullopt);
     QVERIFY(!f.monitor.motion);
-    QVERIFY(!f.model->openHoverTimerRunning());
+    QVERIFY(!f.model->hover().openHoverTimerRunning());
 }
 
 void TestNotchHover::openAreaChange_data()
@@ -241,40 +241,40 @@ void TestNotchHover::openAreaChange()
 
     NotchFixture f;
     f.hoverClosedNotch();
-    f.model->updatePointer(true, true);
-    f.model->setOpenHoverRect(f.openArea());
-    QVERIFY(f.model->hasOpenHoverPath());
+    f.model->hover().updatePointer(true, true);
+    f.model->hover().setOpenHoverRect(f.openArea());
+    QVERIFY(f.model->hover().hasOpenHoverPath());
     f.turn();
 
     f.pointer.at = pointerAtClear;
-    f.model->setOpenHoverRect(std::nullopt);
-    QCOMPARE(f.model->pointerOverNotch(), sourcesKept);
-    QCOMPARE(f.model->pointerOverBand(), sourcesKept);
-    QVERIFY(!f.model->hasOpenHoverPath());
-    QVERIFY(!f.model->openHoverTimerRunning());
-    QVERIFY(f.model->hoverReconcileScheduled());
+    f.model->hover().setOpenHoverRect(std::nullopt);
+    QCOMPARE(f.model->hover().pointerOverNotch(), sourcesKept);
+    QCOMPARE(f.model->hover().pointerOverBand(), sourcesKept);
+    QVERIFY(!f.model->hover().hasOpenHoverPath());
+    QVERIFY(!f.model->hover().openHoverTimerRunning());
+    QVERIFY(f.model->hover().hoverReconcileScheduled());
 }
 
 void TestNotchHover::reassigningEqualOpenAreaDoesNothing()
 {
     NotchFixture f;
     f.pointer.at = f.kOpenRect.center();
-    f.model->setOpenHoverRect(f.openArea());
+    f.model->hover().setOpenHoverRect(f.openArea());
     f.turn();
-    const OutlinePath* path = f.model->openHoverPath();
+    const OutlinePath* path = f.model->hover().openHoverPath();
     const qsizetype sent = f.passthrough.size();
-    const QPainterPath region = f.shield->region(f.model.get());
+    const QPainterPath region = f.shield->region(&f.model->hover());
     QSignalSpy hitArea(f.model.get(), &NotchViewModel::hitAreaChanged);
 
-    f.model->setOpenHoverRect(f.openArea());
-    QCOMPARE(f.model->openHoverPath(), path);
+    f.model->hover().setOpenHoverRect(f.openArea());
+    QCOMPARE(f.model->hover().openHoverPath(), path);
     QCOMPARE(f.passthrough.size(), sent);
-    QVERIFY(!f.model->hoverReconcileScheduled());
+    QVERIFY(!f.model->hover().hoverReconcileScheduled());
     QCOMPARE(hitArea.count(), 0);
-    QCOMPARE(f.shield->region(f.model.get()), region);
+    QCOMPARE(f.shield->region(&f.model->hover()), region);
 
-    f.model->setOpenHoverRect(f.openArea(41.0));
-    QVERIFY(f.model->hoverReconcileScheduled());
+    f.model->hover().setOpenHoverRect(f.openArea(41.0));
+    QVERIFY(f.model->hover().hoverReconcileScheduled());
 }
 
 void TestNotchHover::hoveringObservers_data()
@@ -356,30 +356,29 @@ void TestNotchHover::deferredLeave()
     QFETCH(QList<bool>, applied);
 
     NotchFixture f;
-    f.model->setOpenHoverRect(f.openArea());
+    f.model->hover().setOpenHoverRect(f.openArea());
     f.turn();
     // The hover handler was told "off", yet the pointer is back inside the open Nook; a held
     // button keeps the open tick from reconciling on its own.
     f.buttons = Qt::LeftButton;
     f.pointer.at = f.kOpenRect.center();
-    f.model->deferredLeaveWatching = true;
-    f.model->watchDeferredLeave();
+    f.model->hover().watchDeferredLeave();
     f.advance(0.25); // looked twice, still inside
-    QVERIFY(f.model->deferredLeaveWatching);
+    QVERIFY(f.model->hover().deferredLeaveWatching());
     QVERIFY(f.applied.isEmpty());
 
     if (meanwhile == QLatin1String("leave")) {
         f.pointer.at = {20.0, 700.0};
     } else if (meanwhile == QLatin1String("hover")) {
-        f.model->updatePointer(std::nullopt, std::nullopt);
+        f.model->hover().updatePointer(std::nullopt, std::nullopt);
         f.turn();
     } else {
-        f.model->setOpenHoverRect(std::nullopt);
+        f.model->hover().setOpenHoverRect(std::nullopt);
     }
     f.advance(0.049);
-    QVERIFY(f.model->deferredLeaveWatching); // looks only every 0.1 s
+    QVERIFY(f.model->hover().deferredLeaveWatching()); // looks only every 0.1 s
     f.advance(0.002);
-    QVERIFY(!f.model->deferredLeaveWatching);
+    QVERIFY(!f.model->hover().deferredLeaveWatching());
     QCOMPARE(f.applied, applied);
     f.advance(1.0);
     QCOMPARE(f.applied, applied);
@@ -437,10 +436,10 @@ void TestNotchHover::liveClosedArea()
     const QRectF measured(f.kNotchRect.center().x() - measuredSize.width() / 2, 0.0, measuredSize.width(),
                           measuredSize.height());
     f.model->setHovering(hovering);
-    f.model->setClosedHoverRect(Area{measured, beadPose, f.kNotch, false});
-    f.model->setPresentedPose(presentedPose);
+    f.model->hover().setClosedHoverRect(Area{measured, beadPose, f.kNotch, false});
+    f.model->hover().setPresentedPose(presentedPose);
 
-    const std::optional<Area> live = f.model->liveClosedHoverRect();
+    const std::optional<Area> live = f.model->hover().liveClosedHoverRect();
     QVERIFY(live);
     QCOMPARE(live->rect.size(), liveSize);
     QCOMPARE(live->rect.center().x(), f.kNotchRect.center().x()); // centred
@@ -452,18 +451,18 @@ void TestNotchHover::liveClosedArea()
 
     // Hovering again restores the full area.
     f.model->setHovering(true);
-    QCOMPARE(f.model->liveClosedHoverRect()->rect.size(), measuredSize);
-    f.model->setClosedHoverRect(std::nullopt);
-    QVERIFY(!f.model->liveClosedHoverRect());
+    QCOMPARE(f.model->hover().liveClosedHoverRect()->rect.size(), measuredSize);
+    f.model->hover().setClosedHoverRect(std::nullopt);
+    QVERIFY(!f.model->hover().liveClosedHoverRect());
 }
 
 void TestNotchHover::closedHoverHit()
 {
     NotchFixture f;
-    QVERIFY(!f.model->closedHoverHit());
+    QVERIFY(!f.model->hover().closedHoverHit());
 
     // The bead outline at pose 0 fills the notch rectangle except its rounded lower corners.
-    f.model->setClosedHoverRect(Area{f.kNotchRect, 0.0, f.kNotch, false});
+    f.model->hover().setClosedHoverRect(Area{f.kNotchRect, 0.0, f.kNotch, false});
     const QRectF wing(-92.5, 0.0, 40.0, 32.0); // the left 40 pt, x from the centre line
     const struct {
         QPointF at;
@@ -478,8 +477,8 @@ void TestNotchHover::closedHoverHit()
     };
     for (const auto& row : rows) {
         f.pointer.at = row.at;
-        QCOMPARE(f.model->closedHoverHit()->inWing, false);
-        const auto hit = f.model->closedHoverHit(wing);
+        QCOMPARE(f.model->hover().closedHoverHit()->inWing, false);
+        const auto hit = f.model->hover().closedHoverHit(wing);
         QVERIFY(hit);
         QCOMPARE(hit->inside, row.inside);
         QCOMPARE(hit->inWing, row.inWing);
@@ -527,24 +526,24 @@ void TestNotchHover::disabledStateKeepsIntroAndFineTuning()
 void TestNotchHover::idleDoesNoPeriodicWork()
 {
     NotchFixture f;
-    f.model->installPassthroughMonitors();
-    f.model->setClosedPassthroughAllowed(true);
+    f.model->hover().installPassthroughMonitors();
+    f.model->hover().setClosedPassthroughAllowed(true);
     f.hoverClosedNotch();
-    QVERIFY(f.model->hoverUnionActive());
+    QVERIFY(f.model->hover().hoverUnionActive());
     QVERIFY(f.shield->isActive());
     QVERIFY(f.monitor.motion);
 
     // Open, then close again.
-    f.model->setOpenHoverRect(f.openArea());
+    f.model->hover().setOpenHoverRect(f.openArea());
     f.advance(0.5);
-    f.model->setOpenHoverRect(std::nullopt);
+    f.model->hover().setOpenHoverRect(std::nullopt);
 
     // The pointer leaves the closed notch.
     f.pointer.at = {30.0, 700.0};
     f.monitor.move(f.pointer.at.toPoint());
     f.turn();
     f.turn();
-    QVERIFY(!f.model->hoverUnionActive());
+    QVERIFY(!f.model->hover().hoverUnionActive());
     QVERIFY(!f.shield->isActive());
     QVERIFY(!f.monitor.motion);
     QCOMPARE(f.pending(), std::size_t(0));
@@ -556,12 +555,11 @@ void TestNotchHover::staleStepsDoNothing()
 {
     NotchFixture f;
     f.pointer.at = f.kOpenRect.center();
-    f.model->setOpenHoverRect(f.openArea()); // tick and reconcile queued
+    f.model->hover().setOpenHoverRect(f.openArea()); // tick and reconcile queued
     f.model->setGlassWarm(true);              // prewarm step queued
-    f.model->deferredLeaveWatching = true;
-    f.model->watchDeferredLeave();             // deferred leave queued
+    f.model->hover().watchDeferredLeave();             // deferred leave queued
     int calls = 0;
-    f.model->applyHover = [&calls](bool) { ++calls; };
+    f.model->hover().setHoverHandler([&calls](bool) { ++calls; });
     QVERIFY(f.pending() >= 4);
 
     f.model.reset();
@@ -574,24 +572,24 @@ void TestNotchHover::shieldFollowsTheHoverUnion()
 {
     NotchFixture f;
     f.hoverClosedNotch();
-    QVERIFY(f.shield->isEngagedBy(f.model.get()));
+    QVERIFY(f.shield->isEngagedBy(&f.model->hover()));
 
     // The watchdog lets go when it finds the pointer outside every region for a moment.
     f.pointer.at = {30.0, 700.0};
     f.advance(HoverShield::kWatchdogInterval);
     QVERIFY(!f.shield->isActive());
-    QVERIFY(f.model->hoverUnionActive());
+    QVERIFY(f.model->hover().hoverUnionActive());
 
     // Back over the notch while still hovered: engaged again.
     f.pointer.at = f.kNotchRect.center();
-    f.model->evaluateClosedPointer();
+    f.model->hover().evaluateClosedPointer();
     f.turn();
     QVERIFY(f.shield->isActive());
     QCOMPARE(f.applied, QList<bool>{true});
 
     // Leaving releases it.
     f.pointer.at = {30.0, 700.0};
-    f.model->evaluateClosedPointer();
+    f.model->hover().evaluateClosedPointer();
     f.turn();
     QVERIFY(!f.shield->isActive());
     QCOMPARE(f.applied, (QList<bool>{true, false}));

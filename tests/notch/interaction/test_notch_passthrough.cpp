@@ -52,12 +52,12 @@ QPointF place(const QString& scene, At at)
 void setUpScene(NotchFixture& f, const QString& scene)
 {
     if (scene == QLatin1String("open")) {
-        f.model->setOpenHoverRect(f.openArea());
+        f.model->hover().setOpenHoverRect(f.openArea());
     } else if (scene == QLatin1String("intro")) {
-        f.model->setIntroHoverRect(kIntroRect);
+        f.model->hover().setIntroHoverRect(kIntroRect);
     } else {
-        f.model->setClosedHoverRect(beadArea());
-        f.model->setClosedPassthroughAllowed(scene == QLatin1String("closed, may pass"));
+        f.model->hover().setClosedHoverRect(beadArea());
+        f.model->hover().setClosedPassthroughAllowed(scene == QLatin1String("closed, may pass"));
     }
     f.passthrough.clear();
 }
@@ -126,8 +126,8 @@ void TestNotchPassthrough::decision()
     for (const Step& step : steps) {
         f.pointer.at = place(scene, step.at);
         f.buttons = step.held ? Qt::LeftButton : Qt::NoButton;
-        f.model->updateMousePassthrough(step.force);
-        QCOMPARE(f.model->mousePassthrough(), f.passthrough.isEmpty() ? false : f.passthrough.constLast());
+        f.model->hover().updateMousePassthrough(step.force);
+        QCOMPARE(f.model->hover().mousePassthrough(), f.passthrough.isEmpty() ? false : f.passthrough.constLast());
     }
     QCOMPARE(f.passthrough, sent);
 }
@@ -135,36 +135,36 @@ void TestNotchPassthrough::decision()
 void TestNotchPassthrough::setterChangesDecideAtOnce()
 {
     NotchFixture f;
-    f.model->setClosedHoverRect(beadArea());
+    f.model->hover().setClosedHoverRect(beadArea());
     f.pointer.at = {100.0, 600.0};
 
-    f.model->setClosedPassthroughAllowed(true);
+    f.model->hover().setClosedPassthroughAllowed(true);
     QCOMPARE(f.passthrough, QList<bool>{true});
-    f.model->setClosedPassthroughAllowed(true);
+    f.model->hover().setClosedPassthroughAllowed(true);
     QCOMPARE(f.passthrough, QList<bool>{true});
 
-    f.model->setIntroHoverRect(kIntroRect); // outside it, still passing: re-sent
+    f.model->hover().setIntroHoverRect(kIntroRect); // outside it, still passing: re-sent
     QCOMPARE(f.passthrough, (QList<bool>{true, true}));
-    f.model->setIntroHoverRect(kIntroRect);
+    f.model->hover().setIntroHoverRect(kIntroRect);
     QCOMPARE(f.passthrough.size(), 2);
-    f.model->setIntroHoverRect(std::nullopt);
+    f.model->hover().setIntroHoverRect(std::nullopt);
     QCOMPARE(f.passthrough.size(), 3);
 }
 
 void TestNotchPassthrough::passthroughMonitors()
 {
     NotchFixture f;
-    f.model->setOpenHoverRect(f.openArea());
-    f.model->installPassthroughMonitors();
+    f.model->hover().setOpenHoverRect(f.openArea());
+    f.model->hover().installPassthroughMonitors();
     const int listeners = f.monitor.listeners();
     QCOMPARE(listeners, 3);
-    f.model->installPassthroughMonitors();
+    f.model->hover().installPassthroughMonitors();
     QCOMPARE(f.monitor.listeners(), listeners);
     QVERIFY(f.monitor.buttons);
     QVERIFY(!f.monitor.motion); // moves are not watched everywhere for this
 
     f.pointer.at = f.kOpenRect.center();
-    f.model->updateMousePassthrough(true);
+    f.model->hover().updateMousePassthrough(true);
     f.passthrough.clear();
 
     // A press and release elsewhere: decided once, after the events.
@@ -189,25 +189,25 @@ void TestNotchPassthrough::closedPointerMonitors()
     NotchFixture f;
     auto other = f.makeModel(); // a second screen's panel shares the monitor
     f.hoverClosedNotch();
-    QVERIFY(f.model->closedPointerMonitorsInstalled());
+    QVERIFY(f.model->hover().closedPointerMonitorsInstalled());
     QVERIFY(f.monitor.motion);
     const int listeners = f.monitor.listeners();
-    f.model->evaluateClosedPointer(); // still inside: the watch goes on as it is
+    f.model->hover().evaluateClosedPointer(); // still inside: the watch goes on as it is
     QCOMPARE(f.monitor.listeners(), listeners);
 
-    other->installClosedPointerMonitors([] { return true; });
+    other->hover().installClosedPointerMonitors([] { return true; });
     QCOMPARE(f.monitor.motionSwitches, 1);
 
     // Moving over the notch keeps the watch; leaving ends it.
     f.pointer.at += QPointF(5.0, 0.0);
     f.monitor.move(f.pointer.at.toPoint());
     f.turn();
-    QVERIFY(f.model->closedPointerMonitorsInstalled());
+    QVERIFY(f.model->hover().closedPointerMonitorsInstalled());
     f.pointer.at = {100.0, 600.0};
     f.monitor.move(f.pointer.at.toPoint());
     f.turn();
-    QVERIFY(!f.model->closedPointerMonitorsInstalled());
-    QVERIFY(!f.model->pointerOverBand());
+    QVERIFY(!f.model->hover().closedPointerMonitorsInstalled());
+    QVERIFY(!f.model->hover().pointerOverBand());
     QVERIFY(f.monitor.motion); // the other panel still follows the pointer
     other.reset();
     QVERIFY(!f.monitor.motion);
@@ -220,7 +220,7 @@ void TestNotchPassthrough::closedPointerMonitors()
     QObject window;
     f.model->eventFilter(&window, &leave);
     f.turn();
-    QVERIFY(!f.model->closedPointerMonitorsInstalled());
+    QVERIFY(!f.model->hover().closedPointerMonitorsInstalled());
     QVERIFY(!f.monitor.motion);
     QCOMPARE(f.applied, (QList<bool>{true, false, true, false}));
 }
@@ -228,10 +228,10 @@ void TestNotchPassthrough::closedPointerMonitors()
 void TestNotchPassthrough::shieldRegion()
 {
     NotchFixture f;
-    const QObject* owner = f.model.get();
+    const QObject* owner = &f.model->hover();
     QVERIFY(!f.shield->hasRegion(owner));
 
-    f.model->setClosedHoverRect(Area{f.kNotchRect, std::nullopt, f.kNotch, false});
+    f.model->hover().setClosedHoverRect(Area{f.kNotchRect, std::nullopt, f.kNotch, false});
     QVERIFY(f.shield->hasRegion(owner));
     const QRectF r = f.kOpenRect;
     const QPointF corner(r.right() + 8.0, r.bottom() - 8.0); // in the 52 pt circle, outside the outline
@@ -240,22 +240,22 @@ void TestNotchPassthrough::shieldRegion()
     QVERIFY(f.shield->regionsContain(f.kNotchRect.center()));
     QVERIFY(!f.shield->regionsContain(below));
 
-    f.model->setOpenHoverRect(f.openArea());
+    f.model->hover().setOpenHoverRect(f.openArea());
     for (const QPointF& p : {corner, band, below, r.center()})
         QVERIFY(f.shield->regionsContain(p));
     QVERIFY(!f.shield->regionsContain({100.0, 600.0}));
 
-    f.model->setOpenHoverRect(std::nullopt);
+    f.model->hover().setOpenHoverRect(std::nullopt);
     QVERIFY(!f.shield->regionsContain(below));
     QVERIFY(f.shield->regionsContain(f.kNotchRect.center()));
 
     // With no screen listed the region stays as it was.
     f.services.screens.list.clear();
-    f.model->setClosedHoverRect(std::nullopt);
+    f.model->hover().setClosedHoverRect(std::nullopt);
     QVERIFY(f.shield->regionsContain(f.kNotchRect.center()));
     f.services.screens.list = {ScreenInfo{}};
-    f.model->setClosedHoverRect(Area{f.kNotchRect, 0.0, f.kNotch, false});
-    f.model->setClosedHoverRect(std::nullopt);
+    f.model->hover().setClosedHoverRect(Area{f.kNotchRect, 0.0, f.kNotch, false});
+    f.model->hover().setClosedHoverRect(std::nullopt);
     QVERIFY(!f.shield->hasRegion(owner));
 }
 
@@ -268,21 +268,21 @@ void TestNotchPassthrough::hitAreaFollowsTheAreas()
     const QPointF underNotch(centre.x(), 50.0); // inside the grown bead, below the notch
     QVERIFY(f.model->hitArea().isEmpty());
 
-    f.model->setClosedHoverRect(beadArea());
+    f.model->hover().setClosedHoverRect(beadArea());
     QVERIFY(hits(centre));
     QVERIFY(hits(underNotch));
     QVERIFY(!hits({100.0, 600.0}));
 
     // The drawn bead shrinks back: so does the area.
-    f.model->setPresentedPose(0.0);
+    f.model->hover().setPresentedPose(0.0);
     QVERIFY(hits(centre));
     QVERIFY(!hits(underNotch));
     const int changes = changed.count();
-    f.model->setPresentedPose(0.001); // rounds to the same outline
+    f.model->hover().setPresentedPose(0.001); // rounds to the same outline
     QCOMPARE(changed.count(), changes);
 
     // Open: the outline, its corner capsule and its top band.
-    f.model->setOpenHoverRect(f.openArea());
+    f.model->hover().setOpenHoverRect(f.openArea());
     const QRectF r = f.kOpenRect;
     QVERIFY(hits(r.center()));
     QVERIFY(hits({r.right() + 8.0, r.bottom() + 8.0})); // past the outline, in the capsule
@@ -290,24 +290,24 @@ void TestNotchPassthrough::hitAreaFollowsTheAreas()
     QVERIFY(!hits({r.left() + 30.0, 1.0}));
 
     // The introduction takes clicks in its own rectangle only ...
-    f.model->setOpenHoverRect(std::nullopt);
-    f.model->setIntroHoverRect(kIntroRect);
+    f.model->hover().setOpenHoverRect(std::nullopt);
+    f.model->hover().setIntroHoverRect(kIntroRect);
     QVERIFY(hits(kIntroRect.center()));
     QVERIFY(!hits(centre));
 
     // ... plus the shield's region while a notch is hovered.
-    f.model->setClosedHoverRect(Area{f.kNotchRect, std::nullopt, f.kNotch, false});
-    f.shield->setEngaged(true, f.model.get());
+    f.model->hover().setClosedHoverRect(Area{f.kNotchRect, std::nullopt, f.kNotch, false});
+    f.shield->setEngaged(true, &f.model->hover());
     QVERIFY(hits(kIntroRect.center()));
     QVERIFY(hits(centre));
-    f.shield->setEngaged(false, f.model.get());
+    f.shield->setEngaged(false, &f.model->hover());
     QVERIFY(!hits(centre));
 }
 
 void TestNotchPassthrough::teardownLeavesNothingBehind()
 {
     NotchFixture f;
-    f.model->installPassthroughMonitors();
+    f.model->hover().installPassthroughMonitors();
     f.hoverClosedNotch();
     QVERIFY(f.shield->isActive());
     QVERIFY(f.monitor.motion);

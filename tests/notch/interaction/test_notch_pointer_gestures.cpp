@@ -161,7 +161,8 @@ void TestNotchGestures::leave()
     g.panel.editingText = condition.startsWith(QLatin1String("typing"));
     g.panel.settings.preventUnhoverCloseWhenTyping = condition != QLatin1String("typing, guard off");
     g.panel.locked = condition == QLatin1String("locked");
-    g.model->isPanning = condition == QLatin1String("panning");
+    if (condition == QLatin1String("panning"))
+        g.model->gestures().beginPan();
     g.model->setEditPullArmed(condition == QLatin1String("edit pull"));
     g.model->setGlassWarm(true);
 
@@ -191,7 +192,7 @@ void TestNotchGestures::leaveRetriesAfterKeyHandBack()
     g.panel.keyHandedBack = false;
     QVERIFY(g.panel.log.isEmpty());
     if (backInMeanwhile) {
-        g.model->updatePointer(true, std::nullopt);
+        g.model->hover().updatePointer(true, std::nullopt);
         g.turn();
         g.panel.log.clear();
     }
@@ -207,7 +208,7 @@ void TestNotchGestures::deferredLeaveOfTheOpenNook()
     g.panel.closed = false;
     g.panel.onNook = true;
     g.pointer.at = {20.0, 700.0};
-    g.model->setOpenHoverRect(g.openArea());
+    g.model->hover().setOpenHoverRect(g.openArea());
     g.turn();
 
     // The handler hears "off" while the pointer is back over the open Nook; a held button
@@ -216,7 +217,7 @@ void TestNotchGestures::deferredLeaveOfTheOpenNook()
     g.pointer.at = g.kOpenRect.center();
     g.gestures.applyHover(false);
     g.gestures.applyHover(false); // a second leave starts no second watch
-    QVERIFY(g.model->deferredLeaveWatching);
+    QVERIFY(g.model->hover().deferredLeaveWatching());
     QVERIFY(g.panel.log.isEmpty());
 
     g.advance(0.35);
@@ -224,7 +225,7 @@ void TestNotchGestures::deferredLeaveOfTheOpenNook()
     g.pointer.at = {20.0, 700.0};
     g.advance(0.1);
     QCOMPARE(g.panel.log, QStringList{"close 0 1"});
-    QVERIFY(!g.model->deferredLeaveWatching);
+    QVERIFY(!g.model->hover().deferredLeaveWatching());
 
     // Without the glass look the leave closes at once.
     g.panel.log.clear();
@@ -239,8 +240,8 @@ void TestNotchGestures::hoverInDuringSettle()
     for (bool glass : {true, false}) {
         Gestures g;
         g.panel.settings.transluscent = glass;
-        g.model->beginScrub(false, 0.0);
-        g.model->endScrub(0.0); // released, springing closed
+        g.model->gestures().beginScrub(false, 0.0);
+        g.model->gestures().endScrub(0.0); // released, springing closed
         g.gestures.applyHover(true);
         QVERIFY(g.model->hovering());
         // With the glass look it springs to the hover height instead; without, it settles on.
@@ -277,12 +278,12 @@ void TestNotchGestures::leaveDuringScrub()
     g.panel.closed = !closing;
     g.panel.resting = 0.15;
     g.model->setCancelPan(true);
-    g.model->beginScrub(closing, 0.0);
+    g.model->gestures().beginScrub(closing, 0.0);
     if (travel < 0 && !closing)
-        g.model->endScrub(0.6); // a released scrub
+        g.model->gestures().endScrub(0.6); // a released scrub
     else
-        g.model->feedScrub(travel);
-    g.model->flushScrubQueue();
+        g.model->gestures().feedScrub(travel);
+    g.model->gestures().flushScrubQueue();
     g.panel.log.clear();
 
     g.gestures.applyHover(false);
@@ -359,7 +360,7 @@ void TestNotchGestures::press()
 void TestNotchGestures::hoverReachesTheHandler()
 {
     Gestures g;
-    g.model->setClosedHoverRect(NotchViewModel::ClosedHoverArea{g.kNotchRect, std::nullopt, g.kNotch, false});
+    g.model->hover().setClosedHoverRect(NotchViewModel::ClosedHoverArea{g.kNotchRect, std::nullopt, g.kNotch, false});
     g.pointer.at = g.kNotchRect.center();
     g.gestures.hoverChanged(true);
     g.turn();

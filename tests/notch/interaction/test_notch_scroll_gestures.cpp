@@ -171,16 +171,16 @@ void TestNotchScrollGestures::recordedGestures()
         QCOMPARE(rig.model->scrubOvershoot(), 0.0);
     }
     // Whatever the gesture was, its end leaves nothing running.
-    QVERIFY(!rig.model->isPanning);
-    QVERIFY(!rig.model->tabSwipeAxis);
+    QVERIFY(!rig.model->gestures().isPanning());
+    QVERIFY(!rig.model->gestures().tabSwipeAxis());
     QCOMPARE(rig.model->tabSwipe(), 0.0);
-    QVERIFY(!rig.model->warpActive);
+    QVERIFY(!rig.model->gestures().warpActive());
 
     rig.settle();
     QVERIFY(!rig.model->scrubExpansion());
     QVERIFY(!rig.model->isScrubSettling());
     QCOMPARE(rig.panel.log, log);
-    QVERIFY(!rig.model->scrubPump); // no frames once idle
+    QVERIFY(!rig.model->gestures().hasScrubPump()); // no frames once idle
 }
 
 void TestNotchScrollGestures::pageChange_data()
@@ -211,12 +211,12 @@ void TestNotchScrollGestures::pageChange()
 
     GestureRig rig;
     rig.panel.mode = mode;
-    rig.model->tabSwipeAxis = NotchViewModel::TabSwipeAxis::horizontal;
-    rig.model->setTabSwipe(offset);
+    rig.model->gestures().lockTabSwipeAxis(NotchGestureState::TabSwipeAxis::horizontal);
+    rig.model->gestures().setTabSwipe(offset);
     rig.controller.handleDragEnded(QSizeF(offset, 0), QPointF(), QSizeF(velocity, 0));
     QCOMPARE(rig.panel.log, log);
     QCOMPARE(rig.model->tabSwipe(), 0.0);
-    QVERIFY(!rig.model->tabSwipeAxis);
+    QVERIFY(!rig.model->gestures().tabSwipeAxis());
 }
 
 void TestNotchScrollGestures::mediaStretch_data()
@@ -303,7 +303,7 @@ void TestNotchScrollGestures::introduction()
     QCOMPARE(std::round(farthest * 100.0) / 100.0, peak);
     // Let go: no axis, no pull; no scrub ever began.
     QVERIFY(!rig.model->introPager()->axis);
-    QCOMPARE(rig.model->introPullRaw, 0.0);
+    QCOMPARE(rig.model->gestures().introPullRaw(), 0.0);
     QCOMPARE(rig.model->scrubOvershoot(), 0.0);
     QCOMPARE(rig.model->scrubLateral(), 0.0);
     QVERIFY(!rig.model->scrubExpansion());
@@ -318,13 +318,13 @@ void TestNotchScrollGestures::lostEndIsEndedByTheNextGesture()
     QCOMPARE(rig.panel.log, QStringList{"skip previous"});
     QCOMPARE(rig.ends, 0);
     QVERIFY(rig.model->cancelPan());
-    QVERIFY(rig.model->isPanning);
+    QVERIFY(rig.model->gestures().isPanning());
 
     // The next gesture is a gesture of its own: a pull down opens the notch.
     rig.play(phased(2000, 60, {0, 4}, true));
     QCOMPARE(rig.ends, 1);
     QCOMPARE(rig.panel.log, (QStringList{"skip previous", "open nook"}));
-    QVERIFY(!rig.model->isPanning);
+    QVERIFY(!rig.model->gestures().isPanning());
     QVERIFY(!rig.model->cancelPan());
 }
 
@@ -335,11 +335,11 @@ void TestNotchScrollGestures::gesturesOffOnlyPan()
     bool panned = false;
     rig.tracker.onDragChanged = [&](QSizeF t, QPointF d, QSizeF v, std::function<void()>) {
         rig.controller.handleDragChanged(t, d, v);
-        panned = panned || rig.model->isPanning;
+        panned = panned || rig.model->gestures().isPanning();
     };
     rig.play(fingers(60, 0, 4) + fingers(30, -6, 0, 16, 1000));
     QVERIFY(panned);
-    QVERIFY(!rig.model->isPanning);
+    QVERIFY(!rig.model->gestures().isPanning());
     QVERIFY(rig.panel.log.isEmpty());
     QCOMPARE(rig.model->panRawPadding(), QMarginsF());
     QCOMPARE(rig.frames.made, 0);
@@ -378,7 +378,7 @@ void TestNotchScrollGestures::closedScrubFloor()
 
     // A scrub of the closed notch starts there.
     rig.play(fingers(3, 0, 1));
-    QCOMPARE(rig.model->scrubFloor, floor);
+    QCOMPARE(rig.model->gestures().scrubFloor(), floor);
 }
 
 void TestNotchScrollGestures::capturesContentDrags_data()

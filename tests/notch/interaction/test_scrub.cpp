@@ -80,12 +80,12 @@ void TestScrub::feed()
     for (bool hapticsOff : {false, true}) {
         Scrub s;
         s.setDisableHaptics(hapticsOff);
-        s.model->beginScrub(closing, floor);
+        s.model->gestures().beginScrub(closing, floor);
         QCOMPARE(s.model->scrubExpansion(), std::optional<double>(closing ? 1.0 : floor));
         QVERIFY(s.model->isScrubActive());
         for (double d : deltas)
-            s.model->feedScrub(d);
-        QCOMPARE(s.model->scrubRaw, raw);
+            s.model->gestures().feedScrub(d);
+        QCOMPARE(s.model->gestures().scrubRaw(), raw);
         QCOMPARE(*s.model->scrubExpansion(), expansion);
         QCOMPARE(s.model->scrubOvershoot() + 1.0, overshoot + 1.0);
         QCOMPARE(s.haptics(), hapticsOff ? 0 : haptics);
@@ -98,11 +98,11 @@ void TestScrub::feedWithoutScrubDoesNothing()
 {
     Scrub s;
     QSignalSpy overshoot(s.model.get(), &NotchViewModel::scrubOvershootChanged);
-    s.model->feedScrub(120.0);
+    s.model->gestures().feedScrub(120.0);
     QVERIFY(!s.model->scrubExpansion());
-    QCOMPARE(s.model->scrubRaw, 0.0);
+    QCOMPARE(s.model->gestures().scrubRaw(), 0.0);
     QCOMPARE(overshoot.count(), 0);
-    QVERIFY(!s.model->scrubShouldCommit(2000.0));
+    QVERIFY(!s.model->gestures().scrubShouldCommit(2000.0));
 }
 
 void TestScrub::shouldCommit_data()
@@ -134,61 +134,61 @@ void TestScrub::shouldCommit()
     QFETCH(bool, commit);
 
     Scrub s;
-    s.model->beginScrub(closing, 0.0);
-    s.model->feedScrub((expansion - (closing ? 1.0 : 0.0)) * NotchViewModel::kScrubTravel);
+    s.model->gestures().beginScrub(closing, 0.0);
+    s.model->gestures().feedScrub((expansion - (closing ? 1.0 : 0.0)) * NotchGestureState::kScrubTravel);
     QCOMPARE(*s.model->scrubExpansion() + 1.0, expansion + 1.0);
-    QCOMPARE(s.model->scrubShouldCommit(velocity), commit);
+    QCOMPARE(s.model->gestures().scrubShouldCommit(velocity), commit);
 }
 
 void TestScrub::releaseSettlesThenFinishes()
 {
     Scrub s;
-    s.model->beginScrub(false, 0.15);
-    s.model->feedScrub(200.0);
-    s.model->feedScrubLateral(40.0, 1.0);
-    s.model->feedWarp(4.0, 6.0);
-    s.model->animate(glassSpringAnimation, [&] { s.model->endScrub(1.0); });
+    s.model->gestures().beginScrub(false, 0.15);
+    s.model->gestures().feedScrub(200.0);
+    s.model->gestures().feedScrubLateral(40.0, 1.0);
+    s.model->gestures().feedWarp(4.0, 6.0);
+    s.model->animate(glassSpringAnimation, [&] { s.model->gestures().endScrub(1.0); });
 
-    QVERIFY(s.model->scrubCommitting);
+    QVERIFY(s.model->gestures().scrubCommitting());
     QVERIFY(s.model->isScrubSettling());
     QCOMPARE(s.model->scrubExpansion(), std::optional<double>(1.0));
     QCOMPARE(s.model->scrubOvershoot(), 0.0);
     QCOMPARE(s.model->scrubLateral(), 0.0);
-    QVERIFY(!s.model->warpActive);
+    QVERIFY(!s.model->gestures().warpActive());
     QCOMPARE(s.model->scrubWarpPull(), QPointF());
 
-    s.advance(NotchViewModel::scrubSettleDelay() - 0.01);
+    s.advance(NotchGestureState::scrubSettleDelay() - 0.01);
     QVERIFY(s.model->isScrubSettling());
     s.advance(0.02);
     QVERIFY(!s.model->scrubExpansion());
     QVERIFY(!s.model->isScrubActive());
     QVERIFY(!s.model->isScrubSettling());
-    QVERIFY(!s.model->scrubCommitting);
+    QVERIFY(!s.model->gestures().scrubCommitting());
     QVERIFY(!s.model->scrubClosing());
-    QCOMPARE(s.model->scrubFloor, 0.15); // kept for the next scrub
+    QCOMPARE(s.model->gestures().scrubFloor(), 0.15); // kept for the next scrub
 }
 
 void TestScrub::takeOverWhileSettling()
 {
     Scrub s;
-    s.model->beginScrub(false, 0.0);
-    s.model->feedScrub(240.0);
-    s.model->endScrub(1.0);
-    const qint64 token = s.model->scrubCommitToken;
+    s.model->gestures().beginScrub(false, 0.0);
+    s.model->gestures().feedScrub(240.0);
+    s.model->gestures().endScrub(1.0);
+    const qint64 token = s.model->gestures().scrubCommitToken();
     s.advance(0.3);
 
-    s.model->beginScrub(true, 0.0);
-    QVERIFY(!s.model->scrubCommitting);
+    s.model->gestures().beginScrub(true, 0.0);
+    QVERIFY(!s.model->gestures().scrubCommitting());
     QVERIFY(!s.model->isScrubSettling());
-    QCOMPARE(s.model->scrubCommitToken, token + 1);
+    QCOMPARE(s.model->gestures().scrubCommitToken(), token + 1);
     QCOMPARE(s.model->scrubExpansion(), std::optional<double>(1.0));
-    QCOMPARE(s.model->scrubRaw, 1.0);
+    QCOMPARE(s.model->gestures().scrubRaw(), 1.0);
     QVERIFY(s.model->scrubClosing());
 
     // The earlier release's finish finds a newer scrub and leaves it alone.
-    s.advance(NotchViewModel::scrubSettleDelay());
+    s.advance(NotchGestureState::scrubSettleDelay());
     QVERIFY(s.model->isScrubActive());
-    s.model->feedScrub(-60.0);
+    s.model->gestures().feedScrub(-60.0);
     QCOMPARE(*s.model->scrubExpansion(), 0.8);
 }
 
@@ -214,7 +214,7 @@ void TestScrub::lateral()
 
     Scrub s; // no scrub needed
     for (double d : deltas)
-        s.model->feedScrubLateral(d, expansion);
+        s.model->gestures().feedScrubLateral(d, expansion);
     QCOMPARE(s.model->scrubLateral(), lateral);
 }
 
@@ -239,10 +239,10 @@ void TestScrub::warpPull()
     QFETCH(QPointF, pull);
 
     Scrub s;
-    s.model->setScrubOvershoot(overshoot);
-    s.model->setScrubLateral(lateral);
-    s.model->warpMotion.motion = motion;
-    const QPointF v = s.model->warpPull();
+    s.model->gestures().setScrubOvershoot(overshoot);
+    s.model->gestures().setScrubLateral(lateral);
+    s.model->gestures().setWarpMotion(motion);
+    const QPointF v = s.model->gestures().warpPull();
     QVERIFY(std::hypot(v.x(), v.y()) < 30.0);
     if (!std::isnan(pull.x())) {
         QCOMPARE(std::round(v.x() * 100.0) / 100.0, pull.x());
@@ -253,37 +253,37 @@ void TestScrub::warpPull()
 void TestScrub::warpMotionRelaxes()
 {
     Scrub s;
-    s.model->setScrubOvershoot(0.1);
-    s.model->feedWarp(6.0, 0.0);
-    QVERIFY(s.model->warpActive);
-    QCOMPARE(s.model->warpMotion.motion.x(), 22.0 * std::tanh(12.0 / 22.0));
+    s.model->gestures().setScrubOvershoot(0.1);
+    s.model->gestures().feedWarp(6.0, 0.0);
+    QVERIFY(s.model->gestures().warpActive());
+    QCOMPARE(s.model->gestures().warpMotion().motion.x(), 22.0 * std::tanh(12.0 / 22.0));
     const QPointF moving = s.model->scrubWarpPull();
-    s.model->feedWarp(6.0, 0.0);
+    s.model->gestures().feedWarp(6.0, 0.0);
     QVERIFY(s.model->scrubWarpPull().x() > moving.x()); // half the last motion is kept
 
-    s.advance(NotchViewModel::kWarpRelaxDelay - 0.01);
-    QVERIFY(s.model->warpMotion.motion.x() > 0.0);
+    s.advance(NotchGestureState::kWarpRelaxDelay - 0.01);
+    QVERIFY(s.model->gestures().warpMotion().motion.x() > 0.0);
     s.advance(0.02);
     // The stretch stays; the motion is gone.
-    QCOMPARE(s.model->warpMotion.motion, QPointF());
+    QCOMPARE(s.model->gestures().warpMotion().motion, QPointF());
     QCOMPARE(s.model->scrubWarpPull().x(), 0.0);
     QVERIFY(s.model->scrubWarpPull().y() > 0.0);
 
-    s.model->endWarp();
-    QVERIFY(!s.model->warpActive);
+    s.model->gestures().endWarp();
+    QVERIFY(!s.model->gestures().warpActive());
     QCOMPARE(s.model->scrubWarpPull(), QPointF());
 }
 
 void TestScrub::batchRunsOncePerFrame()
 {
     Scrub s;
-    s.model->beginScrub(false, 0.0);
+    s.model->gestures().beginScrub(false, 0.0);
     QSignalSpy expansion(s.model.get(), &NotchViewModel::scrubExpansionChanged);
     QList<bool> inBatch;
     for (int i = 0; i < 3; ++i)
-        s.model->enqueueScrubWork([&] {
-            inBatch << s.model->inScrubBatch;
-            s.model->feedScrub(30.0);
+        s.model->gestures().enqueueScrubWork([&] {
+            inBatch << s.model->gestures().inScrubBatch();
+            s.model->gestures().feedScrub(30.0);
         });
     QCOMPARE(s.frames.made, 1);
     QVERIFY(inBatch.isEmpty());
@@ -291,15 +291,15 @@ void TestScrub::batchRunsOncePerFrame()
     s.frames.tick();
     QCOMPARE(inBatch, (QList<bool>{true, true, true}));
     QCOMPARE(*s.model->scrubExpansion(), 0.3);
-    QCOMPARE(s.model->gestureAnimation(), std::optional<Spring>(NotchViewModel::kScrubSpring));
-    QVERIFY(!s.model->inScrubBatch);
-    QVERIFY(s.model->scrubQueue.empty());
+    QCOMPARE(s.model->gestureAnimation(), std::optional<Spring>(NotchGestureState::kScrubSpring));
+    QVERIFY(!s.model->gestures().inScrubBatch());
+    QVERIFY(!s.model->gestures().hasQueuedWork());
 
     // A release takes what is still queued with it.
-    s.model->enqueueScrubWork([&] { s.model->feedScrub(30.0); });
-    s.model->endScrub(1.0);
-    QCOMPARE(s.model->scrubRaw, 1.0);
-    QVERIFY(s.model->scrubQueue.empty());
+    s.model->gestures().enqueueScrubWork([&] { s.model->gestures().feedScrub(30.0); });
+    s.model->gestures().endScrub(1.0);
+    QCOMPARE(s.model->gestures().scrubRaw(), 1.0);
+    QVERIFY(!s.model->gestures().hasQueuedWork());
     QCOMPARE(s.frames.made, 1);
 }
 
@@ -307,25 +307,25 @@ void TestScrub::pumpStopsWhenIdle()
 {
     Scrub s;
     int runs = 0;
-    s.model->enqueueScrubWork([&] { ++runs; });
+    s.model->gestures().enqueueScrubWork([&] { ++runs; });
     s.frames.tick();
     QCOMPARE(runs, 1);
     // New work in between starts the idle count again.
     for (int i = 0; i < 20; ++i)
         s.frames.tick();
-    s.model->enqueueScrubWork([&] { ++runs; });
+    s.model->gestures().enqueueScrubWork([&] { ++runs; });
     s.frames.tick();
     QCOMPARE(runs, 2);
-    for (int i = 0; i < NotchViewModel::kScrubPumpIdleFrames; ++i)
+    for (int i = 0; i < NotchGestureState::kScrubPumpIdleFrames; ++i)
         s.frames.tick();
-    QVERIFY(s.model->scrubPump);
+    QVERIFY(s.model->gestures().hasScrubPump());
     s.frames.tick();
-    QVERIFY(!s.model->scrubPump);
+    QVERIFY(!s.model->gestures().hasScrubPump());
     QVERIFY(!s.frames.live);
 
-    s.model->enqueueScrubWork([&] { ++runs; });
+    s.model->gestures().enqueueScrubWork([&] { ++runs; });
     QCOMPARE(s.frames.made, 2);
-    QCOMPARE(s.model->scrubPumpIdleTicks, 0);
+    QCOMPARE(s.model->gestures().scrubPumpIdleTicks(), 0);
     s.frames.tick();
     QCOMPARE(runs, 3);
 }
@@ -333,14 +333,14 @@ void TestScrub::pumpStopsWhenIdle()
 void TestScrub::noFramesRunsWorkAtOnce()
 {
     Scrub s;
-    s.model->makeScrubPump = [](FramePump::Tick) { return std::unique_ptr<FramePump>(); };
+    s.model->gestures().setPumpFactory([](FramePump::Tick) { return std::unique_ptr<FramePump>(); });
     int runs = 0;
-    s.model->enqueueScrubWork([&] { ++runs; });
+    s.model->gestures().enqueueScrubWork([&] { ++runs; });
     QCOMPARE(runs, 1);
-    QVERIFY(!s.model->scrubPump);
+    QVERIFY(!s.model->gestures().hasScrubPump());
 
-    s.model->makeScrubPump = nullptr;
-    s.model->enqueueScrubWork([&] { ++runs; });
+    s.model->gestures().setPumpFactory(nullptr);
+    s.model->gestures().enqueueScrubWork([&] { ++runs; });
     QCOMPARE(runs, 2);
 }
 

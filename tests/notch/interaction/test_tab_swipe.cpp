@@ -49,14 +49,14 @@ void TestTabSwipe::swipe()
         f.setDisableHaptics(hapticsOff);
         QSignalSpy changes(f.model.get(), &NotchViewModel::tabSwipeChanged);
         for (double d : deltas)
-            f.model->feedTabSwipe(d, direction);
+            f.model->gestures().feedTabSwipe(d, direction);
         QCOMPARE(f.model->tabSwipe(), offset);
-        QCOMPARE(f.model->tabSwipePast, past);
+        QCOMPARE(f.model->gestures().tabSwipePast(), past);
         QCOMPARE(f.services.haptics.count, hapticsOff ? 0 : haptics);
         // At the limit a further delta changes nothing at all.
         const int notices = int(changes.count());
-        f.model->feedTabSwipe(offset > 0 ? 10.0 : -10.0, direction);
-        if (std::abs(offset) == NotchViewModel::kTabSwipeLimit) {
+        f.model->gestures().feedTabSwipe(offset > 0 ? 10.0 : -10.0, direction);
+        if (std::abs(offset) == NotchGestureState::kTabSwipeLimit) {
             QCOMPARE(changes.count(), notices);
             QCOMPARE(f.services.haptics.count, hapticsOff ? 0 : haptics);
         }
@@ -66,21 +66,20 @@ void TestTabSwipe::swipe()
 void TestTabSwipe::endClearsTheLock()
 {
     NotchFixture f;
-    f.model->tabSwipeAxis = NotchViewModel::TabSwipeAxis::horizontal;
-    f.model->feedTabSwipe(-100.0, -1);
-    f.model->animate(glassSpringAnimation, [&] { f.model->endTabSwipe(); });
+    f.model->gestures().lockTabSwipeAxis(NotchGestureState::TabSwipeAxis::horizontal);
+    f.model->gestures().feedTabSwipe(-100.0, -1);
+    f.model->animate(glassSpringAnimation, [&] { f.model->gestures().endTabSwipe(); });
     QCOMPARE(f.model->tabSwipe(), 0.0);
-    QVERIFY(!f.model->tabSwipeAxis);
-    QVERIFY(!f.model->tabSwipePast);
+    QVERIFY(!f.model->gestures().tabSwipeAxis());
+    QVERIFY(!f.model->gestures().tabSwipePast());
     // It springs back in the caller's animation, not one of its own.
     QCOMPARE(f.model->gestureAnimation(), std::optional<Spring>(glassSpringAnimation));
 
     QSignalSpy changes(f.model.get(), &NotchViewModel::tabSwipeChanged);
-    f.model->tabSwipeAxis = NotchViewModel::TabSwipeAxis::vertical;
-    f.model->tabSwipePast = true;
-    f.model->endTabSwipe();
-    QVERIFY(!f.model->tabSwipeAxis);
-    QVERIFY(!f.model->tabSwipePast);
+    f.model->gestures().lockTabSwipeAxis(NotchGestureState::TabSwipeAxis::vertical);
+    f.model->gestures().endTabSwipe();
+    QVERIFY(!f.model->gestures().tabSwipeAxis());
+    QVERIFY(!f.model->gestures().tabSwipePast());
     QCOMPARE(changes.count(), 0);
 }
 
@@ -101,14 +100,14 @@ void TestTabSwipe::introPull()
     QFETCH(double, pull);
 
     NotchFixture f;
-    f.model->setScrubLateral(12.0);
+    f.model->gestures().setScrubLateral(12.0);
     for (double d : deltas)
-        f.model->feedIntroPull(d);
-    QCOMPARE(f.model->introPullRaw + 1.0, pull + 1.0);
+        f.model->gestures().feedIntroPull(d);
+    QCOMPARE(f.model->gestures().introPullRaw() + 1.0, pull + 1.0);
     QCOMPARE(f.model->scrubOvershoot() + 1.0, pull + 1.0);
 
-    f.model->endIntroPull();
-    QCOMPARE(f.model->introPullRaw, 0.0);
+    f.model->gestures().endIntroPull();
+    QCOMPARE(f.model->gestures().introPullRaw(), 0.0);
     QCOMPARE(f.model->scrubOvershoot(), 0.0);
     QCOMPARE(f.model->scrubLateral(), 0.0);
 }

@@ -37,7 +37,8 @@ class Fixture : public QObject {
 public:
     Q_INVOKABLE QObject* makeModel()
     {
-        models_.push_back(std::make_unique<NotchViewModel>(NotchViewModel::Collaborators{&services_.scheduler, &pointer_}));
+        models_.push_back(std::make_unique<NotchViewModel>(
+            NotchViewModel::Collaborators{{&services_.scheduler, &pointer_, nullptr, nullptr, nullptr, {}}, {}}));
         return kept(models_.back().get());
     }
     // A panel environment with its own notch state.
@@ -79,12 +80,12 @@ public:
     Q_INVOKABLE QVariant closedArea(QObject* model) const
     {
         auto* m = qobject_cast<NotchViewModel*>(model);
-        return m && m->closedHoverRect() ? QVariant(m->closedHoverRect()->rect) : QVariant();
+        return m && m->hover().closedHoverRect() ? QVariant(m->hover().closedHoverRect()->rect) : QVariant();
     }
     Q_INVOKABLE QVariant openArea(QObject* model) const
     {
         auto* m = qobject_cast<NotchViewModel*>(model);
-        return m && m->openHoverRect() ? QVariant(m->openHoverRect()->rect) : QVariant();
+        return m && m->hover().openHoverRect() ? QVariant(m->hover().openHoverRect()->rect) : QVariant();
     }
 
 private:

@@ -33,7 +33,7 @@ class NotchSideEffectsTest : public QObject {
 
     struct Panel {
         explicit Panel(const QString& version = QStringLiteral("2.1.0"))
-            : model({&services.scheduler, &pointer}),
+            : model(NotchViewModel::Collaborators{{&services.scheduler, &pointer, nullptr, nullptr, nullptr, {}}, {}}),
               state(services.scheduler, *services.defaults, nullptr),
               env(nullptr)
         {
@@ -212,17 +212,17 @@ private Q_SLOTS:
     void dropHaptic()
     {
         Panel p;
-        p.model.setTargetsCoords({{QStringLiteral("sheld"), QRectF(0, 0, 100, 100)},
+        p.model.drops().setTargetsCoords({{QStringLiteral("sheld"), QRectF(0, 0, 100, 100)},
                                   {QStringLiteral("airdrop"), QRectF(100, 0, 100, 100)}});
-        p.model.setDroppingCoords(QPointF(50, 50));
-        p.model.setDroppingCoords(QPointF(60, 50)); // same target
-        p.model.setDroppingCoords(QPointF(150, 50));
-        p.model.setDroppingCoords(QPointF(500, 50)); // off every target
+        p.model.drops().setDroppingCoords(QPointF(50, 50));
+        p.model.drops().setDroppingCoords(QPointF(60, 50)); // same target
+        p.model.drops().setDroppingCoords(QPointF(150, 50));
+        p.model.drops().setDroppingCoords(QPointF(500, 50)); // off every target
         QCOMPARE(p.haptics, 2);
         GeneralSettings general = p.env.generalSettings();
         general.disableHaptics = true;
         p.env.setGeneralSettings(general);
-        p.model.setDroppingCoords(QPointF(50, 50));
+        p.model.drops().setDroppingCoords(QPointF(50, 50));
         QCOMPARE(p.haptics, 2);
     }
 

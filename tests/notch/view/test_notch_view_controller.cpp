@@ -93,39 +93,39 @@ private Q_SLOTS:
     void reportsItsAreas()
     {
         Panel p;
-        QVERIFY(!p.model.closedHoverRect()); // nothing before the panel is shown
+        QVERIFY(!p.model.hover().closedHoverRect()); // nothing before the panel is shown
         p.controller->appear();
-        QVERIFY(p.model.closedHoverRect());
-        QCOMPARE(p.model.closedHoverRect()->rect, QRectF(756 - 92.5, 0, 185, 32));
-        QVERIFY(!p.model.openHoverRect());
-        QVERIFY(p.model.closedPassthroughAllowed());
+        QVERIFY(p.model.hover().closedHoverRect());
+        QCOMPARE(p.model.hover().closedHoverRect()->rect, QRectF(756 - 92.5, 0, 185, 32));
+        QVERIFY(!p.model.hover().openHoverRect());
+        QVERIFY(p.model.hover().closedPassthroughAllowed());
 
         p.state.setMode(NotchMode::nook);
-        QVERIFY(p.model.openHoverRect());
+        QVERIFY(p.model.hover().openHoverRect());
         // The default row (media, Shortcuts, mirror: 12 cells) by 32 + 100 + 25, with 48 around it.
-        QCOMPARE(p.model.openHoverRect()->rect, QRectF(756 - 348, 0, 696, 157 + 48 + 1));
-        QCOMPARE(p.model.openHoverRect()->topBarInset, 24.0);
-        QCOMPARE(p.state.openGlassScreenRect(), std::optional<QRectF>(p.model.openHoverRect()->rect));
-        QVERIFY(!p.model.closedHoverRect());
-        QVERIFY(!p.model.closedPassthroughAllowed());
+        QCOMPARE(p.model.hover().openHoverRect()->rect, QRectF(756 - 348, 0, 696, 157 + 48 + 1));
+        QCOMPARE(p.model.hover().openHoverRect()->topBarInset, 24.0);
+        QCOMPARE(p.state.openGlassScreenRect(), std::optional<QRectF>(p.model.hover().openHoverRect()->rect));
+        QVERIFY(!p.model.hover().closedHoverRect());
+        QVERIFY(!p.model.hover().closedPassthroughAllowed());
 
         // An empty row is 260 wide.
         NookSettings nook = p.env.nookSettings();
         nook.enabledWidgets.clear();
         p.env.setNookSettings(nook);
-        QCOMPARE(p.model.openHoverRect()->rect, QRectF(756 - 178, 0, 356, 157 + 48 + 1));
+        QCOMPARE(p.model.hover().openHoverRect()->rect, QRectF(756 - 178, 0, 356, 157 + 48 + 1));
 
         p.state.setMode(NotchMode::closed);
-        QVERIFY(!p.model.openHoverRect());
+        QVERIFY(!p.model.hover().openHoverRect());
         QVERIFY(!p.state.openGlassScreenRect());
-        QVERIFY(p.model.closedPassthroughAllowed());
+        QVERIFY(p.model.hover().closedPassthroughAllowed());
     }
 
     void followsItsScreen()
     {
         Panel p(QSizeF(185, 32), QRectF(1512, 100, 1920, 1080));
         p.controller->appear();
-        QCOMPARE(p.model.closedHoverRect()->rect.topLeft(), QPointF(1512 + 960 - 92.5, 100));
+        QCOMPARE(p.model.hover().closedHoverRect()->rect.topLeft(), QPointF(1512 + 960 - 92.5, 100));
     }
 
     // Without a notch the handle is what takes the pointer; switched off, nothing does.
@@ -133,10 +133,10 @@ private Q_SLOTS:
     {
         Panel p(QSizeF(0, 0));
         p.controller->appear();
-        QCOMPARE(p.model.closedHoverRect()->rect, QRectF(756 - 92, 0, 184, 8));
+        QCOMPARE(p.model.hover().closedHoverRect()->rect, QRectF(756 - 92, 0, 184, 8));
         p.setGeneral([](GeneralSettings& g) { g.enableOnNonNotchScreens = false; });
         QVERIFY(p.controller->disabled());
-        QCOMPARE(p.model.closedHoverRect()->rect.size(), QSizeF(0, 0));
+        QCOMPARE(p.model.hover().closedHoverRect()->rect.size(), QSizeF(0, 0));
         // The switch animates critically damped, then rests at nothing drawn.
         QCOMPARE(p.pumps, 1);
         for (int i = 0; i < 600 && p.pumps; ++i) {
@@ -262,20 +262,20 @@ private Q_SLOTS:
         mask.setViewModel(&p.model);
         mask.setPresenter(p.controller->shape());
         p.model.setHovering(true);
-        QVERIFY(!p.model.presentedPose());
+        QVERIFY(!p.model.hover().presentedPose());
 
         NotchShapeView drawn;
         drawn.setViewModel(&p.model);
         drawn.setPresenter(p.controller->shape());
-        QCOMPARE(p.model.presentedPose(), std::optional<double>(0.45));
+        QCOMPARE(p.model.hover().presentedPose(), std::optional<double>(0.45));
         QVERIFY(drawn.implicitWidth() > p.controller->shape()->layout().base.width());
 
         // An equal pose is not told again: the model's own value stands.
-        p.model.setPresentedPose(0.3);
+        p.model.hover().setPresentedPose(0.3);
         p.controller->recompute();
-        QCOMPARE(p.model.presentedPose(), std::optional<double>(0.3));
+        QCOMPARE(p.model.hover().presentedPose(), std::optional<double>(0.3));
         p.model.setHovering(false);
-        QCOMPARE(p.model.presentedPose(), std::optional<double>(0.0));
+        QCOMPARE(p.model.hover().presentedPose(), std::optional<double>(0.0));
     }
 
     void renderVisibility()
@@ -311,9 +311,9 @@ private Q_SLOTS:
         // Joined with the closed area.
         QCOMPARE(p.state.fileDragOutline(), std::optional<QRectF>(QRectF(663.5, -1, 185, 33)));
         p.controller->reportIntroSize(QSizeF(300, 140));
-        QCOMPARE(p.model.introHoverRect(), std::optional<QRectF>(QRectF(756 - 150 - 4, -4, 308, 148)));
+        QCOMPARE(p.model.hover().introHoverRect(), std::optional<QRectF>(QRectF(756 - 150 - 4, -4, 308, 148)));
         p.controller->reportIntroSize(QSizeF());
-        QVERIFY(!p.model.introHoverRect());
+        QVERIFY(!p.model.hover().introHoverRect());
     }
 
     // Frames come only while a value moves; a change outside any animation jumps.

@@ -172,7 +172,7 @@ private Q_SLOTS:
         source.setTranslucent(true);
         BubbleWarp warp;
         warp.pull = QPointF(0, 30);
-        model.setScrubWarp(warp);
+        model.gestures().setScrubWarp(warp);
         QCOMPARE(source.drive().pose, 0.0);
         QCOMPARE(source.drive().warp, warp);
 
@@ -184,7 +184,7 @@ private Q_SLOTS:
         state.setIndicator(Indicator(Indicator::Kind::volume, 0.5));
         QCOMPARE(source.drive().warp, BubbleWarp::zero());
         state.setIndicator(std::nullopt);
-        model.setScrubExpansion(0.4);
+        model.gestures().setScrubExpansion(0.4);
         QCOMPARE(source.drive().pose, 0.4);
 
         // A panel gone: as if nothing were attached.
@@ -231,7 +231,7 @@ private Q_SLOTS:
         source.setNotchSize(QSizeF(185, 32));
         BubbleWarp warp;
         warp.pull = QPointF(20, 40);
-        model.setScrubWarp(warp);
+        model.gestures().setScrubWarp(warp);
 
         QQuickItem space;
         space.setSize(QSizeF(400, 140));
