@@ -13,9 +13,7 @@
 #include "notch/interaction/frame_pump.h"
 #include "notch/interaction/hover_shield.h"
 #include "notch/interaction/notch_scroll_gestures.h"
-#include "notch/interaction/drag_edge_shield.h"
 #include "notch/interaction/fullscreen_monitor.h"
-#include "ui-kit/file_drop_view.h"
 #include "platform/focus_backend.h"
 #include "platform/haptics.h"
 #include "platform/pointer_location.h"
@@ -190,9 +188,6 @@ WindowsManager::~WindowsManager()
 
 void WindowsManager::start()
 {
-    FileDropViewLogic::pointerInDragEdgeZone() = [](double margin) {
-        return DragEdgeShield::shared().isPointerInZone(margin);
-    };
     connect(&screens_, &ScreenProvider::screenParametersChanged, this, &WindowsManager::screenDidChange);
     recordScreenConfigurations();
     rebuildDisplayKits();

@@ -1,5 +1,6 @@
 #include "file_drop_view.h"
 
+#include "platform/drag_edge_zone.h"
 
 #include <QJSEngine>
 #include <QLoggingCategory>
@@ -13,6 +14,11 @@ Q_LOGGING_CATEGORY(lcUiKit, "tarvik.uikit")
 namespace tarvik {
 
 FileDropViewLogic::FileDropViewLogic(QObject* parent) : QObject(parent) {}
+
+FileDropViewLogic::FileDropViewLogic(const DragEdgeZone* edgeZone, QObject* parent)
+    : QObject(parent), edgeZone_(edgeZone)
+{
+}
 
 FileDropViewLogic::~FileDropViewLogic() = default;
 
@@ -84,15 +90,9 @@ void FileDropViewLogic::draggingExited(const DraggingInfo* sender)
         dropDelegate->parent.dropExited(*sender);
 }
 
-std::function<bool(double)>& FileDropViewLogic::pointerInDragEdgeZone()
-{
-    static std::function<bool(double)> check;
-    return check;
-}
-
 void FileDropViewLogic::blankDragImages(const DraggingInfo&)
 {
-    if (imageBlanked_ || !pointerInDragEdgeZone() || !pointerInDragEdgeZone()(0))
+    if (imageBlanked_ || !edgeZone_ || !edgeZone_->pointerInZone(0))
         return;
     // The drag source draws its own drag image here; a destination cannot swap it, so
     // no item is ever blanked.

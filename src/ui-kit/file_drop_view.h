@@ -21,6 +21,8 @@ class QQuickItem;
 
 namespace tarvik {
 
+class DragEdgeZone;
+
 // What a drop view learns of one system drag.
 struct DraggingInfo {
     Q_GADGET
@@ -73,12 +75,13 @@ class FileDropViewLogic : public QObject {
     Q_PROPERTY(QQuickItem* view READ view WRITE setView NOTIFY viewChanged)
     Q_PROPERTY(QStringList draggedTypes READ draggedTypes CONSTANT)
 public:
+    // Without a zone the pointer is never in it.
     explicit FileDropViewLogic(QObject* parent = nullptr);
+    explicit FileDropViewLogic(const DragEdgeZone* edgeZone, QObject* parent = nullptr);
     ~FileDropViewLogic() override;
 
-    // Whether the pointer is inside the drag-edge zone (margin in points). The notch
-    // interaction layer installs it; until then the pointer is never in the zone.
-    static std::function<bool(double margin)>& pointerInDragEdgeZone();
+    // For a view made by QML: the zone it asks, set by whoever made it.
+    void setEdgeZone(const DragEdgeZone* edgeZone) { edgeZone_ = edgeZone; }
 
     // Where the callbacks are looked up; none answers no operation and fails drops.
     std::shared_ptr<FileDropView::Coordinator> dropDelegate;
@@ -121,6 +124,7 @@ private:
     void restoreDragImages(const DraggingInfo* sender);
     DraggingInfo infoFrom(QObject* event) const;
 
+    const DragEdgeZone* edgeZone_ = nullptr;
     QPointer<QQuickItem> view_;
     bool imageBlanked_ = false;
     std::optional<DraggingInfo> current_; // the drag in progress, for its exit

@@ -2,6 +2,7 @@
 
 // Fakes of the window services a panel uses: key focus, input shapes, window hints and
 // the desktop-wide input monitor. Each records what it was asked to do.
+#include "platform/drag_edge_zone.h"
 #include "platform/focus_backend.h"
 #include "platform/global_input_monitor.h"
 #include "platform/input_region.h"
@@ -16,6 +17,18 @@
 #include <algorithm>
 
 namespace tarvik::testing {
+
+// A drag-edge zone that holds the pointer while `inZone`, noting each margin asked.
+class FakeDragEdgeZone final : public DragEdgeZone {
+public:
+    bool pointerInZone(double margin) const override
+    {
+        asked.append(margin);
+        return inZone;
+    }
+    bool inZone = false;
+    mutable QList<double> asked;
+};
 
 class FakeFocus final : public FocusBackend {
 public:

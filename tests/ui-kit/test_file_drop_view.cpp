@@ -1,6 +1,7 @@
 // The file drop view: the order of its callbacks, the location it hands on, and a real
 // drop area in a window receiving file, link and text drags.
 #include "ui-kit/file_drop_view.h"
+#include "support/fake_window_services.h"
 
 #include <QDropEvent>
 #include <QJSValue>
@@ -55,6 +56,7 @@ private Q_SLOTS:
     void callbackSequence_data();
     void callbackSequence();
     void exitWithoutASender();
+    void dragAtTheScreenEdge();
     void dropLocation_data();
     void dropLocation();
     void dropAreaInAWindow();
@@ -134,6 +136,24 @@ void FileDropViewTest::exitWithoutASender()
     QCOMPARE(logic.draggingUpdated(info), Qt::CopyAction);
     QCOMPARE(logic.performDragOperation(info), false);
     logic.draggingExited(&info);
+}
+
+void FileDropViewTest::dragAtTheScreenEdge()
+{
+    // The zone is asked at each enter and move; a drag inside it still reaches the
+    // callbacks, and its image, drawn by the source, is never taken as blanked.
+    testing::FakeDragEdgeZone zone;
+    zone.inZone = true;
+    Recorder recorder;
+    FileDropViewLogic logic(&zone);
+    logic.dropDelegate = recorder.view().makeCoordinator();
+    DraggingInfo info;
+    info.urls = {QUrl::fromLocalFile(QStringLiteral("/tmp/a.txt"))};
+    QCOMPARE(logic.draggingEntered(info), Qt::CopyAction);
+    QCOMPARE(logic.draggingUpdated(info), Qt::CopyAction);
+    QCOMPARE(zone.asked, (QList<double>{0.0, 0.0}));
+    QVERIFY(!logic.imageBlanked());
+    QCOMPARE(recorder.log, (QStringList{QStringLiteral("entered"), QStringLiteral("updated 0,0")}));
 }
 
 void FileDropViewTest::dropLocation_data()
