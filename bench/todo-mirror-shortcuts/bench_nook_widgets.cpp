@@ -20,8 +20,7 @@ static void BM_visibleItems1000(benchmark::State& state)
     std::vector<std::unique_ptr<TodoItem>> owned;
     QList<TodoItem*> items;
     for (int i = 0; i < 1000; ++i) {
-        owned.push_back(std::make_unique<TodoItem>(QString::number(i), i % 3 == 0, i % 7 == 0));
-        owned.back()->setCreatedAt(now.addSecs(-i * 3600));
+        owned.push_back(std::make_unique<TodoItem>(QString::number(i), i % 3 == 0, i % 7 == 0, now.addSecs(-i * 3600)));
         items.append(owned.back().get());
     }
     const TodoListWidgetSettings prefs;

@@ -118,9 +118,7 @@ struct ModelContext::Rows<TodoItem> {
 
     static TodoItem* make(const Statement& row, QObject* parent)
     {
-        auto* item = new TodoItem(row.text(1), row.int64(2) != 0, row.int64(3) != 0, parent);
-        item->setCreatedAt(readDate(row, 4));
-        return item;
+        return new TodoItem(row.text(1), row.int64(2) != 0, row.int64(3) != 0, readDate(row, 4), parent);
     }
 
     static bool bind(Statement& s, const TodoItem& item)
@@ -504,11 +502,12 @@ Inspection openStore(sqlite::Database& db, const QString& path)
 }
 
 // Renames the file (and any journal beside it) to a free "<name>.unreadable-<time>"
-// name. Never deletes anything.
-std::optional<QString> moveAside(const QString& path)
+// name ("<name>.unreadable" without a time). Never deletes anything.
+std::optional<QString> moveAside(const QString& path, const QDateTime& now)
 {
-    const QString stem = path + QStringLiteral(".unreadable-")
-                       + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString stem = path + QStringLiteral(".unreadable");
+    if (now.isValid())
+        stem += QLatin1Char('-') + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString aside = stem;
     for (int n = 2; QFileInfo::exists(aside); ++n)
         aside = stem + QStringLiteral("-%1").arg(n);
@@ -578,7 +577,7 @@ std::unique_ptr<ModelContainer> ModelContainer::open(const QString& path, Schedu
     if (found.health == Health::unavailable)
         return inMemory(QStringLiteral("Could not open the notes store %1 (%2).").arg(path, found.reason));
 
-    const std::optional<QString> aside = moveAside(path);
+    const std::optional<QString> aside = moveAside(path, scheduler ? scheduler->wallNow() : QDateTime());
     if (!aside)
         return inMemory(QStringLiteral("The notes store %1 could not be read (%2) and could not be moved aside.")
                             .arg(path, found.reason));

@@ -91,12 +91,12 @@ TARVIK_MODEL_SETTER(Note, setIcon, icon_, const QString&, iconChanged)
 TARVIK_MODEL_SETTER(Note, setScrollPos, scrollPos_, double, scrollPosChanged)
 TARVIK_MODEL_SETTER(Note, setIsCodeMode, isCodeMode_, bool, isCodeModeChanged)
 
-TodoItem::TodoItem(QString title, bool isCompleted, bool isPriority, QObject* parent)
+TodoItem::TodoItem(QString title, bool isCompleted, bool isPriority, QDateTime createdAt, QObject* parent)
     : PersistentModel(parent),
       title_(std::move(title)),
       isCompleted_(isCompleted),
       isPriority_(isPriority),
-      createdAt_(QDateTime::currentDateTime())
+      createdAt_(std::move(createdAt))
 {
 }
 

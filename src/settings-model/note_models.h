@@ -107,8 +107,8 @@ class TodoItem : public PersistentModel {
     Q_PROPERTY(bool isPriority READ isPriority WRITE setIsPriority NOTIFY isPriorityChanged)
     Q_PROPERTY(QDateTime createdAt READ createdAt WRITE setCreatedAt NOTIFY createdAtChanged)
 public:
-    // createdAt is the moment of construction.
-    TodoItem(QString title, bool isCompleted, bool isPriority, QObject* parent = nullptr);
+    // `createdAt` comes from the caller's clock.
+    TodoItem(QString title, bool isCompleted, bool isPriority, QDateTime createdAt, QObject* parent = nullptr);
 
     QString title() const { return title_; }
     bool isCompleted() const { return isCompleted_; }

@@ -117,8 +117,7 @@ void TestModelContainer::reopensWithEveryFieldAndSchemaVersion()
         note->setCodeLanguage(QStringLiteral("swift"));
         note->setScrollPos(42.5);
         note->setIsCodeMode(true);
-        auto* todo = new TodoItem(QStringLiteral("milk"), true, true);
-        todo->setCreatedAt(t0.addDays(1));
+        auto* todo = new TodoItem(QStringLiteral("milk"), true, true, t0.addDays(1));
         container->mainContext().insert(note);
         container->mainContext().insert(todo);
         QVERIFY(container->mainContext().save());
@@ -203,7 +202,7 @@ void TestModelContainer::failedSaveWritesNothing()
     auto container = ModelContainer::open(path);
     ModelContext& context = container->mainContext();
     notesIn(context)[0]->setIcon(QStringLiteral("changed"));
-    context.insert(new TodoItem(QStringLiteral("refused"), false, false));
+    context.insert(new TodoItem(QStringLiteral("refused"), false, false, QDateTime(QDate(2026, 1, 2), QTime(8, 0))));
     {
         sqlite::Database other;
         QVERIFY(other.open(path));
@@ -230,10 +229,10 @@ void TestModelContainer::changesAreSavedSoonAfterTheyAreMade()
     auto container = ModelContainer::open(path, &scheduler);
     ModelContext& context = container->mainContext();
 
-    auto* first = new TodoItem(QStringLiteral("first"), false, false);
+    auto* first = new TodoItem(QStringLiteral("first"), false, false, QDateTime(QDate(2026, 1, 2), QTime(8, 0)));
     context.insert(first);
     scheduler.advance(ModelContext::saveDelay / 2);
-    context.insert(new TodoItem(QStringLiteral("second"), false, false));
+    context.insert(new TodoItem(QStringLiteral("second"), false, false, QDateTime(QDate(2026, 1, 2), QTime(8, 0))));
     QCOMPARE(storedTodos(path), QStringList());
     // Counted from the first change: later ones join it rather than putting it off.
     scheduler.advance(ModelContext::saveDelay / 2);
@@ -287,7 +286,7 @@ void TestModelContainer::failedSaveIsKeptRetriedAndReported()
         QVERIFY(other.exec("CREATE TRIGGER refuse BEFORE INSERT ON todo_item BEGIN SELECT RAISE(ABORT, 'refused'); END;"));
     }
 
-    context.insert(new TodoItem(QStringLiteral("keep me"), false, true));
+    context.insert(new TodoItem(QStringLiteral("keep me"), false, true, QDateTime(QDate(2026, 1, 2), QTime(8, 0))));
     QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^Could not save notes and to-dos \\(.+\\); "
                                                                          "the changes are kept and saving is retried\\.$")));
     scheduler.advance(ModelContext::saveDelay);
@@ -359,13 +358,16 @@ void TestModelContainer::unreadableStoreIsMovedAside()
 
     QTest::ignoreMessage(QtWarningMsg,
                          QRegularExpression(QStringLiteral("^The notes store %1 could not be read \\(.+\\); it was moved "
-                                                           "to %1\\.unreadable-\\d{8}-\\d{6} and a new empty store was started\\.$")
+                                                           "to %1\\.unreadable-20260301-091505 and a new empty store was started\\.$")
                                                 .arg(QRegularExpression::escape(path))));
-    auto container = ModelContainer::open(path);
+    // The aside name carries the time of the store's own clock.
+    FakeScheduler clock;
+    clock.setWallOrigin(QDateTime(QDate(2026, 3, 1), QTime(9, 15, 5)));
+    auto container = ModelContainer::open(path, &clock);
     QCOMPARE(container->path(), path);
 
     const QStringList aside = asideFiles(dir);
-    QCOMPARE(aside.size(), 1);
+    QCOMPARE(aside, QStringList{QStringLiteral("notes.sqlite.unreadable-20260301-091505")});
     QCOMPARE(readFile(dir.filePath(aside[0])), original);
 
     // The fresh store is empty, works, and keeps what is saved in it.

@@ -169,13 +169,11 @@ void TestNoteModels::newModelsHaveTheirDefaults()
     QCOMPARE(note.scrollPos(), 0.0);
     QCOMPARE(note.isCodeMode(), false);
 
-    const QDateTime before = QDateTime::currentDateTime();
-    TodoItem item(QStringLiteral("milk"), true, false);
-    const QDateTime after = QDateTime::currentDateTime();
+    TodoItem item(QStringLiteral("milk"), true, false, created);
     QCOMPARE(item.title(), QStringLiteral("milk"));
     QCOMPARE(item.isCompleted(), true);
     QCOMPARE(item.isPriority(), false);
-    QVERIFY(item.createdAt() >= before && item.createdAt() <= after);
+    QCOMPARE(item.createdAt(), created);
 }
 
 QTEST_MAIN(TestNoteModels)

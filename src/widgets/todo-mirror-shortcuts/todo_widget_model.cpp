@@ -257,9 +257,7 @@ void TodoWidgetModel::insertNewTask()
     const QString title = todo_rules::trimmedTitle(newTaskText_);
     if (title.isEmpty() || !context_)
         return;
-    auto* item = new TodoItem(title, false, false);
-    if (scheduler_)
-        item->setCreatedAt(scheduler_->wallNow());
+    auto* item = new TodoItem(title, false, false, scheduler_ ? scheduler_->wallNow() : QDateTime());
     context_->insert(item);
     save();
 }

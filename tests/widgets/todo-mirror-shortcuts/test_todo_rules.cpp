@@ -52,8 +52,7 @@ private Q_SLOTS:
         std::vector<std::unique_ptr<TodoItem>> owned;
         QList<TodoItem*> items;
         for (const Row& s : rows) {
-            owned.push_back(std::make_unique<TodoItem>(s.title, s.completed, s.priority));
-            owned.back()->setCreatedAt(kNow.addSecs(-s.ageSeconds));
+            owned.push_back(std::make_unique<TodoItem>(s.title, s.completed, s.priority, kNow.addSecs(-s.ageSeconds)));
             items.append(owned.back().get());
         }
         TodoListWidgetSettings prefs;
