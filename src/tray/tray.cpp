@@ -1,6 +1,7 @@
 #include "tray.h"
 
 #include "tray_file.h"
+#include "tray_folder_monitor.h"
 #include "tray_items_model.h"
 #include "tray_keyboard.h"
 #include "tray_rules.h"
@@ -14,7 +15,6 @@
 #include <QStandardPaths>
 #include <QThreadPool>
 
-#include <set>
 #include <unordered_set>
 
 namespace fs = std::filesystem;
@@ -25,7 +25,6 @@ Q_LOGGING_CATEGORY(lcTray, "tarvik.tray")
 
 namespace {
 
-constexpr double kRescanDelay = 0.2;
 constexpr double kSaveRetryDelay = 5.0;
 constexpr int kThumbnailSize = 256;
 constexpr qint64 kThumbnailSourceCap = 256LL * 1024 * 1024;
@@ -70,13 +69,11 @@ Tray::Tray(TrayContext context, QObject* parent)
       model_(std::make_unique<TrayItemsModel>()),
       keyboard_(std::make_unique<TrayKeyboard>(*this, ctx_.keyEvents)),
       ioPool_(serialPool("Tray.copy")),
-      scanPool_(serialPool("Tray.scan")),
-      thumbnailPool_(serialPool("Tray.thumbnail"))
+      thumbnailPool_(serialPool("Tray.thumbnail")),
+      folderMonitor_(std::make_unique<TrayFolderMonitor>(*this, ctx_))
 {
-    if (ctx_.scheduler) {
-        rescanDebounce_ = std::make_unique<Debouncer>(ctx_.scheduler);
+    if (ctx_.scheduler)
         saveRetry_ = std::make_unique<Debouncer>(ctx_.scheduler);
-    }
     if (!ctx_.fileOps || !ctx_.dataFolder) {
         status_ = Status::ready;
         return;
@@ -113,10 +110,8 @@ Tray::Tray(TrayContext context, QObject* parent)
 Tray::~Tray()
 {
     ioPool_->waitForDone();
-    scanPool_->waitForDone();
+    folderMonitor_->waitForDone();
     thumbnailPool_->waitForDone();
-    for (auto& [folder, handle] : watches_)
-        ctx_.fileWatch->unwatch(handle);
 }
 
 QAbstractItemModel* Tray::itemsModel() const
@@ -290,13 +285,13 @@ void Tray::setFiles(std::vector<TrayFile*> next)
     if (!files_.empty() && !isMonitoring_) {
         keyboard_->startFlagsChangedMonitor();
         keyboard_->startKeyDownMonitor();
-        startFolderMonitor();
+        folderMonitor_->start();
         setMonitoring(true);
     } else if (files_.empty() && isMonitoring_) {
         stopMonitors();
     }
     if (isMonitoring_)
-        syncWatches();
+        folderMonitor_->sync();
     requestSave();
 }
 
@@ -488,8 +483,7 @@ void Tray::renameFile(TrayFile* file, const QString& text)
                 return;
             }
             weak->refreshName(to, id);
-            model_->update(files_, true);
-            requestSave();
+            filesMoved();
             Q_EMIT weak->renameFinished(true, {});
         }, Qt::QueuedConnection);
     });
@@ -505,9 +499,13 @@ void Tray::setMonitoring(bool on)
 
 void Tray::startFolderMonitor()
 {
-    if (!trayFolder_ || !ctx_.fileWatch || watches_.count(*trayFolder_))
-        return;
-    syncWatches();
+    folderMonitor_->start();
+}
+
+void Tray::filesMoved()
+{
+    model_->update(files_, true);
+    requestSave();
 }
 
 AnimationSpec Tray::filesSpring()
@@ -523,116 +521,8 @@ void Tray::withAnimation(const AnimationSpec& animation, const std::function<voi
 void Tray::stopMonitors()
 {
     keyboard_->stopMonitors();
-    if (ctx_.fileWatch)
-        for (auto& [folder, handle] : watches_)
-            ctx_.fileWatch->unwatch(handle);
-    watches_.clear();
-    if (rescanDebounce_)
-        rescanDebounce_->cancel();
+    folderMonitor_->stop();
     setMonitoring(false);
-}
-
-void Tray::syncWatches()
-{
-    if (!ctx_.fileWatch)
-        return;
-    // One watch per folder: the tray folder and the folders of files kept elsewhere.
-    std::set<fs::path> wanted;
-    if (trayFolder_)
-        wanted.insert(*trayFolder_);
-    for (const TrayFile* f : files_)
-        wanted.insert(f->path().parent_path());
-    for (auto it = watches_.begin(); it != watches_.end();) {
-        if (!wanted.count(it->first)) {
-            ctx_.fileWatch->unwatch(it->second);
-            it = watches_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    for (const fs::path& folder : wanted) {
-        if (watches_.count(folder))
-            continue;
-        const auto handle = ctx_.fileWatch->watch(folder, this, [this] { folderDidChange(); });
-        if (handle != FileWatch::kNoHandle)
-            watches_.emplace(folder, handle);
-    }
-}
-
-void Tray::folderDidChange()
-{
-    if (rescanDebounce_)
-        rescanDebounce_->schedule(kRescanDelay, this, [this] { startRescan(); });
-    else
-        startRescan();
-}
-
-void Tray::startRescan()
-{
-    if (!ctx_.fileOps)
-        return;
-    if (rescanRunning_) {
-        rescanAgain_ = true;
-        return;
-    }
-    rescanRunning_ = true;
-    std::vector<tray_storage::ScanItem> snapshot;
-    snapshot.reserve(files_.size());
-    for (const TrayFile* f : files_)
-        snapshot.push_back({f->path(), f->identity()});
-    const FileOps* ops = ctx_.fileOps;
-    scanPool_->start([this, ops, snapshot = std::move(snapshot)]() mutable {
-        auto outcomes = tray_storage::rescan(*ops, snapshot);
-        QMetaObject::invokeMethod(this, [this, s = std::move(snapshot), o = std::move(outcomes)] {
-            rescanRunning_ = false;
-            bool applied = false;
-            bool stale = s.size() != files_.size();
-            for (std::size_t i = 0; !stale && i < s.size(); ++i)
-                stale = s[i].path != files_[i]->path();
-            if (!stale) {
-                applied = true;
-                using K = tray_storage::ScanOutcome;
-                std::vector<TrayFile*> next;
-                next.reserve(files_.size());
-                bool listChanged = false;
-                bool moved = false;
-                for (std::size_t i = 0; i < o.size(); ++i) {
-                    TrayFile* f = files_[i];
-                    switch (o[i].kind) {
-                    case K::unknown:
-                        next.push_back(f);
-                        break;
-                    case K::present:
-                    case K::moved:
-                        moved = moved || o[i].path != f->path();
-                        f->refreshName(o[i].path, o[i].identity);
-                        next.push_back(f);
-                        break;
-                    case K::replaced:
-                        next.push_back(new TrayFile(o[i].path, o[i].identity, std::nullopt, now()));
-                        listChanged = true;
-                        break;
-                    case K::vanished:
-                        listChanged = true;
-                        break;
-                    }
-                }
-                if (listChanged) {
-                    setFiles(std::move(next));
-                } else if (moved) {
-                    model_->update(files_, true);
-                    requestSave();
-                }
-            } else {
-                rescanAgain_ = true;
-            }
-            if (rescanAgain_ && isMonitoring_) {
-                rescanAgain_ = false;
-                folderDidChange();
-            }
-            Q_EMIT rescanFinished(applied);
-        }, Qt::QueuedConnection);
-    });
 }
 
 void Tray::cleanUpTemporaryFiles(const std::optional<fs::path>& folder)
@@ -646,7 +536,7 @@ void Tray::cleanUpTemporaryFiles(const std::optional<fs::path>& folder)
 void Tray::flush()
 {
     ioPool_->waitForDone();
-    scanPool_->waitForDone();
+    folderMonitor_->waitForDone();
     thumbnailPool_->waitForDone();
     // Results the workers handed back are applied before the last write.
     QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);

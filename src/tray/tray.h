@@ -13,7 +13,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -23,6 +22,7 @@ class QThreadPool;
 namespace tarvik {
 
 class TrayFile;
+class TrayFolderMonitor;
 class TrayItemsModel;
 class TrayKeyboard;
 class TrayStateWriter;
@@ -124,6 +124,11 @@ public:
     // Waits for the disk work under way and writes the latest state (quit, tests).
     void flush();
 
+    // The files' names or places changed on disk: the rows and the state file follow.
+    void filesMoved();
+    // The time files are added at, by the tray's clock.
+    QDateTime now() const;
+
 Q_SIGNALS:
     void statusChanged();
     void filesChanged();
@@ -145,17 +150,12 @@ private:
     void requestSave();
     void setStatus(Status status, const QString& error);
     void setMonitoring(bool on);
-    void syncWatches();
-    void folderDidChange();
-    void startRescan();
-    QDateTime now() const;
 
     TrayContext ctx_;
     std::unique_ptr<TrayItemsModel> model_;
     std::unique_ptr<TrayStateWriter> writer_;
     std::unique_ptr<TrayKeyboard> keyboard_;
     std::unique_ptr<QThreadPool> ioPool_;
-    std::unique_ptr<QThreadPool> scanPool_;
     std::unique_ptr<QThreadPool> thumbnailPool_;
     std::optional<std::filesystem::path> trayFolder_;
     std::optional<std::filesystem::path> ioTrayFolder_; // touched on the io worker only
@@ -169,11 +169,8 @@ private:
     QString errorText_;
     bool saveError_ = false;
     bool isMonitoring_ = false;
-    std::map<std::filesystem::path, FileWatch::Handle> watches_;
-    std::unique_ptr<Debouncer> rescanDebounce_;
     std::unique_ptr<Debouncer> saveRetry_;
-    bool rescanRunning_ = false;
-    bool rescanAgain_ = false;
+    std::unique_ptr<TrayFolderMonitor> folderMonitor_;
 };
 
 } // namespace tarvik
