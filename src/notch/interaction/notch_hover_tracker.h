@@ -31,6 +31,9 @@ struct OutlinePath;
 // Every rectangle and point is in Qt's global logical coordinates (y down). Hover areas
 // hang from the top of their screen; their outlines are built in a local space starting
 // at the area's top-left corner.
+//
+// About 600 lines, kept whole: hover, click-through, shield and hit area all decide from
+// the same areas and pointer watches, and each change of one re-decides the others.
 class NotchHoverTracker : public QObject {
     Q_OBJECT
 public:
