@@ -69,7 +69,7 @@ bool NotchHoverTracker::OpenHoverArea::operator==(const OpenHoverArea& o) const
 bool NotchHoverTracker::ClosedHoverArea::operator==(const ClosedHoverArea& o) const
 {
     return geo::sameRect(rect, o.rect) && beadPose == o.beadPose && sameSize(notchSize, o.notchSize)
-        && fineTuning == o.fineTuning;
+        && fineTuning == o.fineTuning && sameSize(floor, o.floor);
 }
 
 NotchHoverTracker::NotchHoverTracker(Collaborators collaborators, std::function<bool()> gestureRunning,
@@ -342,11 +342,14 @@ void NotchHoverTracker::refreshLiveClosedHoverArea()
                 const QSizeF n = a->notchSize;
                 const double gh = bubbleHeightGrowth(mq.bead, mq.open, n.height());
                 const double gw = gh > 0.0 ? bubbleWidthGrowth(mq.bead, mq.open, n.width()) : 0.0;
-                const double width = a->rect.width() - bubbleWidthGrowth(ma.bead, ma.open, n.width()) + gw;
-                const double height =
-                    a->rect.height() - bubbleHeightGrowth(ma.bead, ma.open, n.height()) + std::max(gh, 0.0);
+                const double width = std::max(
+                    a->rect.width() - bubbleWidthGrowth(ma.bead, ma.open, n.width()) + gw, a->floor.width());
+                const double height = std::max(
+                    a->rect.height() - bubbleHeightGrowth(ma.bead, ma.open, n.height()) + std::max(gh, 0.0),
+                    a->floor.height());
                 live = ClosedHoverArea{geo::keepTopCentre(a->rect, width, height),
-                                       gh > 0.0 ? std::optional<double>(q) : std::nullopt, n, a->fineTuning};
+                                       gh > 0.0 ? std::optional<double>(q) : std::nullopt, n, a->fineTuning,
+                                       a->floor};
             }
         }
     }

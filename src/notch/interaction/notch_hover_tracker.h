@@ -51,6 +51,7 @@ public:
         std::optional<double> beadPose; // the pose `rect` was measured for; none: the rectangle is the shape
         QSizeF notchSize;
         bool fineTuning = false;
+        QSizeF floor; // what is drawn at rest where there is no notch: the area never shrinks below it
         bool operator==(const ClosedHoverArea& o) const;
     };
 

@@ -479,6 +479,8 @@ void NotchViewController::report()
         closed->rect = QRectF(closed->rect.center().x() - std::max(closed->rect.width(), drawn.width()) / 2,
                               closed->rect.top(), std::max(closed->rect.width(), drawn.width()),
                               std::max(closed->rect.height(), drawn.height()));
+        // A bead measured from no notch at all would otherwise shrink to nothing as its hover ends.
+        closed->floor = drawn;
     }
     if (disableTarvik(inputs_) && closed)
         closed->rect.setSize(QSizeF(0, 0));
@@ -496,7 +498,8 @@ void NotchViewController::report()
         reportedClosed_ = closed;
         m.hover().setClosedHoverRect(closed ? std::optional<NotchViewModel::ClosedHoverArea>(
                                                   NotchViewModel::ClosedHoverArea{closed->rect, closed->beadPose,
-                                                                                  closed->notchSize, closed->fineTuning})
+                                                                                  closed->notchSize, closed->fineTuning,
+                                                                                  closed->floor})
                                             : std::nullopt);
         const bool scrubHolds = inputs_.scrubExpansion && !inputs_.scrubCommitting;
         if (inputs_.mode == NotchMode::closed && !m.gestures().isPanning() && !scrubHolds) {

@@ -43,6 +43,7 @@ struct ClosedHoverGeometry {
     std::optional<double> beadPose;
     QSizeF notchSize;
     bool fineTuning = false;
+    QSizeF floor;
     bool operator==(const ClosedHoverGeometry&) const = default;
 };
 struct OpenHoverGeometry {

@@ -404,6 +404,8 @@ void TestNotchHover::liveClosedArea_data()
 {
     QTest::addColumn<double>("beadPose");
     QTest::addColumn<QSizeF>("measuredSize");
+    QTest::addColumn<QSizeF>("notchSize");
+    QTest::addColumn<QSizeF>("floor");
     QTest::addColumn<double>("presentedPose");
     QTest::addColumn<bool>("hovering");
     QTest::addColumn<QSizeF>("liveSize");
@@ -412,21 +414,30 @@ void TestNotchHover::liveClosedArea_data()
     const double none = std::nan("");
     // At pose 0.45 the bead has grown by 83 x 35 over the 185 x 32 notch.
     const QSizeF bead(268.0, 67.0);
+    const QSizeF notch(185.0, 32.0);
+    const QSizeF noFloor;
     QTest::newRow("presented 0.004 rounds to 0: notch size, no pose")
-        << 0.45 << bead << 0.004 << false << QSizeF(185.0, 32.0) << none;
+        << 0.45 << bead << notch << noFloor << 0.004 << false << notch << none;
     QTest::newRow("presented 0.15: grown by that pose's bead")
-        << 0.45 << bead << 0.15 << false << QSizeF(185.0 + 21.518518518518519, 32.0 + 9.0740740740740744) << 0.15;
-    QTest::newRow("hovered: keeps the whole area") << 0.45 << bead << 0.004 << true << bead << 0.45;
-    QTest::newRow("presented at least the measured pose") << 0.45 << bead << 0.5 << false << bead << 0.45;
+        << 0.45 << bead << notch << noFloor << 0.15 << false
+        << QSizeF(185.0 + 21.518518518518519, 32.0 + 9.0740740740740744) << 0.15;
+    QTest::newRow("hovered: keeps the whole area") << 0.45 << bead << notch << noFloor << 0.004 << true << bead << 0.45;
+    QTest::newRow("presented at least the measured pose")
+        << 0.45 << bead << notch << noFloor << 0.5 << false << bead << 0.45;
     QTest::newRow("open pose 1.0 adds no bead: same size, pose dropped")
-        << 1.0 << QSizeF(185.0, 32.0) << 0.004 << false << QSizeF(185.0, 32.0) << none;
-    QTest::newRow("negative pose counts as 0") << 0.45 << bead << -0.3 << false << QSizeF(185.0, 32.0) << none;
+        << 1.0 << notch << notch << noFloor << 0.004 << false << notch << none;
+    QTest::newRow("negative pose counts as 0") << 0.45 << bead << notch << noFloor << -0.3 << false << notch << none;
+    // Without a notch the whole bead is growth: the drawn handle still takes the pointer.
+    QTest::newRow("no notch: the handle holds as the hover ends")
+        << 0.45 << bead << QSizeF(0.0, 0.0) << QSizeF(184.0, 8.0) << 0.0 << false << QSizeF(184.0, 8.0) << none;
 }
 
 void TestNotchHover::liveClosedArea()
 {
     QFETCH(double, beadPose);
     QFETCH(QSizeF, measuredSize);
+    QFETCH(QSizeF, notchSize);
+    QFETCH(QSizeF, floor);
     QFETCH(double, presentedPose);
     QFETCH(bool, hovering);
     QFETCH(QSizeF, liveSize);
@@ -436,7 +447,7 @@ void TestNotchHover::liveClosedArea()
     const QRectF measured(f.kNotchRect.center().x() - measuredSize.width() / 2, 0.0, measuredSize.width(),
                           measuredSize.height());
     f.model->setHovering(hovering);
-    f.model->hover().setClosedHoverRect(Area{measured, beadPose, f.kNotch, false});
+    f.model->hover().setClosedHoverRect(Area{measured, beadPose, notchSize, false, floor});
     f.model->hover().setPresentedPose(presentedPose);
 
     const std::optional<Area> live = f.model->hover().liveClosedHoverRect();
@@ -447,7 +458,7 @@ void TestNotchHover::liveClosedArea()
     QCOMPARE(live->beadPose.has_value(), !std::isnan(livePose));
     if (live->beadPose)
         QCOMPARE(*live->beadPose, livePose);
-    QCOMPARE(live->notchSize, f.kNotch);
+    QCOMPARE(live->notchSize, notchSize);
 
     // Hovering again restores the full area.
     f.model->setHovering(true);
