@@ -5,6 +5,7 @@
 #include "platform/linux/inotify_file_watch.h"
 #include "platform/linux/posix_file_ops.h"
 #include "platform/services.h"
+#include "settings-model/settings_keys.h"
 #include "tray/tray.h"
 
 #include <QSignalSpy>
@@ -49,6 +50,8 @@ private Q_SLOTS:
         QCOMPARE(tray->files().size(), std::size_t(1));
 
         RunningPanels run;
+        // The first-run introduction would take the hover this test makes.
+        introKey().write(false, *run.services.defaults);
         QVERIFY(QTest::qWaitForWindowExposed(run.panel()));
         const QRectF closed = run.notchRect();
         const QPointF away(closed.center().x(), 800);
