@@ -6,12 +6,18 @@
 #include <QImageReader>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tarvik {
 
 namespace {
 
 constexpr qint64 kMaxEntryBytes = 256 * 1024;
 constexpr int kIconPixels = 128; // 64 pt at scale 2
+constexpr double kIconSide = 64, kIconScale = 2;
+// Far beyond any icon, and small enough that a square bitmap of it stays allocatable.
+constexpr int kMaxSquarePixels = 1024;
 
 // The Icon= value of a desktop entry's main group.
 QString iconKey(const QString& entryPath)
@@ -52,12 +58,20 @@ bool isSafeDesktopId(const QString& id)
         && !id.contains(QChar(0)) && !id.contains(QChar(QChar::ReplacementCharacter));
 }
 
-QImage resizedSquare(const QImage& image, int side)
+QImage resizedSquare(const QImage& image, double side, double scale)
 {
-    if (image.isNull() || side <= 0)
+    if (image.isNull() || !(side > 0) || !(scale > 0))
         return image;
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied)
-        .scaled(side, side, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // Held before truncating: a non-finite or huge product has no integer to become.
+    const int n = int(std::min(side * scale, double(kMaxSquarePixels)));
+    if (n < 1)
+        return image;
+    QImage out = image.convertToFormat(QImage::Format_ARGB32_Premultiplied)
+                     .scaled(n, n, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (out.isNull())
+        return image;
+    out.setDevicePixelRatio(std::isfinite(scale) ? scale : 1.0);
+    return out;
 }
 
 XdgApplicationLookup::XdgApplicationLookup(QStringList dataDirs) : dataDirs_(std::move(dataDirs))
@@ -113,7 +127,7 @@ QImage ApplicationIconCache::applicationIcon(const QString& bundleIdentifier) co
     const QImage icon = lookup_.icon(bundleIdentifier);
     if (icon.isNull())
         return fallback_;
-    return resizedSquare(icon, kIconPixels);
+    return resizedSquare(icon, kIconSide, kIconScale);
 }
 
 QImage ApplicationIconCache::cachedApplicationIcon(const QString& bundleIdentifier)

@@ -34,8 +34,10 @@ private:
 // text that was not valid UTF-8.
 bool isSafeDesktopId(const QString& id);
 
-// A square of `side` pixels, the image stretched into it; the image itself when null.
-QImage resizedSquare(const QImage& image, int side);
+// A square of `side` points at `scale` pixels per point, the image stretched into it; the
+// image itself when null or when the square would have no pixels. Sides past what a bitmap
+// can hold are held to it.
+QImage resizedSquare(const QImage& image, double side, double scale);
 
 // The player icons of the source chips: each id looked up once and kept for the life of
 // the process, the fallback included.

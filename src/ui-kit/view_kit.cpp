@@ -89,6 +89,18 @@ QString ViewKit::timeLeftText(bool charging, int percentage, int minutesUntilEmp
                                   minutesUntilEmpty < 0 ? std::nullopt : std::optional<int>(minutesUntilEmpty));
 }
 
+QColor ViewKit::materialFill(int material) const
+{
+    // The dark look of each material, opaque enough to keep text over busy windows legible.
+    switch (material) {
+    case VisualEffect::popover:
+        return QColor::fromRgbF(0.16f, 0.16f, 0.17f, 0.86f);
+    case VisualEffect::sidebar:
+    default:
+        return QColor::fromRgbF(0.12f, 0.12f, 0.13f, 0.74f);
+    }
+}
+
 QRectF ViewKit::wallpaperVisibleRect(double screenWidth, double screenHeight, double viewWidth,
                                      double viewHeight) const
 {

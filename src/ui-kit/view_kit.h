@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QRectF>
 #include <QVariant>
@@ -7,6 +8,14 @@
 #include <QtQml/qqmlregistration.h>
 
 namespace tarvik {
+
+// The backdrop materials of the kit's effect view.
+namespace VisualEffect {
+Q_NAMESPACE
+QML_ELEMENT
+enum Material { popover, sidebar };
+Q_ENUM_NS(Material)
+} // namespace VisualEffect
 
 // The view kit's rules as QML sees them.
 class ViewKit : public QObject {
@@ -36,6 +45,8 @@ public:
     Q_INVOKABLE QString remainingText(double nowSeconds, double initialDate, double maxTimeInHours) const;
     // minutesUntilEmpty < 0: no estimate.
     Q_INVOKABLE QString timeLeftText(bool charging, int percentage, int minutesUntilEmpty) const;
+    // The translucent fill a material stands as.
+    Q_INVOKABLE QColor materialFill(int material) const;
     Q_INVOKABLE QRectF wallpaperVisibleRect(double screenWidth, double screenHeight, double viewWidth,
                                             double viewHeight) const;
 

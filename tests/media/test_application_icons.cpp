@@ -5,6 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <limits>
+
 using namespace tarvik;
 
 namespace {
@@ -100,6 +102,40 @@ private Q_SLOTS:
         // Asked once; later lookups give the very same image.
         QCOMPARE(cache.cachedApplicationIcon(id).cacheKey(), first.cacheKey());
         QCOMPARE(counting.asked.value(id), 1);
+    }
+
+    void resizedSquare_data()
+    {
+        constexpr double inf = std::numeric_limits<double>::infinity();
+        constexpr double nan = std::numeric_limits<double>::quiet_NaN();
+        QTest::addColumn<double>("side");
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("pixels"); // 0: the image itself comes back
+        QTest::addColumn<double>("points");
+        QTest::newRow("32 pt at 2") << 32.0 << 2.0 << 64 << 32.0;
+        QTest::newRow("fractional pixels truncate") << 10.7 << 1.0 << 10 << 10.0;
+        QTest::newRow("under a pixel") << 0.4 << 2.0 << 0 << 0.0;
+        QTest::newRow("negative side and scale") << -32.0 << -2.0 << 0 << 0.0;
+        QTest::newRow("not a number") << nan << 2.0 << 0 << 0.0;
+        QTest::newRow("infinite side is held") << inf << 2.0 << 1024 << 512.0;
+        QTest::newRow("huge side is held") << 1e12 << 1.0 << 1024 << 1024.0;
+    }
+    void resizedSquare()
+    {
+        QFETCH(double, side);
+        QFETCH(double, scale);
+        QFETCH(int, pixels);
+        QFETCH(double, points);
+        const QImage source = solid(Qt::red, 5);
+        const QImage out = tarvik::resizedSquare(source, side, scale);
+        if (pixels == 0) {
+            QCOMPARE(out.cacheKey(), source.cacheKey());
+            return;
+        }
+        QCOMPARE(out.size(), QSize(pixels, pixels));
+        QCOMPARE(out.deviceIndependentSize(), QSizeF(points, points));
+        QCOMPARE(out.pixelColor(pixels / 2, pixels / 2), QColor(Qt::red));
+        QVERIFY(tarvik::resizedSquare(QImage(), side, scale).isNull());
     }
 
 private:

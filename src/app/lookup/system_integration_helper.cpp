@@ -13,7 +13,7 @@ namespace tarvik {
 namespace {
 // A desktop entry is a few kilobytes; anything far larger is not one.
 constexpr qint64 kMaxEntrySize = 256 * 1024;
-constexpr int kIconSide = 128;
+constexpr double kIconSide = 64, kIconScale = 2;
 constexpr int kLaunchTimeoutMs = 10000;
 
 QStringList defaultDataDirs()
@@ -104,7 +104,7 @@ SystemAppMeta SystemIntegrationHelper::appMeta(const QString& bundleIdentifier) 
             return {bundleIdentifier, name, *it};
     }
     // Drawn outside the lock: two first lookups may both draw; the later one stays.
-    const QImage icon = resizedSquare(icons_->icon(bundleIdentifier), kIconSide);
+    const QImage icon = resizedSquare(icons_->icon(bundleIdentifier), kIconSide, kIconScale);
     {
         std::lock_guard guard(lock_);
         iconCache_.insert(bundleIdentifier, icon);
