@@ -69,6 +69,7 @@ Item {
                 source: "MiniPlayerView.qml"
             }
             CircleButton {
+                objectName: "settingsButton"
                 anchors.verticalCenter: parent.verticalCenter
                 iconName: "gearshape.fill"
                 iconSize: 13

@@ -62,6 +62,11 @@ public:
         controllers_.push_back(std::make_unique<NotchViewController>(*m, *env->tarvik(), *env, std::move(c)));
         return kept(controllers_.back().get());
     }
+    Q_INVOKABLE void setNotchSize(QObject* environment, double width, double height)
+    {
+        if (auto* env = qobject_cast<PanelEnvironment*>(environment))
+            env->setNotchSize(QSizeF(width, height));
+    }
     Q_INVOKABLE void showIndicator(QObject* environment, double value)
     {
         if (auto* env = qobject_cast<PanelEnvironment*>(environment))

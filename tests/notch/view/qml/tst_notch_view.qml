@@ -136,6 +136,27 @@ Item {
             verify(nookTab.enabled)
         }
 
+        // The open bar's tabs and buttons stay inside the panel, also around a handle only
+        // a few points high.
+        function test_openBarStaysInsideThePanel_data() {
+            return [{tag: "notch", width: 185, height: 32}, {tag: "handle", width: 0, height: 0}]
+        }
+        function test_openBarStaysInsideThePanel(data) {
+            const p = makePanel()
+            Fixture.setNotchSize(p.env, data.width, data.height)
+            Fixture.setMode(p.env, "nook")
+            const bar = findChild(p.view, "glassTopBar")
+            verify(bar.visible)
+            const right = findChild(bar, "topBarRight")
+            for (const name of ["nookTab", "trayTab", "settingsButton"]) {
+                const item = findChild(name === "settingsButton" ? right : bar, name)
+                verify(item && item.visible, name + " shows")
+                const top = item.mapToItem(p.view, 0, 0).y
+                verify(top >= 0, name + " starts at " + top)
+                verify(top + item.height <= p.notch.height, name + " ends inside the notch")
+            }
+        }
+
         // Hits on the closed notch follow the classic outline, not its bounding box.
         function test_hitsFollowTheNotchShape() {
             const p = makePanel()
