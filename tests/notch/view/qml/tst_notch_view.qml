@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import Tarvik.Media
 import Tarvik.NotchView
 import Tarvik.TestFixture
 
@@ -155,6 +156,26 @@ Item {
                 verify(top >= 0, name + " starts at " + top)
                 verify(top + item.height <= p.notch.height, name + " ends inside the notch")
             }
+        }
+
+        // The open bar's mini player shows the shared model's track; a new track springs in.
+        function test_miniPlayerShowsTheSharedTrack() {
+            const p = makePanel()
+            MediaTest.sendTrack("first", "red")
+            Fixture.dropMediaWidget(p.env)
+            Fixture.setMode(p.env, "tray")
+            const player = findChild(findChild(findChild(p.view, "glassTopBar"), "topBarRight"), "miniPlayer")
+            verify(player.active && player.item, "an 11 cells wide tray has room for the player")
+            const cover = findChild(player.item, "miniCover")
+            compare(cover.artworkId, MediaManager.artworkKey)
+            verify(findChild(cover, "coverImage").hasImage)
+            verify(!findChild(cover, "coverPlaceholder").visible)
+            compare(findChild(player.item, "miniControls").spacing, 1.5)
+            tryCompare(cover, "scale", 1)
+
+            MediaTest.sendTrack("second", "transparent")
+            verify(cover.scale < 1, "the new track springs in")
+            tryCompare(cover, "scale", 1)
         }
 
         // Hits on the closed notch follow the classic outline, not its bounding box.
