@@ -38,6 +38,9 @@ class MediaManager : public QObject {
     Q_PROPERTY(QString artist READ artist NOTIFY trackChanged)
     Q_PROPERTY(QString album READ album NOTIFY trackChanged)
     Q_PROPERTY(QString appName READ appName NOTIFY trackChanged)
+    Q_PROPERTY(QString trackId READ trackId NOTIFY trackChanged)
+    Q_PROPERTY(QString artworkKey READ artworkKey NOTIFY trackChanged)
+    Q_PROPERTY(QImage albumArt READ albumArt NOTIFY trackChanged)
     Q_PROPERTY(QColor albumArtAverageColor READ albumArtAverageColor NOTIFY albumArtAverageColorChanged)
     Q_PROPERTY(QVariantList nowPlayingSources READ sourcesForViews NOTIFY nowPlayingSourcesChanged)
     Q_PROPERTY(QString userPinnedClientID READ pinnedForViews WRITE pinSource NOTIFY userPinnedClientIDChanged)
@@ -121,6 +124,9 @@ private:
     QString artist() const { return track_.artist; }
     QString album() const { return track_.album; }
     QString appName() const { return track_.appName; }
+    QString trackId() const { return track_.id(); }
+    QString artworkKey() const { return track_.artworkKey(); }
+    QImage albumArt() const { return track_.albumArt; }
     double durationOrZero() const { return duration_.value_or(0.0); }
     bool hasDuration() const { return duration_.has_value(); }
     QVariantList sourcesForViews() const;

@@ -11,7 +11,7 @@ Item {
     readonly property PanelEnvironment env: Env.environment
 
     implicitWidth: TopBarRules.quickPeeksWidth(env ? env.notchSize.width : 0,
-                                               env ? env.generalSettings.handleSize.width : 184)
+                                               TopBarRules.handleSize(env ? env.generalSettings : undefined).width)
     implicitHeight: 26
     enabled: false
 

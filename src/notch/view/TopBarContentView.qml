@@ -61,14 +61,18 @@ Item {
             spacing: 2
 
             Loader {
+                objectName: "miniPlayer"
                 anchors.verticalCenter: parent.verticalCenter
                 active: !root.isLeft && TopBarRules.showsMiniPlayer(root.tarvik ? root.tarvik.isEditing : false,
                                                                     root.controller ? root.controller.nookHasMediaWidget
                                                                                     : false,
                                                                     root.mode, root.nookCells, root.trayCells)
-                source: "MiniPlayerView.qml"
+                sourceComponent: MiniPlayerView {
+                    reduceMotion: root.controller ? root.controller.reduceMotion : false
+                }
             }
             CircleButton {
+                objectName: "settingsButton"
                 anchors.verticalCenter: parent.verticalCenter
                 iconName: "gearshape.fill"
                 iconSize: 13

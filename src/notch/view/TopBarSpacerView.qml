@@ -6,6 +6,6 @@ import Tarvik.NotchView
 Item {
     readonly property PanelEnvironment env: Env.environment
     implicitWidth: TopBarRules.spacerWidth(env ? env.notchSize.width : 0,
-                                           env ? env.generalSettings.handleSize.width : 184)
+                                           TopBarRules.handleSize(env ? env.generalSettings : undefined).width)
     implicitHeight: 32
 }

@@ -28,8 +28,9 @@ Column {
     readonly property real notchHeight: env ? env.notchSize.height : 0
     readonly property bool anyActivity: LiveActivities.activities !== null
                                         && LiveActivities.activities.filteredActiveCount > 0
+    readonly property size handleSize: TopBarRules.handleSize(env ? env.generalSettings : undefined)
     readonly property real barHeight: TopBarRules.barHeight(notchHeight, isDisabledDueToFullscreen, closed,
-                                                            env ? env.generalSettings.handleSize.height : 8)
+                                                            handleSize.height)
     readonly property bool barHidden: TopBarRules.barHidden(isHidden, notchHeight, closed, anyActivity,
                                                             env ? env.liveActivitiesSettings.hiddenInNonNotchedScreens === true
                                                                 : false)
@@ -46,7 +47,7 @@ Column {
         objectName: "topBarBand"
         visible: !root.barHidden
         width: root.width
-        height: root.barHeight
+        height: TopBarRules.bandHeight(root.notchHeight, root.barHeight, root.opened)
         z: 1
 
         readonly property real sideWidth: Math.max(0, (width - spacer.implicitWidth) / 2)

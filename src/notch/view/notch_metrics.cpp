@@ -1,6 +1,7 @@
 #include "notch/view/notch_metrics.h"
 
 #include "notch/view/notch_view_inputs.h"
+#include "notch/view/top_bar_rules.h"
 #include "settings-model/nook_grid.h"
 
 #include <algorithm>
@@ -100,7 +101,7 @@ NotchMetrics computeMetrics(const NotchViewInputs& in)
     const bool glass = in.glass();
     m.contentPadding = in.general.effectiveContentPadding();
     const double P = m.contentPadding;
-    m.topBarHeight = nh > 21.12 ? nh : 32.0;
+    m.topBarHeight = top_bar::openBarHeight(nh);
 
     const bool wings = in.anyLiveActivity || in.quickPeeksShowing();
     m.closedGlassSize = QSizeF(nw + (wings ? kLiveActivityWings : 0.0), nh);

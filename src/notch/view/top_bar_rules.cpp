@@ -1,7 +1,11 @@
 #include "notch/view/top_bar_rules.h"
 
+#include "codec/json_codec.h"
 #include "panel/tarvik_state.h"
+#include "settings-model/general_settings.h"
 #include "ui-kit/motion/springs.h"
+
+#include <QJsonValue>
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +15,18 @@ namespace tarvik::top_bar {
 double barHeight(double notchHeight, bool disabledForFullscreen, bool closed, double handleHeight)
 {
     if (notchHeight != 0)
-        return notchHeight > 21.12 ? notchHeight : 32.0;
+        return openBarHeight(notchHeight);
     return disabledForFullscreen && closed ? 0.5 : handleHeight;
+}
+
+double openBarHeight(double notchHeight)
+{
+    return notchHeight > 21.12 ? notchHeight : 32.0;
+}
+
+double bandHeight(double notchHeight, double barHeight, bool opened)
+{
+    return opened ? std::max(barHeight, openBarHeight(notchHeight)) : barHeight;
 }
 
 bool barHidden(bool isHidden, double notchHeight, bool closed, bool anyActivity, bool hiddenInNonNotched)
@@ -149,6 +163,15 @@ NotchMode modeOf(int mode)
 double TopBarRules::barHeight(double notchHeight, bool disabledForFullscreen, bool closed, double handleHeight) const
 {
     return top_bar::barHeight(notchHeight, disabledForFullscreen, closed, handleHeight);
+}
+double TopBarRules::bandHeight(double notchHeight, double barHeight, bool opened) const
+{
+    return top_bar::bandHeight(notchHeight, barHeight, opened);
+}
+QSizeF TopBarRules::handleSize(const QVariant& generalSettings) const
+{
+    const QJsonValue stored = QJsonValue::fromVariant(generalSettings.toMap().value(QStringLiteral("handleSize")));
+    return json::Codec<QSizeF>::decode(stored).value_or(GeneralSettings{}.handleSize);
 }
 bool TopBarRules::barHidden(bool isHidden, double notchHeight, bool closed, bool anyActivity,
                             bool hiddenInNonNotched) const

@@ -20,6 +20,12 @@ namespace top_bar {
 // A notch reported lower than 21.12 pt gets a 32 pt bar; without a notch the handle's
 // height, or a half-point sliver while a fullscreen application disables the closed notch.
 double barHeight(double notchHeight, bool disabledForFullscreen, bool closed, double handleHeight);
+// The room the open panel leaves for its bar: the notch's height, at least 32 pt, also
+// around a handle only a few points high.
+double openBarHeight(double notchHeight);
+// The band the sides are laid out in: the bar, or while the notch is open or being revealed
+// the open bar's room, so the tabs and buttons centred in it never reach above the panel.
+double bandHeight(double notchHeight, double barHeight, bool opened);
 bool barHidden(bool isHidden, double notchHeight, bool closed, bool anyActivity, bool hiddenInNonNotched);
 bool revealing(double reveal, bool isScrubbing);
 bool showsSides(bool isHidden, bool revealing, bool disabledForFullscreen, bool closed);
@@ -73,6 +79,10 @@ public:
     using QObject::QObject;
     Q_INVOKABLE double barHeight(double notchHeight, bool disabledForFullscreen, bool closed,
                                  double handleHeight) const;
+    Q_INVOKABLE double bandHeight(double notchHeight, double barHeight, bool opened) const;
+    // The handle's size in a general-settings record as QML reads it (its stored members),
+    // the default handle when it is missing or malformed.
+    Q_INVOKABLE QSizeF handleSize(const QVariant& generalSettings) const;
     Q_INVOKABLE bool barHidden(bool isHidden, double notchHeight, bool closed, bool anyActivity,
                                bool hiddenInNonNotched) const;
     Q_INVOKABLE bool showsSides(bool isHidden, bool revealing, bool disabledForFullscreen, bool closed) const;

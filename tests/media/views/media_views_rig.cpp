@@ -50,6 +50,19 @@ void MediaViewsRig::setPlaying(bool playing)
     scheduler_.advance(MediaManager::trackUpdateInterval);
 }
 
+void MediaViewsRig::sendTrack(const QString& title, const QColor& cover)
+{
+    NowPlayingReport r;
+    r.title = title;
+    r.playing = true;
+    if (cover.isValid()) {
+        r.artworkImage = QImage(16, 16, QImage::Format_ARGB32);
+        r.artworkImage.fill(cover);
+    }
+    service_.current()->send(r);
+    scheduler_.advance(MediaManager::trackUpdateInterval);
+}
+
 void MediaViewsRig::clear()
 {
     service_.log.clear();

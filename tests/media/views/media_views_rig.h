@@ -21,6 +21,8 @@ public:
     Q_INVOKABLE QStringList commands() const;
     Q_INVOKABLE int haptics() const { return haptics_.count; }
     Q_INVOKABLE void setPlaying(bool playing);
+    // A new track whose cover is one colour (none when the colour is invalid).
+    Q_INVOKABLE void sendTrack(const QString& title, const QColor& cover);
     Q_INVOKABLE void clear();
 
     MediaManager& model() { return *model_; }

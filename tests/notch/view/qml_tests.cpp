@@ -1,9 +1,11 @@
 // Qt Quick Test cases of the notch view's wiring, over a fixture that makes the panel's
 // C++ objects on fake services.
+#include "media/views/media_views_rig.h"
 #include "notch/interaction/notch_view_model.h"
 #include "notch/view/notch_view_controller.h"
 #include "panel/panel_environment.h"
 #include "panel/tarvik_state.h"
+#include "settings-model/general_settings.h"
 #include "platform/pointer_location.h"
 #include "test_services.h"
 
@@ -15,6 +17,7 @@
 #include <vector>
 
 Q_IMPORT_QML_PLUGIN(Tarvik_PanelPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvik_MediaPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_NotchViewPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_LiveActivitiesPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_TodoMirrorShortcutsPlugin)
@@ -61,6 +64,21 @@ public:
         c.makePump = [](FramePump::Tick) { return std::unique_ptr<FramePump>(); };
         controllers_.push_back(std::make_unique<NotchViewController>(*m, *env->tarvik(), *env, std::move(c)));
         return kept(controllers_.back().get());
+    }
+    Q_INVOKABLE void setNotchSize(QObject* environment, double width, double height)
+    {
+        if (auto* env = qobject_cast<PanelEnvironment*>(environment))
+            env->setNotchSize(QSizeF(width, height));
+    }
+    // The Nook without its media widget, so the open bar has its own player.
+    Q_INVOKABLE void dropMediaWidget(QObject* environment)
+    {
+        auto* env = qobject_cast<PanelEnvironment*>(environment);
+        if (!env)
+            return;
+        NookSettings nook = env->nookSettings();
+        std::erase(nook.enabledWidgets, NookWidget::media);
+        env->setNookSettings(nook);
     }
     Q_INVOKABLE void showIndicator(QObject* environment, double value)
     {
@@ -115,6 +133,7 @@ public Q_SLOTS:
         // Static modules live in the resources.
         engine->addImportPath(QStringLiteral("qrc:/"));
         qmlRegisterSingletonInstance("Tarvik.TestFixture", 1, 0, "Fixture", fixture_.get());
+        qmlRegisterSingletonInstance("Tarvik.TestFixture", 1, 0, "MediaTest", &testing::MediaViewsRig::instance());
     }
     void cleanupTestCase() { fixture_.reset(); }
 

@@ -60,6 +60,29 @@ private Q_SLOTS:
         QCOMPARE(isRenderVisible(in), reason != RenderReason::none);
     }
 
+    // Only a switch between the two pages starts the content mask afresh.
+    void maskEpoch_data()
+    {
+        QTest::addColumn<NotchMode>("from");
+        QTest::addColumn<NotchMode>("to");
+        QTest::addColumn<int>("epoch");
+        QTest::newRow("nook to tray") << NotchMode::nook << NotchMode::tray << 4;
+        QTest::newRow("tray to nook") << NotchMode::tray << NotchMode::nook << 4;
+        QTest::newRow("opening the nook") << NotchMode::closed << NotchMode::nook << 3;
+        QTest::newRow("opening the tray") << NotchMode::closed << NotchMode::tray << 3;
+        QTest::newRow("closing") << NotchMode::tray << NotchMode::closed << 3;
+        QTest::newRow("drag over the nook") << NotchMode::nook << NotchMode::dragging << 3;
+        QTest::newRow("drop into the tray") << NotchMode::dragging << NotchMode::tray << 3;
+        QTest::newRow("same page") << NotchMode::nook << NotchMode::nook << 3;
+    }
+    void maskEpoch()
+    {
+        QFETCH(NotchMode, from);
+        QFETCH(NotchMode, to);
+        QFETCH(int, epoch);
+        QCOMPARE(maskEpochAfter(3, from, to), epoch);
+    }
+
     void closedContent()
     {
         NotchViewInputs in;

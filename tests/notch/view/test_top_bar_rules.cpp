@@ -9,27 +9,58 @@ using namespace tarvik::top_bar;
 class TopBarRulesTest : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The bar's height, and the band its sides take while open: never lower than the open
+    // panel's 32 pt room, so a low handle does not push the tabs above the panel.
     void height_data()
     {
         QTest::addColumn<double>("notch");
+        QTest::addColumn<double>("handle");
         QTest::addColumn<bool>("fullscreen");
         QTest::addColumn<bool>("closed");
         QTest::addColumn<double>("height");
-        QTest::newRow("20 -> 32") << 20.0 << false << true << 32.0;
-        QTest::newRow("21.12 -> 32") << 21.12 << false << true << 32.0;
-        QTest::newRow("33 stays") << 33.0 << false << true << 33.0;
-        QTest::newRow("notch ignores fullscreen") << 33.0 << true << true << 33.0;
-        QTest::newRow("handle") << 0.0 << false << true << 8.0;
-        QTest::newRow("handle, fullscreen: sliver") << 0.0 << true << true << 0.5;
-        QTest::newRow("handle, fullscreen, open") << 0.0 << true << false << 8.0;
+        QTest::addColumn<double>("openBand");
+        QTest::newRow("20 -> 32") << 20.0 << 8.0 << false << true << 32.0 << 32.0;
+        QTest::newRow("21.12 -> 32") << 21.12 << 8.0 << false << true << 32.0 << 32.0;
+        QTest::newRow("33 stays") << 33.0 << 8.0 << false << true << 33.0 << 33.0;
+        QTest::newRow("notch ignores fullscreen") << 33.0 << 8.0 << true << true << 33.0 << 33.0;
+        QTest::newRow("handle") << 0.0 << 8.0 << false << true << 8.0 << 32.0;
+        QTest::newRow("handle, fullscreen: sliver") << 0.0 << 8.0 << true << true << 0.5 << 32.0;
+        QTest::newRow("handle, fullscreen, open") << 0.0 << 8.0 << true << false << 8.0 << 32.0;
+        QTest::newRow("tall handle") << 0.0 << 40.0 << false << false << 40.0 << 40.0;
     }
     void height()
     {
         QFETCH(double, notch);
+        QFETCH(double, handle);
         QFETCH(bool, fullscreen);
         QFETCH(bool, closed);
         QFETCH(double, height);
-        QCOMPARE(barHeight(notch, fullscreen, closed, 8.0), height);
+        QFETCH(double, openBand);
+        const double bar = barHeight(notch, fullscreen, closed, handle);
+        QCOMPARE(bar, height);
+        QCOMPARE(bandHeight(notch, bar, false), bar);
+        QCOMPARE(bandHeight(notch, bar, true), openBand);
+    }
+
+    // QML reads the handle from the record's stored members; a missing or malformed member
+    // is the default handle, never a size without numbers.
+    void handleFromTheRecord_data()
+    {
+        QTest::addColumn<QVariant>("record");
+        QTest::addColumn<QSizeF>("size");
+        const QSizeF fallback(184, 8);
+        QTest::newRow("stored") << QVariant(QVariantMap{{"handleSize", QVariantList{200.0, 10.0}}})
+                                << QSizeF(200, 10);
+        QTest::newRow("missing") << QVariant(QVariantMap{{"transluscent", true}}) << fallback;
+        QTest::newRow("one number") << QVariant(QVariantMap{{"handleSize", QVariantList{200.0}}}) << fallback;
+        QTest::newRow("text") << QVariant(QVariantMap{{"handleSize", "200x10"}}) << fallback;
+        QTest::newRow("no record") << QVariant() << fallback;
+    }
+    void handleFromTheRecord()
+    {
+        QFETCH(QVariant, record);
+        QFETCH(QSizeF, size);
+        QCOMPARE(TopBarRules().handleSize(record), size);
     }
 
     void hidden_data()

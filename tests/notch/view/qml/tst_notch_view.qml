@@ -1,5 +1,6 @@
 import QtQuick
 import QtTest
+import Tarvik.Media
 import Tarvik.NotchView
 import Tarvik.TestFixture
 
@@ -134,6 +135,47 @@ Item {
             p.env.tarvik.isEditing = true
             verify(!trayTab.enabled)
             verify(nookTab.enabled)
+        }
+
+        // The open bar's tabs and buttons stay inside the panel, also around a handle only
+        // a few points high.
+        function test_openBarStaysInsideThePanel_data() {
+            return [{tag: "notch", width: 185, height: 32}, {tag: "handle", width: 0, height: 0}]
+        }
+        function test_openBarStaysInsideThePanel(data) {
+            const p = makePanel()
+            Fixture.setNotchSize(p.env, data.width, data.height)
+            Fixture.setMode(p.env, "nook")
+            const bar = findChild(p.view, "glassTopBar")
+            verify(bar.visible)
+            const right = findChild(bar, "topBarRight")
+            for (const name of ["nookTab", "trayTab", "settingsButton"]) {
+                const item = findChild(name === "settingsButton" ? right : bar, name)
+                verify(item && item.visible, name + " shows")
+                const top = item.mapToItem(p.view, 0, 0).y
+                verify(top >= 0, name + " starts at " + top)
+                verify(top + item.height <= p.notch.height, name + " ends inside the notch")
+            }
+        }
+
+        // The open bar's mini player shows the shared model's track; a new track springs in.
+        function test_miniPlayerShowsTheSharedTrack() {
+            const p = makePanel()
+            MediaTest.sendTrack("first", "red")
+            Fixture.dropMediaWidget(p.env)
+            Fixture.setMode(p.env, "tray")
+            const player = findChild(findChild(findChild(p.view, "glassTopBar"), "topBarRight"), "miniPlayer")
+            verify(player.active && player.item, "an 11 cells wide tray has room for the player")
+            const cover = findChild(player.item, "miniCover")
+            compare(cover.artworkId, MediaManager.artworkKey)
+            verify(findChild(cover, "coverImage").hasImage)
+            verify(!findChild(cover, "coverPlaceholder").visible)
+            compare(findChild(player.item, "miniControls").spacing, 1.5)
+            tryCompare(cover, "scale", 1)
+
+            MediaTest.sendTrack("second", "transparent")
+            verify(cover.scale < 1, "the new track springs in")
+            tryCompare(cover, "scale", 1)
         }
 
         // Hits on the closed notch follow the classic outline, not its bounding box.
