@@ -1,10 +1,12 @@
 #include "app/notch_drop_wiring.h"
 
+#include "notch/interaction/drag_edge_shield.h"
 #include "notch/interaction/notch_file_drop.h"
 #include "notch/interaction/notch_view_model.h"
 #include "panel/panel_environment.h"
 #include "panel/tarvik_state.h"
 #include "platform/linux/process_command_runner.h"
+#include "platform/screen_provider.h"
 #include "settings-model/general_settings.h"
 #include "tray/tray.h"
 #include "ui-kit/file_drop_view.h"
@@ -46,7 +48,7 @@ DropPasteboard pasteboardOf(const DraggingInfo& info)
 } // namespace
 
 void wireNotchFileDrop(QQuickItem* root, NotchViewModel& model, TarvikState& state, PanelEnvironment& env,
-                       Scheduler& scheduler)
+                       Scheduler& scheduler, DragEdgeShield* edgeShield, const ScreenInfo& screen)
 {
     auto* view = root ? root->findChild<QQuickItem*>(QStringLiteral("notchFileDrop")) : nullptr;
     auto* logic = view ? view->findChild<FileDropViewLogic*>() : nullptr;
@@ -96,7 +98,14 @@ void wireNotchFileDrop(QQuickItem* root, NotchViewModel& model, TarvikState& sta
     const QPointer<NotchFileDrop> weakDrop(drop);
     const QPointer<QQuickItem> zone(root->findChild<QQuickItem*>(QStringLiteral("dropZone")));
     FileDropView callbacks;
-    callbacks.dropEntered = [weakDrop](const DraggingInfo& info) {
+    const QPointer<DragEdgeShield> shield(edgeShield);
+    callbacks.dropEntered = [weakDrop, shield, weakState, frame = screen.frame, visible = screen.visibleFrame,
+                             inset = screen.topInset](const DraggingInfo& info) {
+        // Keeps the drag from climbing past the notch to the screen's top edge.
+        if (shield && weakState && weakState->fileDragOutline()) {
+            const auto band = DragEdgeBand::over(*weakState->fileDragOutline(), frame, visible, inset);
+            shield->arm(band.minX, band.maxX, band.screenTop, band.floorY);
+        }
         if (weakDrop)
             weakDrop->dropEntered(info.types);
     };
@@ -112,6 +121,7 @@ void wireNotchFileDrop(QQuickItem* root, NotchViewModel& model, TarvikState& sta
             weakDrop->finishDragging(!tray || !tray->hasFiles());
     };
     logic->dropDelegate = callbacks.makeCoordinator();
+    logic->setEdgeZone(edgeShield);
 
     // The notch takes drags while closed and while a drag holds it open.
     const QPointer<QQuickItem> weakView(view);

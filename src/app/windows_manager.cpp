@@ -11,10 +11,12 @@
 #include "hud/volume_and_brightness_listener.h"
 #include "platform/audio_output.h"
 #include "notch/interaction/frame_pump.h"
+#include "notch/interaction/drag_edge_shield.h"
 #include "notch/interaction/hover_shield.h"
 #include "notch/interaction/notch_scroll_gestures.h"
 #include "notch/interaction/fullscreen_monitor.h"
 #include "platform/focus_backend.h"
+#include "platform/linux/x11/x11_pointer_barrier.h"
 #include "platform/haptics.h"
 #include "platform/pointer_location.h"
 #include "platform/services.h"
@@ -170,6 +172,11 @@ WindowsManager::WindowsManager(NoStart, QObject* parent)
       haptics_(std::make_unique<HapticFeedback>(Services::current().haptics, userDefaults())),
       cursor_(std::make_unique<CursorPointerLocation>()),
       hoverShield_(std::make_unique<HoverShield>(scheduler_, *cursor_, &screens_, Services::current().inputMonitor)),
+      pointerBarrier_(std::make_unique<x11::X11PointerBarrier>()),
+      dragEdgeShield_(std::make_unique<DragEdgeShield>(scheduler_, *cursor_, pointerBarrier_.get(), [] {
+          const FocusBackend* focus = Services::current().focusBackend;
+          return focus ? focus->pressedButtons() : Qt::MouseButtons();
+      })),
       updateWindowsWorkItem_(&scheduler_),
       expandedNoteManager_(std::make_unique<ExpandedNoteManager>()),
       welkorManager_(std::make_unique<WelkorManager>(Services::current().updater)),
@@ -607,7 +614,7 @@ void WindowsManager::wirePointer(DisplayKit& kit, NotchViewModel& model)
     };
     auto* sideEffects = new NotchSideEffects(model, *kit.tarvik, *content, std::move(effects), window);
     Q_UNUSED(sideEffects);
-    wireNotchFileDrop(kit.rootView, model, *kit.tarvik, *content, scheduler_);
+    wireNotchFileDrop(kit.rootView, model, *kit.tarvik, *content, scheduler_, dragEdgeShield_.get(), kit.screen);
 
     QQuickItem* root = kit.rootView;
     QQuickItem* notchView = root ? root->findChild<QQuickItem*>(QStringLiteral("notchView")) : nullptr;

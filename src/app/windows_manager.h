@@ -30,6 +30,8 @@ class HudSideEffects;
 class FileDragApproachMonitor;
 class HapticFeedback;
 class HoverShield;
+class DragEdgeShield;
+class PointerBarrier;
 class PointerLocation;
 class Indicator;
 class NotchViewModel;
@@ -137,6 +139,8 @@ private:
     std::unique_ptr<HapticFeedback> haptics_;
     std::unique_ptr<PointerLocation> cursor_;
     std::unique_ptr<HoverShield> hoverShield_;
+    std::unique_ptr<PointerBarrier> pointerBarrier_;
+    std::unique_ptr<DragEdgeShield> dragEdgeShield_;
     std::vector<std::unique_ptr<DisplayKit>> displayKits_;
     QHash<QString, ScreenInfo::Configuration> lastKnownScreenConfigurations_;
     Debouncer updateWindowsWorkItem_;
