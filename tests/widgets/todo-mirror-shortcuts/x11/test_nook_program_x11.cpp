@@ -86,8 +86,10 @@ std::optional<QPoint> shortcutButton(const QImage& top)
 std::optional<QRect> mirrorTile(const QImage& top)
 {
     const auto isTile = [](QRgb c) { return near(c, 26, 26, 26, 2); };
+    // The open top bar's buttons share the tile's fill: look below the bar.
+    constexpr int kBelowTopBar = 40;
     int right = -1;
-    for (int y = 0; y < top.height(); ++y) {
+    for (int y = kBelowTopBar; y < top.height(); ++y) {
         for (int x = 0; x < top.width(); ++x) {
             if (isTile(top.pixel(x, y)))
                 right = std::max(right, x);
@@ -96,7 +98,7 @@ std::optional<QRect> mirrorTile(const QImage& top)
     if (right < 0)
         return std::nullopt;
     QRect tile;
-    for (int y = 0; y < top.height(); ++y) {
+    for (int y = kBelowTopBar; y < top.height(); ++y) {
         QRect row;
         for (int x = std::max(0, right - 160); x <= right; ++x) {
             if (isTile(top.pixel(x, y)))
