@@ -48,6 +48,9 @@ public:
     static constexpr Spring kTargets{0.5, 0.55};
     static constexpr char kTrayTarget[] = "sheld";
 
+    // Where the drop pipelines come from from now on; none offers no pipeline.
+    void setPipelines(std::function<QList<Pipeline>()> pipelines) { c_.pipelines = std::move(pipelines); }
+
     // `types` are the drag's MIME types; none makes no pipeline available.
     void dropEntered(const std::optional<QStringList>& types);
     // The pointer, in the "drop-zone" space.

@@ -1,6 +1,8 @@
 // Another application drags a file onto the running panel's notch on a real X server: the
-// drag opens the notch, the drop lands the file in the tray and the Tray page shows.
+// drag opens the notch, the drop lands the file in the tray and the Tray page shows. While
+// a drag hovers, the targets offered follow the types it announced on entering.
 #include "running_panels.h"
+#include "notch/interaction/notch_file_drop.h"
 #include "panel/panel_environment.h"
 #include "settings-model/settings_keys.h"
 #include "tray/tray.h"
@@ -16,16 +18,93 @@ namespace {
 
 constexpr int kTimeout = 10000;
 
+// The peer's window sits at (40, 400) on the root, 240 by 200.
+const QPoint kGrab(160, 500);
+
+// Presses in the peer's window and carries the drag to `target` in steps, so each one
+// reaches the source's drag loop and the window under it.
+bool dragFromPeerTo(QPoint target)
+{
+    if (!xdotool(at(kGrab) << "mousedown" << "1"))
+        return false;
+    for (int i = 1; i <= 10; ++i) {
+        if (!xdotool(at(kGrab + (target - kGrab) * i / 10)))
+            return false;
+        QTest::qWait(30);
+    }
+    return true;
+}
+
+QStringList ids(const QList<Pipeline>& pipelines)
+{
+    QStringList out;
+    for (const Pipeline& p : pipelines)
+        out << p.id;
+    return out;
+}
+
 } // namespace
 
 class FileDropX11Test : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // A failed step leaves no button held for the next drag.
+    void cleanup() { xdotool({"mouseup", "1"}); }
+
     void initTestCase()
     {
         // The tray keeps its files between runs: this one starts from an empty tray.
         QVERIFY(data_.isValid());
         qputenv("XDG_DATA_HOME", QFile::encodeName(data_.path()));
+    }
+
+    void hoveringDragOffersTheTargetsOfItsTypes_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QStringList>("offered");
+        QTest::newRow("plain text") << QStringLiteral("drag-text") << QStringList{"text"};
+        // A program's file drag also offers the file's path as text.
+        QTest::newRow("a file") << QStringLiteral("drag") << QStringList{"files", "text"};
+    }
+
+    void hoveringDragOffersTheTargetsOfItsTypes()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QStringList, offered);
+        RunningPanels run;
+        introKey().write(false, *run.services.defaults);
+        QVERIFY(QTest::qWaitForWindowExposed(run.panel()));
+        QVERIFY(xdotool(at(kGrab)));
+        QTRY_COMPARE_WITH_TIMEOUT(run.state().mode(), NotchMode::closed, kTimeout);
+        auto* drop = run.find("notchFileDrop")->findChild<NotchFileDrop*>();
+        QVERIFY(drop);
+        const auto pipeline = [](const char* id, const char* type) {
+            return Pipeline{QString::fromLatin1(id), QString::fromLatin1(id), {}, {QString::fromLatin1(type)}, {}};
+        };
+        drop->setPipelines([pipeline] {
+            return QList<Pipeline>{pipeline("files", kFileUrlPasteboardType),
+                                   pipeline("text", "public.utf8-plain-text")};
+        });
+
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("notes.txt"));
+        QFile(file).open(QIODevice::WriteOnly);
+        QProcess peer;
+        peer.start(QCoreApplication::applicationDirPath() + QStringLiteral("/window_peer"),
+                   {mode, mode == QLatin1String("drag") ? file : QStringLiteral("hello")});
+        QVERIFY(peer.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(xdotool({"search", "--sync", "--name", "drag-peer"}), kTimeout);
+
+        QVERIFY(dragFromPeerTo(nativeFromLogical(run.notchRect().center().toPoint())));
+        QTRY_COMPARE_WITH_TIMEOUT(run.state().mode(), NotchMode::dragging, kTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(ids(run.model()->drops().availableActions()), offered, kTimeout);
+
+        // Carried back and released over its own window, the drag drops nothing here.
+        QVERIFY(xdotool(at(kGrab)));
+        QTRY_VERIFY_WITH_TIMEOUT(run.model()->drops().availableActions().isEmpty(), kTimeout);
+        QVERIFY(xdotool({"mouseup", "1"}));
+        peer.kill();
+        peer.waitForFinished();
     }
 
     void aFileDraggedOntoTheNotchLandsInTheTray()
@@ -47,18 +126,9 @@ private Q_SLOTS:
         peer.start(QCoreApplication::applicationDirPath() + QStringLiteral("/window_peer"),
                    {QStringLiteral("drag"), file});
         QVERIFY(peer.waitForStarted());
-        // The peer's window sits at (40, 400) on the root, 240 by 200.
-        const QPoint grab(160, 500);
         QTRY_VERIFY_WITH_TIMEOUT(xdotool({"search", "--sync", "--name", "drag-peer"}), kTimeout);
 
-        const QRectF closed = run.notchRect();
-        QVERIFY(xdotool(at(grab) << "mousedown" << "1"));
-        // Moves in steps, so each one reaches the source's drag loop and the target.
-        for (int i = 1; i <= 10; ++i) {
-            const QPoint step = grab + (nativeFromLogical(closed.center().toPoint()) - grab) * i / 10;
-            QVERIFY(xdotool(at(step)));
-            QTest::qWait(30);
-        }
+        QVERIFY(dragFromPeerTo(nativeFromLogical(run.notchRect().center().toPoint())));
         QTRY_COMPARE_WITH_TIMEOUT(run.state().mode(), NotchMode::dragging, kTimeout);
         QVERIFY(xdotool({"mouseup", "1"}));
 

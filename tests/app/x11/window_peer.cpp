@@ -1,5 +1,6 @@
 // Another application for the X tests: "window <title>" shows a plain window; "drag <file>"
-// shows a window that starts a drag of the file when pressed.
+// shows a window that starts a drag of the file when pressed, "drag-text <text>" one that
+// drags plain text only.
 #include <QDrag>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -11,15 +12,18 @@ namespace {
 
 class Peer : public QRasterWindow {
 public:
-    explicit Peer(QString file) : file_(std::move(file)) {}
+    Peer(QString file, QString text) : file_(std::move(file)), text_(std::move(text)) {}
 
 protected:
     void mousePressEvent(QMouseEvent*) override
     {
-        if (file_.isEmpty())
+        if (file_.isEmpty() && text_.isEmpty())
             return;
         auto* data = new QMimeData;
-        data->setUrls({QUrl::fromLocalFile(file_)});
+        if (!file_.isEmpty())
+            data->setUrls({QUrl::fromLocalFile(file_)});
+        else
+            data->setText(text_);
         // The drag outlives exec(): the target reads its data after the drop, and the
         // platform deletes the drag once that transaction ends.
         auto* drag = new QDrag(this);
@@ -29,6 +33,7 @@ protected:
 
 private:
     QString file_;
+    QString text_;
 };
 
 } // namespace
@@ -39,8 +44,10 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     if (args.size() < 3)
         return 2;
-    const bool drag = args[1] == QLatin1String("drag");
-    Peer window(drag ? args[2] : QString());
+    const bool files = args[1] == QLatin1String("drag");
+    const bool text = args[1] == QLatin1String("drag-text");
+    const bool drag = files || text;
+    Peer window(files ? args[2] : QString(), text ? args[2] : QString());
     window.setTitle(drag ? QStringLiteral("drag-peer") : args[2]);
     window.setGeometry(40, 400, 240, 200);
     window.show();
