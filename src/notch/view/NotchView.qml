@@ -363,22 +363,33 @@ Item {
                     }
                 }
 
-                // The glass top bar over the notch.
-                TopBarView {
-                    objectName: "glassTopBar"
+                // The glass top bar over the notch, cut to the outline as the content is.
+                Item {
+                    objectName: "glassTopBarFrame"
+                    x: notch.x
+                    width: notch.width
+                    height: notch.height
                     visible: content.c !== null && content.c.glassTopBar && !root.disableTarvik
-                    x: notch.x + (content.c ? content.c.topBarSidePadding : 0)
-                    y: 1
-                    width: Math.max(0, notch.width - 2 * (content.c ? content.c.topBarSidePadding : 0))
-                    controller: content.c
-                    panGestureCounter: root.viewModel ? root.viewModel.panGestureCounter : 0
-                    panPadding: root.viewModel ? root.viewModel.panPadding : undefined
-                    horizontalPanPadding: root.viewModel ? root.viewModel.horizontalPanPadding : undefined
-                    isDisabledDueToFullscreen: content.c !== null && content.c.fullscreenDisabled
-                    isHidden: content.tarvik ? content.tarvik.hidden : false
-                    isScrubbing: content.c ? content.c.topBarScrubbing : false
-                    reveal: content.c ? content.c.topBarReveal : 1
-                    showsQuickPeeks: content.tarvik ? content.tarvik.mode !== 0 : false
+                    layer.enabled: bubbleContent.layer.enabled
+                    layer.effect: OpacityMask {
+                        maskSource: contentMask
+                    }
+
+                    TopBarView {
+                        objectName: "glassTopBar"
+                        x: content.c ? content.c.topBarSidePadding : 0
+                        y: 1
+                        width: Math.max(0, notch.width - 2 * (content.c ? content.c.topBarSidePadding : 0))
+                        controller: content.c
+                        panGestureCounter: root.viewModel ? root.viewModel.panGestureCounter : 0
+                        panPadding: root.viewModel ? root.viewModel.panPadding : undefined
+                        horizontalPanPadding: root.viewModel ? root.viewModel.horizontalPanPadding : undefined
+                        isDisabledDueToFullscreen: content.c !== null && content.c.fullscreenDisabled
+                        isHidden: content.tarvik ? content.tarvik.hidden : false
+                        isScrubbing: content.c ? content.c.topBarScrubbing : false
+                        reveal: content.c ? content.c.topBarReveal : 1
+                        showsQuickPeeks: content.tarvik ? content.tarvik.mode !== 0 : false
+                    }
                 }
 
                 CoverFlightLayer {
