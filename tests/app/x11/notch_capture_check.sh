@@ -63,9 +63,10 @@ for run in plain composited; do
   d=$work/$run
   spread=$(convert "$d/open.png" -format '%[fx:standard_deviation]' info:)
   awk "BEGIN{exit !($spread > 0.02)}" || { echo "$run: the open notch is one flat colour"; exit 1; }
-  # Far off, just outside both top corners, and below the bottom-right corner where the
-  # pointer's hit area reaches further than the outline.
-  for at in 5,5 108,15 790,15 785,195 770,200; do
+  # Far off, just outside both top corners, where the top bar's left tab sits beside the
+  # top-left curve, and below the bottom-right corner where the pointer's hit area reaches
+  # further than the outline.
+  for at in 5,5 108,15 790,15 140,6 785,195 770,200; do
     beside=$(convert "$d/open.png" -format "%[hex:p{$at}]" info:)
     [ "${beside:0:6}" = 3366AA ] || { echo "$run: beside the outline at $at shows $beside, not the desktop"; exit 1; }
   done
