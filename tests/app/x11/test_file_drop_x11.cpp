@@ -58,6 +58,8 @@ private Q_SLOTS:
         qputenv("XDG_DATA_HOME", QFile::encodeName(data_.path()));
     }
 
+    // Kept before the drop below: after a completed drop in this process, drags from a new
+    // peer have been seen not to reach the next panel made here.
     void hoveringDragOffersTheTargetsOfItsTypes_data()
     {
         QTest::addColumn<QString>("mode");
