@@ -17,8 +17,9 @@ class NotchViewController;
 class PanelDrawnArea : public QObject {
     Q_OBJECT
 public:
-    // Follows the items of the notch view under `root`; `controller` (may be none) tells
-    // when the outline's curves change at an unchanged size. Does nothing without a notch.
+    // Follows the named items of the notch view under `root`, found once and only read;
+    // `controller` (may be none) tells when the outline's curves change at an unchanged
+    // size. Does nothing without a notch.
     PanelDrawnArea(ForceFocusableWindow& window, QQuickItem* root, NotchViewController* controller);
 
     // Measures what is drawn now and hands it to the window.
