@@ -11,6 +11,7 @@ namespace tarvik {
 class ForceFocusableWindow;
 class PanelEnvironment;
 class PanelFocusRules;
+class PanelPointerWiring;
 
 // One screen's panel: its window hosting the root view, the screen's notch state, the
 // notch size measured there, and the rules that close the panel when the user works
@@ -24,6 +25,8 @@ struct WindowsManager::DisplayKit {
     std::unique_ptr<ForceFocusableWindow> window;
     std::unique_ptr<PanelFocusRules> focusRules;
     QPointer<QQuickItem> rootView;
+    // Owned by the window; lets go of the pointer model when the panel goes away.
+    QPointer<PanelPointerWiring> pointerWiring;
 
     DisplayKit();
     ~DisplayKit();

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "app/screen_configurations.h"
 #include "notch/view/notch_view_controller.h"
 #include "platform/scheduler.h"
 #include "platform/screen_provider.h"
 
-#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSizeF>
@@ -35,16 +35,16 @@ class PointerBarrier;
 class PointerLocation;
 class Indicator;
 class NotchViewModel;
+class PanelAssembly;
 class SettingsWindow;
-class NotchActions;
 class Note;
-class NotchScrollGestures;
 class TarvikState;
 class WelkorManager;
 
 // The process-wide owner of the program's windows: one display kit (panel, state, root
 // view and the observers that close the panel) per screen, rebuilt when the screens
-// really change.
+// really change; what goes to every panel (indicators, settings, note windows, dynamic
+// range) goes through it. Each panel is built by its assembly.
 class WindowsManager : public QObject {
     Q_OBJECT
 public:
@@ -127,9 +127,8 @@ protected:
 private:
     std::unique_ptr<DisplayKit> makeDisplayKit(const ScreenInfo& screen);
     void startHud();
-    // Joins a panel's pointer model to its window, state, actions and notch view.
-    void wirePointer(DisplayKit& kit, NotchViewModel& model);
-    NotchScrollGestures* makeScrollGestures(DisplayKit& kit, NotchViewModel& model, NotchActions& actions);
+    // The engine of every panel and note window, made on first use.
+    QQmlEngine& qmlEngine();
     void followEdr();
     static bool edrWantedNow();
 
@@ -142,7 +141,7 @@ private:
     std::unique_ptr<PointerBarrier> pointerBarrier_;
     std::unique_ptr<DragEdgeShield> dragEdgeShield_;
     std::vector<std::unique_ptr<DisplayKit>> displayKits_;
-    QHash<QString, ScreenInfo::Configuration> lastKnownScreenConfigurations_;
+    ScreenConfigurations screenConfigurations_;
     Debouncer updateWindowsWorkItem_;
     bool isTrackingContextMenu_ = false;
     bool lastEdr_ = false;
@@ -154,6 +153,8 @@ private:
     std::unique_ptr<SettingsWindow> settingsWindow_;
     std::unique_ptr<ExpandedNoteWindows> noteWindows_;
     std::unique_ptr<HudSideEffects> hud_;
+    // Builds and tears down the kits with the parts above, while the manager lives.
+    std::unique_ptr<PanelAssembly> panels_;
 };
 
 } // namespace tarvik

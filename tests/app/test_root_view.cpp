@@ -88,7 +88,14 @@ void RootViewTest::notchViewShowsThePanelState()
     logic.setModelContainer(container.get());
 
     QQmlComponent component(&engine_, QUrl(QStringLiteral("qrc:/Tarvik/App/qml/RootView.qml")));
-    auto root = create(engine_, component, {{"logic", QVariant::fromValue(&logic)}});
+    // The panel's own objects are handed in at creation; a panel without a window has no
+    // pointer gestures or bridge.
+    PanelEnvironment* content = PanelEnvironment::derivedFrom(panel, &panel);
+    auto root = create(engine_, component,
+                       {{"logic", QVariant::fromValue(&logic)},
+                        {"notchEnvironment", QVariant::fromValue(content)},
+                        {"gestures", QVariant::fromValue<QObject*>(nullptr)},
+                        {"bridge", QVariant::fromValue<QObject*>(nullptr)}});
     QVERIFY(root);
     auto* rootItem = qobject_cast<QQuickItem*>(root.get());
     rootItem->setSize(QSizeF(1512, 200));
@@ -104,6 +111,7 @@ void RootViewTest::notchViewShowsThePanelState()
 
     QVERIFY(logic.controller());
     QCOMPARE(qvariant_cast<QObject*>(notchView->property("controller")), logic.controller());
+    QCOMPARE(qvariant_cast<QObject*>(notchView->property("notchEnvironment")), content);
 
     // Closed at the notch size (and the glass look's one point on top), centred at the top.
     QCOMPARE(sizeOf(notch), QSizeF(200, 31));

@@ -17,7 +17,7 @@ Item {
     // The panel's pointer model: the first one given stays for the panel's life.
     required property QtObject viewModel
     property QtObject screen: null
-    // Set by the panel: the notch content's environment (its actions and fine-tuned
+    // Handed down by the panel: the notch content's environment (its actions and fine-tuned
     // notch size), the pointer rules, the panel's own hooks and its controller.
     property PanelEnvironment notchEnvironment: null
     property QtObject gestures: null

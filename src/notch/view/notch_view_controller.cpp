@@ -40,7 +40,7 @@ double clamp01(double v)
 
 NotchViewController::NotchViewController(NotchViewModel& model, TarvikState& state, PanelEnvironment& env,
                                          Collaborators c, QObject* parent)
-    : QObject(parent), model_(&model), state_(&state), env_(&env), c_(std::move(c))
+    : QObject(parent), model_(&model), state_(&state), env_(&env), c_(std::move(c)), hoverReport_(model, state)
 {
     PanelAnimator::MakePump makePump = c_.makePump;
     if (!makePump) {
@@ -469,74 +469,18 @@ double NotchViewController::notchCornerRadiusFor(double height) const
 
 void NotchViewController::report()
 {
-    if (!model_ || !appeared_)
-        return;
-    NotchViewModel& m = *model_;
-    std::optional<ClosedHoverGeometry> closed = closedHoverArea(inputs_, metrics_);
-    if (closed && !inputs_.hasNotch()) {
-        // The handle is what is drawn on a screen without a notch: it takes the pointer.
-        const QSizeF drawn(composition_.minWidth, composition_.minHeight);
-        closed->rect = QRectF(closed->rect.center().x() - std::max(closed->rect.width(), drawn.width()) / 2,
-                              closed->rect.top(), std::max(closed->rect.width(), drawn.width()),
-                              std::max(closed->rect.height(), drawn.height()));
-        // A bead measured from no notch at all would otherwise shrink to nothing as its hover ends.
-        closed->floor = drawn;
-    }
-    if (disableTarvik(inputs_) && closed)
-        closed->rect.setSize(QSizeF(0, 0));
-    const std::optional<OpenHoverGeometry> open = openHoverArea(inputs_, metrics_);
-
-    if (open != reportedOpen_) {
-        reportedOpen_ = open;
-        m.hover().setOpenHoverRect(open ? std::optional<NotchViewModel::OpenHoverArea>(
-                                      NotchViewModel::OpenHoverArea{open->rect, open->notchSize, open->topBarInset})
-                                : std::nullopt);
-        if (state_)
-            state_->setOpenGlassScreenRect(open ? std::optional<QRectF>(open->rect) : std::nullopt);
-    }
-    if (closed != reportedClosed_) {
-        reportedClosed_ = closed;
-        m.hover().setClosedHoverRect(closed ? std::optional<NotchViewModel::ClosedHoverArea>(
-                                                  NotchViewModel::ClosedHoverArea{closed->rect, closed->beadPose,
-                                                                                  closed->notchSize, closed->fineTuning,
-                                                                                  closed->floor})
-                                            : std::nullopt);
-        const bool scrubHolds = inputs_.scrubExpansion && !inputs_.scrubCommitting;
-        if (inputs_.mode == NotchMode::closed && !m.gestures().isPanning() && !scrubHolds) {
-            m.hover().setLeftWing(leftWingRect(coverFlight_->closed(), coverFlight_->closedLive(),
-                                               inputs_.quickPeekCount.has_value(), inputs_.pointerOverLeftWing));
-            m.hover().evaluateClosedPointer();
-        }
-    }
-    // A notch switched off on this screen never holds the pointer.
-    const bool passthrough = allowsClosedPassthrough(inputs_) || disableTarvik(inputs_);
-    if (passthrough != reportedPassthrough_) {
-        reportedPassthrough_ = passthrough;
-        m.hover().setClosedPassthroughAllowed(passthrough);
-    }
+    hoverReport_.report(inputs_, metrics_, composition_, *coverFlight_);
 }
 
 void NotchViewController::appear()
 {
-    appeared_ = true;
-    reportedClosed_.reset();
-    reportedOpen_.reset();
-    reportedPassthrough_.reset();
-    if (model_) {
-        model_->hover().setClosedHoverRect(std::nullopt);
-        model_->hover().setOpenHoverRect(std::nullopt);
-    }
+    hoverReport_.appear();
     report();
 }
 
 void NotchViewController::reportContentFrame(const QRectF& globalFrame)
 {
-    if (!state_)
-        return;
-    QRectF r = globalFrame;
-    if (reportedClosed_)
-        r = r.united(reportedClosed_->rect);
-    state_->setFileDragOutline(r);
+    hoverReport_.reportContentFrame(globalFrame);
 }
 
 void NotchViewController::reportIdealSize(const QSizeF& size)
@@ -551,15 +495,7 @@ void NotchViewController::reportIdealSize(const QSizeF& size)
 
 void NotchViewController::reportIntroSize(const QSizeF& size)
 {
-    if (!model_)
-        return;
-    if (size.isEmpty()) {
-        model_->hover().setIntroHoverRect(std::nullopt);
-        return;
-    }
-    const QRectF& s = c_.screenFrame;
-    const QRectF r(s.center().x() - size.width() / 2, s.top(), size.width(), size.height());
-    model_->hover().setIntroHoverRect(r.adjusted(-4, -4, 4, 4));
+    hoverReport_.reportIntroSize(size, c_.screenFrame);
 }
 
 std::optional<BeadPathKey> NotchViewController::beadPathKey() const

@@ -2,6 +2,7 @@
 
 #include "notch/view/cover_flight.h"
 #include "notch/view/notch_composition.h"
+#include "notch/view/notch_hover_report.h"
 #include "notch/view/notch_metrics.h"
 #include "notch/view/notch_view_helpers.h"
 #include "notch/view/notch_view_inputs.h"
@@ -29,10 +30,10 @@ class PanelEnvironment;
 class Scheduler;
 class TarvikState;
 
-// One panel's composition, recomputed from its inputs on every change: what it shows,
+// One panel's composition, recomputed from its inputs on every change: what it shows and
 // the sizes and reveals it is drawn with (presented through the panel's animator, so
-// they move with the animation of the change), and the geometry it reports back to the
-// pointer model and the screen's state.
+// they move with the animation of the change). The geometry it reports back to the
+// pointer model and the screen's state goes through its hover report.
 class NotchViewController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -249,10 +250,7 @@ private:
     std::optional<ClosedGlassBead> bead_;
     std::optional<QRectF> heroTo_;
     QSizeF idealSize_;
-    bool appeared_ = false;
-    std::optional<ClosedHoverGeometry> reportedClosed_;
-    std::optional<OpenHoverGeometry> reportedOpen_;
-    std::optional<bool> reportedPassthrough_;
+    NotchHoverReport hoverReport_;
     bool presentedOnce_ = false;
     double handleKey_ = 0.0;
     bool disabled_ = false;
