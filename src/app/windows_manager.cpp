@@ -36,6 +36,7 @@
 #include "app/panel_focus_rules.h"
 #include "app/qml_engine.h"
 #include "app/root_view.h"
+#include "app/shared_instances.h"
 #include "app/notch_drop_wiring.h"
 #include "notch/input/notch_input_item.h"
 #include "notch/interaction/notch_pointer_gestures.h"
@@ -347,7 +348,7 @@ void WindowsManager::buildPanel(DisplayKit& kit)
         setUpQmlEngine(*qmlEngine_);
     }
 
-    kit.environment = std::make_unique<PanelEnvironment>(&userDefaults());
+    kit.environment = std::make_unique<PanelEnvironment>(&userDefaults(), panelEnvironmentDefaults());
     PanelEnvironment* env = kit.environment.get();
     env->setDisplayKitId(kit.id);
     env->setTarvik(kit.tarvik.get());
