@@ -1,7 +1,7 @@
 #include "app_delegate.h"
 
-#include "panel/environment_defaults.h"
 #include "app/main_menu.h"
+#include "app/shared_instances.h"
 #include "settings-model/model_container.h"
 #include "settings-model/notes_tidy.h"
 #include "app/utilities.h"
@@ -37,7 +37,7 @@ AppDelegate::Hooks AppDelegate::defaultHooks()
         [] { return sharedModelContainer().saveBeforeQuit(); },
         [] {
             WindowsManager& manager = WindowsManager::shared();
-            manager.reloadCalendar = [] { CalendarManager::shared().reloadEvents(); };
+            manager.reloadCalendar = [] { sharedCalendarManager().reloadEvents(); };
             return &manager;
         },
     };
@@ -59,7 +59,7 @@ void AppDelegate::performLaunch()
         return;
     auto created = [this](const char* what) { launchLog_ << QString::fromLatin1(what); };
 
-    static const CalendarLiveActivitySource calendarForLiveActivities(CalendarManager::shared(), scheduler());
+    static const CalendarLiveActivitySource calendarForLiveActivities(sharedCalendarManager(), scheduler());
     LiveActivitySelectionManager::shared().setCalendar(&calendarForLiveActivities);
     created("CalendarManager");
     ShortcutsManager::shared();
@@ -144,7 +144,7 @@ void AppDelegate::openUrls(const QList<QUrl>&)
 
 bool AppDelegate::applicationWillTerminate()
 {
-    VolumeAndBrightnessListener::restoreSystemHUD();
+    VolumeAndBrightnessListener::restoreSystemHUD(Services::current().systemHud);
     return !hooks_.saveNotesStore || hooks_.saveNotesStore();
 }
 

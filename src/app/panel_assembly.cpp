@@ -7,6 +7,7 @@
 #include "app/panel_focus_rules.h"
 #include "app/panel_pointer_wiring.h"
 #include "app/root_view.h"
+#include "app/shared_instances.h"
 #include "app/while_alive.h"
 #include "media/media_manager.h"
 #include "notch/interaction/notch_view_model.h"
@@ -69,7 +70,7 @@ void PanelAssembly::build(WindowsManager::DisplayKit& kit, QQmlEngine& engine, b
 
 void PanelAssembly::makeEnvironment(WindowsManager::DisplayKit& kit)
 {
-    kit.environment = std::make_unique<PanelEnvironment>(&userDefaults());
+    kit.environment = std::make_unique<PanelEnvironment>(&userDefaults(), panelEnvironmentDefaults());
     PanelEnvironment* env = kit.environment.get();
     env->setDisplayKitId(kit.id);
     env->setTarvik(kit.tarvik.get());

@@ -4,6 +4,7 @@
 #include "app/bubble_measures_feed.h"
 #include "panel/panel_environment.h"
 #include "app/quit_signals.h"
+#include "app/shared_instances.h"
 #include "app/single_instance.h"
 #include "glass/renderer/backdrop/glass_environment.h"
 #include "glass/renderer/backdrop/glass_graphics.h"
@@ -142,6 +143,7 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     WallpaperSource wallpaper;
     services.wallpaper = &wallpaper;
     Services::install(services);
+    installSharedInstances(services);
     BubbleMeasuresFeed bubbleMeasures(screens, defaults);
 
     AppDelegate delegate;

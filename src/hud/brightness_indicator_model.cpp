@@ -1,6 +1,6 @@
 #include "brightness_indicator_model.h"
 
-#include "platform/services.h"
+#include "hud/indicator_scheduler.h"
 #include "ui-kit/motion/spring.h"
 
 #include <cmath>
@@ -18,7 +18,7 @@ qreal sunProgress(qreal p)
 
 } // namespace
 
-BrightnessIndicatorModel::BrightnessIndicatorModel(QObject* parent) : BrightnessIndicatorModel(scheduler(), parent) {}
+BrightnessIndicatorModel::BrightnessIndicatorModel(QObject* parent) : BrightnessIndicatorModel(indicatorScheduler(), parent) {}
 
 BrightnessIndicatorModel::BrightnessIndicatorModel(Scheduler& scheduler, QObject* parent)
     : QObject(parent),

@@ -1,6 +1,5 @@
 #include "volume_and_brightness_listener.h"
 
-#include "platform/services.h"
 #include "platform/system_hud.h"
 
 #include <QLoggingCategory>
@@ -40,16 +39,20 @@ VolumeAndBrightnessListener::~VolumeAndBrightnessListener()
     hudQueue_.waitForDone();
 }
 
+namespace {
+VolumeAndBrightnessListener* g_shared = nullptr;
+}
+
 VolumeAndBrightnessListener& VolumeAndBrightnessListener::shared()
 {
-    static auto* instance = [] {
-        const Services& services = Services::current();
-        KeyTapFactory* taps = services.keyTaps;
-        return new VolumeAndBrightnessListener(
-            [taps]() -> std::unique_ptr<KeyTapBackend> { return taps ? taps->makeKeyTap() : nullptr; },
-            services.systemHud, *services.scheduler);
-    }();
-    return *instance;
+    if (!g_shared)
+        qFatal("VolumeAndBrightnessListener::shared() before one was installed");
+    return *g_shared;
+}
+
+void VolumeAndBrightnessListener::installShared(VolumeAndBrightnessListener* listener)
+{
+    g_shared = listener;
 }
 
 bool VolumeAndBrightnessListener::systemOverlaySupported() const
@@ -163,9 +166,8 @@ void VolumeAndBrightnessListener::waitForOverlayWork()
     hudQueue_.waitForDone();
 }
 
-void VolumeAndBrightnessListener::restoreSystemHUD()
+void VolumeAndBrightnessListener::restoreSystemHUD(SystemHud* hud)
 {
-    SystemHud* hud = Services::current().systemHud;
     if (!hud || !hud->isSupported())
         return;
     std::lock_guard lock(overlayLock());

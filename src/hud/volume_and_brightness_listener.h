@@ -37,8 +37,9 @@ public:
                                 QObject* parent = nullptr);
     ~VolumeAndBrightnessListener() override;
 
-    // The process-wide listener over the installed services.
+    // The process-wide listener, as the program's start-up installed it.
     static VolumeAndBrightnessListener& shared();
+    static void installShared(VolumeAndBrightnessListener* listener);
 
     void start();
     void stop();
@@ -61,7 +62,7 @@ public:
     void waitForOverlayWork();
 
     // Brings the desktop's overlay back at quit, synchronously, started or not.
-    static void restoreSystemHUD();
+    static void restoreSystemHUD(SystemHud* hud);
 
 Q_SIGNALS:
     void startedChanged();

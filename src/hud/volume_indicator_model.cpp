@@ -2,11 +2,11 @@
 
 #include "hud/bar_stepper.h"
 #include "hud/indicator_rules.h"
-#include "platform/services.h"
+#include "hud/indicator_scheduler.h"
 
 namespace tarvik {
 
-VolumeIndicatorModel::VolumeIndicatorModel(QObject* parent) : VolumeIndicatorModel(scheduler(), parent) {}
+VolumeIndicatorModel::VolumeIndicatorModel(QObject* parent) : VolumeIndicatorModel(indicatorScheduler(), parent) {}
 
 VolumeIndicatorModel::VolumeIndicatorModel(Scheduler& scheduler, QObject* parent)
     : QObject(parent), scheduler_(scheduler),

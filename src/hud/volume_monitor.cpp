@@ -1,8 +1,6 @@
 #include "volume_monitor.h"
 
-#include "live-activities/bluetooth_manager.h"
 #include "platform/audio_output.h"
-#include "platform/services.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,13 +20,20 @@ VolumeMonitor::VolumeMonitor(AudioOutput* output, OutputDeviceChange onOutputDev
             });
 }
 
+namespace {
+VolumeMonitor* g_shared = nullptr;
+}
+
 VolumeMonitor& VolumeMonitor::shared()
 {
-    static auto* instance = new VolumeMonitor(Services::current().audioOutput,
-                                              [](const QString& name, const QVariantMap& properties) {
-                                                  BluetoothManager::shared().handleOutputDeviceChange(name, properties);
-                                              });
-    return *instance;
+    if (!g_shared)
+        qFatal("VolumeMonitor::shared() before one was installed");
+    return *g_shared;
+}
+
+void VolumeMonitor::installShared(VolumeMonitor* monitor)
+{
+    g_shared = monitor;
 }
 
 void VolumeMonitor::setVolume(double volume)

@@ -23,8 +23,9 @@ public:
     explicit VolumeMonitor(AudioOutput* output, OutputDeviceChange onOutputDeviceChange = {},
                            QObject* parent = nullptr);
 
-    // The process-wide monitor over the installed audio output.
+    // The process-wide monitor, as the program's start-up installed it.
     static VolumeMonitor& shared();
+    static void installShared(VolumeMonitor* monitor);
 
     double volume() const { return volume_; }
 

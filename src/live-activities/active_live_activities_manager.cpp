@@ -1,7 +1,6 @@
 #include "active_live_activities_manager.h"
 
 #include "live_activity_filter.h"
-#include "platform/services.h"
 #include "settings-model/settings_keys.h"
 
 namespace tarvik {
@@ -27,10 +26,20 @@ ActiveLiveActivitiesManager::ActiveLiveActivitiesManager(UserDefaults* store, QO
 
 ActiveLiveActivitiesManager::~ActiveLiveActivitiesManager() = default;
 
+namespace {
+ActiveLiveActivitiesManager* g_shared = nullptr;
+}
+
 ActiveLiveActivitiesManager& ActiveLiveActivitiesManager::shared()
 {
-    static auto* instance = new ActiveLiveActivitiesManager(Services::current().defaults);
-    return *instance;
+    if (!g_shared)
+        qFatal("ActiveLiveActivitiesManager::shared() before one was installed");
+    return *g_shared;
+}
+
+void ActiveLiveActivitiesManager::installShared(ActiveLiveActivitiesManager* manager)
+{
+    g_shared = manager;
 }
 
 AnimationSpec ActiveLiveActivitiesManager::lookSpring() const

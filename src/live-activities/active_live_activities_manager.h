@@ -29,7 +29,9 @@ public:
     explicit ActiveLiveActivitiesManager(UserDefaults* store = nullptr, QObject* parent = nullptr);
     ~ActiveLiveActivitiesManager() override;
 
+    // The process's record, as the program's start-up installed it (views reach it here).
     static ActiveLiveActivitiesManager& shared();
+    static void installShared(ActiveLiveActivitiesManager* manager);
 
     // Whether the case was newly inserted.
     bool insert(LiveActivity activity);

@@ -1,13 +1,10 @@
 #include "panel_environment.h"
 
-#include "panel/environment_defaults.h"
 #include "settings-model/model_container.h"
 #include "settings-model/model_enums.h"
 #include "glass/renderer/liquid_basic_settings.h"
 #include "glass/renderer/liquid_glass_settings.h"
-#include "live-activities/active_live_activities_manager.h"
 #include "platform/scheduler.h"
-#include "platform/services.h"
 #include "platform/user_defaults.h"
 #include "settings-model/general_settings.h"
 #include "settings-model/live_activity_settings.h"
@@ -15,12 +12,10 @@
 #include "settings-model/settings_keys.h"
 #include "settings-model/widget_settings.h"
 #include "tray/tray.h"
-#include "tray/tray_live_activity.h"
 #include "updates/welkor_manager.h"
 #include "widgets/notes/expanded_note_manager.h"
 #include "widgets/todo-mirror-shortcuts/camera_manager.h"
 
-#include <QCoreApplication>
 #include <QMetaMethod>
 
 #include <type_traits>
@@ -29,40 +24,10 @@ namespace tarvik {
 
 namespace {
 
-// The object defaults: made on first read, shared by every reader for the process's life.
-TarvikState& defaultTarvik()
+template <class T>
+T* provided(const std::function<T*()>& provider)
 {
-    static auto* instance = new TarvikState(*Services::current().scheduler, *Services::current().defaults, nullptr);
-    return *instance;
-}
-
-ExpandedNoteManager& defaultExpandedNoteManager()
-{
-    static auto* instance = new ExpandedNoteManager;
-    return *instance;
-}
-
-WelkorManager& defaultWelkorManager()
-{
-    static auto* instance = new WelkorManager(nullptr);
-    return *instance;
-}
-
-Tray& defaultTray()
-{
-    static auto* instance = [] {
-        TrayContext context;
-        context.scheduler = Services::current().scheduler;
-        context.fileOps = Services::current().fileOps;
-        context.fileWatch = Services::current().fileWatch;
-        context.dataFolder = TrayContext::standardDataFolder();
-        context.temporaryRoot = TrayContext::standardTemporaryRoot();
-        context.keyEvents = QCoreApplication::instance();
-        static TrayLiveActivity activity(ActiveLiveActivitiesManager::shared());
-        context.activity = &activity;
-        return new Tray(std::move(context));
-    }();
-    return *instance;
+    return provider ? provider() : nullptr;
 }
 
 const QUuid& defaultDisplayKitId()
@@ -100,8 +65,8 @@ struct PanelEnvironment::Records {
 
 // ---- construction -----------------------------------------------------------------------
 
-PanelEnvironment::PanelEnvironment(UserDefaults* store, QObject* parent)
-    : QObject(parent), records_(std::make_unique<Records>()), store_(store)
+PanelEnvironment::PanelEnvironment(UserDefaults* store, EnvironmentDefaults defaults, QObject* parent)
+    : QObject(parent), records_(std::make_unique<Records>()), defaults_(std::move(defaults)), store_(store)
 {
     if (!store_)
         return;
@@ -114,7 +79,7 @@ PanelEnvironment::PanelEnvironment(UserDefaults* store, QObject* parent)
 }
 
 PanelEnvironment::PanelEnvironment(PanelEnvironment* base, QObject* parent)
-    : QObject(parent), records_(std::make_unique<Records>()), base_(base)
+    : QObject(parent), records_(std::make_unique<Records>()), defaults_(base->defaults_), base_(base)
 {
     const QMetaMethod relay = metaObject()->method(metaObject()->indexOfSlot("inheritedEntryChanged()"));
     const auto& copies = entryCopies();
@@ -131,10 +96,21 @@ PanelEnvironment* PanelEnvironment::derivedFrom(PanelEnvironment& base, QObject*
     return new PanelEnvironment(&base, parent);
 }
 
+namespace {
+PanelEnvironment* g_installedDefault = nullptr;
+}
+
 PanelEnvironment& PanelEnvironment::defaultEnvironment()
 {
-    static auto* instance = new PanelEnvironment(static_cast<UserDefaults*>(nullptr));
-    return *instance;
+    if (g_installedDefault)
+        return *g_installedDefault;
+    static auto* bare = new PanelEnvironment(static_cast<UserDefaults*>(nullptr));
+    return *bare;
+}
+
+void PanelEnvironment::installDefaultEnvironment(PanelEnvironment* environment)
+{
+    g_installedDefault = environment;
 }
 
 // ---- entry bookkeeping ------------------------------------------------------------------
@@ -253,7 +229,7 @@ TARVIK_ENVIRONMENT_RECORDS(TARVIK_RECORD_ACCESSORS)
 
 TarvikState* PanelEnvironment::tarvik() const
 {
-    return tarvik_ ? tarvik_.data() : &defaultTarvik();
+    return tarvik_ ? tarvik_.data() : provided(defaults_.tarvik);
 }
 
 void PanelEnvironment::setTarvik(TarvikState* state)
@@ -263,17 +239,17 @@ void PanelEnvironment::setTarvik(TarvikState* state)
 
 CameraManager* PanelEnvironment::cameraManager() const
 {
-    return &defaultCameraManager();
+    return provided(defaults_.cameraManager);
 }
 
 Tray* PanelEnvironment::tray() const
 {
-    return &defaultTray();
+    return provided(defaults_.tray);
 }
 
 ExpandedNoteManager* PanelEnvironment::expandedNoteManager() const
 {
-    return expandedNoteManager_ ? expandedNoteManager_.data() : &defaultExpandedNoteManager();
+    return expandedNoteManager_ ? expandedNoteManager_.data() : provided(defaults_.expandedNoteManager);
 }
 
 void PanelEnvironment::setExpandedNoteManager(ExpandedNoteManager* manager)
@@ -284,7 +260,7 @@ void PanelEnvironment::setExpandedNoteManager(ExpandedNoteManager* manager)
 
 WelkorManager* PanelEnvironment::welkorManager() const
 {
-    return welkorManager_ ? welkorManager_.data() : &defaultWelkorManager();
+    return welkorManager_ ? welkorManager_.data() : provided(defaults_.welkorManager);
 }
 
 void PanelEnvironment::setWelkorManager(WelkorManager* manager)
@@ -294,7 +270,7 @@ void PanelEnvironment::setWelkorManager(WelkorManager* manager)
 
 ModelContext* PanelEnvironment::modelContext() const
 {
-    return modelContext_ ? modelContext_.data() : &sharedModelContainer().mainContext();
+    return modelContext_ ? modelContext_.data() : provided(defaults_.modelContext);
 }
 
 void PanelEnvironment::setModelContext(ModelContext* context)
@@ -460,7 +436,7 @@ QDateTime PanelEnvironment::getNow() const
         return getNow_();
     if (base_)
         return base_->getNow();
-    return Services::current().scheduler->wallNow();
+    return defaults_.clock ? defaults_.clock->wallNow() : QDateTime();
 }
 
 // ---- scopes -----------------------------------------------------------------------------

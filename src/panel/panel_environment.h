@@ -22,6 +22,7 @@ namespace tarvik {
 
 class CameraManager;
 class ExpandedNoteManager;
+class Scheduler;
 class Tray;
 class UserDefaults;
 class WelkorManager;
@@ -75,6 +76,19 @@ struct Point;
     X(LiquidGlassSettings, floatablesGlassSettings, FloatablesGlassSettings)                      \
     X(LiquidGlassSettings, selectorsGlassSettings, SelectorsGlassSettings)                        \
     X(LiquidGlassSettings, trackGlassSettings, TrackGlassSettings)
+
+// Where an environment's shared objects come from while no one set them on it, and the
+// clock `getNow` reads while no action was set. Each provider is asked on every read (the
+// program's make their object once, on first read); a missing one gives null.
+struct EnvironmentDefaults {
+    std::function<TarvikState*()> tarvik;
+    std::function<CameraManager*()> cameraManager;
+    std::function<Tray*()> tray;
+    std::function<ExpandedNoteManager*()> expandedNoteManager;
+    std::function<WelkorManager*()> welkorManager;
+    std::function<ModelContext*()> modelContext;
+    Scheduler* clock = nullptr;
+};
 
 // One record entry: typed for C++; for QML the record as a map of its stored members.
 #define TARVIK_ENVIRONMENT_RECORD(Type, name, Name)                                               \
@@ -132,19 +146,22 @@ class PanelEnvironment : public QObject {
 public:
     using NotchMode = TarvikState::NotchMode;
 
-    // Records at the keys' defaults, following `store` when one is given.
-    explicit PanelEnvironment(UserDefaults* store, QObject* parent = nullptr);
+    // Records at the keys' defaults, following `store` when one is given; the shared
+    // objects and the clock from `defaults`.
+    explicit PanelEnvironment(UserDefaults* store, EnvironmentDefaults defaults = {}, QObject* parent = nullptr);
     ~PanelEnvironment() override;
 
     // An environment for a subtree: every entry as in `base` until set here.
     static PanelEnvironment* derivedFrom(PanelEnvironment& base, QObject* parent = nullptr);
 
-    // The environment of views outside any panel: every entry at its default.
+    // The environment of views outside any panel: the one the program's start-up
+    // installed, else one with every entry at its default and no shared objects.
     static PanelEnvironment& defaultEnvironment();
+    static void installDefaultEnvironment(PanelEnvironment* environment);
 
     PanelEnvironment* base() const { return base_; }
 
-    // ---- shared objects (the defaults are made once, on first read) ----
+    // ---- shared objects (from the defaults while not set here) ----
     TarvikState* tarvik() const;
     void setTarvik(TarvikState* state);
     CameraManager* cameraManager() const;
@@ -183,7 +200,7 @@ public:
     void setModelContext(ModelContext* context);
     static QColor almostClear();
 
-    // ---- actions: each does nothing until set (getNow: the scheduler's wall clock) ----
+    // ---- actions: each does nothing until set (getNow: the defaults' clock) ----
     Q_INVOKABLE void openNotch(tarvik::notch::Mode mode) const;
     Q_INVOKABLE void closeNotch(bool haptic, bool endHover) const;
     Q_INVOKABLE void hideNotch() const;
@@ -262,6 +279,7 @@ private:
     void updateRecord(T& field, const T& value, Changed changed);
 
     std::unique_ptr<Records> records_;
+    EnvironmentDefaults defaults_;
     QPointer<UserDefaults> store_;
     QPointer<PanelEnvironment> base_;
     QSet<int> setHere_; // notify-signal indices of the entries set on this environment

@@ -1,7 +1,6 @@
 #include "model_container.h"
 
 #include "platform/scheduler.h"
-#include "platform/services.h"
 #include "settings-model/sqlite_db.h"
 
 #include <QDateTime>
@@ -246,12 +245,21 @@ QString ModelContainer::defaultPath()
     return data + QStringLiteral("/Tarvik/notes.sqlite");
 }
 
+namespace {
+Scheduler* g_sharedScheduler = nullptr;
+}
+
+void installSharedModelContainerScheduler(Scheduler* scheduler)
+{
+    g_sharedScheduler = scheduler;
+}
+
 ModelContainer& sharedModelContainer()
 {
     // Kept until the process ends: model objects must not be torn down after the
     // application object, and SQLite needs no closing for committed data.
     static ModelContainer* const container
-        = ModelContainer::open(ModelContainer::defaultPath(), Services::current().scheduler).release();
+        = ModelContainer::open(ModelContainer::defaultPath(), g_sharedScheduler).release();
     return *container;
 }
 

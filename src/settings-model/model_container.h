@@ -134,7 +134,9 @@ private:
     QString path_;
 };
 
-// The one container of the process, opened at defaultPath() on first use.
+// The one container of the process, opened at defaultPath() on first use with the
+// scheduler the program's start-up installed (none before that).
 ModelContainer& sharedModelContainer();
+void installSharedModelContainerScheduler(Scheduler* scheduler);
 
 } // namespace tarvik

@@ -140,7 +140,8 @@ std::optional<fs::path> Tray::temporaryDropFolder() const
 
 QDateTime Tray::now() const
 {
-    return ctx_.scheduler ? ctx_.scheduler->wallNow() : QDateTime::currentDateTimeUtc();
+    // No clock of its own: a tray made without a scheduler has no time.
+    return ctx_.scheduler ? ctx_.scheduler->wallNow() : QDateTime();
 }
 
 void Tray::setStatus(Status status, const QString& error)

@@ -1,5 +1,6 @@
 // Launch order, Bluetooth gating, reopen and open-URL handling, quit steps.
 #include "app/app_delegate.h"
+#include "app/shared_instances.h"
 #include "app/windows_manager.h"
 #include "live-activities/bluetooth_manager.h"
 #include "settings-model/live_activity_settings.h"
@@ -42,6 +43,8 @@ class AppDelegateTest : public QObject {
     TestServices services_;
 
 private Q_SLOTS:
+    void initTestCase() { installSharedInstances(Services::current()); }
+
     void launchCreatesSharedObjectsInOrder()
     {
         Fixture f;

@@ -2,6 +2,7 @@
 // its pointer model; the dynamic-range rules and the screen's facts.
 #include "settings-model/model_container.h"
 #include "panel/panel_environment.h"
+#include "app/shared_instances.h"
 #include "app/qml_engine.h"
 #include "app/root_view.h"
 #include "panel/tarvik_state.h"
@@ -61,7 +62,11 @@ class RootViewTest : public QObject {
     }
 
 private Q_SLOTS:
-    void initTestCase() { setUpQmlEngine(engine_); }
+    void initTestCase()
+    {
+        installSharedInstances(Services::current());
+        setUpQmlEngine(engine_);
+    }
     void notchViewShowsThePanelState();
     void dynamicRangeDecision_data();
     void dynamicRangeDecision();
@@ -77,7 +82,7 @@ void RootViewTest::notchViewShowsThePanelState()
     general.handleSize = QSizeF(185, 8);
     QVERIFY(generalSettingsKey().write(general, store()));
 
-    PanelEnvironment panel(&store());
+    PanelEnvironment panel(&store(), panelEnvironmentDefaults());
     TarvikState state(services_.scheduler, store(), nullptr);
     panel.setTarvik(&state);
     panel.setNotchSize(QSizeF(200, 30));
@@ -200,7 +205,7 @@ void RootViewTest::screenSupportsEDR()
     QCOMPARE(RootViewLogic::screenSupportsEDR(headroom), supports);
 
     // The root view hands the answer to its panel.
-    PanelEnvironment panel(&store());
+    PanelEnvironment panel(&store(), panelEnvironmentDefaults());
     RootViewLogic root(panel, screenWithHeadroom(headroom), store(), pointerModel());
     QCOMPARE(panel.screenSupportsEDR(), supports);
     root.setScreen(screenWithHeadroom(supports ? 1.0 : 2.0));
@@ -214,7 +219,7 @@ void RootViewTest::rootViewFollowsTheLookAndKeepsItsPointerModel()
     QVERIFY(generalSettingsKey().write(glass, store()));
     QVERIFY(introKey().write(false, store()));
 
-    PanelEnvironment panel(&store());
+    PanelEnvironment panel(&store(), panelEnvironmentDefaults());
     RootViewLogic root(panel, screenWithHeadroom(1.0), store(), pointerModel());
     NotchViewModel* model = root.viewModel();
     QVERIFY(model);
@@ -244,7 +249,7 @@ void RootViewTest::rootViewFollowsTheLookAndKeepsItsPointerModel()
 void RootViewTest::notchShapeFollowsTheIntroKey()
 {
     QVERIFY(introKey().write(true, store()));
-    PanelEnvironment panel(&store());
+    PanelEnvironment panel(&store(), panelEnvironmentDefaults());
     TarvikState state(services_.scheduler, store(), nullptr);
     panel.setTarvik(&state);
     RootViewLogic logic(panel, screenWithHeadroom(1.0), store(), pointerModel());

@@ -2,6 +2,7 @@
 // settings action, the dynamic-range follower and the file-drag targets.
 #include "app/display_kit.h"
 #include "panel/tarvik_state.h"
+#include "app/shared_instances.h"
 #include "app/windows_manager.h"
 #include "notch/interaction/notch_view_model.h"
 #include "panel/panel_environment.h"
@@ -52,6 +53,7 @@ private Q_SLOTS:
     void init()
     {
         services_ = std::make_unique<TestServices>();
+        installSharedInstances(Services::current());
         services_->screens.list = {screen("A", {0, 0, 1512, 982}), screen("B", {1512, 0, 1920, 1080})};
     }
     void cleanup() { services_.reset(); }
@@ -253,7 +255,7 @@ private Q_SLOTS:
         LogicOnlyManager m;
         WindowsManager::DisplayKit kit;
         kit.tarvik = std::make_unique<TarvikState>(services_->scheduler, userDefaults(), nullptr);
-        kit.environment = std::make_unique<PanelEnvironment>(&userDefaults());
+        kit.environment = std::make_unique<PanelEnvironment>(&userDefaults(), panelEnvironmentDefaults());
         kit.environment->setTarvik(kit.tarvik.get());
         CursorPointerLocation cursor;
         NotchViewModel::Collaborators pointer;

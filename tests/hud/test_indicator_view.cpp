@@ -1,3 +1,4 @@
+#include "hud/indicator_scheduler.h"
 #include "test_services.h"
 
 #include <QQmlComponent>
@@ -39,6 +40,7 @@ struct ViewStage {
 
     ViewStage(const QByteArray& source, const QVariant& first)
     {
+        tarvik::installIndicatorScheduler(&services.scheduler);
         engine.addImportPath(QStringLiteral("qrc:/"));
         component.setData(source, QUrl());
         view.reset(component.createWithInitialProperties({{"indicator", first}}));

@@ -1,7 +1,6 @@
-// A panel's environment: defaults outside any panel, the once-made object defaults,
+// A panel's environment: defaults outside any panel, the object defaults it is given,
 // settings reaching every panel, the widget-settings change signal and derived
 // environments.
-#include "panel/environment_defaults.h"
 #include "panel/panel_environment.h"
 #include "panel/tarvik_state.h"
 #include "glass/renderer/liquid_glass_settings.h"
@@ -17,6 +16,8 @@
 #include "settings-model/widget_settings.h"
 #include "test_services.h"
 #include "tray/tray.h"
+#include "updates/welkor_manager.h"
+#include "widgets/notes/expanded_note_manager.h"
 
 #include <QMetaMethod>
 #include <QSignalSpy>
@@ -54,12 +55,28 @@ void growWidget(T& record)
 class PanelEnvironmentTest : public QObject {
     Q_OBJECT
     TestServices services_;
+    TarvikState defaultState_{services_.scheduler, *services_.defaults, nullptr};
+    ExpandedNoteManager defaultNotes_;
+    WelkorManager defaultWelkor_{nullptr};
+    std::unique_ptr<ModelContainer> defaultContainer_ = ModelContainer::openInMemory();
 
     UserDefaults& store() { return *services_.defaults; }
 
+    // Objects of the test's own; the tray and the camera manager are left out.
+    EnvironmentDefaults objectDefaults()
+    {
+        EnvironmentDefaults d;
+        d.tarvik = [this] { return &defaultState_; };
+        d.expandedNoteManager = [this] { return &defaultNotes_; };
+        d.welkorManager = [this] { return &defaultWelkor_; };
+        d.modelContext = [this] { return &defaultContainer_->mainContext(); };
+        d.clock = &services_.scheduler;
+        return d;
+    }
+
 private Q_SLOTS:
     void defaultsOutsideAPanel();
-    void objectDefaultsAreMadeOncePerProcess();
+    void objectDefaultsComeFromWhatItWasGiven();
     void selectorsGlassFollowsTheV2Key();
     void storeWriteReachesEveryPanelOnce();
     void entriesWithoutAStoreBindingAreAbsent();
@@ -75,7 +92,7 @@ void PanelEnvironmentTest::defaultsOutsideAPanel()
     stored.backdropScale += 0.5;
     QVERIFY(selectorsGlassSettingsKey().write(stored, store()));
 
-    PanelEnvironment& env = PanelEnvironment::defaultEnvironment();
+    PanelEnvironment env(nullptr, objectDefaults());
     QCOMPARE(env.notchSize(), QSizeF(184, 32));
     QCOMPARE(env.screenSize(), QSizeF(0, 0));
     QCOMPARE(env.screenSupportsEDR(), false);
@@ -109,22 +126,29 @@ void PanelEnvironmentTest::defaultsOutsideAPanel()
     QCOMPARE(env.getNow(), first.addSecs(2));
 }
 
-void PanelEnvironmentTest::objectDefaultsAreMadeOncePerProcess()
+void PanelEnvironmentTest::objectDefaultsComeFromWhatItWasGiven()
 {
-    PanelEnvironment bare(nullptr);
-    PanelEnvironment panel(&store());
-    PanelEnvironment& outside = PanelEnvironment::defaultEnvironment();
+    PanelEnvironment bare(nullptr, objectDefaults());
+    PanelEnvironment panel(&store(), objectDefaults());
+    std::unique_ptr<PanelEnvironment> derived(PanelEnvironment::derivedFrom(panel));
 
-    for (PanelEnvironment* env : {&bare, &panel}) {
-        QCOMPARE(env->tarvik(), outside.tarvik());
-        QCOMPARE(env->tray(), outside.tray());
-        QCOMPARE(env->cameraManager(), outside.cameraManager());
-        QCOMPARE(env->expandedNoteManager(), outside.expandedNoteManager());
-        QCOMPARE(env->welkorManager(), outside.welkorManager());
-        QCOMPARE(env->displayKitId(), outside.displayKitId());
+    for (PanelEnvironment* env : {&bare, &panel, derived.get()}) {
+        QCOMPARE(env->tarvik(), &defaultState_);
+        QCOMPARE(env->expandedNoteManager(), &defaultNotes_);
+        QCOMPARE(env->welkorManager(), &defaultWelkor_);
+        QCOMPARE(env->modelContext(), &defaultContainer_->mainContext());
+        QCOMPARE(env->tray(), nullptr);
+        QCOMPARE(env->cameraManager(), nullptr);
+        QCOMPARE(env->getNow(), services_.scheduler.wallNow());
+        QCOMPARE(env->displayKitId(), bare.displayKitId());
     }
-    QVERIFY(!outside.displayKitId().isNull());
-    QCOMPARE(outside.cameraManager(), &defaultCameraManager());
+    QVERIFY(!bare.displayKitId().isNull());
+
+    // Given nothing, an environment has no objects and no clock.
+    PanelEnvironment given(nullptr);
+    QCOMPARE(given.tarvik(), nullptr);
+    QCOMPARE(given.modelContext(), nullptr);
+    QVERIFY(!given.getNow().isValid());
 
     // A panel's own state replaces the default there only.
     TarvikState state(services_.scheduler, *services_.defaults, nullptr);
@@ -133,8 +157,7 @@ void PanelEnvironmentTest::objectDefaultsAreMadeOncePerProcess()
     panel.setTarvik(&state);
     QCOMPARE(changed.count(), 1);
     QCOMPARE(panel.tarvik(), &state);
-    QVERIFY(outside.tarvik() != &state);
-    QCOMPARE(panel.tray(), outside.tray());
+    QCOMPARE(bare.tarvik(), &defaultState_);
 }
 
 void PanelEnvironmentTest::selectorsGlassFollowsTheV2Key()

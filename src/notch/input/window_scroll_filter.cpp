@@ -4,7 +4,6 @@
 #include "notch/input/notch_input_item.h"
 #include "notch/input/scroll_sample.h"
 #include "notch/input/wheel_phase_synthesizer.h"
-#include "platform/services.h"
 
 #include <QCoreApplication>
 #include <QPointingDevice>
@@ -13,12 +12,22 @@
 
 namespace tarvik {
 
+namespace {
+Scheduler* g_scheduler = nullptr;
+const NaturalScrolling* g_natural = nullptr;
+} // namespace
+
+void WindowScrollFilter::installServices(Scheduler* scheduler, const NaturalScrolling* natural)
+{
+    g_scheduler = scheduler;
+    g_natural = natural;
+}
+
 WindowScrollFilter* WindowScrollFilter::forWindow(QQuickWindow* window)
 {
     if (auto* existing = window->findChild<WindowScrollFilter*>(QString(), Qt::FindDirectChildrenOnly))
         return existing;
-    const Services& services = Services::current();
-    return new WindowScrollFilter(window, services.scheduler, services.naturalScrolling);
+    return new WindowScrollFilter(window, g_scheduler, g_natural);
 }
 
 WindowScrollFilter::WindowScrollFilter(QQuickWindow* window, Scheduler* scheduler, const NaturalScrolling* natural)

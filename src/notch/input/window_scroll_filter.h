@@ -27,9 +27,10 @@ class WheelPhaseSynthesizer;
 class WindowScrollFilter : public QObject {
     Q_OBJECT
 public:
-    // The filter of `window`, made on first use with the installed scheduler and
-    // natural-scrolling answers.
+    // The filter of `window`, made on first use with what `installServices` was given
+    // (input items are made by QML, which has nothing to hand them).
     static WindowScrollFilter* forWindow(QQuickWindow* window);
+    static void installServices(Scheduler* scheduler, const NaturalScrolling* natural);
 
     // Without a scheduler no phases are given; without `natural` the events' own
     // inversion flags are believed.

@@ -2,7 +2,6 @@
 
 #include "platform/command_runner.h"
 #include "platform/linux/process_command_runner.h"
-#include "platform/services.h"
 #include "settings-model/settings_keys.h"
 
 #include <QColorSpace>
@@ -88,11 +87,6 @@ void resetAllSettings(UserDefaults& store)
     reset(traySettingsKey());
     reset(dropAreaSettingsKey());
     reset(glassSpotlightSettingsKey());
-}
-
-void resetAllSettings()
-{
-    resetAllSettings(userDefaults());
 }
 
 } // namespace tarvik

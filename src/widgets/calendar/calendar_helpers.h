@@ -31,6 +31,5 @@ void openCalendarSettings();
 // mirror, gesture, Nook, tray, drop-area and spotlight settings back to their defaults;
 // every other key keeps its value.
 void resetAllSettings(UserDefaults& store);
-void resetAllSettings();
 
 } // namespace tarvik

@@ -30,9 +30,6 @@ public:
                     QObject* parent = nullptr);
     ~CalendarManager() override;
 
-    // The program's instance, on the vdir store of the user's calendar folder.
-    static CalendarManager& shared();
-
     const QList<CalendarEvent>& events() const { return events_; }
     const EventsByDay& eventsDatesDict() const { return eventsDatesDict_; }
     CalendarAccess authorizationStatus() const { return authorizationStatus_; }

@@ -1,6 +1,5 @@
 #include "camera_manager.h"
 
-#include "platform/services.h"
 #include "platform/user_defaults.h"
 #include "settings-model/settings_keys.h"
 

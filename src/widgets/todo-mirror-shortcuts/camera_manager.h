@@ -29,8 +29,6 @@ class CameraManager : public QObject {
 public:
     using Outcome = CameraService::Outcome;
 
-    // The system's cameras and the installed settings store.
-    explicit CameraManager(QObject* parent = nullptr);
     CameraManager(CameraService* service, UserDefaults* store, QObject* parent = nullptr);
     ~CameraManager() override;
 

@@ -1,6 +1,6 @@
 #include "mirror_widget_model.h"
 
-#include "platform/services.h"
+#include "widgets/todo-mirror-shortcuts/widget_glue.h"
 #include "settings-model/settings_key.h"
 #include "settings-model/settings_keys.h"
 
@@ -9,7 +9,7 @@
 
 namespace tarvik {
 
-MirrorWidgetModel::MirrorWidgetModel(QObject* parent) : MirrorWidgetModel(nullptr, Services::current().defaults, parent)
+MirrorWidgetModel::MirrorWidgetModel(QObject* parent) : MirrorWidgetModel(nullptr, defaultWidgetStore(), parent)
 {
 }
 

@@ -42,7 +42,8 @@ public:
                      Launcher launcher = {}, QObject* parent = nullptr);
     ~ShortcutsManager() override;
 
-    // Made on first use with the desktop's applications; its first listing starts at once.
+    // Made on first use with the desktop's applications and the widgets' installed
+    // scheduler; its first listing starts at once.
     static ShortcutsManager& shared();
 
     QStringList shortcuts() const { return shortcuts_; }

@@ -64,7 +64,7 @@ void TodoWidgetModel::reload()
     const auto all = context_->fetch<TodoItem>();
     if (!all)
         return; // an unreadable store keeps what is shown
-    const QDateTime now = scheduler_ ? scheduler_->wallNow() : QDateTime::currentDateTime();
+    const QDateTime now = scheduler_ ? scheduler_->wallNow() : QDateTime();
     items_.setItems(todo_rules::visibleItems(*all, in_.prefs, now));
 }
 

@@ -1,4 +1,5 @@
 // Every panel of a run on three screens shows the halves of a raised live activity.
+#include "app/shared_instances.h"
 #include "app/display_kit.h"
 #include "app/windows_manager.h"
 #include "live-activities/active_live_activities_manager.h"
@@ -28,6 +29,7 @@ private Q_SLOTS:
         Services s = Services::current();
         s.screens = &screens;
         Services::install(s);
+        installSharedInstances(s);
         introKey().write(false, *services.defaults);
 
         WindowsManager manager;

@@ -1,5 +1,6 @@
 // Two-finger scrolling over the notch of an assembled panel opens it: smooth, phase-less
 // wheel events (as X11 delivers a touchpad) become a scrub that commits.
+#include "app/shared_instances.h"
 #include "app/display_kit.h"
 #include "app/force_focusable_window.h"
 #include "panel/tarvik_state.h"
@@ -28,6 +29,7 @@ private Q_SLOTS:
         Services s = Services::current();
         s.screens = &screens;
         Services::install(s);
+        installSharedInstances(s);
         introKey().write(false, userDefaults()); // the introduction takes gestures for itself
         {
             WindowsManager manager;

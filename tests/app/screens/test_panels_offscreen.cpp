@@ -1,5 +1,6 @@
 // Real panels on three configured screens: one per screen, at the top of each, each with
 // its own state and root view.
+#include "app/shared_instances.h"
 #include "app/display_kit.h"
 #include "app/force_focusable_window.h"
 #include "panel/tarvik_state.h"
@@ -31,6 +32,7 @@ private Q_SLOTS:
         Services s = Services::current();
         s.screens = &screens;
         Services::install(s);
+        installSharedInstances(s);
 
         WindowsManager manager;
         const auto& kits = manager.displayKits();
@@ -72,6 +74,7 @@ private Q_SLOTS:
         Services s = Services::current();
         s.screens = &screens;
         Services::install(s);
+        installSharedInstances(s);
         WindowsManager manager;
         const auto& kits = manager.displayKits();
         QCOMPARE(kits.size(), std::size_t(3));

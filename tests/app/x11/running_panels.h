@@ -4,6 +4,7 @@
 // client's window that covers the top of the screen.
 #include "app/display_kit.h"
 #include "app/force_focusable_window.h"
+#include "app/shared_instances.h"
 #include "panel/tarvik_state.h"
 #include "app/windows_manager.h"
 #include "notch/interaction/notch_view_model.h"
@@ -19,12 +20,14 @@
 
 #include <QQuickItem>
 
+#include <functional>
 #include <memory>
 
 namespace tarvik::testing {
 
 struct RunningPanels {
-    RunningPanels()
+    // `more` adds services of the test's own before the program's shared objects are made.
+    explicit RunningPanels(const std::function<void(Services&)>& more = {})
     {
         Services s = Services::current();
         s.scheduler = &scheduler;
@@ -34,7 +37,10 @@ struct RunningPanels {
         s.panelHints = &hints;
         s.inputMonitor = &monitor;
         s.fileOps = &fileOps;
+        if (more)
+            more(s);
         Services::install(s);
+        installSharedInstances(s);
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         below = std::make_unique<ForeignWindow>(
             x, QRect(nativeFromLogical(screen.topLeft()), nativeFromLogical({screen.width(), 300})));

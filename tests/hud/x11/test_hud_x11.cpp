@@ -34,20 +34,19 @@ private Q_SLOTS:
             f.write(text);
         }
 
-        RunningPanels panels;
         linux_platform::PulseAudioOutput audio(pulse.server());
         linux_platform::SysfsBacklight backlight(sysfs.path());
         x11::X11KeyTapFactory taps;
-        Services s = Services::current();
-        s.audioOutput = &audio;
-        s.backlight = &backlight;
-        s.keyTaps = &taps;
-        Services::install(s);
+        RunningPanels panels([&](Services& s) {
+            s.audioOutput = &audio;
+            s.backlight = &backlight;
+            s.keyTaps = &taps;
+        });
         userDefaults().setObject("intro", false);
         LiveActivitiesSettings settings;
         settings.enableHUDReplacement = true;
         QVERIFY(liveActivitiesSettingsKey().write(settings, userDefaults()));
-        // The window manager again, now with the HUD's services.
+        // The window manager again, now with the HUD switched on.
         panels.manager = std::make_unique<WindowsManager>();
         VolumeAndBrightnessListener& listener = VolumeAndBrightnessListener::shared();
         QTRY_VERIFY(listener.tapRunning());

@@ -6,6 +6,7 @@
 #include "notch/input/quick_item_probe.h"
 #include "notch/input/wheel_phase_synthesizer.h"
 #include "recorded_gestures.h"
+#include "notch/input/window_scroll_filter.h"
 #include "test_services.h"
 
 #include <QCoreApplication>
@@ -103,6 +104,7 @@ struct Panel {
 
     explicit Panel(const char* qml = kScene)
     {
+        WindowScrollFilter::installServices(&services.scheduler, nullptr);
         engine.addImportPath(QStringLiteral("qrc:/"));
         QQmlComponent component(&engine);
         component.setData(qml, QUrl(QStringLiteral("qrc:/test/Scene.qml")));

@@ -7,6 +7,7 @@
 #include "panel/tarvik_state.h"
 #include "settings-model/general_settings.h"
 #include "platform/pointer_location.h"
+#include "installed_fakes.h"
 #include "test_services.h"
 
 #include <QQmlEngine>
@@ -115,6 +116,7 @@ private:
     }
 
     tarvik::testing::TestServices services_;
+    tarvik::testing::InstalledFakes installed_{services_};
     StillPointer pointer_;
     std::vector<std::unique_ptr<NotchViewModel>> models_;
     std::vector<std::unique_ptr<TarvikState>> states_;

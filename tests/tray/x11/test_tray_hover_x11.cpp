@@ -45,6 +45,7 @@ private Q_SLOTS:
         services.fileOps = &ops;
         services.fileWatch = &watch;
         Services::install(services);
+        installSharedInstances(services);
         Tray* tray = PanelEnvironment::defaultEnvironment().tray();
         QTRY_VERIFY_WITH_TIMEOUT(tray->hasFiles(), kTimeout);
         QCOMPARE(tray->files().size(), std::size_t(1));

@@ -4,6 +4,7 @@
 #include "test_services.h"
 #include "widgets/todo-mirror-shortcuts/shortcuts_widget_model.h"
 #include "widgets/todo-mirror-shortcuts/todo_widget_model.h"
+#include "widgets/todo-mirror-shortcuts/widget_glue.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -45,6 +46,7 @@ private Q_SLOTS:
         qputenv("XDG_DATA_HOME", QFile::encodeName(data_.path()));
         qputenv("XDG_DATA_DIRS", QFile::encodeName(data_.path() + "/none"));
         services_ = std::make_unique<testing::TestServices>();
+        installWidgetServices({&services_->scheduler, &services_->haptics, services_->defaults.get()});
         store_ = ModelContainer::open(data_.filePath("panel.sqlite"));
         view_.engine()->addImportPath(QStringLiteral("qrc:/"));
         view_.setResizeMode(QQuickView::SizeViewToRootObject);

@@ -5,7 +5,6 @@
 #include "glass/renderer/backdrop/sdf_texture_pool.h"
 #include "glass/renderer/sdf/sdf_scratch.h"
 #include "platform/scheduler.h"
-#include "platform/services.h"
 #include "platform/user_defaults.h"
 
 #include <QLoggingCategory>
@@ -164,18 +163,11 @@ std::unique_ptr<ContourSDFBaker> ContourSDFBaker::create(Scheduler& scheduler, c
     return baker;
 }
 
-ContourSDFBaker* ContourSDFBaker::shared()
+ContourSDFBaker::Options ContourSDFBaker::optionsFrom(const UserDefaults& defaults)
 {
-    static std::unique_ptr<ContourSDFBaker> baker = [] {
-        Scheduler* scheduler = Services::current().scheduler;
-        if (!scheduler)
-            return std::unique_ptr<ContourSDFBaker>();
-        Options options;
-        if (UserDefaults* defaults = Services::current().defaults)
-            options.fullNormals = defaults->object(QStringLiteral("TarvikSDFFullNormals")).toBool();
-        return create(*scheduler, options);
-    }();
-    return baker.get();
+    Options options;
+    options.fullNormals = defaults.object(QStringLiteral("TarvikSDFFullNormals")).toBool();
+    return options;
 }
 
 std::shared_ptr<const SDFField> ContourSDFBaker::bakeImage(const SDFBakeRequest& request)

@@ -11,6 +11,7 @@ namespace tarvik {
 
 class Scheduler;
 class SDFTexturePool;
+class UserDefaults;
 
 // The graphics-processor contour pass: the "contourSDF" shaders draw the field of a
 // request into a 16-bit-float layer through Qt Quick's own renderer (an offscreen
@@ -29,8 +30,8 @@ public:
     // shaders, a software renderer (unless allowed), or a first pass that fails.
     static std::unique_ptr<ContourSDFBaker> create(Scheduler& scheduler, const Options& options);
     static std::unique_ptr<ContourSDFBaker> create(Scheduler& scheduler) { return create(scheduler, Options()); }
-    // The process's baker, set up once on first use (GUI thread); null when set-up failed.
-    static ContourSDFBaker* shared();
+    // The options the user's settings ask for ("TarvikSDFFullNormals").
+    static Options optionsFrom(const UserDefaults& defaults);
 
     static bool isSoftwareRenderer(const QByteArray& glRenderer);
 

@@ -2,7 +2,7 @@
 #include "glass/renderer/backdrop/contour_sdf_baker.h"
 #include "glass/renderer/backdrop/sdf_texture_pool.h"
 #include "glass/renderer/sdf/sdf_scratch.h"
-#include "platform/services.h"
+#include "platform/user_defaults.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -96,18 +96,19 @@ private Q_SLOTS:
         QCOMPARE(ContourSDFBaker::isSoftwareRenderer(renderer), software);
     }
 
-    void sharedIsAbsentOnThisRenderer()
+    // The options the settings ask for leave a software renderer to the CPU path.
+    void settingsOptionsMakeNoBakerOnThisRenderer()
     {
         FakeScheduler scheduler;
-        Services services;
-        services.scheduler = &scheduler;
-        Services::install(services);
+        UserDefaults defaults;
+        defaults.setObject(QStringLiteral("TarvikSDFFullNormals"), true);
+        const ContourSDFBaker::Options options = ContourSDFBaker::optionsFrom(defaults);
+        QVERIFY(options.fullNormals);
         const auto probe = ContourSDFBaker::create(scheduler, forced());
         QVERIFY2(probe, "no OpenGL here");
         if (!ContourSDFBaker::isSoftwareRenderer(probe->renderer()))
-            QSKIP("a hardware renderer: the shared baker exists");
-        QVERIFY(!ContourSDFBaker::shared());
-        Services::install({});
+            QSKIP("a hardware renderer: the baker exists");
+        QVERIFY(!ContourSDFBaker::create(scheduler, options));
     }
 
     // The pass agrees with the CPU field near the outline (the CPU's chamfer distances

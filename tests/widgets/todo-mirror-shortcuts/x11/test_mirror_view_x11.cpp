@@ -1,6 +1,7 @@
 #include "../fake_camera_service.h"
 #include "settings-model/settings_keys.h"
 #include "test_services.h"
+#include "widgets/todo-mirror-shortcuts/widget_glue.h"
 #include "widgets/todo-mirror-shortcuts/camera_manager.h"
 #include "widgets/todo-mirror-shortcuts/mirror_widget_model.h"
 
@@ -48,6 +49,7 @@ private Q_SLOTS:
     void framesFollowTheMirrorSetting()
     {
         testing::TestServices services;
+        installWidgetServices({&services.scheduler, &services.haptics, services.defaults.get()});
         testing::FakeCameraService cameras(services.scheduler);
         cameras.devices = {{"/dev/video0", "Camera"}};
         CameraManager manager(&cameras, services.defaults.get());

@@ -1,0 +1,128 @@
+#include "app/shared_instances.h"
+
+#include "hud/indicator_scheduler.h"
+#include "hud/volume_and_brightness_listener.h"
+#include "hud/volume_monitor.h"
+#include "live-activities/active_live_activities_manager.h"
+#include "live-activities/bluetooth_manager.h"
+#include "notch/input/notch_input_item.h"
+#include "notch/input/window_scroll_filter.h"
+#include "panel/panel_environment.h"
+#include "panel/tarvik_state.h"
+#include "platform/key_tap.h"
+#include "platform/linux/linux_clock_events.h"
+#include "platform/linux/vdir_calendar_store.h"
+#include "platform/linux/qt_camera_service.h"
+#include "platform/services.h"
+#include "settings-model/model_container.h"
+#include "tray/tray.h"
+#include "tray/tray_live_activity.h"
+#include "updates/welkor_manager.h"
+#include "widgets/calendar/calendar_manager.h"
+#include "widgets/notes/expanded_note_manager.h"
+#include "widgets/todo-mirror-shortcuts/camera_manager.h"
+#include "widgets/todo-mirror-shortcuts/widget_glue.h"
+
+#include <QCoreApplication>
+
+namespace tarvik {
+
+namespace {
+
+// The environments' object defaults: made on first read, shared by every reader for the
+// process's life, with the services installed at that time.
+TarvikState* defaultTarvik()
+{
+    static auto* instance = new TarvikState(*Services::current().scheduler, *Services::current().defaults, nullptr);
+    return instance;
+}
+
+ExpandedNoteManager* defaultExpandedNoteManager()
+{
+    static auto* instance = new ExpandedNoteManager;
+    return instance;
+}
+
+WelkorManager* defaultWelkorManager()
+{
+    static auto* instance = new WelkorManager(nullptr);
+    return instance;
+}
+
+Tray* defaultTray()
+{
+    static auto* instance = [] {
+        TrayContext context;
+        context.scheduler = Services::current().scheduler;
+        context.fileOps = Services::current().fileOps;
+        context.fileWatch = Services::current().fileWatch;
+        context.dataFolder = TrayContext::standardDataFolder();
+        context.temporaryRoot = TrayContext::standardTemporaryRoot();
+        context.keyEvents = QCoreApplication::instance();
+        static TrayLiveActivity activity(ActiveLiveActivitiesManager::shared());
+        context.activity = &activity;
+        return new Tray(std::move(context));
+    }();
+    return instance;
+}
+
+} // namespace
+
+CalendarManager& sharedCalendarManager()
+{
+    static auto* store = new linux_platform::VdirCalendarStore(linux_platform::VdirCalendarStore::defaultRoots());
+    static auto* clock = new linux_platform::LinuxClockEvents();
+    static auto* instance = new CalendarManager(*store, *Services::current().scheduler, *Services::current().defaults,
+                                                ActiveLiveActivitiesManager::shared(), clock);
+    return *instance;
+}
+
+CameraManager& defaultCameraManager()
+{
+    static auto* instance = [] {
+        auto* service = new linux_platform::QtCameraService();
+        auto* manager = new CameraManager(service, Services::current().defaults);
+        // The service lives with the process's one camera manager.
+        service->setParent(manager);
+        return manager;
+    }();
+    return *instance;
+}
+
+EnvironmentDefaults panelEnvironmentDefaults()
+{
+    EnvironmentDefaults defaults;
+    defaults.tarvik = &defaultTarvik;
+    defaults.cameraManager = [] { return &defaultCameraManager(); };
+    defaults.tray = &defaultTray;
+    defaults.expandedNoteManager = &defaultExpandedNoteManager;
+    defaults.welkorManager = &defaultWelkorManager;
+    defaults.modelContext = [] { return &sharedModelContainer().mainContext(); };
+    defaults.clock = Services::current().scheduler;
+    return defaults;
+}
+
+void installSharedInstances(const Services& services)
+{
+    installSharedModelContainerScheduler(services.scheduler);
+    installWidgetServices({services.scheduler, services.haptics, services.defaults});
+    WindowScrollFilter::installServices(services.scheduler, services.naturalScrolling);
+    installIndicatorScheduler(services.scheduler);
+
+    static bool made = false;
+    if (made)
+        return;
+    made = true;
+    ActiveLiveActivitiesManager::installShared(new ActiveLiveActivitiesManager(services.defaults));
+    VolumeMonitor::installShared(
+        new VolumeMonitor(services.audioOutput, [](const QString& name, const QVariantMap& properties) {
+            BluetoothManager::shared().handleOutputDeviceChange(name, properties);
+        }));
+    KeyTapFactory* taps = services.keyTaps;
+    VolumeAndBrightnessListener::installShared(new VolumeAndBrightnessListener(
+        [taps]() -> std::unique_ptr<KeyTapBackend> { return taps ? taps->makeKeyTap() : nullptr; },
+        services.systemHud, *services.scheduler));
+    PanelEnvironment::installDefaultEnvironment(new PanelEnvironment(nullptr, panelEnvironmentDefaults()));
+}
+
+} // namespace tarvik

@@ -1,0 +1,27 @@
+#pragma once
+
+namespace tarvik {
+
+struct Services;
+struct EnvironmentDefaults;
+class CalendarManager;
+class CameraManager;
+
+// Makes the process-wide objects that views and other code reach through `shared()` and
+// the like, with the collaborators in `services`, and installs them. Objects are made by
+// the first call and live until the process ends; the plain service hand-overs follow
+// every call.
+void installSharedInstances(const Services& services);
+
+// What every panel's environment falls back on: its shared objects, each made on first
+// read, and the installed scheduler as its clock.
+EnvironmentDefaults panelEnvironmentDefaults();
+
+// The program's calendar model, on the vdir store of the user's calendar folder: made on
+// first use.
+CalendarManager& sharedCalendarManager();
+
+// The program's one camera manager: the environments' default, made on first read.
+CameraManager& defaultCameraManager();
+
+} // namespace tarvik
