@@ -278,7 +278,9 @@ void CRichTextCoordinator::onContentsChange(int position, int removed, int added
         return;
     if (neutralised)
         hasNeutralised_ = true;
-    if (added > 0 && !pending_.properties().isEmpty() && !flushArmed_) {
+    // A keystroke that lands while the previous one's flush is still due (keys queue up on
+    // a busy machine) takes the pending format too; only the flush's own merge does not.
+    if (added > 0 && !pending_.properties().isEmpty() && !flushing_) {
         typingFormat_.merge(pending_);
         pendingFrom_ = pendingFrom_ < 0 ? position : std::min(pendingFrom_, position);
         pendingTo_ = std::max(pendingTo_, position + added);
@@ -305,6 +307,7 @@ void CRichTextCoordinator::flush()
         flushArmed_ = false;
         return;
     }
+    flushing_ = true;
     // The typing format joins the keystroke's own undo step.
     if (pendingFrom_ >= 0 && !typingFormat_.properties().isEmpty()) {
         const int end = std::min(pendingTo_, document_->characterCount() - 1);
@@ -322,6 +325,7 @@ void CRichTextCoordinator::flush()
     pendingFrom_ = pendingTo_ = -1;
     if (hasNeutralised_)
         removeNeutralisedObjects();
+    flushing_ = false;
     flushArmed_ = false;
     Q_EMIT edited();
     Q_EMIT selectionStyleChanged();

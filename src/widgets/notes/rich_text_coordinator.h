@@ -128,6 +128,7 @@ private:
     double baseFontSize_ = 14;
     bool loading_ = false;
     bool flushArmed_ = false;
+    bool flushing_ = false;
     bool typedSinceSelection_ = false;
     QTextCharFormat pending_;
     // The pending format as it was when the typed range began; the caret moves that

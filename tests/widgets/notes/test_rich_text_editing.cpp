@@ -95,6 +95,7 @@ private Q_SLOTS:
     void insertion_data();
     void insertion();
     void largePasteIsOneStep();
+    void typingFormatJoinsTheKeystroke_data();
     void typingFormatJoinsTheKeystroke();
     void selectionFlags_data();
     void selectionFlags();
@@ -163,20 +164,34 @@ void TestRichTextEditing::largePasteIsOneStep()
     QCOMPARE(editor.text(), "x");
 }
 
+void TestRichTextEditing::typingFormatJoinsTheKeystroke_data()
+{
+    // On a busy machine keys queue up and arrive in one turn, before the flush of the
+    // keystroke ahead of them.
+    QTest::addColumn<bool>("turnBetweenKeys");
+    QTest::newRow("a turn after each key") << true;
+    QTest::newRow("keys in one turn") << false;
+}
+
 void TestRichTextEditing::typingFormatJoinsTheKeystroke()
 {
+    QFETCH(bool, turnBetweenKeys);
     FakeScheduler scheduler;
     RichTextContext context;
     Editor editor(scheduler, &context);
     editor.coordinator.setFocused(true);
-    editor.coordinator.load(html("ab"));
-    editor.coordinator.setSelection(2, 2);
+    editor.coordinator.load(html("a"));
+    editor.coordinator.setSelection(1, 1);
     QCOMPARE(context.target(), &editor.coordinator);
 
+    editor.type("b");
+    if (turnBetweenKeys)
+        scheduler.runPending();
     context.setBold(true);
     QVERIFY(context.isBold()); // the toolbar shows the pending format at once
     editor.type("c");
-    scheduler.runPending();
+    if (turnBetweenKeys)
+        scheduler.runPending();
     editor.type("d");
     scheduler.runPending();
     QCOMPARE(editor.text(), "abcd");
