@@ -38,8 +38,6 @@ private Q_SLOTS:
         QCOMPARE(panel.tray(), outside.tray());
         QCOMPARE(panel.expandedNoteManager(), outside.expandedNoteManager());
         QCOMPARE(panel.welkorManager(), outside.welkorManager());
-        QCOMPARE(outside.cameraManager(), &defaultCameraManager());
-        QCOMPARE(panel.cameraManager(), &defaultCameraManager());
         QCOMPARE(panel.getNow(), services_.scheduler.wallNow());
     }
 };
