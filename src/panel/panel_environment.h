@@ -79,7 +79,7 @@ struct Point;
 
 // Where an environment's shared objects come from while no one set them on it, and the
 // clock `getNow` reads while no action was set. Each provider is asked on every read (the
-// program's make their object once, on first read); a missing one gives null.
+// program's providers make their object once, on first read); a missing one gives null.
 struct EnvironmentDefaults {
     std::function<TarvikState*()> tarvik;
     std::function<CameraManager*()> cameraManager;
