@@ -57,12 +57,8 @@ Item {
         LottieAnimation {
             objectName: "updateAnimation"
             source: root.source
-            // The player draws no further once rewound to a frame its drawing thread has
-            // already drawn ahead; autoPlay's rewind to the first frame is one whenever that
-            // thread gets there first (a busy machine). The still player showed the first
-            // frame, so a run starts on the next.
-            autoPlay: false
-            onStatusChanged: if (status === LottieAnimation.Ready) gotoAndPlay(startFrame + 1)
+            autoPlay: false // a run starts on its own frame: see UpdateButtonPlayback.startRun
+            Component.onCompleted: if (status === LottieAnimation.Ready) playback.startRun(this)
             loops: 1
             visible: status === LottieAnimation.Ready
             transformOrigin: Item.TopLeft

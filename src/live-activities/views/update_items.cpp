@@ -35,6 +35,15 @@ void UpdateButtonPlayback::finished(bool completed)
     Q_EMIT playingChanged();
 }
 
+void UpdateButtonPlayback::startRun(QObject* player) const
+{
+    if (!player)
+        return;
+    // The int overload by name: the player also seeks to named markers.
+    const int from = player->property("startFrame").toInt() + 1;
+    QMetaObject::invokeMethod(player, "gotoAndPlay", Q_ARG(int, from));
+}
+
 void updateIconHovered(TarvikState& state, bool hovering, bool enableQuickPeek)
 {
     if (!enableQuickPeek)

@@ -32,6 +32,11 @@ public:
 
     Q_INVOKABLE void setHover(bool hovering);
     Q_INVOKABLE void finished(bool completed);
+    // Starts a run of a fresh, loaded player that did not play on its own. The player
+    // draws no further once rewound to a frame its drawing thread has already drawn
+    // ahead, as a rewind to the first frame is whenever that thread gets there first (a
+    // busy machine); the still player showed the first frame, so a run starts on the next.
+    Q_INVOKABLE void startRun(QObject* player) const;
 
 Q_SIGNALS:
     void playingChanged();

@@ -278,9 +278,13 @@ void CRichTextCoordinator::onContentsChange(int position, int removed, int added
         return;
     if (neutralised)
         hasNeutralised_ = true;
-    // A keystroke that lands while the previous one's flush is still due (keys queue up on
-    // a busy machine) takes the pending format too; only the flush's own merge does not.
-    if (added > 0 && !pending_.properties().isEmpty() && !flushing_) {
+    if (flushing_) // the flush's own merge is no keystroke
+        return;
+    // Keys queue up on a busy machine and land before the flush of the one ahead: they
+    // take the pending format too, and those typed on after a formatted key join its range
+    // (they would copy the key's format, which is not applied yet).
+    const bool typingOn = pendingFrom_ >= 0 && removed == 0 && position == pendingTo_;
+    if (added > 0 && (!pending_.properties().isEmpty() || typingOn)) {
         typingFormat_.merge(pending_);
         pendingFrom_ = pendingFrom_ < 0 ? position : std::min(pendingFrom_, position);
         pendingTo_ = std::max(pendingTo_, position + added);

@@ -57,8 +57,12 @@ def note_row(store):
 def start(store, *args):
     viewer = subprocess.Popen([VIEWER, store, *args])
     title = "Code note" if "--code" in args else "Rich note"
-    run(["xdotool", "search", "--sync", "--onlyvisible", "--name", title], stdout=subprocess.DEVNULL)
+    window = run(["xdotool", "search", "--sync", "--onlyvisible", "--name", title],
+                 stdout=subprocess.PIPE, text=True).stdout.split()[0]
     run(["xdotool", "mousemove", "200", "150", "click", "1"])
+    # Keys reach the editor only once its window holds the input focus, which the click
+    # asks for; on a busy machine that comes late, so wait for it before typing.
+    run(["xdotool", "windowfocus", "--sync", window])
     return viewer
 
 
