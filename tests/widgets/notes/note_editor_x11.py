@@ -54,11 +54,22 @@ def note_row(store):
         return None
 
 
+def find_window(title):
+    # A window of the viewer that just quit can vanish while xdotool walks the tree, and
+    # xdotool then stops with BadWindow: ask again.
+    for _ in range(20):
+        found = subprocess.run(["xdotool", "search", "--sync", "--onlyvisible", "--name", title],
+                               stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, timeout=20)
+        if found.returncode == 0 and found.stdout.split():
+            return found.stdout.split()[0]
+        time.sleep(0.2)
+    sys.exit(f"FAIL: no window named {title} showed")
+
+
 def start(store, *args):
     viewer = subprocess.Popen([VIEWER, store, *args])
     title = "Code note" if "--code" in args else "Rich note"
-    window = run(["xdotool", "search", "--sync", "--onlyvisible", "--name", title],
-                 stdout=subprocess.PIPE, text=True).stdout.split()[0]
+    window = find_window(title)
     run(["xdotool", "mousemove", "200", "150", "click", "1"])
     # Keys reach the editor only once its window holds the input focus, which the click
     # asks for; on a busy machine that comes late, so wait for it before typing.
