@@ -16,6 +16,7 @@
 #include "platform/linux/pulse/pulse_audio_output.h"
 #include "platform/linux/sysfs_backlight.h"
 #include "platform/linux/x11/x11_color_profiles.h"
+#include "platform/linux/x11/x11_drag_pasteboard.h"
 #include "platform/linux/x11/x11_focus_backend.h"
 #include "platform/linux/x11/x11_global_input_monitor.h"
 #include "platform/linux/x11/x11_input_region.h"
@@ -100,6 +101,7 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     std::unique_ptr<NaturalScrolling> naturalScrolling;
     std::unique_ptr<KeyTapFactory> keyTaps;
     std::unique_ptr<x11::X11ColorProfiles> colorProfiles;
+    std::unique_ptr<DragPasteboard> dragPasteboard;
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         // A new colour profile rebuilds the panels, as any screen change does.
         colorProfiles = std::make_unique<x11::X11ColorProfiles>();
@@ -111,6 +113,7 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
         panelHints = std::make_unique<x11::X11PanelWindowHints>();
         inputMonitor = std::make_unique<x11::X11GlobalInputMonitor>();
         keyTaps = std::make_unique<x11::X11KeyTapFactory>();
+        dragPasteboard = std::make_unique<x11::X11DragPasteboard>();
         // The X server turns naturally scrolling devices' deltas without telling Qt.
         naturalScrolling = std::make_unique<x11::X11NaturalScrolling>();
     } else {
@@ -139,6 +142,7 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     services.keyTaps = keyTaps.get();
     services.audioOutput = &audioOutput;
     services.backlight = &backlight;
+    services.dragPasteboard = dragPasteboard.get();
     // Filled by the desktop's wallpaper watcher below, once the desktop settings exist.
     WallpaperSource wallpaper;
     services.wallpaper = &wallpaper;

@@ -16,6 +16,7 @@
 #include "panel/panel_environment.h"
 #include "panel/tarvik_state.h"
 #include "platform/audio_output.h"
+#include "platform/drag_pasteboard.h"
 #include "platform/focus_backend.h"
 #include "platform/input_region.h"
 #include "platform/linux/x11/x11_pointer_barrier.h"
@@ -31,6 +32,7 @@
 #include "updates/welkor_manager.h"
 #include "widgets/notes/expanded_note_manager.h"
 
+#include <QGuiApplication>
 #include <QQmlEngine>
 #include <QRandomGenerator>
 #include <QScreen>
@@ -44,6 +46,34 @@ constexpr double kRebuildDelay = 1.0;
 constexpr int kPanelHeight = 500;
 // Notch width per point-per-inch of the screen.
 constexpr double kNotchWidthPerPpi = 1.44313723;
+
+std::unique_ptr<FileDragApproachMonitor> makeFileDragApproachMonitor(Scheduler& scheduler, const PointerLocation& cursor,
+                                                                     DragEdgeShield* shield)
+{
+    FileDragApproachMonitor::Collaborators c;
+    c.scheduler = &scheduler;
+    c.pasteboard = Services::current().dragPasteboard;
+    c.input = Services::current().inputMonitor;
+    c.pointer = &cursor;
+    c.pressedButtons = [] {
+        const FocusBackend* focus = Services::current().focusBackend;
+        return focus ? focus->pressedButtons() : Qt::MouseButtons();
+    };
+    c.ownLeftButtonDown = [] { return (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0; };
+    const QPointer<DragEdgeShield> weakShield(shield);
+    c.armEdgeShield = [weakShield](const FileDragApproachMonitor::Target& target, const QRectF& outline) {
+        if (!weakShield)
+            return;
+        const ScreenInfo& screen = target.screen;
+        const auto band = DragEdgeBand::over(outline, screen.frame, screen.visibleFrame, screen.topInset);
+        weakShield->arm(band.minX, band.maxX, band.screenTop, band.floorY);
+    };
+    c.disarmEdgeShield = [weakShield] {
+        if (weakShield)
+            weakShield->disarm();
+    };
+    return std::make_unique<FileDragApproachMonitor>(std::move(c));
+}
 } // namespace
 
 WindowsManager::DisplayKit::DisplayKit() = default;
@@ -75,7 +105,7 @@ WindowsManager::WindowsManager(NoStart, QObject* parent)
       updateWindowsWorkItem_(&scheduler_),
       expandedNoteManager_(std::make_unique<ExpandedNoteManager>()),
       welkorManager_(std::make_unique<WelkorManager>(Services::current().updater)),
-      fileDragApproachMonitor_(std::make_unique<FileDragApproachMonitor>())
+      fileDragApproachMonitor_(makeFileDragApproachMonitor(scheduler_, *cursor_, dragEdgeShield_.get()))
 {
     PanelAssembly::Shared shared;
     shared.scheduler = &scheduler_;

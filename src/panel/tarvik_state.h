@@ -2,6 +2,7 @@
 
 #include "notch/interaction/notch_mode.h"
 #include "platform/scheduler.h"
+#include "tray/early_file_drag_receiver.h"
 #include "ui-kit/motion/animation_spec.h"
 #include "ui-kit/motion/animation_transaction.h"
 #include "ui-kit/motion/spring.h"
@@ -58,7 +59,7 @@ size_t qHash(const Indicator& indicator, size_t seed = 0) noexcept;
 // The notch state of one screen: what the panel shows, the hidden flag, the indicator,
 // the lock, quick peeks, page swaps and widget editing. Made by the screen's display
 // kit and read by every view of its panel. Nothing of it is persisted.
-class TarvikState : public QObject {
+class TarvikState : public QObject, public EarlyFileDragReceiver {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the screen's display kit")
@@ -130,6 +131,9 @@ public:
     void setEarlyFileDragBeginCount(int count);
     int earlyFileDragEndCount() const { return earlyFileDragEndCount_; }
     void setEarlyFileDragEndCount(int count);
+    std::optional<QRectF> earlyFileDragOutline() const override { return fileDragOutline_; }
+    void earlyFileDragBegan() override { setEarlyFileDragBeginCount(earlyFileDragBeginCount_ + 1); }
+    void earlyFileDragEnded() override { setEarlyFileDragEndCount(earlyFileDragEndCount_ + 1); }
 
     // Screen rectangles reported by the notch view.
     const std::optional<QRectF>& fileDragOutline() const { return fileDragOutline_; }

@@ -22,6 +22,7 @@ class KeyTapFactory;
 class AudioOutput;
 class LevelReader;
 class WallpaperSource;
+class DragPasteboard;
 
 // The platform services the program runs on. `main()` installs the real ones; tests
 // install fakes. Process-wide `shared()` objects take their collaborators from here.
@@ -46,6 +47,7 @@ struct Services {
     AudioOutput* audioOutput = nullptr;
     LevelReader* backlight = nullptr;
     WallpaperSource* wallpaper = nullptr; // none: no wallpaper
+    DragPasteboard* dragPasteboard = nullptr; // none: other programs' drags are seen only over our windows
 
     // The installed services; every member is set once `install` has run, except where
     // a member says what none means.

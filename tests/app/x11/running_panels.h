@@ -8,6 +8,7 @@
 #include "panel/tarvik_state.h"
 #include "app/windows_manager.h"
 #include "notch/interaction/notch_view_model.h"
+#include "platform/linux/x11/x11_drag_pasteboard.h"
 #include "platform/linux/x11/x11_focus_backend.h"
 #include "platform/linux/x11/x11_global_input_monitor.h"
 #include "platform/linux/x11/x11_input_region.h"
@@ -37,6 +38,7 @@ struct RunningPanels {
         s.panelHints = &hints;
         s.inputMonitor = &monitor;
         s.fileOps = &fileOps;
+        s.dragPasteboard = &pasteboard;
         if (more)
             more(s);
         Services::install(s);
@@ -88,6 +90,7 @@ struct RunningPanels {
     x11::X11InputRegion region;
     x11::X11PanelWindowHints hints;
     x11::X11GlobalInputMonitor monitor;
+    x11::X11DragPasteboard pasteboard;
     linux_platform::PosixFileOps fileOps;
     XConnection x;
     std::unique_ptr<ForeignWindow> below;

@@ -22,13 +22,14 @@ constexpr int kTimeout = 10000;
 const QPoint kGrab(160, 500);
 
 // Presses in the peer's window and carries the drag to `target` in steps, so each one
-// reaches the source's drag loop and the window under it.
+// reaches the source's drag loop and the window under it. Each step ends with a one-pixel
+// relative move: only those come as a mouse's raw motion, as other programs see a drag.
 bool dragFromPeerTo(QPoint target)
 {
     if (!xdotool(at(kGrab) << "mousedown" << "1"))
         return false;
     for (int i = 1; i <= 10; ++i) {
-        if (!xdotool(at(kGrab + (target - kGrab) * i / 10)))
+        if (!xdotool(at(kGrab + (target - kGrab) * i / 10 - QPoint(1, 0)) << "mousemove_relative" << "1" << "0"))
             return false;
         QTest::qWait(30);
     }
@@ -64,15 +65,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("mode");
         QTest::addColumn<QStringList>("offered");
-        QTest::newRow("plain text") << QStringLiteral("drag-text") << QStringList{"text"};
-        // A program's file drag also offers the file's path as text.
-        QTest::newRow("a file") << QStringLiteral("drag") << QStringList{"files", "text"};
+        QTest::addColumn<int>("approaches");
+        QTest::newRow("plain text") << QStringLiteral("drag-text") << QStringList{"text"} << 0;
+        // A program's file drag also offers the file's path as text; it is seen approaching
+        // the notch before it reaches the panel.
+        QTest::newRow("a file") << QStringLiteral("drag") << QStringList{"files", "text"} << 1;
     }
 
     void hoveringDragOffersTheTargetsOfItsTypes()
     {
         QFETCH(QString, mode);
         QFETCH(QStringList, offered);
+        QFETCH(int, approaches);
         RunningPanels run;
         introKey().write(false, *run.services.defaults);
         QVERIFY(QTest::qWaitForWindowExposed(run.panel()));
@@ -100,11 +104,14 @@ private Q_SLOTS:
         QVERIFY(dragFromPeerTo(nativeFromLogical(run.notchRect().center().toPoint())));
         QTRY_COMPARE_WITH_TIMEOUT(run.state().mode(), NotchMode::dragging, kTimeout);
         QTRY_COMPARE_WITH_TIMEOUT(ids(run.model()->drops().availableActions()), offered, kTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(run.state().earlyFileDragBeginCount(), approaches, kTimeout);
 
         // Carried back and released over its own window, the drag drops nothing here.
-        QVERIFY(xdotool(at(kGrab)));
+        QVERIFY(xdotool(at(kGrab - QPoint(1, 0)) << "mousemove_relative" << "1" << "0"));
         QTRY_VERIFY_WITH_TIMEOUT(run.model()->drops().availableActions().isEmpty(), kTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(run.state().earlyFileDragEndCount(), approaches, kTimeout);
         QVERIFY(xdotool({"mouseup", "1"}));
+        QCOMPARE(run.state().earlyFileDragBeginCount(), approaches);
         peer.kill();
         peer.waitForFinished();
     }

@@ -20,10 +20,10 @@ protected:
         if (file_.isEmpty() && text_.isEmpty())
             return;
         auto* data = new QMimeData;
+        // A file goes with its path as text, as file managers drag it.
         if (!file_.isEmpty())
             data->setUrls({QUrl::fromLocalFile(file_)});
-        else
-            data->setText(text_);
+        data->setText(file_.isEmpty() ? text_ : file_);
         // The drag outlives exec(): the target reads its data after the drop, and the
         // platform deletes the drag once that transaction ends.
         auto* drag = new QDrag(this);
