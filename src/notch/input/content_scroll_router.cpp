@@ -31,11 +31,6 @@ bool gateSkips(const ProbeNode& n)
     return (n.gateBand && outsideBand(n.distanceFromMiddle, *n.gateBand)) || n.gateDeclines;
 }
 
-bool endsGesture(ScrollPhase p)
-{
-    return p == ScrollPhase::ended || p == ScrollPhase::cancelled;
-}
-
 } // namespace
 
 ContentScrollRouter::ContentScrollRouter(ItemProbe& probe, ContentRouteSink& sink)

@@ -22,11 +22,6 @@ namespace {
 // A release at least this far from its press is no click.
 constexpr double kClickSlop = 4.0;
 
-bool endsGesture(ScrollPhase p)
-{
-    return p == ScrollPhase::ended || p == ScrollPhase::cancelled;
-}
-
 } // namespace
 
 // The router's window: what lies under the pointer, and where its decisions go.

@@ -18,6 +18,12 @@ class NaturalScrolling;
 // Where a scroll event stands in its gesture. `none` is a plain wheel tick.
 enum class ScrollPhase : unsigned char { none, mayBegin, began, changed, stationary, ended, cancelled };
 
+// Whether a phase closes its gesture, by lifting the fingers or by the system taking it.
+inline bool endsGesture(ScrollPhase p)
+{
+    return p == ScrollPhase::ended || p == ScrollPhase::cancelled;
+}
+
 // One scroll event as the gesture code sees it.
 struct ScrollSample {
     ScrollPhase phase = ScrollPhase::none;

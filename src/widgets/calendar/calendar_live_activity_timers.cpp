@@ -11,11 +11,6 @@ namespace tarvik {
 namespace {
 constexpr double kPeriodicShowSeconds = 3.0;
 constexpr double kEndRefreshDelay = 1.0;
-
-double secondsBetween(const QDateTime& from, const QDateTime& to)
-{
-    return double(from.msecsTo(to)) / 1000.0;
-}
 } // namespace
 
 struct CalendarLiveActivityTimers::Pass {

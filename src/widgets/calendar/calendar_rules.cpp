@@ -24,12 +24,12 @@ QDateTime localStartOfDay(const QDate& d)
 {
     return d.startOfDay(Qt::LocalTime);
 }
+} // namespace
 
 double secondsBetween(const QDateTime& from, const QDateTime& to)
 {
     return double(from.msecsTo(to)) / 1000.0;
 }
-} // namespace
 
 qint64 clampedDayCount(qint64 days)
 {

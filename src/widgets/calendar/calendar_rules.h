@@ -52,6 +52,9 @@ bool isEventLiveActivityEligible(const CalendarEvent& event, qint64 preEventWind
 std::optional<CalendarEvent> liveActivityEvent(const QList<CalendarEvent>& events, qint64 preEventWindow,
                                                const QDateTime& now);
 
+// Seconds from `from` to `to`, negative when `to` is earlier.
+double secondsBetween(const QDateTime& from, const QDateTime& to);
+
 // Seconds from `now` to the next local midnight (always > 0).
 double secondsToNextLocalMidnight(const QDateTime& now);
 
