@@ -47,6 +47,12 @@ constexpr int kPanelHeight = 500;
 // Notch width per point-per-inch of the screen.
 constexpr double kNotchWidthPerPpi = 1.44313723;
 
+Qt::MouseButtons systemPressedButtons()
+{
+    const FocusBackend* focus = Services::current().focusBackend;
+    return focus ? focus->pressedButtons() : Qt::MouseButtons();
+}
+
 std::unique_ptr<FileDragApproachMonitor> makeFileDragApproachMonitor(Scheduler& scheduler, const PointerLocation& cursor,
                                                                      DragEdgeShield* shield)
 {
@@ -55,10 +61,7 @@ std::unique_ptr<FileDragApproachMonitor> makeFileDragApproachMonitor(Scheduler& 
     c.pasteboard = Services::current().dragPasteboard;
     c.input = Services::current().inputMonitor;
     c.pointer = &cursor;
-    c.pressedButtons = [] {
-        const FocusBackend* focus = Services::current().focusBackend;
-        return focus ? focus->pressedButtons() : Qt::MouseButtons();
-    };
+    c.pressedButtons = systemPressedButtons;
     c.ownLeftButtonDown = [] { return (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0; };
     const QPointer<DragEdgeShield> weakShield(shield);
     c.armEdgeShield = [weakShield](const FileDragApproachMonitor::Target& target, const QRectF& outline) {
@@ -98,10 +101,7 @@ WindowsManager::WindowsManager(NoStart, QObject* parent)
       cursor_(std::make_unique<CursorPointerLocation>()),
       hoverShield_(std::make_unique<HoverShield>(scheduler_, *cursor_, &screens_, Services::current().inputMonitor)),
       pointerBarrier_(std::make_unique<x11::X11PointerBarrier>()),
-      dragEdgeShield_(std::make_unique<DragEdgeShield>(scheduler_, *cursor_, pointerBarrier_.get(), [] {
-          const FocusBackend* focus = Services::current().focusBackend;
-          return focus ? focus->pressedButtons() : Qt::MouseButtons();
-      })),
+      dragEdgeShield_(std::make_unique<DragEdgeShield>(scheduler_, *cursor_, pointerBarrier_.get(), systemPressedButtons)),
       updateWindowsWorkItem_(&scheduler_),
       expandedNoteManager_(std::make_unique<ExpandedNoteManager>()),
       welkorManager_(std::make_unique<WelkorManager>(Services::current().updater)),

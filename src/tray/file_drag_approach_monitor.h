@@ -69,7 +69,6 @@ public:
     // Stops watching and ends an approach under way.
     void stop();
 
-    bool isWatching() const { return watching_; }
     bool isApproaching() const { return active_.has_value(); }
 
     // The zone around an outline (global, y down) where a drag counts as approaching: the

@@ -1,5 +1,7 @@
 #include "platform/linux/x11/x11_color_profiles.h"
 
+#include "x11_util.h"
+
 #include <QCryptographicHash>
 #include <QSocketNotifier>
 
@@ -12,9 +14,6 @@
 namespace tarvik::x11 {
 
 namespace {
-
-template <class T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
 // Profiles are a few kilobytes; a display's is never near this.
 constexpr uint32_t kMaxProfileWords = 16 * 1024 * 1024 / 4;

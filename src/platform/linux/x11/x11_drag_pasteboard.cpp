@@ -22,9 +22,6 @@ namespace {
 // Enough of a URI list to find its first file URL; the rest is never needed.
 constexpr uint32_t kReadLongs = 64 * 1024 / 4;
 
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
 bool listsFileUrl(const QByteArray& uriList)
 {
     for (QByteArray line : uriList.split('\n')) {

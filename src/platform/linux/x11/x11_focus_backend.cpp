@@ -15,9 +15,6 @@ namespace {
 // Kept on the window itself so that it goes away with it.
 constexpr char kPreviousFocus[] = "_tarvik_focus_before_claim";
 
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
 xcb_window_t inputFocus(xcb_connection_t* c)
 {
     Reply<xcb_get_input_focus_reply_t> reply(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr),

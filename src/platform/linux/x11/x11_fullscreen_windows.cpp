@@ -1,5 +1,7 @@
 #include "platform/linux/x11/x11_fullscreen_windows.h"
 
+#include "x11_util.h"
+
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QPointer>
@@ -20,9 +22,6 @@ namespace tarvik::x11 {
 namespace {
 
 Q_LOGGING_CATEGORY(lcFullscreen, "tarvik.fullscreen")
-
-template <class T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
 template <class T>
 Reply<T> reply(T* r)

@@ -22,9 +22,6 @@ namespace tarvik::x11 {
 
 namespace {
 
-template <typename T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
 // Same mapping as Qt's for global positions: a screen keeps its native top-left corner
 // and is scaled from there.
 QPoint logicalFromNative(QPoint native)

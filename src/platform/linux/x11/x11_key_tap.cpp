@@ -29,9 +29,6 @@ Q_LOGGING_CATEGORY(lcKeyTap, "tarvik.keytap")
 
 namespace {
 
-template <class T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
 std::int64_t nowMs()
 {
     timespec ts;

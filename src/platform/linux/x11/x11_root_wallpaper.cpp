@@ -1,5 +1,7 @@
 #include "platform/linux/x11/x11_root_wallpaper.h"
 
+#include "x11_util.h"
+
 #include "platform/desktop_settings.h"
 #include "platform/wallpaper_source.h"
 
@@ -25,9 +27,6 @@ Q_LOGGING_CATEGORY(lcWallpaper, "tarvik.wallpaper")
 
 constexpr qint64 kMaxFileBytes = 64 * 1024 * 1024;
 constexpr int kMaxSide = 16384;
-
-template <class T>
-using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
 xcb_atom_t internAtom(xcb_connection_t* c, const char* name)
 {

@@ -8,10 +8,16 @@
 #include <xcb/xcb.h>
 
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 
 class QWindow;
 
 namespace tarvik::x11 {
+
+// A reply from xcb, freed with it.
+template <typename T>
+using Reply = std::unique_ptr<T, decltype(&std::free)>;
 
 // Qt's own connection, or null when the program does not run on X11. Requests about Qt's
 // windows go through it so they are ordered with Qt's own requests on those windows.
