@@ -34,12 +34,11 @@ test: build
 
 # The logic libraries' tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer
 # (which tests: cmake/Sanitize.cmake). -O1 and line tables only: quicker to build, still
-# readable stacks; benchmarks are left out. Sources are compiled a few to a unit: this build
-# is only ever made whole, and shared headers parsed once per unit cut its time by a third.
+# readable stacks; benchmarks are left out.
 test-sanitize: deps
 	@[ -f $(SANITIZE_DIR)/build.ninja ] || scripts/configure.sh $(SANITIZE_DIR) RelWithDebInfo -DTARVIK_SANITIZE=ON \
 		"-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
-		-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON -DCMAKE_UNITY_BUILD=ON
+		-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS) --target sanitize-tests
 	@scripts/test.sh $(SANITIZE_DIR) -L sanitize
 

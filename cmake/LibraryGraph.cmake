@@ -1,16 +1,6 @@
 # Writes every target defined under src/ with its folder, sources, QML module URI and the
 # targets it links, one tab-separated line each, for scripts/check-library-graph.py.
 
-function(_tarvik_targets_below dir out)
-  get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(_sub IN LISTS _subdirs)
-    _tarvik_targets_below(${_sub} _more)
-    list(APPEND _targets ${_more})
-  endforeach()
-  set(${out} ${_targets} PARENT_SCOPE)
-endfunction()
-
 function(tarvik_write_library_graph file)
   _tarvik_targets_below(${PROJECT_SOURCE_DIR}/src _targets)
   set(_text "")

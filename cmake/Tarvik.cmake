@@ -7,6 +7,8 @@ function(tarvik_add_test)
   cmake_parse_arguments(T "XVFB" "NAME" "SOURCES;LIBS" ${ARGN})
   qt_add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
+  # One source each: a unit of its own keeps it cached across checkouts in other folders.
+  set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD OFF)
   if(T_XVFB)
     add_test(NAME ${T_NAME}
              COMMAND xvfb-run -a -s "-screen 0 1512x982x24" $<TARGET_FILE:${T_NAME}>)
@@ -23,6 +25,7 @@ function(tarvik_add_bench)
   cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${B_NAME} ${B_SOURCES})
   target_link_libraries(${B_NAME} PRIVATE benchmark::benchmark ${B_LIBS})
+  set_target_properties(${B_NAME} PROPERTIES UNITY_BUILD OFF)
 endfunction()
 
 # tarvik_add_tests_in_folder(LIBS <targets...>): one test executable per test_*.cpp of
@@ -42,3 +45,29 @@ macro(tarvik_subdirectory dir)
     add_subdirectory(${dir})
   endif()
 endmacro()
+
+# Every target defined in `dir` and the folders below it.
+function(_tarvik_targets_below dir out)
+  get_property(_targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(_subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(_sub IN LISTS _subdirs)
+    _tarvik_targets_below(${_sub} _more)
+    list(APPEND _targets ${_more})
+  endforeach()
+  set(${out} ${_targets} PARENT_SCOPE)
+endfunction()
+
+# Libraries are compiled a few sources to a unit. A QML module's type registrations stay a
+# unit of their own: they name singletons that only the program's composition root defines,
+# and a test linking the library without that root must not pull them in with the sources.
+function(tarvik_keep_type_registrations_apart)
+  _tarvik_targets_below(${PROJECT_SOURCE_DIR}/src _targets)
+  foreach(_t IN LISTS _targets)
+    get_target_property(_sources ${_t} SOURCES)
+    foreach(_s IN LISTS _sources)
+      if(_s MATCHES "_qmltyperegistrations\\.cpp$")
+        set_source_files_properties(${_s} TARGET_DIRECTORY ${_t} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endforeach()
+endfunction()

@@ -40,19 +40,19 @@ VolumeAndBrightnessListener::~VolumeAndBrightnessListener()
 }
 
 namespace {
-VolumeAndBrightnessListener* g_shared = nullptr;
+VolumeAndBrightnessListener* g_sharedListener = nullptr;
 }
 
 VolumeAndBrightnessListener& VolumeAndBrightnessListener::shared()
 {
-    if (!g_shared)
+    if (!g_sharedListener)
         qFatal("VolumeAndBrightnessListener::shared() before one was installed");
-    return *g_shared;
+    return *g_sharedListener;
 }
 
 void VolumeAndBrightnessListener::installShared(VolumeAndBrightnessListener* listener)
 {
-    g_shared = listener;
+    g_sharedListener = listener;
 }
 
 bool VolumeAndBrightnessListener::systemOverlaySupported() const

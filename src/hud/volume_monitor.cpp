@@ -21,19 +21,19 @@ VolumeMonitor::VolumeMonitor(AudioOutput* output, OutputDeviceChange onOutputDev
 }
 
 namespace {
-VolumeMonitor* g_shared = nullptr;
+VolumeMonitor* g_sharedMonitor = nullptr;
 }
 
 VolumeMonitor& VolumeMonitor::shared()
 {
-    if (!g_shared)
+    if (!g_sharedMonitor)
         qFatal("VolumeMonitor::shared() before one was installed");
-    return *g_shared;
+    return *g_sharedMonitor;
 }
 
 void VolumeMonitor::installShared(VolumeMonitor* monitor)
 {
-    g_shared = monitor;
+    g_sharedMonitor = monitor;
 }
 
 void VolumeMonitor::setVolume(double volume)
