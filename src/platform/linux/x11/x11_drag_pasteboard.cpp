@@ -58,25 +58,21 @@ bool X11DragPasteboard::openConnection()
     if (failed_)
         return false;
     failed_ = true;
-    const QByteArray display = qtDisplayName();
-    int screen = 0;
-    xcb_connection_t* c = xcb_connect(display.isEmpty() ? nullptr : display.constData(), &screen);
-    const auto giveUp = [c](const char* why) {
-        qCWarning(lcDragPasteboard) << why;
-        xcb_disconnect(c);
+    xcb_window_t root = XCB_WINDOW_NONE;
+    xcb_connection_t* c = connectToQtDisplay(&root);
+    if (!c) {
+        qCWarning(lcDragPasteboard) << "cannot open a connection to the X display: drags are seen only over our windows";
         return false;
-    };
-    if (xcb_connection_has_error(c))
-        return giveUp("cannot open a connection to the X display: drags are seen only over our windows");
+    }
     const xcb_query_extension_reply_t* ext = xcb_get_extension_data(c, &xcb_xfixes_id);
     Reply<xcb_xfixes_query_version_reply_t> version(
         ext && ext->present ? xcb_xfixes_query_version_reply(c, xcb_xfixes_query_version(c, 5, 0), nullptr) : nullptr,
         &std::free);
-    if (!version)
-        return giveUp("the X server lacks XFixes: drags are seen only over our windows");
-    auto it = xcb_setup_roots_iterator(xcb_get_setup(c));
-    for (; screen > 0 && it.rem > 1; --screen)
-        xcb_screen_next(&it);
+    if (!version) {
+        qCWarning(lcDragPasteboard) << "the X server lacks XFixes: drags are seen only over our windows";
+        xcb_disconnect(c);
+        return false;
+    }
     connection_ = c;
     xfixesFirstEvent_ = ext->first_event;
     selection_ = atom(c, "XdndSelection");
@@ -89,7 +85,7 @@ bool X11DragPasteboard::openConnection()
         ownMask_ = xcb_get_setup(qt)->resource_id_mask;
     }
     requestor_ = xcb_generate_id(c);
-    xcb_create_window(c, XCB_COPY_FROM_PARENT, requestor_, it.data->root, -1, -1, 1, 1, 0,
+    xcb_create_window(c, XCB_COPY_FROM_PARENT, requestor_, root, -1, -1, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
     // Waited for, so that every drag begun once this returns is seen.
     std::free(xcb_request_check(

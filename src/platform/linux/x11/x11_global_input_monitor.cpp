@@ -89,13 +89,9 @@ bool X11GlobalInputMonitor::openConnection()
     if (failed_)
         return false;
     failed_ = true;
-    const QByteArray display = qtDisplayName();
-    int screen = 0;
-    connection_ = xcb_connect(display.isEmpty() ? nullptr : display.constData(), &screen);
-    if (xcb_connection_has_error(connection_)) {
-        qCWarning(lcInputMonitor) << "cannot open a connection to the X display" << display;
-        xcb_disconnect(connection_);
-        connection_ = nullptr;
+    connection_ = connectToQtDisplay(&root_);
+    if (!connection_) {
+        qCWarning(lcInputMonitor) << "cannot open a connection to the X display" << qtDisplayName();
         return false;
     }
     const xcb_query_extension_reply_t* ext = xcb_get_extension_data(connection_, &xcb_input_id);
@@ -112,10 +108,6 @@ bool X11GlobalInputMonitor::openConnection()
         connection_ = nullptr;
         return false;
     }
-    auto it = xcb_setup_roots_iterator(xcb_get_setup(connection_));
-    for (; screen > 0 && it.rem > 1; --screen)
-        xcb_screen_next(&it);
-    root_ = it.data->root;
     xinputOpcode_ = ext->major_opcode;
     notifier_ = new QSocketNotifier(xcb_get_file_descriptor(connection_), QSocketNotifier::Read);
     QObject::connect(notifier_, &QSocketNotifier::activated, this, &X11GlobalInputMonitor::readEvents);

@@ -41,15 +41,35 @@ int qtScreenNumber()
     return display ? DefaultScreen(display) : 0;
 }
 
+namespace {
+
+xcb_window_t screenRoot(xcb_connection_t* c, int screen)
+{
+    auto it = xcb_setup_roots_iterator(xcb_get_setup(c));
+    for (; screen > 0 && it.rem > 1; --screen)
+        xcb_screen_next(&it);
+    return it.data ? it.data->root : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+} // namespace
+
 xcb_window_t qtRoot()
 {
     xcb_connection_t* c = qtConnection();
-    if (!c)
-        return XCB_WINDOW_NONE;
-    auto it = xcb_setup_roots_iterator(xcb_get_setup(c));
-    for (int n = qtScreenNumber(); n > 0 && it.rem > 1; --n)
-        xcb_screen_next(&it);
-    return it.data ? it.data->root : xcb_window_t(XCB_WINDOW_NONE);
+    return c ? screenRoot(c, qtScreenNumber()) : xcb_window_t(XCB_WINDOW_NONE);
+}
+
+xcb_connection_t* connectToQtDisplay(xcb_window_t* root)
+{
+    const QByteArray display = qtDisplayName();
+    int screen = 0;
+    xcb_connection_t* c = xcb_connect(display.isEmpty() ? nullptr : display.constData(), &screen);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return nullptr;
+    }
+    *root = screenRoot(c, screen);
+    return c;
 }
 
 xcb_atom_t atom(xcb_connection_t* c, const char* name)

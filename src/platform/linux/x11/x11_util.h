@@ -27,6 +27,9 @@ QByteArray qtDisplayName();
 // Root window of Qt's default X screen.
 xcb_window_t qtRoot();
 int qtScreenNumber();
+// A connection of our own to that display, for events Qt's would not hand us, and the root of
+// the screen the display names; null when it cannot be reached.
+xcb_connection_t* connectToQtDisplay(xcb_window_t* root);
 
 // Atoms are per server and the program talks to one, so one cache serves every connection.
 xcb_atom_t atom(xcb_connection_t* c, const char* name);
