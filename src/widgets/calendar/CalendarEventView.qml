@@ -60,7 +60,7 @@ Item {
                 Image {
                     visible: row.hasMeeting
                     y: 3
-                    source: "qrc:/tarvik/symbols/video.fill.svg"
+                    source: row.hasMeeting ? "qrc:/tarvik/symbols/video.fill.svg" : ""
                     sourceSize: Qt.size(12, 12)
                     width: 12
                     height: 12
@@ -86,19 +86,23 @@ Item {
                 onClicked: if (row.controller) row.controller.openEvent(row.identity)
             }
 
-            ScaleAndBlurEffect {
+            // Made only for a row with a meeting link: most rows never need it.
+            Loader {
                 anchors.right: parent.right
                 anchors.top: parent.top
-                width: button.width
-                height: button.height
-                isActive: row.hasMeeting && row.hovering
-                MeetingButton {
-                    id: button
-                    objectName: "meetingButton"
-                    service: row.meetingTitle
-                    image: row.meetingImage
-                    glass: row.glass
-                    onClicked: if (row.controller) row.controller.openMeeting(row.identity)
+                active: row.hasMeeting
+                sourceComponent: ScaleAndBlurEffect {
+                    width: button.width
+                    height: button.height
+                    isActive: row.hovering
+                    MeetingButton {
+                        id: button
+                        objectName: "meetingButton"
+                        service: row.meetingTitle
+                        image: row.meetingImage
+                        glass: row.glass
+                        onClicked: if (row.controller) row.controller.openMeeting(row.identity)
+                    }
                 }
             }
         }

@@ -77,6 +77,8 @@ Item {
                         model: effect.rows
                         topMargin: 16
                         bottomMargin: 20
+                        // Rows are made as they come into sight, with little made ahead.
+                        cacheBuffer: 40
                         clip: true
                         boundsBehavior: contentHeight > height ? Flickable.DragAndOvershootBounds : Flickable.StopAtBounds
                         delegate: CalendarEventView {

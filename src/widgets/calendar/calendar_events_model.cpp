@@ -35,15 +35,19 @@ QVariant CalendarEventsModel::data(const QModelIndex& index, int role) const
     const Row& r = rows_.at(index.row());
     switch (role) {
     case IdentityRole: return r.identity;
-    case TitleRole: return r.title;
-    case TimeLabelRole: return r.timeLabel;
-    case ColorRole: return r.color;
-    case HasMeetingRole: return r.meeting.has_value();
-    case MeetingUrlRole: return r.meeting ? r.meeting->url : QString();
-    case MeetingTitleRole: return r.meeting ? rawValue(r.meeting->service) : QString();
-    case MeetingImageRole:
-        return r.meeting ? QStringLiteral("qrc") + assets::imagePath(imageOf(r.meeting->service)) : QString();
     case IsLastRole: return index.row() == rows_.size() - 1;
+    default: break;
+    }
+    const Shown& s = shown(r);
+    switch (role) {
+    case TitleRole: return s.title;
+    case TimeLabelRole: return s.timeLabel;
+    case ColorRole: return s.color;
+    case HasMeetingRole: return s.meeting.has_value();
+    case MeetingUrlRole: return s.meeting ? s.meeting->url : QString();
+    case MeetingTitleRole: return s.meeting ? rawValue(s.meeting->service) : QString();
+    case MeetingImageRole:
+        return s.meeting ? QStringLiteral("qrc") + assets::imagePath(imageOf(s.meeting->service)) : QString();
     default: return {};
     }
 }
@@ -57,15 +61,13 @@ QHash<int, QByteArray> CalendarEventsModel::roleNames() const
             {IsLastRole, "isLastEvent"}};
 }
 
-CalendarEventsModel::Row CalendarEventsModel::makeRow(const QString& identity, const CalendarEvent& event,
-                                                      const QDateTime& now)
+const CalendarEventsModel::Shown& CalendarEventsModel::shown(const Row& row) const
 {
-    return Row{identity,
-               event,
-               displayTitle(event.title),
-               timeLabel(event, now),
-               calendarColor(event.calendarColor),
-               detectMeetingLink(event)};
+    if (!row.shown) {
+        const CalendarEvent& e = row.event;
+        row.shown = Shown{displayTitle(e.title), timeLabel(e, now_), calendarColor(e.calendarColor), detectMeetingLink(e)};
+    }
+    return *row.shown;
 }
 
 qsizetype CalendarEventsModel::indexOf(const QString& identity) const
@@ -88,6 +90,7 @@ void CalendarEventsModel::setEvents(const QList<CalendarEvent>& events, const QD
             id += QStringLiteral("#%1").arg(n + 1);
         ids.append(id);
     }
+    now_ = now;
     const int before = count();
     const QString lastBefore = rows_.isEmpty() ? QString() : rows_.last().identity;
 
@@ -95,7 +98,7 @@ void CalendarEventsModel::setEvents(const QList<CalendarEvent>& events, const QD
         if (!events.isEmpty()) {
             beginInsertRows({}, 0, int(events.size()) - 1);
             for (qsizetype i = 0; i < events.size(); ++i)
-                rows_.append(makeRow(ids.at(i), events.at(i), now));
+                rows_.append(Row{ids.at(i), events.at(i), {}});
             endInsertRows();
         }
     } else {
@@ -111,7 +114,7 @@ void CalendarEventsModel::setEvents(const QList<CalendarEvent>& events, const QD
             const qsizetype at = i < rows_.size() && rows_.at(i).identity == ids.at(i) ? i : indexOf(ids.at(i));
             if (at < 0) {
                 beginInsertRows({}, int(i), int(i));
-                rows_.insert(i, makeRow(ids.at(i), events.at(i), now));
+                rows_.insert(i, Row{ids.at(i), events.at(i), {}});
                 endInsertRows();
                 continue;
             }
@@ -121,7 +124,7 @@ void CalendarEventsModel::setEvents(const QList<CalendarEvent>& events, const QD
                 endMoveRows();
             }
             if (!(rows_.at(i).event == events.at(i))) {
-                rows_[i] = makeRow(ids.at(i), events.at(i), now);
+                rows_[i] = Row{ids.at(i), events.at(i), {}};
                 Q_EMIT dataChanged(index(int(i)), index(int(i)));
             }
         }
@@ -147,7 +150,7 @@ const CalendarEvent* CalendarEventsModel::event(const QString& identity) const
 std::optional<Meeting> CalendarEventsModel::meeting(const QString& identity) const
 {
     const qsizetype i = indexOf(identity);
-    return i < 0 ? std::nullopt : rows_.at(i).meeting;
+    return i < 0 ? std::nullopt : shown(rows_.at(i)).meeting;
 }
 
 } // namespace tarvik

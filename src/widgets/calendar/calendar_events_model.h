@@ -13,9 +13,9 @@
 namespace tarvik {
 
 // One day's event rows, keyed by row identity: a changed list is applied as removals,
-// moves and insertions, and a row whose event changed is updated in place. The meeting
-// link of a row is looked for once, when the row comes into the list (or its event
-// changes), never on every rebuild.
+// moves and insertions, and a row whose event changed is updated in place. What a row
+// shows (its title, time, colour and meeting link) is worked out once, when the view first
+// asks for the row, so a day of a thousand events costs only the rows on screen.
 class CalendarEventsModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -51,18 +51,22 @@ Q_SIGNALS:
     void countChanged();
 
 private:
-    struct Row {
-        QString identity;
-        CalendarEvent event;
+    struct Shown {
         QString title;
         QString timeLabel;
         QColor color;
         std::optional<Meeting> meeting;
     };
-    static Row makeRow(const QString& identity, const CalendarEvent& event, const QDateTime& now);
+    struct Row {
+        QString identity;
+        CalendarEvent event;
+        mutable std::optional<Shown> shown;
+    };
+    const Shown& shown(const Row& row) const;
     qsizetype indexOf(const QString& identity) const;
 
     QList<Row> rows_;
+    QDateTime now_;
 };
 
 } // namespace tarvik

@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QEvent>
 
+#include <algorithm>
 #include <cctype>
 
 namespace tarvik {
@@ -150,13 +151,16 @@ QString eventIdentity(const CalendarEvent& event)
 
 QString displayTitle(const QString& title)
 {
-    QString out;
-    const QStringView view = QStringView(title).left(kMaxTitleLength + 1);
-    out.reserve(view.size());
-    for (const char32_t c : view.toUcs4())
-        out += isHiddenControl(c) ? QString(QLatin1Char(' ')) : QString::fromUcs4(&c, 1);
+    // Every character replaced lies in the basic plane: the common title passes unchanged.
+    const bool clean = title.size() <= kMaxTitleLength
+        && std::none_of(title.cbegin(), title.cend(), [](QChar c) { return isHiddenControl(c.unicode()); });
+    if (clean)
+        return title;
+    QString out = title.left(kMaxTitleLength);
+    for (QChar& c : out)
+        if (isHiddenControl(c.unicode()))
+            c = QLatin1Char(' ');
     if (title.size() > kMaxTitleLength) {
-        out.truncate(kMaxTitleLength);
         // Never leave half of a surrogate pair at the cut.
         if (!out.isEmpty() && out.back().isHighSurrogate())
             out.chop(1);
