@@ -142,7 +142,7 @@ Item {
             width: Math.max(0, row.width - 3.5 - titleColumn.width - 6 - 6 - 6)
             text: row.timeLabel
             textFormat: Text.PlainText
-            elide: Text.ElideRight
+            wrapMode: Text.Wrap
             font.pixelSize: 12
             font.weight: Font.DemiBold
             opacity: 0.5

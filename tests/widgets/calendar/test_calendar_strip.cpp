@@ -147,6 +147,14 @@ private Q_SLOTS:
             QVERIFY(dates.at(i - 1) < dates.at(i));
     }
 
+    void handEditedWidthsAreClamped()
+    {
+        QCOMPARE(CalendarStripController::widgetWidth(5), 250.0);
+        QCOMPARE(CalendarStripController::widgetWidth(-5), 50.0);
+        QCOMPARE(CalendarStripController::widgetWidth(1e9), 2000.0);
+        QCOMPARE(CalendarStripController::widgetWidth(qQNaN()), 50.0);
+    }
+
     void appearanceSelectsTodayCentred()
     {
         Rig rig;
