@@ -15,6 +15,8 @@ Q_IMPORT_QML_PLUGIN(Tarvik_UiKitPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_MediaPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_UiKit_MotionPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_TodoMirrorShortcutsPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvik_CalendarPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvik_NotchInputPlugin)
 
 namespace tarvik {
 
