@@ -3,6 +3,7 @@
 // program shows the user's widgets once each, leaves the file as it is, and when it later
 // writes a record, keeps the members that record does not read.
 #include "codec/json_codec.h"
+#include "program_home.h"
 #include "settings-model/widget_settings.h"
 
 #include <QDir>
@@ -12,27 +13,21 @@
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPixmap>
 #include <QProcess>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
 
 using namespace tarvik;
+using tarvik::testing::ProgramHome;
+using tarvik::testing::screenTop;
 
 namespace {
 
 bool xdotool(const QStringList& args)
 {
     return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
-}
-
-QImage screenTop()
-{
-    QScreen* screen = QGuiApplication::primaryScreen();
-    return screen->grabWindow(0, 0, 0, screen->geometry().width(), 300).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 // The to-do list's glass plus, one per to-do widget shown: groups of its colour that stand
@@ -77,11 +72,11 @@ QJsonObject storedRecord(const QByteArray& file, const char* key)
 
 class StoredListsProgramTest : public QObject {
     Q_OBJECT
-    QTemporaryDir home_;
+    ProgramHome home_;
     QProcess program_;
 
-    QString path(const QString& relative) const { return home_.filePath(relative); }
-    QString settingsPath() const { return path("config/Tarvik/settings.json"); }
+    QString path(const QString& relative) const { return home_.path(relative); }
+    QString settingsPath() const { return home_.settingsPath(); }
 
     bool openNook()
     {
@@ -93,7 +88,7 @@ class StoredListsProgramTest : public QObject {
             QTest::qWait(300);
             if (!xdotool({"mousemove", QString::number(middle + 1), "6"}) || !xdotool({"click", "1"}))
                 return false;
-            if (QTest::qWaitFor([] { return todoPluses(screenTop()) > 0; }, 2000))
+            if (QTest::qWaitFor([] { return todoPluses(screenTop(300)) > 0; }, 2000))
                 return true;
             xdotool({"mousemove", QString::number(middle), "600"});
         }
@@ -104,9 +99,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(home_.isValid());
-        for (const char* dir : {"home", "config/Tarvik", "data/calendars", "cache", "run"})
-            QVERIFY(QDir(home_.path()).mkpath(dir));
-        QFile::setPermissions(path("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(QDir(home_.path("data")).mkpath("calendars"));
     }
 
     void cleanupTestCase()
@@ -140,23 +133,15 @@ private Q_SLOTS:
         }
         const QDateTime modified = QFileInfo(settingsPath()).lastModified();
 
-        auto e = QProcessEnvironment::systemEnvironment();
-        e.insert("QT_QPA_PLATFORM", "xcb");
-        e.insert("HOME", path("home"));
-        e.insert("XDG_CONFIG_HOME", path("config"));
-        e.insert("XDG_DATA_HOME", path("data"));
-        e.insert("XDG_CACHE_HOME", path("cache"));
-        e.insert("XDG_RUNTIME_DIR", path("run"));
-        program_.setProcessEnvironment(e);
+        program_.setProcessEnvironment(home_.environment());
         program_.start(QStringLiteral(TARVIK_BINARY), {});
         QVERIFY(program_.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path("run/tarvik.socket")), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home_.socketPath()), 15000);
 
         // The to-do list once (not twice, and not the defaults' media player instead).
         QVERIFY(openNook());
         QTest::qWait(500); // the opening settles
-        const QImage open = screenTop();
-        open.save(path("nook.png"));
+        const QImage open = screenTop(300);
         QCOMPARE(todoPluses(open), 1);
         QByteArray said = program_.readAllStandardError();
         QCOMPARE(said.count(R"(the stored list "enabledWidgets" holds "calculator", unknown to this version; )"
