@@ -116,8 +116,12 @@ private Q_SLOTS:
         QTRY_COMPARE(centre(), 12.5);
         const qreal twoWaves = row->width();
         window->setProperty("indicator", indicator("b", "volume", 0.9));
-        QTRY_VERIFY(row->width() > twoWaves);
-        QVERIFY(std::abs(centre() - 12.5) > 0.5); // still on its way
+        // Looked at as soon as the third wave takes its place: the group has yet to move.
+        QVERIFY(QTest::qWaitFor([&] {
+            QCoreApplication::processEvents();
+            return row->width() > twoWaves;
+        }));
+        QVERIFY(std::abs(centre() - 12.5) > 1.0);
         QTRY_COMPARE(centre(), 12.5);
     }
 
