@@ -290,8 +290,39 @@ struct Written {
 
 } // namespace
 
+void ModelContext::holdSaves(const QString& reason)
+{
+    holdReason_ = reason;
+    if (scheduler_)
+        scheduler_->cancel(saveHandle_);
+    retryDelay_ = 0;
+}
+
+void ModelContext::releaseSaves()
+{
+    if (holdReason_.isEmpty())
+        return;
+    holdReason_.clear();
+    save();
+}
+
+bool ModelContext::canReadSchemaOf(sqlite::Database& db)
+{
+    return Rows<Note>::selectAll(db).isValid() && Rows<TodoItem>::selectAll(db).isValid();
+}
+
 bool ModelContext::save()
 {
+    if (!holdReason_.isEmpty()) {
+        // Said once by the container; nothing to retry until it lifts the hold.
+        lastError_ = holdReason_;
+        if (saveError_ != holdReason_ && hasChanges()) {
+            saveError_ = holdReason_;
+            Q_EMIT saveErrorChanged();
+        }
+        Q_EMIT didSave();
+        return !hasChanges();
+    }
     const bool saved = writePending();
     settleSave(saved);
     Q_EMIT didSave();

@@ -58,14 +58,20 @@ TodoWidgetModel::~TodoWidgetModel()
 void TodoWidgetModel::reload()
 {
     if (!context_) {
+        loaded_ = true;
         items_.setItems({});
-        return;
+    } else {
+        const auto all = context_->fetch<TodoItem>();
+        if (!all)
+            return; // an unreadable store keeps what is shown
+        loaded_ = true;
+        const QDateTime now = scheduler_ ? scheduler_->wallNow() : QDateTime();
+        items_.setItems(todo_rules::visibleItems(*all, in_.prefs, now));
     }
-    const auto all = context_->fetch<TodoItem>();
-    if (!all)
-        return; // an unreadable store keeps what is shown
-    const QDateTime now = scheduler_ ? scheduler_->wallNow() : QDateTime();
-    items_.setItems(todo_rules::visibleItems(*all, in_.prefs, now));
+    if (showsEmptyState() != wasEmpty_) {
+        wasEmpty_ = showsEmptyState();
+        Q_EMIT showsEmptyStateChanged();
+    }
 }
 
 void TodoWidgetModel::setPrefs(const TodoListWidgetSettings& prefs)

@@ -209,6 +209,37 @@ private Q_SLOTS:
         QCOMPARE(stored(f.path()), (QStringList{"Pending", "Next"}));
     }
 
+    // Until a store held by another program opens, the list shows neither rows nor "no
+    // tasks"; a task typed meanwhile is written, and every list shows it, once it opens.
+    void aStoreLockedAtStartShowsNothingUntilItOpens()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("notes.sqlite");
+        {
+            auto first = ModelContainer::open(path);
+            first->mainContext().insert(new TodoItem("Stored", false, false, QDateTime(QDate(2026, 1, 2), QTime(8, 0))));
+            QVERIFY(first->mainContext().save());
+        }
+        sqlite::Database other;
+        QVERIFY(other.open(path));
+        QVERIFY(other.exec("BEGIN EXCLUSIVE"));
+        FakeScheduler clock;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("in use by another program"));
+        auto container = ModelContainer::open(path, &clock);
+        TodoWidgetModel m(&container->mainContext(), &clock, [] {});
+        QVERIFY(!m.showsEmptyState());
+        QCOMPARE(shown(m), QStringList());
+        m.startCreating();
+        m.setNewTaskText("Typed meanwhile");
+        m.finishCreating(true);
+        QVERIFY(!m.showsEmptyState());
+
+        QVERIFY(other.exec("COMMIT"));
+        clock.advance(ModelContext::longestRetryDelay);
+        QCOMPARE(shown(m), (QStringList{"Stored", "Typed meanwhile"}));
+        QCOMPARE(stored(path), (QStringList{"Stored", "Typed meanwhile"}));
+    }
+
     void aHugeTitleIsStoredExactly()
     {
         Fixture f;
