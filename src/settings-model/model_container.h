@@ -41,7 +41,8 @@ public:
     explicit ModelContext(sqlite::Database& db, Scheduler* scheduler = nullptr, QObject* parent = nullptr);
     ~ModelContext() override;
 
-    // Model is Note or TodoItem. None when the store cannot be read.
+    // Model is Note or TodoItem. None when the store cannot be read; when another program
+    // holds it just then, views are told to look again shortly (didSave).
     template <class Model>
     std::optional<QList<Model*>> fetch(SortBy sort = SortBy::none);
 
@@ -87,6 +88,7 @@ private:
     template <class Model> struct Rows; // a model's table, defined with the context
 
     bool writePending();
+    void fetchFailed();
     void adopt(PersistentModel* object);
     void changed();
     void settleSave(bool saved);
@@ -96,6 +98,8 @@ private:
     Scheduler* scheduler_ = nullptr;
     std::uint64_t saveHandle_ = 0;
     double retryDelay_ = 0;
+    std::uint64_t lookAgainHandle_ = 0;
+    double lookAgainDelay_ = 0;
     Pending<Note> notes_;
     Pending<TodoItem> todos_;
     QString lastError_;

@@ -240,6 +240,24 @@ private Q_SLOTS:
         QCOMPARE(stored(path), (QStringList{"Stored", "Typed meanwhile"}));
     }
 
+    // A first read that meets another program's write is read again shortly.
+    void aReadBlockedByAnotherProgramIsTriedAgain()
+    {
+        Fixture f;
+        f.container->mainContext().insert(new TodoItem("Stored", false, false, QDateTime(QDate(2026, 1, 2), QTime(8, 0))));
+        QVERIFY(f.container->mainContext().save());
+        sqlite::Database other;
+        QVERIFY(other.open(f.path()));
+        QVERIFY(other.exec("BEGIN EXCLUSIVE"));
+        auto m = f.widget();
+        QCOMPARE(shown(*m), QStringList());
+        QVERIFY(!m->showsEmptyState());
+        QVERIFY(other.exec("COMMIT"));
+        f.clock.advance(ModelContext::firstRetryDelay);
+        QCOMPARE(shown(*m), QStringList{"Stored"});
+        QCOMPARE(f.clock.pendingCount(), std::size_t(0));
+    }
+
     void aHugeTitleIsStoredExactly()
     {
         Fixture f;
