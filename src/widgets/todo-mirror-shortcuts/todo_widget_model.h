@@ -142,8 +142,9 @@ private:
     bool animatesMorph_ = false;
     bool showsRowContent_ = false;
     QString newTaskText_;
-    bool wasEmpty_ = false;
-    bool loaded_ = false;
+    bool wasEmpty_ = true;
+    bool loaded_ = true; // whether what the rows show was read from the context
+
 };
 
 } // namespace tarvik
