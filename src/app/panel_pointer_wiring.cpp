@@ -242,14 +242,18 @@ void PanelPointerWiring::attachNotch(QQuickItem* root, NotchViewController* comp
         input->setCallbacks(std::move(callbacks));
         const QPointer<NotchScrollGestures> weakScroll(scroll);
         const QPointer<TarvikState> weakState(state_);
-        const auto updateCapture = [input, weakScroll, weakState] {
+        const QPointer<NotchViewModel> weakModel(model_);
+        const auto updateCapture = [input, weakScroll, weakState, weakModel] {
             if (weakScroll)
                 input->setCapturesContentDrags(weakScroll->capturesContentDrags(true));
-            // Opened, the pages take their own clicks; the notch keeps its scroll gestures.
+            // Opened, or showing the introduction, the content takes its own clicks; the notch
+            // keeps its scroll gestures.
             if (weakState)
-                input->setScrollOnly(weakState->mode() != NotchMode::closed);
+                input->setScrollOnly(weakState->mode() != NotchMode::closed || (weakModel && weakModel->showIntro()));
         };
         connect(state_, &TarvikState::modeChanged, input, updateCapture);
+        if (model_)
+            connect(model_, &NotchViewModel::showIntroChanged, input, updateCapture);
         connect(state_, &TarvikState::isEditingChanged, input, updateCapture);
         connect(env_, &PanelEnvironment::gestureControlSettingsChanged, input, updateCapture);
         updateCapture();

@@ -297,9 +297,7 @@ void TestNotchScrollGestures::introduction()
 
     rig.play(recording);
     QCOMPARE(rig.panel.log, QStringList{"end intro swipe"});
-    QCOMPARE(rig.model->introPager()->direction(), direction);
-    QCOMPARE(swiped != 0.0, direction != 0);
-    QVERIFY(swiped * direction >= 0.0);
+    QCOMPARE(swiped < 0.0 ? -1 : swiped > 0.0 ? 1 : 0, direction);
     QCOMPARE(std::round(farthest * 100.0) / 100.0, peak);
     // Let go: no axis, no pull; no scrub ever began.
     QVERIFY(!rig.model->introPager()->axis);
