@@ -13,6 +13,8 @@ Item {
     signal closeWindow()
     // The height of the scrolling content.
     property real scrollHeight: 680
+    // The page's first frame is on screen: the cards' clips start.
+    property bool presented: false
 
     readonly property color white: Assets.nonShockingWhite
 
@@ -150,6 +152,7 @@ Item {
                                 title: parent.modelData.title
                                 description: parent.modelData.text
                                 videoHeight: 120
+                                playerWanted: root.presented
                             }
                         }
                     }

@@ -12,33 +12,47 @@ Row {
     property string title
     property string description
     property real videoHeight: 120
+    // The player is made once the page is on screen, so the page shows without waiting for
+    // the media backend; it plays while the card lives.
+    property bool playerWanted: false
 
     spacing: 24
 
-    MediaPlayer {
-        id: player
-        source: root.source
-        loops: MediaPlayer.Infinite
-        videoOutput: video
-    }
-    Component.onCompleted: player.play()
-    Component.onDestruction: player.pause()
-
+    // The clip, rounded; a plain rounded tile until the player is made.
     Item {
         width: 250
         height: root.videoHeight
         Accessible.ignored: true
-        VideoOutput {
-            id: video
-            objectName: "featureVideo"
+        Rectangle {
             anchors.fill: parent
-            fillMode: VideoOutput.PreserveAspectCrop
-            layer.enabled: true
-            layer.effect: OpacityMask {
-                maskSource: Rectangle {
-                    width: video.width
-                    height: video.height
-                    radius: 16
+            radius: 16
+            color: Qt.rgba(1, 1, 1, 0.06)
+        }
+        Loader {
+            anchors.fill: parent
+            active: root.playerWanted
+            sourceComponent: Item {
+                MediaPlayer {
+                    id: player
+                    source: root.source
+                    loops: MediaPlayer.Infinite
+                    videoOutput: video
+                    Component.onCompleted: play()
+                    Component.onDestruction: pause()
+                }
+                VideoOutput {
+                    id: video
+                    objectName: "featureVideo"
+                    anchors.fill: parent
+                    fillMode: VideoOutput.PreserveAspectCrop
+                    layer.enabled: true
+                    layer.effect: OpacityMask {
+                        maskSource: Rectangle {
+                            width: video.width
+                            height: video.height
+                            radius: 16
+                        }
+                    }
                 }
             }
         }

@@ -58,8 +58,11 @@ void ChangelogWindow::show()
     window_ = window;
     connect(page, SIGNAL(closeWindow()), this, SLOT(close()));
     auto first = std::make_shared<QMetaObject::Connection>();
-    *first = connect(window, &QQuickWindow::frameSwapped, this, [this, first] {
+    const QPointer<QQuickItem> weakPage(page);
+    *first = connect(window, &QQuickWindow::frameSwapped, this, [this, first, weakPage] {
         disconnect(*first);
+        if (weakPage)
+            weakPage->setProperty("presented", true);
         Q_EMIT presented();
     });
     // Closed by the window manager too: the page and its clips go with the window.

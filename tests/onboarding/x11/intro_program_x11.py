@@ -8,6 +8,7 @@ Usage: intro_program_x11.py BINARY [SCREENSHOT_DIR]
 Run inside xvfb-run and dbus-run-session."""
 import json
 import os
+import shutil
 import signal
 import subprocess
 import sys
@@ -34,9 +35,13 @@ def until(predicate, what, timeout=20):
     fail(what)
 
 
+HOMES = []
+
+
 class Home:
     def __init__(self):
         self.dir = tempfile.mkdtemp(prefix="tarvik-intro-")
+        HOMES.append(self.dir)
         self.env = dict(os.environ)
         for name, sub in [("HOME", ""), ("XDG_CONFIG_HOME", "config"), ("XDG_DATA_HOME", "data"),
                           ("XDG_CACHE_HOME", "cache"), ("XDG_RUNTIME_DIR", "run")]:
@@ -278,6 +283,9 @@ def main():
     finally:
         launcher.terminate()
         launcher.wait()
+    # Kept after a failure, to read the program's log.
+    for home in HOMES:
+        shutil.rmtree(home, ignore_errors=True)
     print("PASS")
 
 
