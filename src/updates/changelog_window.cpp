@@ -57,10 +57,14 @@ void ChangelogWindow::show()
     page->setSize(size);
     window_ = window;
     connect(page, SIGNAL(closeWindow()), this, SLOT(close()));
-    auto first = std::make_shared<QMetaObject::Connection>();
     const QPointer<QQuickItem> weakPage(page);
+    // Frames are swapped on the render thread: several may be queued before the first is seen.
+    auto first = std::make_shared<QMetaObject::Connection>();
     *first = connect(window, &QQuickWindow::frameSwapped, this, [this, first, weakPage] {
+        if (!*first)
+            return;
         disconnect(*first);
+        *first = {};
         if (weakPage)
             weakPage->setProperty("presented", true);
         Q_EMIT presented();
