@@ -10,6 +10,7 @@
 #include "notch/interaction/frame_pump.h"
 #include "notch/interaction/notch_pointer_gestures.h"
 #include "notch/interaction/notch_scroll_gestures.h"
+#include "notch/interaction/intro_pager.h"
 #include "notch/interaction/notch_view_model.h"
 #include "notch/view/notch_view_controller.h"
 #include "panel/notch_actions.h"
@@ -182,6 +183,9 @@ NotchScrollGestures* PanelPointerWiring::makeScrollGestures()
             state->setIsEditing(true);
         });
     };
+    panel.endIntroSwipe = whileAlive(model_.data(), [](NotchViewModel& m, Spring spring, double velocity) {
+        m.introPager()->endSwipe(Motion::of(spring), velocity);
+    });
     return new NotchScrollGestures(*model_, std::move(panel), window_);
 }
 
