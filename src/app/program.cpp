@@ -2,6 +2,7 @@
 
 #include "app/app_delegate.h"
 #include "app/bubble_measures_feed.h"
+#include "app/onboarding_wiring.h"
 #include "panel/panel_environment.h"
 #include "app/quit_signals.h"
 #include "app/shared_instances.h"
@@ -184,6 +185,7 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     services.wallpaper = &wallpaper;
     Services::install(services);
     installSharedInstances(services);
+    installOnboarding(services);
     BubbleMeasuresFeed bubbleMeasures(screens, defaults);
 
     AppDelegate delegate;
