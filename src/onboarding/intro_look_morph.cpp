@@ -12,7 +12,7 @@ namespace tarvik {
 
 namespace {
 
-IntroLookMorph* g_shared = nullptr;
+IntroLookMorph* g_sharedMorph = nullptr;
 
 Motion pickMotion(bool reduceMotion)
 {
@@ -39,20 +39,20 @@ IntroLookMorph::IntroLookMorph(Scheduler* scheduler, UserDefaults* store, std::f
 
 IntroLookMorph::~IntroLookMorph()
 {
-    if (g_shared == this)
-        g_shared = nullptr;
+    if (g_sharedMorph == this)
+        g_sharedMorph = nullptr;
 }
 
 IntroLookMorph& IntroLookMorph::shared()
 {
-    if (!g_shared)
-        g_shared = new IntroLookMorph(nullptr, nullptr, {});
-    return *g_shared;
+    if (!g_sharedMorph)
+        g_sharedMorph = new IntroLookMorph(nullptr, nullptr, {});
+    return *g_sharedMorph;
 }
 
 void IntroLookMorph::installShared(IntroLookMorph* morph)
 {
-    g_shared = morph;
+    g_sharedMorph = morph;
 }
 
 IntroLookMorph* IntroLookMorph::create(QQmlEngine*, QJSEngine*)

@@ -106,7 +106,7 @@ PermissionStatus reduceAutomation(const QList<qint32>& codes)
 } // namespace onboarding
 
 namespace {
-OnboardingPermissions* g_shared = nullptr;
+OnboardingPermissions* g_sharedPermissions = nullptr;
 }
 
 OnboardingPermissions::OnboardingPermissions(PermissionService* service, Collaborators c, QObject* parent)
@@ -116,20 +116,20 @@ OnboardingPermissions::OnboardingPermissions(PermissionService* service, Collabo
 
 OnboardingPermissions::~OnboardingPermissions()
 {
-    if (g_shared == this)
-        g_shared = nullptr;
+    if (g_sharedPermissions == this)
+        g_sharedPermissions = nullptr;
 }
 
 OnboardingPermissions& OnboardingPermissions::shared()
 {
-    if (!g_shared)
-        g_shared = new OnboardingPermissions(nullptr, {});
-    return *g_shared;
+    if (!g_sharedPermissions)
+        g_sharedPermissions = new OnboardingPermissions(nullptr, {});
+    return *g_sharedPermissions;
 }
 
 void OnboardingPermissions::installShared(OnboardingPermissions* permissions)
 {
-    g_shared = permissions;
+    g_sharedPermissions = permissions;
 }
 
 void OnboardingPermissions::status(OnboardingPermission permission, QObject* context,
