@@ -269,14 +269,15 @@ def upgrade():
 
 
 def main():
-    # A coloured desktop, so that the notch's edges show in the pictures.
-    subprocess.run(["hsetroot", "-solid", "#3366aa"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     # Every look at the tree asks the program again: its pages come and go.
     pyatspi.setCacheLevel(None)
     # The accessibility bus for this private session.
     launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     time.sleep(1.0)
+    # A coloured desktop, so that the notch's edges show in the pictures; set after the bus
+    # launcher, whose start leaves the root window black.
+    subprocess.run(["hsetroot", "-solid", "#3366aa"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         first_run()
         upgrade()
