@@ -5,6 +5,8 @@
 #include "hud/volume_monitor.h"
 #include "live-activities/active_live_activities_manager.h"
 #include "live-activities/bluetooth_manager.h"
+#include "live-activities/power_monitor.h"
+#include "app/timers_manager.h"
 #include "notch/input/notch_input_item.h"
 #include "notch/input/window_scroll_filter.h"
 #include "panel/panel_environment.h"
@@ -132,6 +134,20 @@ void installSharedInstances(const Services& services)
         return;
     made = true;
     ActiveLiveActivitiesManager::installShared(new ActiveLiveActivitiesManager(services.defaults));
+    {
+        PowerMonitor::Collaborators c;
+        c.source = services.powerSource;
+        c.scheduler = services.scheduler;
+        c.defaults = services.defaults;
+        c.activities = &ActiveLiveActivitiesManager::shared();
+        c.scheduleNamedTimer = [](const QString& name, double seconds, std::function<void()> action) {
+            TimersManager::shared().schedule(name, seconds, std::move(action));
+        };
+        c.cancelNamedTimer = [](const QString& name) { TimersManager::shared().cancel(name); };
+        PowerMonitor::installShared(new PowerMonitor(std::move(c)));
+    }
+    BluetoothManager::installShared(new BluetoothManager(BluetoothManager::Collaborators{
+        services.bluetoothBackend, services.bluetoothAccess, services.scheduler, &ActiveLiveActivitiesManager::shared()}));
     VolumeMonitor::installShared(
         new VolumeMonitor(services.audioOutput, [](const QString& name, const QVariantMap& properties) {
             BluetoothManager::shared().handleOutputDeviceChange(name, properties);
