@@ -11,6 +11,7 @@
 #include "notch/input/window_scroll_filter.h"
 #include "panel/panel_environment.h"
 #include "panel/tarvik_state.h"
+#include "platform/bluetooth_access.h"
 #include "platform/key_tap.h"
 #include "platform/linux/gio_url_opener.h"
 #include "platform/linux/linux_clock_events.h"
@@ -71,6 +72,18 @@ Tray* defaultTray()
     }();
     return instance;
 }
+
+// Access as the services installed now answer it (tests install new ones per case).
+class InstalledBluetoothAccess final : public BluetoothAccess {
+public:
+    void queryAuthorization(std::function<void(Authorization)> answer) override
+    {
+        if (auto* access = Services::current().bluetoothAccess)
+            access->queryAuthorization(std::move(answer));
+        else
+            answer(Authorization::notDetermined);
+    }
+};
 
 } // namespace
 
@@ -146,8 +159,9 @@ void installSharedInstances(const Services& services)
         c.cancelNamedTimer = [](const QString& name) { TimersManager::shared().cancel(name); };
         PowerMonitor::installShared(new PowerMonitor(std::move(c)));
     }
+    static InstalledBluetoothAccess bluetoothAccess;
     BluetoothManager::installShared(new BluetoothManager(BluetoothManager::Collaborators{
-        services.bluetoothBackend, services.bluetoothAccess, services.scheduler, &ActiveLiveActivitiesManager::shared()}));
+        services.bluetoothBackend, &bluetoothAccess, services.scheduler, &ActiveLiveActivitiesManager::shared()}));
     VolumeMonitor::installShared(
         new VolumeMonitor(services.audioOutput, [](const QString& name, const QVariantMap& properties) {
             BluetoothManager::shared().handleOutputDeviceChange(name, properties);

@@ -56,7 +56,7 @@ BluetoothMoment momentNamed(const QString& moment)
 QVariantMap LiveActivities::bluetoothReel(const QString& productId, const QString& moment) const
 {
     const auto product = BluetoothProduct::product(productId);
-    const auto reel = product ? product->reel(momentNamed(moment)) : std::nullopt;
+    const std::optional<BluetoothReel> reel = product ? product->reel(momentNamed(moment)) : std::nullopt;
     if (!reel)
         return {};
     return {{QStringLiteral("intro"), reel->intro.value_or(QUrl())},
@@ -67,7 +67,7 @@ QVariantMap LiveActivities::bluetoothReel(const QString& productId, const QStrin
 QVariantMap LiveActivities::bluetoothMark(const QString& moment, bool isConnecting, int percent) const
 {
     const BluetoothMoment m = momentNamed(moment);
-    const auto mark = bluetoothMomentMark(m, isConnecting, percent >= 0 ? std::optional(percent) : std::nullopt);
+    const BluetoothMomentMark mark = bluetoothMomentMark(m, isConnecting, percent >= 0 ? std::optional(percent) : std::nullopt);
     return {{QStringLiteral("symbol"), mark.symbol},
             {QStringLiteral("colorName"), mark.colorName},
             {QStringLiteral("percentText"), mark.percentText}};

@@ -12,8 +12,8 @@ namespace tarvik::linux_platform {
 namespace {
 
 const QString kBluezService = QStringLiteral("org.bluez");
-const QString kObjectManager = QStringLiteral("org.freedesktop.DBus.ObjectManager");
-const QString kProperties = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString kBluezObjectManager = QStringLiteral("org.freedesktop.DBus.ObjectManager");
+const QString kBluezProperties = QStringLiteral("org.freedesktop.DBus.Properties");
 const QString kAdapter1 = QStringLiteral("org.bluez.Adapter1");
 const QString kDevice1 = QStringLiteral("org.bluez.Device1");
 const QString kBattery1 = QStringLiteral("org.bluez.Battery1");
@@ -123,13 +123,13 @@ void BluezBackend::start()
         clearSilently();
         setState(State::unsupported);
     });
-    bus_.connect(kBluezService, QStringLiteral("/"), kObjectManager, QStringLiteral("InterfacesAdded"), this,
+    bus_.connect(kBluezService, QStringLiteral("/"), kBluezObjectManager, QStringLiteral("InterfacesAdded"), this,
                  SLOT(onInterfacesAdded(QDBusMessage)));
-    bus_.connect(kBluezService, QStringLiteral("/"), kObjectManager, QStringLiteral("InterfacesRemoved"), this,
+    bus_.connect(kBluezService, QStringLiteral("/"), kBluezObjectManager, QStringLiteral("InterfacesRemoved"), this,
                  SLOT(onInterfacesRemoved(QDBusMessage)));
     // One match per interface, from every object path.
     for (const QString& interface : {kDevice1, kBattery1, kAdapter1})
-        bus_.connect(kBluezService, QString(), kProperties, QStringLiteral("PropertiesChanged"), {interface}, QString(),
+        bus_.connect(kBluezService, QString(), kBluezProperties, QStringLiteral("PropertiesChanged"), {interface}, QString(),
                      this, SLOT(onPropertiesChanged(QDBusMessage)));
     listObjects();
 }
@@ -142,7 +142,7 @@ void BluezBackend::clearSilently()
 
 void BluezBackend::listObjects()
 {
-    const QDBusMessage call = QDBusMessage::createMethodCall(kBluezService, QStringLiteral("/"), kObjectManager,
+    const QDBusMessage call = QDBusMessage::createMethodCall(kBluezService, QStringLiteral("/"), kBluezObjectManager,
                                                              QStringLiteral("GetManagedObjects"));
     auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
     connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {

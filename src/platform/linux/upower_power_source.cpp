@@ -17,8 +17,8 @@ const QString kUPowerService = QStringLiteral("org.freedesktop.UPower");
 const QString kUPowerPath = QStringLiteral("/org/freedesktop/UPower");
 const QString kDisplayDevicePath = QStringLiteral("/org/freedesktop/UPower/devices/DisplayDevice");
 const QString kUPowerInterface = QStringLiteral("org.freedesktop.UPower");
-const QString kDeviceInterface = QStringLiteral("org.freedesktop.UPower.Device");
-const QString kPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+const QString kUPowerDeviceInterface = QStringLiteral("org.freedesktop.UPower.Device");
+const QString kUPowerPropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
 
 constexpr uint kTypeBattery = 2;
 constexpr uint kStateCharging = 1;
@@ -97,9 +97,9 @@ void UPowerSource::start()
         daemon_.clear();
         announce();
     });
-    bus_.connect(kUPowerService, kDisplayDevicePath, kPropertiesInterface, QStringLiteral("PropertiesChanged"), this,
+    bus_.connect(kUPowerService, kDisplayDevicePath, kUPowerPropertiesInterface, QStringLiteral("PropertiesChanged"), this,
                  SLOT(onDeviceProperties(QString, QVariantMap, QStringList)));
-    bus_.connect(kUPowerService, kUPowerPath, kPropertiesInterface, QStringLiteral("PropertiesChanged"), this,
+    bus_.connect(kUPowerService, kUPowerPath, kUPowerPropertiesInterface, QStringLiteral("PropertiesChanged"), this,
                  SLOT(onDaemonProperties(QString, QVariantMap, QStringList)));
     fetchAll();
 }
@@ -107,7 +107,7 @@ void UPowerSource::start()
 void UPowerSource::fetchAll()
 {
     auto getAll = [this](const QString& path, const QString& interface, QVariantMap UPowerSource::*into) {
-        QDBusMessage call = QDBusMessage::createMethodCall(kUPowerService, path, kPropertiesInterface, QStringLiteral("GetAll"));
+        QDBusMessage call = QDBusMessage::createMethodCall(kUPowerService, path, kUPowerPropertiesInterface, QStringLiteral("GetAll"));
         call << interface;
         auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
         connect(pending, &QDBusPendingCallWatcher::finished, this, [this, into](QDBusPendingCallWatcher* w) {
@@ -119,13 +119,13 @@ void UPowerSource::fetchAll()
             announce();
         });
     };
-    getAll(kDisplayDevicePath, kDeviceInterface, &UPowerSource::device_);
+    getAll(kDisplayDevicePath, kUPowerDeviceInterface, &UPowerSource::device_);
     getAll(kUPowerPath, kUPowerInterface, &UPowerSource::daemon_);
 }
 
 void UPowerSource::onDeviceProperties(const QString& interface, const QVariantMap& changed, const QStringList& invalidated)
 {
-    if (interface != kDeviceInterface)
+    if (interface != kUPowerDeviceInterface)
         return;
     for (auto it = changed.begin(); it != changed.end(); ++it)
         device_.insert(it.key(), it.value());
