@@ -9,6 +9,7 @@
 #include "app/single_instance.h"
 #include "glass/renderer/backdrop/glass_environment.h"
 #include "glass/renderer/backdrop/glass_graphics.h"
+#include "platform/linux/bluez_backend.h"
 #include "platform/linux/inotify_file_watch.h"
 #include "platform/linux/linux_services.h"
 #include "platform/linux/mpris/mpris_now_playing.h"
@@ -16,6 +17,7 @@
 #include "platform/linux/posix_file_ops.h"
 #include "platform/linux/pulse/pulse_audio_output.h"
 #include "platform/linux/sysfs_backlight.h"
+#include "platform/linux/upower_power_source.h"
 #include "platform/linux/x11/x11_color_profiles.h"
 #include "platform/linux/x11/x11_drag_pasteboard.h"
 #include "platform/linux/x11/x11_focus_backend.h"
@@ -123,7 +125,10 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     linux_platform::NoAppPresence presence;
     linux_platform::NoSystemHud hud;
     linux_platform::NoUpdater updater;
-    linux_platform::BluezAccess bluetooth;
+    // Bluetooth and the battery live on the system bus.
+    linux_platform::BluezAccess bluetooth(QDBusConnection::systemBus());
+    linux_platform::BluezBackend bluetoothDevices(QDBusConnection::systemBus());
+    linux_platform::UPowerSource powerSource(QDBusConnection::systemBus());
     QtScreenProvider screens;
     linux_platform::mpris::MprisNowPlayingService nowPlaying(QDBusConnection::sessionBus(), scheduler);
     linux_platform::PosixFileOps fileOps;
@@ -166,6 +171,8 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     services.appPresence = &presence;
     services.systemHud = &hud;
     services.bluetoothAccess = &bluetooth;
+    services.bluetoothBackend = &bluetoothDevices;
+    services.powerSource = &powerSource;
     services.updater = &updater;
     services.screens = &screens;
     services.focusBackend = focusBackend.get();

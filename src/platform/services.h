@@ -23,6 +23,8 @@ class AudioOutput;
 class LevelReader;
 class WallpaperSource;
 class DragPasteboard;
+class PowerSource;
+class BluetoothBackend;
 
 // The platform services the program runs on. `main()` installs the real ones; tests
 // install fakes. Process-wide `shared()` objects take their collaborators from here.
@@ -48,6 +50,8 @@ struct Services {
     LevelReader* backlight = nullptr;
     WallpaperSource* wallpaper = nullptr; // none: no wallpaper
     DragPasteboard* dragPasteboard = nullptr; // none: other programs' drags are seen only over our windows
+    PowerSource* powerSource = nullptr; // none: no battery
+    BluetoothBackend* bluetoothBackend = nullptr; // none: Bluetooth unavailable
 
     // The installed services; every member is set once `install` has run, except where
     // a member says what none means.

@@ -262,7 +262,7 @@ void NotchViewController::recompute(const std::optional<Spring>& animation)
 
     const bool shownInputsChanged = next.reduceMotion != inputs_.reduceMotion
         || next.mediaWidgetIndex.has_value() != inputs_.mediaWidgetIndex.has_value()
-        || hiddenForFullscreen(next) != hiddenForFullscreen(inputs_);
+        || hiddenForFullscreen(next) != hiddenForFullscreen(inputs_) || next.isFullScreen != inputs_.isFullScreen;
     inputs_ = next;
     const bool stretched = metrics.introStretch != metrics_.introStretch;
     metrics_ = metrics;
