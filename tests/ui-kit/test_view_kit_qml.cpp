@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <functional>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Tarvik_UiKitPlugin)
@@ -180,7 +181,17 @@ private Q_SLOTS:
         QVERIFY(load("Row { FloatableGlassButton { objectName: 'free'; text: 'Add'; horizontalPadding: 10 }\n"
                      "FloatableGlassButton { objectName: 'round'; text: '+'; horizontalPadding: 0; fixedWidth: 32 } }"));
         auto* free = find("free");
-        auto* label = free->property("contentItem").value<QQuickItem*>();
+        // The label rides inside the glass chrome, the button's background.
+        QQuickItem* label = nullptr;
+        std::function<void(QQuickItem*)> search = [&](QQuickItem* item) {
+            for (QQuickItem* child : item->childItems()) {
+                if (child->property("text").toString() == QLatin1String("Add"))
+                    label = child;
+                search(child);
+            }
+        };
+        search(free);
+        QVERIFY(label);
         QCOMPARE(free->width(), label->implicitWidth() + 20);
         QCOMPARE(find("round")->width(), 32.0);
         QCOMPARE(find("round")->height(), 32.0);

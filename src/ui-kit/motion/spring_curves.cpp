@@ -22,6 +22,8 @@ constexpr Spring batteryIconSpring{0.45, 0.62};
 constexpr Spring fineTuningSpring{0.5, 1.0};
 constexpr Spring notchContentInSpring{0.35, 1.0};
 constexpr Spring notchContentOutSpring{0.2, 1.0};
+// A pressed tile's shrink and darkening.
+constexpr Spring tilePressSpring{0.3, 0.6};
 
 struct Entry {
     const char* name;
@@ -45,6 +47,7 @@ constexpr Entry kNamed[] = {
     {"fineTuningSpring", {fineTuningSpring, false}},
     {"notchContentInSpring", {notchContentInSpring, false}},
     {"notchContentOutSpring", {notchContentOutSpring, false}},
+    {"tilePressSpring", {tilePressSpring, false}},
 };
 constexpr std::size_t kCount = std::size(kNamed);
 
