@@ -14,6 +14,8 @@ Window {
 
     property bool fifth: false
     property bool slabs: false
+    // Holds every button of the group pressed (for measuring).
+    property bool holdAll: false
 
     Rectangle {
         anchors.fill: parent
@@ -41,9 +43,9 @@ Window {
                     width: 40
                     height: 28
                     hoverEnabled: true
+                    GlassButtonGroup.pressed: button.down || window.holdAll
                     background: GlassButtonChrome {
                         chromeHeight: 28
-                        pressed: button.down
                         tint: button.index === 3 ? Qt.rgba(0.36, 0.63, 1, 0.6) : "transparent"
                         Text {
                             anchors.centerIn: parent

@@ -1,12 +1,15 @@
 // Shows a glass button group. `--grab FILE` saves one frame and exits; `--press N` and
 // `--drag N` hold button N (1 to 4) pressed, and drag it 30 pt right, before the grab;
-// `--slabs` shows the native path's slabs. The buttons' rectangles are printed whenever
-// the group's buttons change.
+// `--slabs` shows the native path's slabs. `--measure S` holds all four buttons pressed,
+// drags over the second for S seconds and prints the frame times and the CPU used, then
+// the same at rest. The buttons' rectangles are printed whenever the group's buttons change.
 
 #include "glass/buttons/glass_button_group_root.h"
 #include "glass/buttons/glass_button_services.h"
 
 #include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QQmlApplicationEngine>
@@ -17,7 +20,10 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
+
+#include <unistd.h>
 
 Q_IMPORT_QML_PLUGIN(Tarvik_GlassButtonsPlugin)
 
@@ -56,6 +62,84 @@ void send(QQuickWindow* window, QEvent::Type type, QPointF pos, Qt::MouseButtons
     QCoreApplication::sendEvent(window, &event);
 }
 
+double cpuSeconds()
+{
+    QFile f(QStringLiteral("/proc/self/stat"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = f.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? double(fields[11].toLongLong() + fields[12].toLongLong()) / sysconf(_SC_CLK_TCK) : 0;
+}
+
+// Frames shown and CPU used over one span of time.
+struct Span {
+    QElapsedTimer clock;
+    double cpu = 0;
+    QList<double> frames;
+    QElapsedTimer sinceFrame;
+
+    void begin()
+    {
+        frames.clear();
+        cpu = cpuSeconds();
+        clock.start();
+        sinceFrame.start();
+    }
+    void report(const char* name) const
+    {
+        const double seconds = clock.nsecsElapsed() * 1e-9;
+        double mean = 0, worst = 0;
+        for (double f : frames) {
+            mean += f;
+            worst = std::max(worst, f);
+        }
+        mean = frames.isEmpty() ? 0 : mean / frames.size();
+        std::printf("%s: %lld frames in %.1f s, frame interval mean %.1f ms, worst %.1f ms, CPU %.1f %%\n", name,
+                    qlonglong(frames.size()), seconds, mean, worst, 100 * (cpuSeconds() - cpu) / seconds);
+        std::fflush(stdout);
+    }
+};
+
+void startMeasuring(QQuickWindow* window, double seconds)
+{
+    auto* span = new Span;
+    QObject::connect(window, &QQuickWindow::frameSwapped, window, [span] {
+        span->frames << span->sinceFrame.nsecsElapsed() * 1e-6;
+        span->sinceFrame.restart();
+    });
+    QTimer::singleShot(500, window, [window, seconds, span] {
+        window->setProperty("holdAll", true);
+        QQuickItem* button = findItem(window->contentItem(), QStringLiteral("button1"));
+        const QPointF centre = button->mapToScene(QPointF(button->width() / 2, button->height() / 2));
+        send(window, QEvent::MouseMove, centre, Qt::NoButton);
+        send(window, QEvent::MouseButtonPress, centre, Qt::LeftButton);
+        span->begin();
+        // A pointer moving back and forth over the second button at 60 moves a second.
+        auto* drag = new QTimer(window);
+        drag->setInterval(16);
+        QObject::connect(drag, &QTimer::timeout, window, [window, centre, span] {
+            const double t = span->clock.nsecsElapsed() * 1e-9;
+            send(window, QEvent::MouseMove, centre + QPointF(25 * std::sin(t * 3), 0), Qt::LeftButton);
+        });
+        drag->start();
+        QTimer::singleShot(int(seconds * 1000), window, [window, seconds, span, drag, centre] {
+            drag->stop();
+            span->report("four pressed, one dragged");
+            send(window, QEvent::MouseButtonRelease, centre, Qt::NoButton);
+            window->setProperty("holdAll", false);
+            // The springs come to rest within a second; then nothing should run.
+            QTimer::singleShot(1500, window, [window, seconds, span] {
+                span->begin();
+                QTimer::singleShot(int(seconds * 1000), window, [span] {
+                    span->report("at rest");
+                    QCoreApplication::quit();
+                });
+            });
+        });
+    });
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -70,7 +154,10 @@ int main(int argc, char* argv[])
     const QCommandLineOption drag(QStringLiteral("drag"), QStringLiteral("Press button N and drag it right."),
                                   QStringLiteral("N"));
     const QCommandLineOption slabs(QStringLiteral("slabs"), QStringLiteral("Show the native slabs."));
-    parser.addOptions({grab, press, drag, slabs});
+    const QCommandLineOption measure(QStringLiteral("measure"),
+                                     QStringLiteral("Measure S seconds of four pressed buttons, then S at rest."),
+                                     QStringLiteral("S"));
+    parser.addOptions({grab, press, drag, slabs, measure});
     parser.process(app);
 
     QQmlApplicationEngine engine;
@@ -117,6 +204,9 @@ int main(int argc, char* argv[])
             }
         });
     }
+
+    if (parser.isSet(measure))
+        startMeasuring(window, parser.value(measure).toDouble());
 
     if (parser.isSet(grab)) {
         const QString file = parser.value(grab);
