@@ -276,6 +276,13 @@ private Q_SLOTS:
         QCOMPARE(out.smoothness, 10.5);           // fully active: 1 + 1 x (10.5 - 1)
         QCOMPARE(out.design, QSizeF(152, 92));
         QVERIFY(slab.contour && slab.contour->size() > 100);
+
+        // A nominal height that is no number counts as the rectangle's.
+        const GlassButtonFrames frames{{id, {rects[id], kNaN, {}}}};
+        const GlassNativeOutput guarded =
+            glass_native::nativeOutput(*g.model, {id}, rects, frames, paramsWithSdf(4), QSizeF(100, 40));
+        QCOMPARE(guarded.params.sdfSmoothness, 10.5);
+        QCOMPARE(guarded.smoothness, 10.5);
     }
 
     void neighboursCapTheSmoothness_data()
