@@ -184,7 +184,6 @@ void GlassButtonItem::resolveGroup()
     group_ = model;
     if (root) {
         groupConnections_ << connect(root, &GlassButtonGroupRoot::activeChanged, this, &GlassButtonItem::resolveGroup);
-        groupConnections_ << connect(root, &QObject::destroyed, this, &GlassButtonItem::resolveGroup);
     }
     if (model)
         groupConnections_ << connect(model, &GlassButtonGroupModel::tickChanged, this, &GlassButtonItem::onTick);

@@ -17,7 +17,7 @@ GlassButtonServices& GlassButtonServices::instance()
     return services;
 }
 
-GlassButtonServices::GlassButtonServices() : monitors_(std::make_unique<QtPointerMonitors>(nullptr)) {}
+GlassButtonServices::GlassButtonServices() : monitors_(std::make_unique<QtPointerMonitors>()) {}
 
 GlassButtonServices::~GlassButtonServices() = default;
 
@@ -34,7 +34,7 @@ void GlassButtonServices::install(UserDefaults* store, Haptics* haptics, Pointer
         general_ = std::make_unique<InMemoryDefault<GeneralSettings>>(generalSettingsKey(), *store);
         floatables_ = std::make_unique<InMemoryDefault<LiquidGlassSettings>>(floatablesGlassSettingsKey(), *store);
     }
-    monitors_ = std::make_unique<QtPointerMonitors>(monitor);
+    monitors_->setGlobalMonitor(monitor);
 }
 
 bool GlassButtonServices::freeGlass() const

@@ -17,6 +17,7 @@ class UserDefaults;
 struct GeneralSettings;
 struct LiquidGlassSettings;
 class PointerMonitors;
+class QtPointerMonitors;
 template <class T>
 class InMemoryDefault;
 
@@ -56,7 +57,7 @@ private:
     std::unique_ptr<InMemoryDefault<bool>> freeGlass_;
     std::unique_ptr<InMemoryDefault<GeneralSettings>> general_;
     std::unique_ptr<InMemoryDefault<LiquidGlassSettings>> floatables_;
-    std::unique_ptr<PointerMonitors> monitors_;
+    std::unique_ptr<QtPointerMonitors> monitors_;
     MonotonicClock* clock_ = nullptr;
     std::function<std::unique_ptr<FrameTimer>()> makeTimer_;
     std::optional<bool> privateGlassOverride_;

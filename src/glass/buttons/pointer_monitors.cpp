@@ -12,6 +12,21 @@ namespace tarvik {
 
 QtPointerMonitors::QtPointerMonitors(GlobalInputMonitor* global) : global_(global) {}
 
+void QtPointerMonitors::setGlobalMonitor(GlobalInputMonitor* global)
+{
+    if (global == global_)
+        return;
+    // Monitors of the old one are dropped: nothing watches the desktop through it any more.
+    for (auto it = entries_.begin(); it != entries_.end();) {
+        if (it->second.global)
+            it = entries_.erase(it);
+        else
+            ++it;
+    }
+    updateHooks();
+    global_ = global;
+}
+
 QtPointerMonitors::~QtPointerMonitors()
 {
     entries_.clear();

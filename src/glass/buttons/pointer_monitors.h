@@ -40,8 +40,11 @@ public:
 // motion held only while a global monitor exists, for global ones.
 class QtPointerMonitors final : public QObject, public PointerMonitors {
 public:
-    explicit QtPointerMonitors(GlobalInputMonitor* global);
+    explicit QtPointerMonitors(GlobalInputMonitor* global = nullptr);
     ~QtPointerMonitors() override;
+
+    // Installed once at start-up, before any global monitor exists.
+    void setGlobalMonitor(GlobalInputMonitor* global);
 
     Token addLocal(int kinds, Handler handler) override;
     Token addGlobal(int kinds, Handler handler) override;

@@ -249,6 +249,23 @@ class NookProgramTest : public QObject {
     QProcess compositor_;
     QByteArray log_;
 
+    // The top of the screen once `area` has stopped changing (two pictures in a row alike).
+    static std::optional<QImage> settledTop(QRect area)
+    {
+        QImage last = screenTop();
+        std::optional<QImage> out;
+        const auto same = [&] {
+            QTest::qWait(250);
+            const QImage next = screenTop();
+            const bool alike = differingPixels(last, next, area) == 0;
+            last = next;
+            return alike;
+        };
+        if (QTest::qWaitFor(same, 10000))
+            out = last;
+        return out;
+    }
+
     void keep(const QImage& image, const char* name) const
     {
         const QString dir = qEnvironmentVariable("TARVIK_TEST_SHOTS");
@@ -385,12 +402,12 @@ private Q_SLOTS:
             return buttons.size() == 2;
         };
         QVERIFY(QTest::qWaitFor(bothShown, 10000));
-        QTest::qWait(500);
-        const QImage rest = screenTop();
-        keep(rest, "1-rest");
-        const QRect button = shortcutButtons(rest).first();
+        const QRect button = buttons.first();
         const QRect area = button.adjusted(-12, -12, 12, 12);
-        const Drawn atRest = drawnIn(rest, area);
+        std::optional<QImage> rest = settledTop(area);
+        QVERIFY(rest);
+        keep(*rest, "1-rest");
+        const Drawn atRest = drawnIn(*rest, area);
 
         const QPoint centre = button.center();
         QVERIFY(xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y())}));
@@ -404,8 +421,8 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 -> %2").arg(atRest.box.width()).arg(down.box.width())));
         // Lit: the glass beside the label, under the light's reach, is brighter.
         const QRect beside(centre + QPoint(20, -3), QSize(6, 6));
-        QVERIFY2(meanGray(pressed, beside) >= meanGray(rest, beside) + 10,
-                 qPrintable(QStringLiteral("%1 -> %2").arg(meanGray(rest, beside)).arg(meanGray(pressed, beside))));
+        QVERIFY2(meanGray(pressed, beside) >= meanGray(*rest, beside) + 10,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(meanGray(*rest, beside)).arg(meanGray(pressed, beside))));
 
         QVERIFY(xdotool({"mousemove", QString::number(centre.x() + 40), QString::number(centre.y())}));
         QTest::qWait(700);
@@ -422,16 +439,10 @@ private Q_SLOTS:
         // The notch's content follows the pointer a little: back where the rest picture was taken.
         QVERIFY(restPointer());
         // The springs run back (about a second); on a busy machine frames come later.
-        QImage after = screenTop();
-        const auto settled = [&] {
-            QTest::qWait(300);
-            const QImage next = screenTop();
-            const bool same = differingPixels(after, next, area) == 0;
-            after = next;
-            return same;
-        };
         QTest::qWait(1000);
-        QVERIFY(QTest::qWaitFor(settled, 10000));
+        const std::optional<QImage> settled = settledTop(area);
+        QVERIFY(settled);
+        const QImage after = *settled;
         keep(after, "4-released");
         QVERIFY(!QFile::exists(path("argv")));
         // Back at rest: as large, as dark and as straight as before the press. (The notch's
@@ -442,8 +453,8 @@ private Q_SLOTS:
                                 .arg(back.box.width()).arg(back.box.height())));
         QVERIFY2(std::abs(back.centreX - atRest.centreX) <= 1,
                  qPrintable(QStringLiteral("%1 -> %2").arg(atRest.centreX).arg(back.centreX)));
-        QVERIFY2(std::abs(meanGray(after, beside) - meanGray(rest, beside)) <= 3,
-                 qPrintable(QStringLiteral("%1 -> %2").arg(meanGray(rest, beside)).arg(meanGray(after, beside))));
+        QVERIFY2(std::abs(meanGray(after, beside) - meanGray(*rest, beside)) <= 3,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(meanGray(*rest, beside)).arg(meanGray(after, beside))));
 
         // At rest nothing ticks: a running frame timer would cost many ticks a second.
         const qint64 pid = program_.processId();
