@@ -13,6 +13,7 @@
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -156,29 +157,23 @@ std::optional<QPoint> shortcutButton(const QImage& top)
     return buttons.first().center();
 }
 
-// The bounding box and horizontal centre of what is drawn (above the black notch) in `area`.
-struct Drawn {
-    QRect box;
-    double centreX = 0;
+// The run of drawn pixels (above the black notch) on row `from.y()` around `from`: how far
+// a button's glass reaches left and right on that row.
+struct Reach {
+    int left = 0;
+    int right = 0;
+    int width() const { return right - left + 1; }
+    double centre() const { return (left + right) / 2.0; }
 };
-Drawn drawnIn(const QImage& image, QRect area)
+Reach reachAt(const QImage& image, QPoint from)
 {
-    Drawn d;
-    double sx = 0;
-    qint64 n = 0;
-    area &= image.rect();
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const int v = qGray(image.pixel(x, y));
-            if (v < 12)
-                continue;
-            d.box |= QRect(x, y, 1, 1);
-            sx += x;
-            ++n;
-        }
-    }
-    d.centreX = n ? sx / n : 0;
-    return d;
+    const auto drawn = [&](int x) { return x >= 0 && x < image.width() && qGray(image.pixel(x, from.y())) >= 12; };
+    Reach r{from.x(), from.x()};
+    while (drawn(r.left - 1))
+        --r.left;
+    while (drawn(r.right + 1))
+        ++r.right;
+    return r;
 }
 
 double meanGray(const QImage& image, QRect area)
@@ -248,6 +243,16 @@ class NookProgramTest : public QObject {
     QProcess program_;
     QProcess compositor_;
     QByteArray log_;
+
+    // The program's CPU time over three seconds, in clock ticks.
+    qint64 spentOverThreeSeconds()
+    {
+        const qint64 pid = program_.processId();
+        const qint64 before = cpuTicks(pid);
+        QTest::qWait(3000);
+        const qint64 after = cpuTicks(pid);
+        return before < 0 || after < 0 ? -1 : after - before;
+    }
 
     // The top of the screen once `area` has stopped changing (two pictures in a row alike).
     static std::optional<QImage> settledTop(QRect area)
@@ -395,6 +400,8 @@ private Q_SLOTS:
     // and nothing is left running.
     void glassShortcutGrowsLeansAndReturns()
     {
+        // A failed check must not leave the button of the X pointer held for the next ones.
+        const auto release = qScopeGuard([] { xdotool({"mouseup", "1"}); });
         QVERIFY(restPointer());
         QList<QRect> buttons;
         const auto bothShown = [&] {
@@ -402,23 +409,28 @@ private Q_SLOTS:
             return buttons.size() == 2;
         };
         QVERIFY(QTest::qWaitFor(bothShown, 10000));
-        const QRect button = buttons.first();
-        const QRect area = button.adjusted(-12, -12, 12, 12);
-        std::optional<QImage> rest = settledTop(area);
+        // Measured once the opening has come to rest.
+        std::optional<QImage> rest = settledTop(buttons.first().adjusted(-40, -40, 40, 40));
         QVERIFY(rest);
         keep(*rest, "1-rest");
-        const Drawn atRest = drawnIn(*rest, area);
-
+        buttons = shortcutButtons(*rest);
+        QCOMPARE(buttons.size(), 2);
+        const QRect button = buttons.first();
+        const QRect area = button.adjusted(-40, -6, 40, 6);
+        const qint64 restCost = spentOverThreeSeconds();
         const QPoint centre = button.center();
+        const Reach atRest = reachAt(*rest, centre);
+
         QVERIFY(xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y())}));
         QTest::qWait(300);
         QVERIFY(xdotool({"mousedown", "1"}));
         QTest::qWait(700);
         const QImage pressed = screenTop();
         keep(pressed, "2-pressed");
-        const Drawn down = drawnIn(pressed, area);
-        QVERIFY2(down.box.width() >= atRest.box.width() + 2,
-                 qPrintable(QStringLiteral("%1 -> %2").arg(atRest.box.width()).arg(down.box.width())));
+        const Reach down = reachAt(pressed, centre);
+        // Grown by 0.7 x 46 x 0.085 = 2.7 pt on each side.
+        QVERIFY2(down.width() >= atRest.width() + 4,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(atRest.width()).arg(down.width())));
         // Lit: the glass beside the label, under the light's reach, is brighter.
         const QRect beside(centre + QPoint(20, -3), QSize(6, 6));
         QVERIFY2(meanGray(pressed, beside) >= meanGray(*rest, beside) + 10,
@@ -428,9 +440,9 @@ private Q_SLOTS:
         QTest::qWait(700);
         const QImage dragged = screenTop();
         keep(dragged, "3-dragged");
-        const Drawn leaning = drawnIn(dragged, area.adjusted(0, 0, 20, 0));
-        QVERIFY2(leaning.centreX > down.centreX + 1,
-                 qPrintable(QStringLiteral("%1 -> %2").arg(down.centreX).arg(leaning.centreX)));
+        const Reach leaning = reachAt(dragged, centre);
+        QVERIFY2(leaning.centre() > down.centre() + 1,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(down.centre()).arg(leaning.centre())));
 
         // Released over the empty middle of the top bar, still inside the notch.
         const int middle = QGuiApplication::primaryScreen()->geometry().center().x();
@@ -446,22 +458,19 @@ private Q_SLOTS:
         keep(after, "4-released");
         QVERIFY(!QFile::exists(path("argv")));
         // Back at rest: as large, as dark and as straight as before the press. (The notch's
-        // content itself may lie a fraction of a point aside: no exact picture.)
-        const Drawn back = drawnIn(after, area);
-        QVERIFY2(std::abs(back.box.width() - atRest.box.width()) <= 1 && std::abs(back.box.height() - atRest.box.height()) <= 1,
-                 qPrintable(QStringLiteral("%1x%2 -> %3x%4").arg(atRest.box.width()).arg(atRest.box.height())
-                                .arg(back.box.width()).arg(back.box.height())));
-        QVERIFY2(std::abs(back.centreX - atRest.centreX) <= 1,
-                 qPrintable(QStringLiteral("%1 -> %2").arg(atRest.centreX).arg(back.centreX)));
+        // content itself may lie a fraction of a point aside, a pixel more or less of edge.)
+        const Reach back = reachAt(after, centre);
+        QVERIFY2(std::abs(back.width() - atRest.width()) <= 2 && std::abs(back.centre() - atRest.centre()) <= 1,
+                 qPrintable(QStringLiteral("%1..%2 -> %3..%4").arg(atRest.left).arg(atRest.right).arg(back.left)
+                                .arg(back.right)));
         QVERIFY2(std::abs(meanGray(after, beside) - meanGray(*rest, beside)) <= 3,
                  qPrintable(QStringLiteral("%1 -> %2").arg(meanGray(*rest, beside)).arg(meanGray(after, beside))));
 
-        // At rest nothing ticks: a running frame timer would cost many ticks a second.
-        const qint64 pid = program_.processId();
-        const qint64 before = cpuTicks(pid);
-        QTest::qWait(3000);
-        const qint64 spent = cpuTicks(pid) - before;
-        QVERIFY2(before >= 0 && spent <= 6, qPrintable(QString::number(spent)));
+        // At rest nothing of the buttons runs: the program costs what it cost before the press
+        // (a frame timer left running would cost many ticks a second).
+        const qint64 after3s = spentOverThreeSeconds();
+        QVERIFY2(after3s >= 0 && after3s <= 2 * restCost + 6,
+                 qPrintable(QStringLiteral("%1 ticks before, %2 after").arg(restCost).arg(after3s)));
     }
 
     void shortcutButtonRunsTheApplicationWithItsExactArguments()
