@@ -24,6 +24,9 @@ constexpr Spring notchContentInSpring{0.35, 1.0};
 constexpr Spring notchContentOutSpring{0.2, 1.0};
 // A pressed tile's shrink and darkening.
 constexpr Spring tilePressSpring{0.3, 0.6};
+// The calendar strip's snap at a gesture's end, and a row's title dimming under the pointer.
+constexpr Spring daySnapSpring{0.5, 1.0};
+constexpr Spring hoverSpring{0.2, 0.85};
 
 struct Entry {
     const char* name;
@@ -48,6 +51,8 @@ constexpr Entry kNamed[] = {
     {"notchContentInSpring", {notchContentInSpring, false}},
     {"notchContentOutSpring", {notchContentOutSpring, false}},
     {"tilePressSpring", {tilePressSpring, false}},
+    {"daySnapSpring", {daySnapSpring, false}},
+    {"hoverSpring", {hoverSpring, false}},
 };
 constexpr std::size_t kCount = std::size(kNamed);
 
