@@ -7,6 +7,7 @@
 #include "app/quit_signals.h"
 #include "app/shared_instances.h"
 #include "app/single_instance.h"
+#include "glass/buttons/glass_button_services.h"
 #include "glass/renderer/backdrop/glass_environment.h"
 #include "glass/renderer/backdrop/glass_graphics.h"
 #include "platform/linux/bluez_backend.h"
@@ -28,6 +29,7 @@
 #include "platform/linux/x11/x11_panel_window_hints.h"
 #include "platform/linux/x11/x11_root_wallpaper.h"
 #include "platform/null_window_services.h"
+#include "platform/pointer_location.h"
 #include "platform/scheduler.h"
 #include "platform/screen_provider.h"
 #include "platform/services.h"
@@ -214,6 +216,8 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         rootWallpaper = std::make_unique<x11::X11RootWallpaper>(&wallpaper, &desktopSettings);
     GlassEnvironment::instance().install(&desktopSettings, &wallpaper);
+    CursorPointerLocation pointer;
+    GlassButtonServices::instance().install(&defaults, &haptics, &pointer, inputMonitor.get());
 
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&] {
         everythingKept = delegate.applicationWillTerminate();

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <functional>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Tarvik_UiKitPlugin)
@@ -217,6 +218,41 @@ private Q_SLOTS:
         QCOMPARE(button->property("actions").toInt(), 2);
     }
 
+    // In the glass look the circle is a glass button over a soft shadow, pressed with the
+    // button; the classic look has neither.
+    void circleButtonGlassLook_data()
+    {
+        QTest::addColumn<bool>("glass");
+        QTest::newRow("glass") << true;
+        QTest::newRow("classic") << false;
+    }
+    void circleButtonGlassLook()
+    {
+        QFETCH(bool, glass);
+        QVERIFY(load(QByteArray("CircleButton { objectName: 'button'; x: 20; y: 20; glass: ")
+                     + (glass ? "true" : "false") + " }"));
+        QQuickItem* chrome = nullptr;
+        QQuickItem* shadow = nullptr;
+        std::function<void(QQuickItem*)> search = [&](QQuickItem* item) {
+            for (QQuickItem* child : item->childItems()) {
+                if (QByteArray(child->metaObject()->className()).startsWith("GlassButtonChrome"))
+                    chrome = child;
+                else if (child->property("color").value<QColor>() == QColor::fromRgbF(0, 0, 0, 0.4))
+                    shadow = child;
+                search(child);
+            }
+        };
+        search(find("button"));
+        QVERIFY(chrome && shadow);
+        QCOMPARE(shadow->isVisible(), glass);
+        QCOMPARE(chrome->property("active").toBool(), glass);
+        auto* window = qobject_cast<QWindow*>(root_.get());
+        QTest::mousePress(window, Qt::LeftButton, {}, QPoint(33, 33));
+        QCOMPARE(chrome->property("engaged").toBool(), glass);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(33, 33));
+        QVERIFY(!chrome->property("engaged").toBool());
+    }
+
     // Held anywhere, the capsule stays small; one click runs the action once; a press
     // dragged off and released springs back without it.
     void capsulePressAndOneActionPerClick()
@@ -247,7 +283,17 @@ private Q_SLOTS:
         QVERIFY(load("Row { FloatableGlassButton { objectName: 'free'; text: 'Add'; horizontalPadding: 10 }\n"
                      "FloatableGlassButton { objectName: 'round'; text: '+'; horizontalPadding: 0; fixedWidth: 32 } }"));
         auto* free = find("free");
-        auto* label = free->property("contentItem").value<QQuickItem*>();
+        // The label rides inside the glass chrome, the button's background.
+        QQuickItem* label = nullptr;
+        std::function<void(QQuickItem*)> search = [&](QQuickItem* item) {
+            for (QQuickItem* child : item->childItems()) {
+                if (child->property("text").toString() == QLatin1String("Add"))
+                    label = child;
+                search(child);
+            }
+        };
+        search(free);
+        QVERIFY(label);
         QCOMPARE(free->width(), label->implicitWidth() + 20);
         QCOMPARE(find("round")->width(), 32.0);
         QCOMPARE(find("round")->height(), 32.0);

@@ -15,6 +15,7 @@ namespace tarvik::linux_platform {
 class NoHaptics final : public Haptics {
 public:
     void performLevelChange() override {}
+    void performAlignment() override {}
 };
 
 // Linux desktops have no activation policy: taskbar presence follows the window type.

@@ -175,6 +175,30 @@ def shot(name, whole=False):
                    timeout=20)
 
 
+def pixel(x, y):
+    out = subprocess.run(["import", "-window", "root", "-crop", f"1x1+{x}+{y}", "-depth", "8", "txt:-"],
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, timeout=20).stdout
+    # "0,0: (r,g,b)  #RRGGBB  srgb(...)"
+    rgb = out.splitlines()[-1].split("(", 1)[1].split(")", 1)[0].split(",")
+    return tuple(int(float(v)) for v in rgb[:3])
+
+
+def glass_of(node):
+    """The colour of a button's glass beside its label: 6 px inside its left end."""
+    e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return pixel(e.x + 6, e.y + e.height // 2)
+
+
+def expect_glass(node, label, primary):
+    # Tinted blue when it is the page's forward action; otherwise a faint white pane over
+    # the black notch. Nothing drawn would leave the notch's black.
+    r, g, b = glass_of(node)
+    if primary and not (b >= 120 and b >= r + 60):
+        fail(f'"{label}" shows its blue glass (saw {r},{g},{b})')
+    if not primary and not (15 <= r <= 90 and abs(r - b) <= 12 and abs(r - g) <= 12):
+        fail(f'"{label}" shows its clear glass (saw {r},{g},{b})')
+
+
 def button(program, label, timeout=20):
     return until(lambda: find(program, label, pyatspi.ROLE_PUSH_BUTTON), f'a "{label}" button shows', timeout)
 
@@ -191,7 +215,9 @@ def first_run():
     try:
         # The welcome page reveals its button a few seconds after the notch shows it.
         start = button(program, "Get Started", timeout=40)
+        time.sleep(0.8)
         shot("welcome")
+        expect_glass(start, "Get Started", primary=True)
         click(start)
 
         glass = until(lambda: find(program, "Liquid Glass", pyatspi.ROLE_PUSH_BUTTON), "the look page shows")
@@ -223,6 +249,8 @@ def first_run():
         finish = button(program, "Finish")
         time.sleep(0.8)
         shot("done")
+        expect_glass(finish, "Finish", primary=True)
+        expect_glass(button(program, "Show Gestures"), "Show Gestures", primary=False)
         click(finish)
         until(lambda: home.settings().get("intro") is False, '"intro" is stored false')
         until(lambda: find(program, "Finish", pyatspi.ROLE_PUSH_BUTTON) is None, "the notch leaves the introduction")
