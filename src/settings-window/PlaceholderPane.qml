@@ -4,6 +4,8 @@ import QtQuick.Controls
 // A pane whose settings are not laid out yet: its title, centred.
 Item {
     property string title
+    // The window's environment, which every pane is given.
+    property QtObject env
 
     Label {
         anchors.centerIn: parent

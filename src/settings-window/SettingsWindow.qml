@@ -16,12 +16,16 @@ ApplicationWindow {
     // warm up one by one.
     property bool firstFrameShown: false
     readonly property Item currentPane: {
-        const loader = paneLoaders.itemAt(currentIndex)
+        // The count makes this follow the loaders' making; `item` their loading.
+        const loader = paneLoaders.count > currentIndex ? paneLoaders.itemAt(currentIndex) : null
         return loader ? loader.item : null
     }
 
-    width: currentPane ? Math.max(currentPane.implicitWidth, 610) : 610
-    height: (header.visible ? header.implicitHeight : 0) + (currentPane ? currentPane.implicitHeight : 400)
+    // The size the current pane asks for; the owner resizes the window to it once the pane's
+    // first frame is out, so a switch shows the pane without waiting for the window manager.
+    readonly property size paneSize: Qt.size(currentPane ? Math.max(currentPane.implicitWidth, 610) : 610,
+                                             (header.visible ? header.implicitHeight : 0)
+                                             + (currentPane ? currentPane.implicitHeight : 400))
     minimumWidth: 320
     minimumHeight: 200
     title: panes.length > 0 ? panes[currentIndex].title : ""

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMetaMethod>
 #include <QLoggingCategory>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -98,6 +99,15 @@ bool SettingsWindow::ensure()
         },
         Qt::QueuedConnection);
 
+    const QSize paneSize = window->property("paneSize").toSizeF().toSize();
+    if (!paneSize.isEmpty())
+        window->resize(paneSize);
+    const int sizeProperty = window->metaObject()->indexOfProperty("paneSize");
+    if (sizeProperty >= 0) {
+        const QMetaMethod notify = window->metaObject()->property(sizeProperty).notifySignal();
+        connect(window, notify, this, metaObject()->method(metaObject()->indexOfMethod("followPaneSize()")));
+    }
+
     connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
         if (!visible && window_)
             Q_EMIT closing(window_);
@@ -155,6 +165,33 @@ void SettingsWindow::open(const QString& pane, QScreen* screen)
         moveClearOfNotch();
     }
     saveFrame();
+}
+
+void SettingsWindow::followPaneSize()
+{
+    if (!window_)
+        return;
+    auto resize = [window = window_] {
+        const QSize size = window->property("paneSize").toSizeF().toSize();
+        if (!size.isEmpty() && size != window->size())
+            window->resize(size);
+    };
+    if (!window_->isVisible()) {
+        resize();
+        return;
+    }
+    // After the frame that shows the new pane; one resize for any number of changes before.
+    if (pendingResize_)
+        return;
+    pendingResize_ = connect(
+        window_, &QQuickWindow::frameSwapped, this,
+        [this, resize] {
+            disconnect(pendingResize_);
+            pendingResize_ = {};
+            resize();
+        },
+        Qt::QueuedConnection);
+    window_->requestUpdate();
 }
 
 void SettingsWindow::applySavedFrame()

@@ -76,6 +76,11 @@ Q_SIGNALS:
     // The window is about to close.
     void closing(QWindow* window);
 
+private Q_SLOTS:
+    // Resizes the window to its current pane: at once while hidden, else after the frame
+    // that shows the pane.
+    void followPaneSize();
+
 private:
     void place(QScreen* screen);
     void bringForward();
@@ -87,6 +92,7 @@ private:
     SettingsEnvironment* environment_ = nullptr;
     QPointer<QQuickWindow> window_;
     QPointer<SettingsWindowSpringMover> activeMover_;
+    QMetaObject::Connection pendingResize_;
     bool lastMoveWentDown_ = false;
 };
 

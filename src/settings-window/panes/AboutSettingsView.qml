@@ -123,27 +123,32 @@ DefaultSettingsPaneSize {
             color: credit.palette.mid
         }
 
-        ColumnLayout {
+        // The makers and the links, centred.
+        Column {
             Layout.fillWidth: true
             Layout.bottomMargin: 16
             spacing: 24
 
-            ColumnLayout {
-                Layout.alignment: Qt.AlignHCenter
+            Column {
+                anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 8
                 Label {
                     id: credit
-                    Layout.alignment: Qt.AlignHCenter
+                    anchors.horizontalCenter: parent.horizontalCenter
                     text: "Made with care by"
                     font.weight: Font.Medium
                     opacity: 0.25
                 }
-                LogoView {
-                    Layout.alignment: Qt.AlignHCenter
+                // The logo's artwork reaches past its frame: room for all of it.
+                Item {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 356
+                    height: 176
+                    LogoView { anchors.centerIn: parent }
                 }
                 Label {
-                    Layout.alignment: Qt.AlignHCenter
-                    Layout.maximumWidth: 610 - 96
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    width: 610 - 96
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.WordWrap
                     text: "A small studio making tools that help the desktop get out of your way."
@@ -151,17 +156,18 @@ DefaultSettingsPaneSize {
                 }
             }
 
-            ColumnLayout {
-                Layout.alignment: Qt.AlignHCenter
+            Column {
+                anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 8
                 Label {
-                    Layout.alignment: Qt.AlignHCenter
+                    anchors.horizontalCenter: parent.horizontalCenter
                     text: "Some links:"
                     font.weight: Font.Medium
                     opacity: 0.75
                 }
-                RowLayout {
-                    Layout.alignment: Qt.AlignHCenter
+                Row {
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 8
                     SettingsLinkBtn {
                         objectName: "communityLink"
                         text: "Discord server"

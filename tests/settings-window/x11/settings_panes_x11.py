@@ -99,6 +99,34 @@ def find(name, roles=None, what=None, timeout=20):
     return until(look, what or f"no {name!r} on screen", timeout)
 
 
+def in_view(name, roles):
+    """The control, scrolled into the pane's view with the wheel as a user would."""
+    def look():
+        app = application()
+        for item in walk(app) if app else []:
+            try:
+                if item.name == name and item.getRole() in roles:
+                    return item
+            except Exception:
+                pass
+        return None
+    item = until(look, f"no {name!r} in the window")
+    window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^General$"], stdout=subprocess.PIPE,
+                            text=True, timeout=20).stdout.split()[0]
+    geometry = dict(line.strip().split(": ", 1) for line in subprocess.run(
+        ["xdotool", "getwindowgeometry", window], stdout=subprocess.PIPE, text=True, timeout=20).stdout.splitlines()[1:])
+    left, top = (int(v) for v in geometry["Position"].split()[0].split(","))
+    width, height = (int(v) for v in geometry["Geometry"].split("x"))
+    # Over the left margin of the pane, where no control takes the wheel.
+    run(["xdotool", "mousemove", "--sync", str(left + 12), str(top + height // 2)])
+    for _ in range(60):
+        if showing(item):
+            return item
+        run(["xdotool", "click", "4" if extents(item)[1] < top else "5"])
+        time.sleep(0.1)
+    fail(f"{name!r} never scrolled into view")
+
+
 def extents(item):
     e = item.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
     return e.x, e.y, e.width, e.height
@@ -180,6 +208,18 @@ def running():
     return [int(p) for p in os.listdir("/proc") if p.isdigit() and ours(int(p))]
 
 
+def notch_content():
+    """How many pixels at the top centre are neither the desktop nor the notch's black."""
+    out = subprocess.run(["import", "-window", "root", "-crop", "600x120+456+0", "+repage", "txt:-"],
+                         stdout=subprocess.PIPE, text=True, check=True, timeout=20).stdout
+    drawn = 0
+    for line in out.splitlines()[1:]:
+        colour = line.split("#")[1][:6].lower() if "#" in line else ""
+        if colour and colour != BACKGROUND[1:] and any(int(colour[i:i + 2], 16) >= 0x30 for i in (0, 2, 4)):
+            drawn += 1
+    return drawn
+
+
 def handle_width():
     """The width of the dark notch drawn at the top centre of the screen, in pixels."""
     out = subprocess.run(["import", "-window", "root", "-crop", "1200x1+156+3", "+repage", "txt:-"],
@@ -224,7 +264,7 @@ try:
 
     # The handle follows its width.
     before = handle_width()
-    drag_slider(find("Width", [pyatspi.ROLE_SLIDER]), 0.0)
+    drag_slider(in_view("Width", [pyatspi.ROLE_SLIDER]), 0.0)
     until(lambda: record("generalSettings").get("handleSize", [0])[0] == 30, "the handle width did not store 30")
     after = until(lambda: (w := handle_width()) < before - 100 and w, f"the drawn handle stayed {before} wide")
     if not 20 <= after <= 40:
@@ -232,7 +272,7 @@ try:
     shot("general-edited")
 
     # Launch at login: a valid entry that the desktop lists and starts, gone when off.
-    login = find("Launch at login", [pyatspi.ROLE_CHECK_BOX])
+    login = in_view("Launch at login", [pyatspi.ROLE_CHECK_BOX])
     click(login)
     until(lambda: os.path.exists(autostart), "no autostart entry written")
     check = subprocess.run(["desktop-file-validate", autostart], stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
@@ -251,14 +291,15 @@ try:
 
     # "Repeat Tutorial" on the About pane: the notch opens into the introduction.
     click(find("About", BUTTONS))
+    closed = notch_content()  # the handle's soft edges
     click(find("Repeat Tutorial", [pyatspi.ROLE_PUSH_BUTTON]))
     until(lambda: settings().get("intro") is True, "Repeat Tutorial did not store intro")
-    until(lambda: handle_width() > 250, "the notch did not open into the introduction")
+    until(lambda: notch_content() > closed + 40, f"the notch did not show the introduction ({closed} drawn closed)")
     shot("introduction")
 
     # Quit from the General pane: a clean exit.
     click(find("General", BUTTONS))
-    click(find("Quit TARVIK!", [pyatspi.ROLE_PUSH_BUTTON]))
+    click(in_view("Quit TARVIK!", [pyatspi.ROLE_PUSH_BUTTON]))
     if program.wait(timeout=20) != 0:
         fail(f"Quit ended the program with {program.returncode}")
     program = None
