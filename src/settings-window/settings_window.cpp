@@ -93,9 +93,10 @@ bool SettingsWindow::ensure()
     auto firstFrame = std::make_shared<QMetaObject::Connection>();
     *firstFrame = connect(
         window, &QQuickWindow::frameSwapped, this,
-        [window, firstFrame] {
+        [window = QPointer<QQuickWindow>(window), firstFrame] {
             QObject::disconnect(*firstFrame);
-            window->setProperty("firstFrameShown", true);
+            if (window)
+                window->setProperty("firstFrameShown", true);
         },
         Qt::QueuedConnection);
 

@@ -81,6 +81,7 @@ Item {
         }
         AbstractButton {
             objectName: "chooseShortcuts"
+            Accessible.name: label.text
             anchors.horizontalCenter: parent.horizontalCenter
             height: 28
             implicitWidth: label.implicitWidth + 28

@@ -4,8 +4,9 @@ controls are found over the accessibility bus by role and name and clicked with 
 A second launch opens "General" with the eight panes in order; a check box, a slider drag
 and a picker reach settings.json at once; the handle's "Width" changes the drawn handle;
 "Launch at login" writes an autostart entry that validates, is listed and starts the
-program, and removes it again; "Repeat Tutorial" brings the introduction back into the
-notch; "Quit TARVIK!" ends the program cleanly. Run inside xvfb-run and dbus-run-session.
+program, and removes it again; the Nook's "Choose Shortcuts" lands on the widgets tab;
+"Repeat Tutorial" brings the introduction back into the notch; "Quit TARVIK!" ends the
+program cleanly. Run inside xvfb-run and dbus-run-session.
 Screenshots go to $TARVIK_SHOTS when it is set."""
 import json
 import os
@@ -288,6 +289,17 @@ try:
     until(lambda: not os.path.exists(autostart), "the autostart entry stayed")
     click(login)
     until(lambda: os.path.exists(autostart), "no autostart entry written the second time")
+
+    # "Choose Shortcuts" in the open notch's Nook lands on the Nook pane's widgets tab.
+    run(["xdotool", "mousemove", "--sync", "756", "4"])
+    time.sleep(0.3)
+    run(["xdotool", "mousemove", "--sync", "757", "6", "click", "1"])
+    click(find("Choose Shortcuts", None, "the open Nook shows no Choose Shortcuts"))
+    tab = find("Customize widgets", [pyatspi.ROLE_PAGE_TAB], "no widgets tab shown")
+    until(lambda: tab.getState().contains(pyatspi.STATE_CHECKED) or tab.getState().contains(pyatspi.STATE_SELECTED),
+          "the widgets tab is not the selected one")
+    run(["xdotool", "mousemove", "--sync", "100", "900"])
+    until(lambda: handle_width() < 40, "the notch did not close again")
 
     # "Repeat Tutorial" on the About pane: the notch opens into the introduction.
     click(find("About", BUTTONS))
