@@ -60,6 +60,7 @@ def application():
 
 
 def walk(node):
+    """The nodes under `node`, leaving out hidden subtrees (the panes not shown)."""
     stack = [node]
     while stack:
         item = stack.pop()
@@ -67,6 +68,8 @@ def walk(node):
             continue
         yield item
         try:
+            if item.getRole() != pyatspi.ROLE_APPLICATION and not item.getState().contains(pyatspi.STATE_VISIBLE):
+                continue
             stack.extend(reversed([item.getChildAtIndex(i) for i in range(item.childCount)]))
         except Exception:
             pass
@@ -119,7 +122,7 @@ def in_view(name, roles):
     left, top = (int(v) for v in geometry["Position"].split()[0].split(","))
     width, height = (int(v) for v in geometry["Geometry"].split("x"))
     # Over the left margin of the pane, where no control takes the wheel.
-    run(["xdotool", "mousemove", "--sync", str(left + 12), str(top + height // 2)])
+    move(left + 12, top + height // 2)
     for _ in range(60):
         if showing(item):
             return item
@@ -133,9 +136,16 @@ def extents(item):
     return e.x, e.y, e.width, e.height
 
 
+def move(x, y):
+    # Not --sync: that waits for a move that never comes when the pointer is there already.
+    run(["xdotool", "mousemove", str(int(x)), str(int(y))])
+    time.sleep(0.05)
+
+
 def click(item):
     x, y, w, h = extents(item)
-    run(["xdotool", "mousemove", "--sync", str(x + w // 2), str(y + h // 2), "click", "1"])
+    move(x + w // 2, y + h // 2)
+    run(["xdotool", "click", "1"])
 
 
 def drag_slider(item, to_fraction):
@@ -144,14 +154,14 @@ def drag_slider(item, to_fraction):
     span = value.maximumValue - value.minimumValue
     start = (value.currentValue - value.minimumValue) / span if span else 0
     pad = 8  # the handle's half width: its centre never reaches the ends
-    at = lambda f: str(int(x + pad + f * (w - 2 * pad)))
-    row = str(y + h // 2)
-    run(["xdotool", "mousemove", "--sync", at(start), row, "mousedown", "1"])
+    at = lambda f: x + pad + f * (w - 2 * pad)
+    row = y + h // 2
+    move(at(start), row)
+    run(["xdotool", "mousedown", "1"])
     for step in range(1, 11):
-        f = start + (to_fraction - start) * step / 10
-        run(["xdotool", "mousemove", "--sync", at(f), row])
-        time.sleep(0.03)
-    run(["xdotool", "mousemove", "--sync", str(int(x + (w + 40 if to_fraction > 0.5 else -40))), row, "mouseup", "1"])
+        move(at(start + (to_fraction - start) * step / 10), row)
+    move(x + (w + 40 if to_fraction > 0.5 else -40), row)
+    run(["xdotool", "mouseup", "1"])
 
 
 BUTTONS = (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_PAGE_TAB)
@@ -291,14 +301,15 @@ try:
     until(lambda: os.path.exists(autostart), "no autostart entry written the second time")
 
     # "Choose Shortcuts" in the open notch's Nook lands on the Nook pane's widgets tab.
-    run(["xdotool", "mousemove", "--sync", "756", "4"])
+    move(756, 4)
     time.sleep(0.3)
-    run(["xdotool", "mousemove", "--sync", "757", "6", "click", "1"])
+    move(757, 6)
+    run(["xdotool", "click", "1"])
     click(find("Choose Shortcuts", None, "the open Nook shows no Choose Shortcuts"))
     tab = find("Customize widgets", [pyatspi.ROLE_PAGE_TAB], "no widgets tab shown")
     until(lambda: tab.getState().contains(pyatspi.STATE_CHECKED) or tab.getState().contains(pyatspi.STATE_SELECTED),
           "the widgets tab is not the selected one")
-    run(["xdotool", "mousemove", "--sync", "100", "900"])
+    move(100, 900)
     until(lambda: handle_width() < 40, "the notch did not close again")
 
     # "Repeat Tutorial" on the About pane: the notch opens into the introduction.
