@@ -7,6 +7,10 @@ Item {
     // The window's environment, which every pane is given.
     property QtObject env
 
+    // The window takes its height from the pane shown: room for the title.
+    implicitWidth: 610
+    implicitHeight: 400
+
     Label {
         anchors.centerIn: parent
         text: parent.title

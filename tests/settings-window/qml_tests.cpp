@@ -9,6 +9,8 @@
 #include "test_services.h"
 #include "updates/welkor_manager.h"
 
+#include <utility>
+
 #include <QJsonDocument>
 #include <QQmlEngine>
 #include <QtQml/qqmlextensionplugin.h>
@@ -49,10 +51,25 @@ public:
     bool isAvailable() const override { return available_; }
     void start() override {}
     void checkForUpdates() override { ++checks; }
+    bool canCheckForUpdates() const override { return available_; }
+    bool automaticallyChecksForUpdates() const override { return checksAutomatically_; }
+    void setAutomaticallyChecksForUpdates(bool on) override
+    {
+        if (std::exchange(checksAutomatically_, on) != on)
+            Q_EMIT automaticallyChecksForUpdatesChanged();
+    }
+    bool automaticallyDownloadsUpdates() const override { return downloadsAutomatically_; }
+    void setAutomaticallyDownloadsUpdates(bool on) override
+    {
+        if (std::exchange(downloadsAutomatically_, on) != on)
+            Q_EMIT automaticallyDownloadsUpdatesChanged();
+    }
     int checks = 0;
 
 private:
     bool available_;
+    bool checksAutomatically_ = false;
+    bool downloadsAutomatically_ = false;
 };
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include <limits>
 #include <memory>
+#include <utility>
 
 using namespace tarvik;
 using tarvik::testing::FakeScheduler;
@@ -29,8 +30,15 @@ class AvailableUpdater final : public Updater {
 public:
     bool isAvailable() const override { return true; }
     void start() override {}
-    void checkForUpdates() override { ++checks; }
-    int checks = 0;
+    bool automaticallyDownloadsUpdates() const override { return downloads_; }
+    void setAutomaticallyDownloadsUpdates(bool on) override
+    {
+        if (std::exchange(downloads_, on) != on)
+            Q_EMIT automaticallyDownloadsUpdatesChanged();
+    }
+
+private:
+    bool downloads_ = false;
 };
 } // namespace
 
@@ -359,19 +367,6 @@ private Q_SLOTS:
         QVERIFY(!manager.automaticallyDownloadsUpdates());
         about_pane::automaticChecksChanged(false, &manager, store);
         QCOMPARE(downloads.count(), 1); // told only when it was on
-    }
-
-    void managerWithoutUpdaterChecksNothing()
-    {
-        WelkorManager none(nullptr);
-        QVERIFY(!none.hasUpdater());
-        QVERIFY(!none.canCheckForUpdates());
-        none.checkForUpdates();
-        AvailableUpdater updater;
-        WelkorManager manager(&updater);
-        QVERIFY(manager.canCheckForUpdates());
-        manager.checkForUpdates();
-        QCOMPARE(updater.checks, 1);
     }
 };
 

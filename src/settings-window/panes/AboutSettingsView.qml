@@ -107,10 +107,10 @@ DefaultSettingsPaneSize {
 
                 SettingsDescription {
                     objectName: "noUpdaterNote"
-                    visible: !pane.hasUpdater
+                    visible: !pane.hasUpdater && text !== ""
                     Layout.alignment: Qt.AlignRight
                     horizontalAlignment: Text.AlignRight
-                    text: "Updates come from your system's package manager."
+                    text: pane.welkor ? pane.welkor.unavailableReason : ""
                 }
             }
         }

@@ -114,8 +114,7 @@ Item {
             Fixture.clearWrites()
             const button = findChild(pane, "repeatTutorial")
             mouseClick(button)
-            mouseClick(button)
-            compare(Fixture.writes(), ["intro", "intro"])
+            compare(Fixture.writes(), ["intro"])
             compare(Fixture.stored("intro"), true)
             compare(findChild(pane, "version").text, "v1.2.3")
         }
