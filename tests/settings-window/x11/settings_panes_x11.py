@@ -220,20 +220,20 @@ def running():
 
 
 def notch_content():
-    """How many pixels at the top centre are neither the desktop nor the notch's black."""
-    out = subprocess.run(["import", "-window", "root", "-crop", "600x120+456+0", "+repage", "txt:-"],
+    """How many pixels at the top centre the notch covers (anything but the desktop)."""
+    out = subprocess.run(["import", "-window", "root", "-crop", "600x120+456+0", "+repage", "-depth", "8", "txt:-"],
                          stdout=subprocess.PIPE, text=True, check=True, timeout=20).stdout
     drawn = 0
     for line in out.splitlines()[1:]:
         colour = line.split("#")[1][:6].lower() if "#" in line else ""
-        if colour and colour != BACKGROUND[1:] and any(int(colour[i:i + 2], 16) >= 0x30 for i in (0, 2, 4)):
+        if colour and colour != BACKGROUND[1:]:
             drawn += 1
     return drawn
 
 
 def handle_width():
     """The width of the dark notch drawn at the top centre of the screen, in pixels."""
-    out = subprocess.run(["import", "-window", "root", "-crop", "1200x1+156+3", "+repage", "txt:-"],
+    out = subprocess.run(["import", "-window", "root", "-crop", "1200x1+156+3", "+repage", "-depth", "8", "txt:-"],
                          stdout=subprocess.PIPE, text=True, check=True, timeout=20).stdout
     dark = 0
     for line in out.splitlines()[1:]:
@@ -314,10 +314,11 @@ try:
 
     # "Repeat Tutorial" on the About pane: the notch opens into the introduction.
     click(find("About", BUTTONS))
-    closed = notch_content()  # the handle's soft edges
+    shot("about")
+    closed = notch_content()  # the handle
     click(find("Repeat Tutorial", [pyatspi.ROLE_PUSH_BUTTON]))
     until(lambda: settings().get("intro") is True, "Repeat Tutorial did not store intro")
-    until(lambda: notch_content() > closed + 40, f"the notch did not show the introduction ({closed} drawn closed)")
+    until(lambda: notch_content() > closed + 5000, f"the notch did not show the introduction ({closed} drawn closed)")
     shot("introduction")
 
     # Quit from the General pane: a clean exit.
