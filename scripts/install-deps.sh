@@ -52,6 +52,9 @@ PACKAGES=(
   libglib2.0-dev
   # fullscreen windows and the drag-edge barrier: a window manager peer and its tool in tests
   libxcb-xfixes0-dev openbox wmctrl
+  # settings window checks: controls found over the accessibility bus; autostart entries
+  # validated, listed and launched as a desktop does
+  at-spi2-core python3-pyatspi desktop-file-utils dex
 )
 
 missing=()

@@ -19,6 +19,7 @@
 #include "platform/linux/pulse/pulse_audio_output.h"
 #include "platform/linux/sysfs_backlight.h"
 #include "platform/linux/upower_power_source.h"
+#include "platform/linux/xdg_autostart_login_item.h"
 #include "platform/linux/x11/x11_color_profiles.h"
 #include "platform/linux/x11/x11_drag_pasteboard.h"
 #include "platform/linux/x11/x11_focus_backend.h"
@@ -137,6 +138,7 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     linux_platform::InotifyFileWatch fileWatch;
     linux_platform::PulseAudioOutput audioOutput;
     linux_platform::SysfsBacklight backlight;
+    linux_platform::XdgAutostartLoginItem loginItem(linux_platform::XdgAutostartLoginItem::standardPaths());
     // Window services: X11 where the program runs on it, inert ones elsewhere.
     std::unique_ptr<FocusBackend> focusBackend;
     std::unique_ptr<InputRegion> inputRegion;
@@ -189,6 +191,7 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     services.audioOutput = &audioOutput;
     services.backlight = &backlight;
     services.dragPasteboard = dragPasteboard.get();
+    services.loginItem = &loginItem;
     // Filled by the desktop's wallpaper watcher below, once the desktop settings exist.
     WallpaperSource wallpaper;
     services.wallpaper = &wallpaper;

@@ -23,6 +23,7 @@
 #include "platform/pointer_location.h"
 #include "platform/services.h"
 #include "settings-model/general_settings.h"
+#include "settings-model/settings_inner_path.h"
 #include "settings-model/settings_keys.h"
 #include "settings-window/settings_window.h"
 #include "tray/file_drag_approach_monitor.h"
@@ -34,6 +35,7 @@
 #include "widgets/notes/expanded_note_manager.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QRandomGenerator>
@@ -368,6 +370,11 @@ SettingsWindow& WindowsManager::ensureSettingsWindowController()
     deps.pumps = [](QQuickWindow* window, std::function<void()> tick) {
         return WindowFramePump::create(window, std::move(tick));
     };
+    deps.welkorManager = welkorManager_.get();
+    deps.loginItem = Services::current().loginItem;
+    deps.innerPath = &SettingsInnerPath::shared();
+    deps.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    deps.quit = [] { QCoreApplication::quit(); };
     settingsWindow_ = std::make_unique<SettingsWindow>(std::move(deps));
     connect(settingsWindow_.get(), &SettingsWindow::closing, this,
             [this](QWindow* window) { restoreAccessoryPolicy(window); });

@@ -87,6 +87,7 @@ Item {
         }
         WidgetGlassButtonStyle {
             objectName: "chooseShortcuts"
+            Accessible.name: label.text
             anchors.horizontalCenter: parent.horizontalCenter
             buttonHeight: 28
             hugging: true
