@@ -70,8 +70,8 @@ BuiltPropGlyph buildPropGlyph(SmileProp::Kind kind)
 {
     const std::vector<SmileVec8> pieces = glyphPieces(kind);
     const QPainterPath outline = SmileFace::partPath(pieces, 19);
-    const QRectF bounds = TubeMesh::evenBounds(outline.boundingRect());
-    return {int(kind), {TubeMesh::build(outline, bounds, 2, 1.0f), TubeMesh::build(outline, bounds, 2, 0.34f)}};
+    auto [shell, core] = TubeMesh::buildShellAndCore(outline, TubeMesh::evenBounds(outline.boundingRect()), 2);
+    return {int(kind), {std::move(shell), std::move(core)}};
 }
 
 std::vector<PropGlyphMeshes> orderPropGlyphs(std::vector<BuiltPropGlyph> built)

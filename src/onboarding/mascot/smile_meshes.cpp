@@ -61,16 +61,16 @@ FeatureMeshes buildNoseMeshes(QStringView artwork)
 {
     const QPainterPath nose = nosePath(artwork);
     if (nose.isEmpty()) return {};
-    const QRectF bounds = nose.boundingRect().adjusted(-2, -2, 2, 2);
-    return {TubeMesh::build(nose, bounds, 2, 1.0f), TubeMesh::build(nose, bounds, 2, 0.34f)};
+    auto [shell, core] = TubeMesh::buildShellAndCore(nose, nose.boundingRect().adjusted(-2, -2, 2, 2), 2);
+    return {std::move(shell), std::move(core)};
 }
 
 FeatureMeshes buildFeatureMeshes(std::span<const SmileVec8> pieces)
 {
     const QPainterPath path = SmileFace::partPath(pieces, 24);
     if (path.isEmpty()) return {};
-    const QRectF bounds = TubeMesh::evenBounds(path.boundingRect());
-    return {TubeMesh::build(path, bounds, 2, 1.0f), TubeMesh::build(path, bounds, 2, 0.34f)};
+    auto [shell, core] = TubeMesh::buildShellAndCore(path, TubeMesh::evenBounds(path.boundingRect()), 2);
+    return {std::move(shell), std::move(core)};
 }
 
 QThreadPool& smileMeshPool()

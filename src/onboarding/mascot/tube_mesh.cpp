@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace tarvik::TubeMesh {
 
@@ -140,25 +141,36 @@ QRectF evenBounds(const QRectF& box)
     return QRectF(x0, y0, box.right() - x0, box.bottom() - y0);
 }
 
-Mesh build(const QPainterPath& path, const QRectF& bounds, double cell, float radiusScale)
+namespace {
+
+// Steps 1 to 7, shared by the shell and the core of one outline.
+struct TubeField {
+    int W = 0;
+    int H = 0;
+    double ox = 0.0;
+    double oy = 0.0;
+    double cell = 1.0;
+    std::vector<float> s;
+    std::vector<float> radius;
+};
+
+std::optional<TubeField> tubeField(const QPainterPath& path, const QRectF& bounds, double cell)
 {
-    Mesh mesh;
     // The grid sides come from these: nothing here may be non-finite or unbounded.
     if (!std::isfinite(bounds.x()) || !std::isfinite(bounds.y()) || !std::isfinite(bounds.width())
         || !std::isfinite(bounds.height()) || bounds.width() < 0 || bounds.height() < 0)
-        return mesh;
-    if (!std::isfinite(cell) || cell <= 0 || !std::isfinite(radiusScale) || radiusScale <= 0)
-        return mesh;
+        return std::nullopt;
+    if (!std::isfinite(cell) || cell <= 0) return std::nullopt;
     const double cols = std::ceil(bounds.width() / cell) + 8;
     const double rows = std::ceil(bounds.height() / cell) + 8;
-    if (!(cols <= kMaxRasterSide) || !(rows <= kMaxRasterSide)) return mesh;
+    if (!(cols <= kMaxRasterSide) || !(rows <= kMaxRasterSide)) return std::nullopt;
     const int W = int(cols);
     const int H = int(rows);
     const double ox = bounds.x() - 4 * cell;
     const double oy = bounds.y() - 4 * cell;
 
     QImage coverage(W, H, QImage::Format_Grayscale8);
-    if (coverage.isNull()) return mesh;
+    if (coverage.isNull()) return std::nullopt;
     coverage.fill(0);
     {
         QPainterPath filled = path;
@@ -184,7 +196,7 @@ Mesh build(const QPainterPath& path, const QRectF& bounds, double cell, float ra
             c[at] = row[i] / 255.0f;
         }
     }
-    if (!any) return mesh;
+    if (!any) return std::nullopt;
     squaredDistance2D(inside, W, H);
     squaredDistance2D(outside, W, H);
 
@@ -206,7 +218,20 @@ Mesh build(const QPainterPath& path, const QRectF& bounds, double cell, float ra
             if (mask[at] > 0.0f && m[at] > 0.0001f) radius[at] = r[at] / m[at];
         }
     }
+    return TubeField{W, H, ox, oy, cell, std::move(s), std::move(radius)};
+}
 
+Mesh tubeMesh(const TubeField& field, float radiusScale)
+{
+    Mesh mesh;
+    const int W = field.W;
+    const int H = field.H;
+    const double ox = field.ox;
+    const double oy = field.oy;
+    const double cell = field.cell;
+    const std::vector<float>& s = field.s;
+    const std::vector<float>& radius = field.radius;
+    const std::size_t N = std::size_t(W) * H;
     std::vector<std::int32_t> front(N, -1), back(N, -1);
     const auto sAt = [&](int j, int i) {
         return s[std::size_t(std::clamp(j, 0, H - 1)) * W + std::clamp(i, 0, W - 1)];
@@ -277,6 +302,22 @@ Mesh build(const QPainterPath& path, const QRectF& bounds, double cell, float ra
     }
     if (out.empty()) return Mesh{};
     return mesh;
+}
+
+} // namespace
+
+Mesh build(const QPainterPath& path, const QRectF& bounds, double cell, float radiusScale)
+{
+    if (!std::isfinite(radiusScale) || radiusScale <= 0) return {};
+    const std::optional<TubeField> field = tubeField(path, bounds, cell);
+    return field ? tubeMesh(*field, radiusScale) : Mesh{};
+}
+
+std::pair<Mesh, Mesh> buildShellAndCore(const QPainterPath& path, const QRectF& bounds, double cell)
+{
+    const std::optional<TubeField> field = tubeField(path, bounds, cell);
+    if (!field) return {};
+    return {tubeMesh(*field, 1.0f), tubeMesh(*field, 0.34f)};
 }
 
 } // namespace tarvik::TubeMesh

@@ -3,6 +3,7 @@
 #include <QRectF>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class QPainterPath;
@@ -36,6 +37,9 @@ inline constexpr int kMaxRasterSide = 2048;
 // local half-width. Non-finite or oversized bounds, a cell that is not positive or a bad
 // scale give an empty mesh.
 Mesh build(const QPainterPath& path, const QRectF& bounds, double cell, float radiusScale);
+// The glass shell (scale 1) and the bright core (0.34) of one outline, sharing the raster,
+// the distance field and the ridge walk.
+std::pair<Mesh, Mesh> buildShellAndCore(const QPainterPath& path, const QRectF& bounds, double cell);
 
 // Steps of the build, over row-major float grids.
 float sampleBilinear(int width, int height, const std::vector<float>& grid, double x, double y);

@@ -89,6 +89,11 @@ private Q_SLOTS:
         double cx = 0, cy = 0;
         for (const auto& p : core.positions) cx += p.x, cy += p.y;
         QVERIFY(std::abs(cx / core.positions.size()) < 0.5 && std::abs(cy / core.positions.size()) < 0.5);
+        // Built together, shell and core are the ones built apart.
+        const auto [shell2, core2] = TubeMesh::buildShellAndCore(circle(20), QRectF(-20, -20, 40, 40), 2);
+        QCOMPARE(shell2.indices, shell.indices);
+        QCOMPARE(core2.indices, core.indices);
+        QCOMPARE(core2.positions.back().z, core.positions.back().z);
     }
 
     // A 10-unit bar: the same cross-section all along, whatever its length.
