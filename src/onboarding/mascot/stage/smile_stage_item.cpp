@@ -212,21 +212,21 @@ void SmileStageItem::startUp()
 {
     if (startedUp_) return;
     startedUp_ = true;
-    // Both shared builds must be done; the watchers go with this stage, so a stage gone
-    // before they finish builds nothing.
-    auto* glyphs = new QFutureWatcher<std::vector<PropGlyphMeshes>>(this);
+    // The face starts with its nose; the prop glyphs, the larger build, join when they are
+    // ready (the first prop comes later than that). The watchers go with this stage, so a
+    // stage gone before they finish builds nothing.
     auto* nose = new QFutureWatcher<FeatureMeshes>(this);
-    auto ready = [this, glyphs, nose] {
-        if (!glyphs->isFinished() || !nose->isFinished() || rigged()) return;
-        const FeatureMeshes noseMeshes = nose->future().resultCount() ? nose->future().result() : FeatureMeshes{};
-        const std::vector<PropGlyphMeshes> glyphMeshes =
-            glyphs->future().resultCount() ? glyphs->future().result() : std::vector<PropGlyphMeshes>{};
-        install(noseMeshes, glyphMeshes);
-    };
-    connect(glyphs, &QFutureWatcherBase::finished, this, ready);
-    connect(nose, &QFutureWatcherBase::finished, this, ready);
-    glyphs->setFuture(sharedPropGlyphMeshes());
+    auto* glyphs = new QFutureWatcher<std::vector<PropGlyphMeshes>>(this);
+    connect(nose, &QFutureWatcherBase::finished, this, [this, nose] {
+        const FeatureMeshes meshes = nose->future().resultCount() ? nose->future().result() : FeatureMeshes{};
+        if (rigged()) rig_->installNose(meshes);
+        else install(meshes, {});
+    });
+    connect(glyphs, &QFutureWatcherBase::finished, this, [this, glyphs] {
+        if (glyphs->future().resultCount()) rig_->installGlyphs(glyphs->future().result());
+    });
     nose->setFuture(sharedNoseMeshes());
+    glyphs->setFuture(sharedPropGlyphMeshes());
 }
 
 void SmileStageItem::install(const FeatureMeshes& nose, const std::vector<PropGlyphMeshes>& glyphs)
