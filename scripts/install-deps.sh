@@ -14,6 +14,8 @@ PACKAGES=(
   qml6-module-qtqml-workerscript qml6-module-qttest
   # blur of the notch's content
   qml6-module-qt5compat-graphicaleffects
+  # the mascot's 3D stage
+  qt6-quick3d-dev qml6-module-quick3d
   # storage
   libsqlite3-dev
   # X11 input shape, raw input events

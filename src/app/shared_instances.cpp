@@ -13,6 +13,8 @@
 #include "panel/tarvik_state.h"
 #include "platform/bluetooth_access.h"
 #include "platform/key_tap.h"
+#include "platform/pointer_location.h"
+#include "platform/touchpad_contacts.h"
 #include "platform/linux/gio_url_opener.h"
 #include "platform/linux/linux_clock_events.h"
 #include "platform/linux/process_command_runner.h"
@@ -130,6 +132,10 @@ EnvironmentDefaults panelEnvironmentDefaults()
     defaults.welkorManager = &defaultWelkorManager;
     defaults.modelContext = [] { return &sharedModelContainer().mainContext(); };
     defaults.clock = Services::current().scheduler;
+    static CursorPointerLocation cursor;
+    defaults.pointerLocation = &cursor;
+    static TouchpadContacts touchpad;
+    defaults.touchpad = &touchpad;
     return defaults;
 }
 

@@ -10,7 +10,7 @@
 #include "hud/hud_side_effects.h"
 #include "hud/volume_and_brightness_listener.h"
 #include "notch/interaction/drag_edge_shield.h"
-#include "notch/interaction/frame_pump.h"
+#include "ui-kit/frame_pump.h"
 #include "notch/interaction/hover_shield.h"
 #include "panel/haptic_feedback.h"
 #include "panel/panel_environment.h"

@@ -1,6 +1,6 @@
 #include "notch/interaction/notch_gesture_state.h"
 
-#include "notch/interaction/frame_pump.h"
+#include "ui-kit/frame_pump.h"
 #include "ui-kit/motion/pan_padding.h"
 
 #include <QPointer>

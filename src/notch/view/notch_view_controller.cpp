@@ -1,6 +1,6 @@
 #include "notch/view/notch_view_controller.h"
 
-#include "notch/interaction/frame_pump.h"
+#include "ui-kit/frame_pump.h"
 #include "notch/interaction/notch_view_model.h"
 #include "notch/outline/glass_morph.h"
 #include "notch/outline/outline_shapes.h"

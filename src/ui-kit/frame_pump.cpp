@@ -1,4 +1,4 @@
-#include "notch/interaction/frame_pump.h"
+#include "ui-kit/frame_pump.h"
 
 #include <QQuickWindow>
 
