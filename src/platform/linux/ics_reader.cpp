@@ -2,9 +2,12 @@
 
 #include <libical/ical.h>
 
+#include <QElapsedTimer>
 #include <QTimeZone>
 
 #include <algorithm>
+#include <array>
+#include <numeric>
 #include <set>
 #include <vector>
 
@@ -93,6 +96,137 @@ icaltimetype fromQt(const QDateTime& q, const icaltimetype& like)
     t.minute = local.time().minute();
     t.second = local.time().second();
     return t;
+}
+
+// The days of one 400-year cycle of the Gregorian calendar (weekdays repeat with it), as
+// a rule's day parts see them.
+struct CycleDay {
+    qint8 month;
+    qint8 weekday; // as libical counts: 1 Sunday .. 7 Saturday
+    qint8 monthDay, monthDayFromEnd; // 1..31, -31..-1
+    qint16 yearDay, yearDayFromEnd;  // 1..366, -366..-1
+};
+
+const std::vector<CycleDay>& cycleDays()
+{
+    static const std::vector<CycleDay> days = [] {
+        std::vector<CycleDay> out;
+        out.reserve(146097);
+        for (QDate d(2000, 1, 1); d.year() < 2400; d = d.addDays(1))
+            out.push_back({qint8(d.month()), qint8(d.dayOfWeek() % 7 + 1), qint8(d.day()),
+                           qint8(d.day() - d.daysInMonth() - 1), qint16(d.dayOfYear()),
+                           qint16(d.dayOfYear() - d.daysInYear() - 1)});
+        return out;
+    }();
+    return days;
+}
+
+template <std::size_t N>
+bool anyOf(const short (&list)[N], int low, int high)
+{
+    for (std::size_t i = 0; i < N && list[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
+        if (list[i] >= low && list[i] <= high)
+            return true;
+    return false;
+}
+
+template <std::size_t N>
+bool isSet(const short (&list)[N])
+{
+    return list[0] != ICAL_RECURRENCE_ARRAY_MAX;
+}
+
+// Whether libical finds each next occurrence of the rule in a bounded search. It steps one
+// period (of the rule's frequency) at a time until the parts match, up to the year 2582: a
+// rule no day can satisfy, or one finer than a day whose days lie far apart, would keep it
+// busy for seconds to days on every query. Judged on the month, month-day, year-day and
+// weekday parts and the time parts; what else narrows a rule (positions, week numbers) is
+// left to libical, which the per-query budget bounds.
+bool isSearchable(const icalrecurrencetype& r, const icaltimetype& start)
+{
+    const bool subDaily = r.freq == ICAL_SECONDLY_RECURRENCE || r.freq == ICAL_MINUTELY_RECURRENCE
+                       || r.freq == ICAL_HOURLY_RECURRENCE;
+    const bool dayParts = isSet(r.by_month) || isSet(r.by_month_day) || isSet(r.by_year_day) || isSet(r.by_day);
+    // Another calendar's months and days are not judged here; finer than a day, they could
+    // still be far apart.
+    if (r.rscale && QByteArray(r.rscale).compare("GREGORIAN", Qt::CaseInsensitive) != 0)
+        return !(subDaily && dayParts);
+    if ((isSet(r.by_hour) && !anyOf(r.by_hour, 0, 23)) || (isSet(r.by_minute) && !anyOf(r.by_minute, 0, 59))
+        || (isSet(r.by_second) && !anyOf(r.by_second, 0, 59)))
+        return false;
+    // Finer than a day, the times of day the steps reach repeat: a step of k seconds from
+    // the start reaches only the times t with t = start (mod gcd(k, one day)).
+    if (subDaily) {
+        const qint64 unit = r.freq == ICAL_SECONDLY_RECURRENCE ? 1 : r.freq == ICAL_MINUTELY_RECURRENCE ? 60 : 3600;
+        const qint64 g = std::gcd(unit * std::max<qint64>(1, r.interval), qint64(86400));
+        const qint64 t0 = start.is_date ? 0 : qint64(start.hour) * 3600 + start.minute * 60 + start.second;
+        const auto allowed = [](const auto& list, int value) {
+            return list[0] == ICAL_RECURRENCE_ARRAY_MAX
+                || std::find(std::begin(list), std::end(list), short(value)) != std::end(list);
+        };
+        bool reachable = false;
+        for (int h = 0; h < 24 && !reachable; ++h) {
+            if (!allowed(r.by_hour, h))
+                continue;
+            // Minutes and seconds narrow only what steps finer than them reach.
+            for (int m = 0; m < (unit < 3600 ? 60 : 1) && !reachable; ++m) {
+                if (unit < 3600 && !allowed(r.by_minute, m))
+                    continue;
+                for (int sec = 0; sec < (unit < 60 ? 60 : 1) && !reachable; ++sec) {
+                    if (unit < 60 && !allowed(r.by_second, sec))
+                        continue;
+                    const qint64 t = qint64(h) * 3600 + (unit < 3600 ? m * 60 : t0 % 3600 / 60 * 60)
+                        + (unit < 60 ? sec : t0 % 60);
+                    reachable = ((t - t0) % g + g) % g == 0;
+                }
+            }
+        }
+        if (!reachable)
+            return false;
+    }
+    std::array<bool, 13> months{};
+    std::array<bool, 63> monthDays{}; // index + 31
+    std::array<bool, 733> yearDays{}; // index + 366
+    std::array<bool, 8> weekdays{};
+    for (std::size_t i = 0; i < ICAL_BY_MONTH_SIZE && r.by_month[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
+        if (const int m = icalrecurrencetype_month_month(r.by_month[i]); m >= 1 && m <= 12)
+            months[std::size_t(m)] = true;
+    for (std::size_t i = 0; i < ICAL_BY_MONTHDAY_SIZE && r.by_month_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
+        if (std::abs(r.by_month_day[i]) <= 31)
+            monthDays[std::size_t(r.by_month_day[i] + 31)] = true;
+    for (std::size_t i = 0; i < ICAL_BY_YEARDAY_SIZE && r.by_year_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
+        if (std::abs(r.by_year_day[i]) <= 366)
+            yearDays[std::size_t(r.by_year_day[i] + 366)] = true;
+    for (std::size_t i = 0; i < ICAL_BY_DAY_SIZE && r.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
+        if (const int w = icalrecurrencetype_day_day_of_week(r.by_day[i]); w >= 1 && w <= 7)
+            weekdays[std::size_t(w)] = true;
+    // Days that do not exist move to a neighbour instead of being left out (SKIP).
+    const bool daysMove = r.rscale && r.skip != ICAL_SKIP_OMIT;
+    const bool byMonth = isSet(r.by_month), byMonthDay = isSet(r.by_month_day) && !daysMove,
+               byYearDay = isSet(r.by_year_day) && !daysMove, byDay = isSet(r.by_day);
+    const auto& days = cycleDays();
+    qint64 first = -1, previous = -1, longestGap = 0;
+    for (qint64 i = 0; i < qint64(days.size()); ++i) {
+        const CycleDay& d = days[std::size_t(i)];
+        if ((byMonth && !months[std::size_t(d.month)])
+            || (byMonthDay && !monthDays[std::size_t(d.monthDay + 31)] && !monthDays[std::size_t(d.monthDayFromEnd + 31)])
+            || (byYearDay && !yearDays[std::size_t(d.yearDay + 366)] && !yearDays[std::size_t(d.yearDayFromEnd + 366)])
+            || (byDay && !weekdays[std::size_t(d.weekday)]))
+            continue;
+        if (first < 0) {
+            if (!subDaily)
+                return true; // a day or longer at a time: fewer steps than days between
+            first = i;
+        } else {
+            longestGap = std::max(longestGap, i - previous);
+        }
+        previous = i;
+    }
+    if (first < 0)
+        return false;
+    longestGap = std::max(longestGap, first + qint64(days.size()) - previous); // round the cycle
+    const qint64 periodsPerDay = r.freq == ICAL_SECONDLY_RECURRENCE ? 86400 : r.freq == ICAL_MINUTELY_RECURRENCE ? 1440 : 24;
+    return longestGap * periodsPerDay / std::max<qint64>(1, r.interval) <= IcsLimits::maxPeriodsBetweenOccurrences;
 }
 
 } // namespace
@@ -228,7 +362,8 @@ std::unique_ptr<IcsFile> IcsFile::parse(QByteArray bytes, const IcsSource& sourc
             if (r.freq == ICAL_NO_RECURRENCE)
                 continue;
             item.rules.push_back(r);
-            item.ruleEmpty.push_back(false);
+            // Still a series, so its occurrences cannot be removed one by one; just not expanded.
+            item.ruleEmpty.push_back(!isSearchable(r, item.dtstart));
         }
         for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_RDATE_PROPERTY); p;
              p = icalcomponent_get_next_property(c, ICAL_RDATE_PROPERTY)) {
@@ -252,8 +387,10 @@ std::unique_ptr<IcsFile> IcsFile::parse(QByteArray bytes, const IcsSource& sourc
         item.end = item.endFor(item.start);
         data->items.push_back(std::move(item));
     }
-    if (data->items.empty())
+    if (data->items.empty()) {
+        icalcomponent_free(root); // no IcsFile takes it over (a file of to-dos only, say)
         return nullptr;
+    }
     return std::unique_ptr<IcsFile>(new IcsFile(std::move(data)));
 }
 
@@ -294,6 +431,9 @@ QList<CalendarEvent> IcsFile::eventsIn(const QDateTime& windowStart, const QDate
         if (item.recurrenceId)
             overridden.insert(item.recurrenceId->toMSecsSinceEpoch());
 
+    // Rules that still take long (positions no day meets, say) share one budget per query.
+    QElapsedTimer spent;
+    spent.start();
     for (Item& item : d->items) {
         if (item.recurrenceId || !item.recurs()) {
             if (overlaps(item.start, item.end))
@@ -319,7 +459,7 @@ QList<CalendarEvent> IcsFile::eventsIn(const QDateTime& windowStart, const QDate
 
         const qint64 lookBackSecs = item.allDay ? (item.durationDays + 1) * 86400 : item.durationSecs;
         for (std::size_t ri = 0; ri < item.rules.size(); ++ri) {
-            if (item.ruleEmpty[ri])
+            if (item.ruleEmpty[ri] || spent.elapsed() > IcsLimits::expansionBudgetMs)
                 continue;
             icalrecur_iterator* it = icalrecur_iterator_new(item.rules[ri], item.dtstart);
             if (!it) {
