@@ -44,6 +44,8 @@ PACKAGES=(
   qt6-multimedia-dev qml6-module-qtmultimedia gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   # live activities: the update item's vector animation
   qml6-module-qt-labs-lottieqt
+  # fuzz targets: libFuzzer and the sanitizers' runtime come with clang
+  clang-14 libclang-rt-14-dev
   # desktop entries (Nook shortcuts)
   libglib2.0-dev
   # fullscreen windows and the drag-edge barrier: a window manager peer and its tool in tests
