@@ -98,27 +98,29 @@ icaltimetype fromQt(const QDateTime& q, const icaltimetype& like)
     return t;
 }
 
-// The days of one 400-year cycle of the Gregorian calendar (weekdays repeat with it), as
-// a rule's day parts see them.
-struct CycleDay {
-    qint8 month;
-    qint8 weekday; // as libical counts: 1 Sunday .. 7 Saturday
-    qint8 monthDay, monthDayFromEnd; // 1..31, -31..-1
-    qint16 yearDay, yearDayFromEnd;  // 1..366, -366..-1
-};
-
-const std::vector<CycleDay>& cycleDays()
+// Calls `fn` for each day of one 400-year cycle of the Gregorian calendar (weekdays repeat
+// with it), in order, with what a rule's day parts look at: the month, the month day and
+// the year day, each also counted from the end, and the weekday as libical counts them
+// (1 Sunday .. 7 Saturday). Stops when `fn` returns false.
+template <class Fn>
+void forEachCycleDay(Fn&& fn)
 {
-    static const std::vector<CycleDay> days = [] {
-        std::vector<CycleDay> out;
-        out.reserve(146097);
-        for (QDate d(2000, 1, 1); d.year() < 2400; d = d.addDays(1))
-            out.push_back({qint8(d.month()), qint8(d.dayOfWeek() % 7 + 1), qint8(d.day()),
-                           qint8(d.day() - d.daysInMonth() - 1), qint16(d.dayOfYear()),
-                           qint16(d.dayOfYear() - d.daysInYear() - 1)});
-        return out;
-    }();
-    return days;
+    int weekday = 7; // 2000-01-01 was a Saturday
+    for (int year = 2000; year < 2400; ++year) {
+        const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+        const int yearLength = leap ? 366 : 365;
+        int yearDay = 0;
+        for (int month = 1; month <= 12; ++month) {
+            static constexpr int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+            const int monthLength = lengths[month - 1] + (month == 2 && leap ? 1 : 0);
+            for (int day = 1; day <= monthLength; ++day) {
+                ++yearDay;
+                if (!fn(month, day, day - monthLength - 1, yearDay, yearDay - yearLength - 1, weekday))
+                    return;
+                weekday = weekday % 7 + 1;
+            }
+        }
+    }
 }
 
 template <std::size_t N>
@@ -204,27 +206,27 @@ bool isSearchable(const icalrecurrencetype& r, const icaltimetype& start)
     const bool daysMove = r.rscale && r.skip != ICAL_SKIP_OMIT;
     const bool byMonth = isSet(r.by_month), byMonthDay = isSet(r.by_month_day) && !daysMove,
                byYearDay = isSet(r.by_year_day) && !daysMove, byDay = isSet(r.by_day);
-    const auto& days = cycleDays();
-    qint64 first = -1, previous = -1, longestGap = 0;
-    for (qint64 i = 0; i < qint64(days.size()); ++i) {
-        const CycleDay& d = days[std::size_t(i)];
-        if ((byMonth && !months[std::size_t(d.month)])
-            || (byMonthDay && !monthDays[std::size_t(d.monthDay + 31)] && !monthDays[std::size_t(d.monthDayFromEnd + 31)])
-            || (byYearDay && !yearDays[std::size_t(d.yearDay + 366)] && !yearDays[std::size_t(d.yearDayFromEnd + 366)])
-            || (byDay && !weekdays[std::size_t(d.weekday)]))
-            continue;
-        if (first < 0) {
-            if (!subDaily)
-                return true; // a day or longer at a time: fewer steps than days between
-            first = i;
-        } else {
-            longestGap = std::max(longestGap, i - previous);
-        }
-        previous = i;
-    }
+    qint64 index = -1, first = -1, previous = -1, longestGap = 0;
+    forEachCycleDay([&](int month, int monthDay, int monthDayFromEnd, int yearDay, int yearDayFromEnd, int weekday) {
+        ++index;
+        if ((byMonth && !months[std::size_t(month)])
+            || (byMonthDay && !monthDays[std::size_t(monthDay + 31)] && !monthDays[std::size_t(monthDayFromEnd + 31)])
+            || (byYearDay && !yearDays[std::size_t(yearDay + 366)] && !yearDays[std::size_t(yearDayFromEnd + 366)])
+            || (byDay && !weekdays[std::size_t(weekday)]))
+            return true;
+        if (first < 0)
+            first = index;
+        else
+            longestGap = std::max(longestGap, index - previous);
+        previous = index;
+        // A day or longer at a time, libical takes fewer steps than the days between.
+        return subDaily;
+    });
     if (first < 0)
         return false;
-    longestGap = std::max(longestGap, first + qint64(days.size()) - previous); // round the cycle
+    if (!subDaily)
+        return true;
+    longestGap = std::max(longestGap, first + index + 1 - previous); // round the cycle
     const qint64 periodsPerDay = r.freq == ICAL_SECONDLY_RECURRENCE ? 86400 : r.freq == ICAL_MINUTELY_RECURRENCE ? 1440 : 24;
     return longestGap * periodsPerDay / std::max<qint64>(1, r.interval) <= IcsLimits::maxPeriodsBetweenOccurrences;
 }
