@@ -118,6 +118,16 @@ with tempfile.TemporaryDirectory() as folder:
     until(lambda: (r := note_row(store)) and b"!" in r[0], "an edit of the stored note did not reach the store")
     stop(viewer)
 
+    # Tables nested twenty deep would take the editor minutes to lay out: such a note is
+    # not read, and the editor answers at once.
+    deep = b"<table><tr><td>" * 20 + b"deep" + b"</td></tr></table>" * 20
+    with sqlite3.connect(store) as db:
+        db.execute("update note set richText = ?", (rich.replace(b"plain", deep),))
+    viewer = start(store)
+    run(["xdotool", "type", "--delay", "30", "?"])
+    until(lambda: (r := note_row(store)) and b"?" in r[0], "the editor of a deeply nested note did not answer")
+    stop(viewer)
+
     # Code: typing stores the text and the guessed language.
     viewer = start(store, "--code")
     run(["xdotool", "type", "--delay", "20", "SELECT name FROM users"])
