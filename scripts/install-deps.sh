@@ -46,6 +46,10 @@ PACKAGES=(
   qml6-module-qt-labs-lottieqt
   # fuzz targets: libFuzzer and the sanitizers' runtime come with clang
   clang-14 libclang-rt-14-dev
+  # the introduction checked through the accessibility tree of the running program
+  python3-pyatspi at-spi2-core
+  # the what's-new page's emoji
+  fonts-noto-color-emoji
   # desktop entries (Nook shortcuts)
   libglib2.0-dev
   # fullscreen windows and the drag-edge barrier: a window manager peer and its tool in tests

@@ -264,6 +264,7 @@ void NotchViewController::recompute(const std::optional<Spring>& animation)
         || next.mediaWidgetIndex.has_value() != inputs_.mediaWidgetIndex.has_value()
         || hiddenForFullscreen(next) != hiddenForFullscreen(inputs_);
     inputs_ = next;
+    const bool stretched = metrics.introStretch != metrics_.introStretch;
     metrics_ = metrics;
     QRectF heroFrom;
     double heroProgress = 0;
@@ -278,6 +279,8 @@ void NotchViewController::recompute(const std::optional<Spring>& animation)
     presentShape(spring);
     if (changed)
         Q_EMIT compositionChanged();
+    if (stretched)
+        Q_EMIT introStretchChanged();
     report();
 }
 
@@ -296,6 +299,8 @@ void NotchViewController::present(const std::optional<Spring>& animation)
         frame = m.closedGlassSize;
     else
         frame = frame.expandedTo(idealSize_); // the content keeps its ideal size
+    if (c.branch == ContentBranch::intro)
+        frame = frame.expandedTo(introSize_);
     QMarginsF padding = m.scrubContentPadding;
     if (in.mode == NotchMode::closed && !m.scrubFrame)
         padding += in.panPadding;
@@ -496,6 +501,18 @@ void NotchViewController::reportIdealSize(const QSizeF& size)
 void NotchViewController::reportIntroSize(const QSizeF& size)
 {
     hoverReport_.reportIntroSize(size, c_.screenFrame);
+    const QSizeF next = size.isValid() && std::isfinite(size.width()) && std::isfinite(size.height()) ? size : QSizeF();
+    if (next == introSize_)
+        return;
+    introSize_ = next;
+    // The introduction moves at its own pace; the frame follows it at once.
+    recompute(std::nullopt);
+}
+
+void NotchViewController::introPoseChanged()
+{
+    warpSource_->introPoseChanged();
+    recompute(std::nullopt);
 }
 
 std::optional<BeadPathKey> NotchViewController::beadPathKey() const

@@ -22,6 +22,9 @@ constexpr Spring batteryIconSpring{0.45, 0.62};
 constexpr Spring fineTuningSpring{0.5, 1.0};
 constexpr Spring notchContentInSpring{0.35, 1.0};
 constexpr Spring notchContentOutSpring{0.2, 1.0};
+// The calendar strip's snap at a gesture's end, and a row's title dimming under the pointer.
+constexpr Spring daySnapSpring{0.5, 1.0};
+constexpr Spring hoverSpring{0.2, 0.85};
 
 struct Entry {
     const char* name;
@@ -45,6 +48,8 @@ constexpr Entry kNamed[] = {
     {"fineTuningSpring", {fineTuningSpring, false}},
     {"notchContentInSpring", {notchContentInSpring, false}},
     {"notchContentOutSpring", {notchContentOutSpring, false}},
+    {"daySnapSpring", {daySnapSpring, false}},
+    {"hoverSpring", {hoverSpring, false}},
 };
 constexpr std::size_t kCount = std::size(kNamed);
 
