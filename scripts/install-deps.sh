@@ -46,6 +46,8 @@ PACKAGES=(
   qt6-multimedia-dev qml6-module-qtmultimedia gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   # live activities: the update item's vector animation; the Bluetooth reels (animated WebP)
   qml6-module-qt-labs-lottieqt qt6-image-formats-plugins webp
+  # fuzz targets: libFuzzer and the sanitizers' runtime come with clang
+  clang-14 libclang-rt-14-dev
   # the introduction checked through the accessibility tree of the running program
   python3-pyatspi at-spi2-core
   # the what's-new page's emoji
