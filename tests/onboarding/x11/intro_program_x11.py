@@ -236,9 +236,14 @@ def first_run():
         click(button(program, "Continue"))
 
         # One page per permission; on this desktop each is granted or can wait.
+        leaving = lambda: find(program, "Liquid Glass", pyatspi.ROLE_PUSH_BUTTON)
         for step, title in enumerate(["Accessibility", "Calendar", "Bluetooth", "Camera", "Music & Spotify Control"]):
             until(lambda: find(program, f"Step {step + 2} of 6"), f'the dots read "Step {step + 2} of 6"')
             until(lambda: find_prefix(program, title), f"the {title} page shows")
+            # The page it replaces slides out for a moment with its own buttons: wait until
+            # it has gone, so that the button clicked is this page's.
+            until(lambda: leaving() is None, f"the page before {title} leaves")
+            leaving = lambda title=title: find_prefix(program, title)
             time.sleep(0.8)
             shot(f"permission-{step + 1}")
             action = find(program, "Continue", pyatspi.ROLE_PUSH_BUTTON) or find(program, "Later", pyatspi.ROLE_PUSH_BUTTON)
@@ -247,6 +252,7 @@ def first_run():
             click(action)
 
         finish = button(program, "Finish")
+        until(lambda: leaving() is None, "the last permission page leaves")
         time.sleep(0.8)
         shot("done")
         expect_glass(finish, "Finish", primary=True)
