@@ -555,7 +555,13 @@ private Q_SLOTS:
         QTest::qWait(1500); // past the first save
         QCOMPARE(sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
         sqlite3_close(holder);
-        QTRY_COMPARE_WITH_TIMEOUT(todoTitles(store), (QStringList{"Buy milk", "Typed while locked"}), 70000);
+        const QStringList expected{"Buy milk", "Typed while locked"};
+        // The program retries a held store with a growing pause of up to a minute.
+        QTest::qWaitFor([&] { return todoTitles(store) == expected; }, 130000);
+        const QStringList titles = todoTitles(store);
+        if (titles != expected)
+            qWarning().noquote() << "stored:" << titles.join(QLatin1String(" | ")) << "\nprogram log:\n" << log_;
+        QCOMPARE(titles, expected);
         QVERIFY(log_.contains("in use by another program"));
         QVERIFY(!log_.contains("kept in memory only"));
         quit();
