@@ -124,6 +124,12 @@ Item {
                 backgroundMode: SceneEnvironment.Transparent
                 antialiasingMode: SceneEnvironment.MSAA
                 antialiasingQuality: SceneEnvironment.High
+                lightProbe: stage.lightProbe ? environmentProbe : null
+                probeExposure: 1.6
+            }
+            Texture {
+                id: environmentProbe
+                textureData: SmileEnvironmentTexture { active: stage.lightProbe }
             }
             camera: tubesCamera
             Camera { id: tubesCamera }

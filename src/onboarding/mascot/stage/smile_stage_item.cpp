@@ -4,6 +4,7 @@
 #include "onboarding/mascot/smile_director.h"
 #include "onboarding/mascot/smile_meshes.h"
 #include "onboarding/mascot/smile_random.h"
+#include "onboarding/mascot/stage/smile_light_probe.h"
 #include "onboarding/mascot/stage/smile_rig.h"
 #include "onboarding/mascot/stage_rules.h"
 #include "panel/panel_environment.h"
@@ -15,6 +16,8 @@
 #include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QMouseEvent>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QQmlEngine>
 #include <QQuickImageProvider>
 #include <QQuickWindow>
@@ -269,6 +272,7 @@ void SmileStageItem::enterWindow(QQuickWindow* window)
     window_ = window;
     last_ = 0.0;
     if (window_) {
+        askRenderer(window_);
         window_->installEventFilter(this);
         windowShown_ = connect(window_, &QWindow::visibleChanged, this, &SmileStageItem::updatePump);
         if (TouchpadContacts* t = touchpadSource()) {
@@ -281,6 +285,48 @@ void SmileStageItem::enterWindow(QQuickWindow* window)
         }
     }
     updatePump();
+}
+
+namespace {
+// What the process's scene graph runs on; the same for every window, so asked once.
+std::optional<bool> g_smileProbeWanted;
+} // namespace
+
+void SmileStageItem::askRenderer(QQuickWindow* window)
+{
+    if (g_smileProbeWanted) {
+        setLightProbe(*g_smileProbeWanted);
+        return;
+    }
+    // The renderer's name is readable only on the render thread, with the window's context
+    // current, so the first frame reads it and hands the answer back.
+    QPointer<SmileStageItem> guard(this);
+    connect(
+        window, &QQuickWindow::beforeRendering, window,
+        [window, guard] {
+            const QSGRendererInterface* ri = window->rendererInterface();
+            const auto api = ri ? ri->graphicsApi() : QSGRendererInterface::Unknown;
+            QByteArray renderer;
+            if (QOpenGLContext* gl = QOpenGLContext::currentContext())
+                renderer = reinterpret_cast<const char*>(gl->functions()->glGetString(GL_RENDERER));
+            const bool wanted = SmileLightProbe::wanted(api, renderer);
+            QMetaObject::invokeMethod(
+                window,
+                [guard, wanted, renderer] {
+                    g_smileProbeWanted = wanted;
+                    qCDebug(lcMascot).noquote() << "light probe" << (wanted ? "on" : "off") << "on" << renderer;
+                    if (guard) guard->setLightProbe(wanted);
+                },
+                Qt::QueuedConnection);
+        },
+        static_cast<Qt::ConnectionType>(Qt::DirectConnection | Qt::SingleShotConnection));
+}
+
+void SmileStageItem::setLightProbe(bool on)
+{
+    if (on == lightProbe_) return;
+    lightProbe_ = on;
+    emit lightProbeChanged();
 }
 
 bool SmileStageItem::stageShown() const

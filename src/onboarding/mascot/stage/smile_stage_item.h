@@ -55,6 +55,8 @@ class SmileStageItem : public QQuickItem {
     Q_PROPERTY(double haloBlurRadius READ haloBlurRadius NOTIFY smileHeightChanged)
     Q_PROPERTY(double haloBloomRadius READ haloBloomRadius NOTIFY smileHeightChanged)
     Q_PROPERTY(QUrl washSource READ washSource NOTIFY washSourceChanged)
+    // Whether the tubes are lit by the environment image: known once the window has rendered.
+    Q_PROPERTY(bool lightProbe READ lightProbe NOTIFY lightProbeChanged)
 
 public:
     explicit SmileStageItem(QQuickItem* parent = nullptr);
@@ -78,6 +80,7 @@ public:
     double haloBlurRadius() const;
     double haloBloomRadius() const;
     QUrl washSource() const { return washSource_; }
+    bool lightProbe() const { return lightProbe_; }
 
     // One frame; the pose, or none without a stage (no director, window or valid height).
     std::optional<SmilePose> tick();
@@ -99,6 +102,7 @@ Q_SIGNALS:
     void runningChanged();
     void glowChanged();
     void washSourceChanged();
+    void lightProbeChanged();
     // The entrance brought the face into place; once per stage.
     void arrive();
 
@@ -119,6 +123,8 @@ private:
     Scheduler* clock() const;
     PointerLocation* pointerSource() const;
     TouchpadContacts* touchpadSource() const;
+    void askRenderer(QQuickWindow* window);
+    void setLightProbe(bool on);
     void writeGlow(const SmilePose& pose, double time, bool reduceMotion);
 
     std::optional<SmileStageServices> services_;
@@ -152,6 +158,7 @@ private:
     double washOpacity_ = 0.0;
     QRectF washFrame_;
     QUrl washSource_;
+    bool lightProbe_ = false;
     QPointF loggedCentre_;
     QRectF loggedTarget_;
     QElapsedTimer sinceCreated_;
