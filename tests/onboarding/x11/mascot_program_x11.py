@@ -91,6 +91,10 @@ def main():
         until(lambda: "frames start" in log(), "the welcome page's mascot starts its frames", 60, log)
         first_frame = time.monotonic() - started
         until(lambda: "arrive" in log(), "the mascot arrives", 60, log)
+        # A software rasterizer would hold the first frame for seconds prefiltering the light probe.
+        probe = until(lambda: found(r"light probe (on|off) on (.*)"), "the stage learns what renders it", 20, log)
+        if re.search(r"llvmpipe|softpipe|swrast", probe[1], re.I) and probe[0] != "off":
+            fail(f"no light probe on {probe[1]}", log())
         # The stage showing now (the page may have been made more than once on the way).
         stage = found(r"frames start \S+\((0x[0-9a-f]+)")
         stopped = lambda: re.search(r"frames stop \S+\(" + stage + r"\b", log())
