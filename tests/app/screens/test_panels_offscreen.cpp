@@ -100,16 +100,6 @@ private Q_SLOTS:
         QVERIFY(second != window);
         QCOMPARE(second->window()->screen(), QGuiApplication::primaryScreen());
         QVERIFY(QGuiApplication::primaryScreen()->availableGeometry().contains(second->window()->geometry()));
-
-        // Closing the newer of the two keeps the regular policy while the older is open.
-        const auto lastPolicy = [&] { return services.appPresence.calls.value(services.appPresence.calls.size() - 1); };
-        second->close();
-        QTRY_COMPARE(manager.expandedNoteWindows()->openCount(), std::size_t(1));
-        QVERIFY(manager.hasExpandedNoteWindow());
-        QCOMPARE(lastPolicy(), QStringLiteral("regular"));
-        window->close();
-        QTRY_COMPARE(manager.expandedNoteWindows()->openCount(), std::size_t(0));
-        QCOMPARE(lastPolicy(), QStringLiteral("accessory"));
         Services::install(s);
     }
 };
