@@ -28,8 +28,16 @@ QString NoteSymbols::richPreview(Note* note)
 {
     if (!note)
         return {};
+    // Copying a huge note's formatting only to cut it away costs seconds: past a size a
+    // tile shows the beginning of its characters without their formatting.
+    const QTextDocumentFragment& rich = note->richText();
+    const QString plain = rich.toPlainText();
+    if (plain.size() > previewCharacters * 16) {
+        const QString head = plain.left(previewCharacters).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+        return QStringLiteral("<html><body>%1</body></html>").arg(head);
+    }
     QTextDocument document;
-    QTextCursor(&document).insertFragment(note->richText());
+    QTextCursor(&document).insertFragment(rich);
     if (document.characterCount() > previewCharacters) {
         QTextCursor cut(&document);
         cut.setPosition(previewCharacters);
