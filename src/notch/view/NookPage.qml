@@ -1,5 +1,6 @@
 import QtQuick
 import Tarvik.Calendar
+import Tarvik.Notes
 import Tarvik.TodoMirrorShortcuts
 
 // The open Nook's widgets in one row, in the order the settings enable them, each told its
@@ -8,6 +9,9 @@ Row {
     id: page
 
     property var environment: null
+    // The Nook is built ahead of being shown, or scrubbed open or closed.
+    property bool prewarming: false
+    property bool scrubbing: false
     readonly property var enabledWidgets: environment && environment.nookSettings ? environment.nookSettings.enabledWidgets : []
 
     function position(index) {
@@ -30,7 +34,8 @@ Row {
             height: page.height
             width: item ? item.width : page.cellWidth(modelData)
             sourceComponent: modelData === "todoList" ? todo : modelData === "shortcuts" ? shortcuts
-                           : modelData === "mirror" ? mirror : modelData === "calendar" ? calendar : null
+                           : modelData === "mirror" ? mirror : modelData === "calendar" ? calendar
+                           : modelData === "notes" ? notes : null
         }
     }
 
@@ -53,6 +58,16 @@ Row {
         id: calendar
         CalendarWidgetView {
             environment: page.environment
+            height: page.height
+        }
+    }
+    Component {
+        id: notes
+        NotesWidgetView {
+            environment: page.environment
+            arrayPosition: parent ? parent.arrayPosition : 3
+            prewarming: page.prewarming
+            scrubbing: page.scrubbing
             height: page.height
         }
     }
