@@ -22,7 +22,7 @@ int recordedPeak(PrivatePulse& pulse, const std::function<void()>& during)
         return -1;
     QTest::qWait(300);
     during();
-    QTest::qWait(1200);
+    QTest::qWait(2000);
     rec.terminate();
     rec.waitForFinished(5000);
     const QByteArray pcm = rec.readAllStandardOutput();
@@ -60,5 +60,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(QtSoundPlayerTest)
+QTEST_MAIN(QtSoundPlayerTest)
 #include "test_qt_sound_player.moc"
