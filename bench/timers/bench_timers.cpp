@@ -36,7 +36,8 @@ void BM_TickHundredRunning(benchmark::State& state)
 {
     HundredTimers rig;
     for (auto _ : state) {
-        rig.scheduler.advance(0.5);
+        rig.scheduler.advance(0.5); // moves the clocks; the tick itself is measured below
+        rig.store->tick();
         benchmark::DoNotOptimize(rig.store->timers().size());
     }
 }
