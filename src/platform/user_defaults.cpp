@@ -14,6 +14,33 @@
 
 namespace tarvik {
 
+namespace {
+
+// Byte values are written as {"$data":"<base64>"}; anything else under that shape reads
+// as the plain object it is.
+QVariant fileValueToVariant(const QJsonValue& value)
+{
+    if (value.isObject()) {
+        const QJsonObject o = value.toObject();
+        if (o.size() == 1 && o.begin().key() == QLatin1String("$data") && o.begin().value().isString()) {
+            const auto decoded = QByteArray::fromBase64Encoding(o.begin().value().toString().toLatin1(),
+                                                                QByteArray::AbortOnBase64DecodingErrors);
+            if (decoded)
+                return *decoded;
+        }
+    }
+    return value.toVariant();
+}
+
+QJsonValue variantToFileValue(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QByteArray)
+        return QJsonObject{{QStringLiteral("$data"), QString::fromLatin1(value.toByteArray().toBase64())}};
+    return QJsonValue::fromVariant(value);
+}
+
+} // namespace
+
 UserDefaults::UserDefaults(QString path, QObject* parent) : QObject(parent), path_(std::move(path))
 {
     if (!path_.isEmpty()) {
@@ -62,7 +89,7 @@ void UserDefaults::load()
     }
     const QJsonObject obj = doc.object();
     for (auto it = obj.begin(); it != obj.end(); ++it)
-        values_.insert(it.key(), it.value().toVariant());
+        values_.insert(it.key(), fileValueToVariant(it.value()));
 }
 
 QVariant UserDefaults::object(const QString& name) const
@@ -125,7 +152,7 @@ bool UserDefaults::flush()
         return !dirty_ || path_.isEmpty();
     QJsonObject obj;
     for (auto it = values_.constBegin(); it != values_.constEnd(); ++it)
-        obj.insert(it.key(), QJsonValue::fromVariant(it.value()));
+        obj.insert(it.key(), variantToFileValue(it.value()));
     QDir().mkpath(QFileInfo(path_).absolutePath());
     QSaveFile file(path_);
     const bool written = file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(obj).toJson(QJsonDocument::Indented)) >= 0

@@ -1,6 +1,7 @@
 import QtQuick
 import Tarvik.Calendar
 import Tarvik.Notes
+import Tarvik.Timers
 import Tarvik.TodoMirrorShortcuts
 
 // The open Nook's widgets in one row, in the order the settings enable them, each told its
@@ -35,7 +36,7 @@ Row {
             width: item ? item.width : page.cellWidth(modelData)
             sourceComponent: modelData === "todoList" ? todo : modelData === "shortcuts" ? shortcuts
                            : modelData === "mirror" ? mirror : modelData === "calendar" ? calendar
-                           : modelData === "notes" ? notes : null
+                           : modelData === "notes" ? notes : modelData === "timer" ? timer : null
         }
     }
 
@@ -68,6 +69,15 @@ Row {
             arrayPosition: parent ? parent.arrayPosition : 3
             prewarming: page.prewarming
             scrubbing: page.scrubbing
+            height: page.height
+        }
+    }
+    Component {
+        id: timer
+        TimerWidgetView {
+            environment: page.environment
+            arrayPosition: parent ? parent.arrayPosition : 3
+            nookScrubbing: page.scrubbing
             height: page.height
         }
     }
