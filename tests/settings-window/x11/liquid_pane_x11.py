@@ -134,6 +134,14 @@ def scroll_to(name, roles):
     fail(f"{name!r} never scrolled into view")
 
 
+def scroll_top():
+    left, top, width, height = until(window_geometry, "no settings window named Liquid")
+    move(left + 30, top + height - 120)
+    for _ in range(40):
+        run(["xdotool", "click", "4"])
+    time.sleep(0.3)
+
+
 def drag_slider(item, to_fraction):
     x, y, w, h = extents(item)
     value = item.queryValue()
@@ -187,35 +195,57 @@ def record(key):
     return json.loads(text) if isinstance(text, str) else {}
 
 
-def notch_pixels():
-    """The colours of the open notch's middle band, as a list of (r, g, b)."""
-    out = subprocess.run(["import", "-window", "root", "-crop", "300x60+606+40", "+repage", "-depth", "8", "txt:-"],
+def pixels(crop):
+    """The colours of a part of the screen, as a list of (r, g, b)."""
+    out = subprocess.run(["import", "-window", "root", "-crop", crop, "+repage", "-depth", "8", "txt:-"],
                          stdout=subprocess.PIPE, text=True, check=True, timeout=20).stdout
-    pixels = []
+    found = []
     for line in out.splitlines()[1:]:
         if "#" in line:
             colour = line.split("#")[1][:6]
-            pixels.append(tuple(int(colour[i:i + 2], 16) for i in (0, 2, 4)))
-    return pixels
+            found.append(tuple(int(colour[i:i + 2], 16) for i in (0, 2, 4)))
+    return found
 
 
-def classic_share():
-    """How much of the open notch is drawn in the classic look's plain black."""
-    pixels = notch_pixels()
-    return sum(1 for p in pixels if max(p) < 8) / max(len(pixels), 1)
+def notch_open():
+    """The notch covers the band below its closed height at the top centre."""
+    band = pixels("300x40+606+50")
+    background = tuple(int(BACKGROUND[i:i + 2], 16) for i in (1, 3, 5))
+    return sum(1 for p in band if p != background) > 0.8 * len(band)
+
+
+def open_look():
+    """The open notch's top bar, where the two looks draw differently."""
+    return pixels("660x40+426+0")
 
 
 def open_notch():
-    move(756, 4)
-    time.sleep(0.3)
-    move(757, 6)
-    run(["xdotool", "click", "1"])
-    time.sleep(1.5)
+    def settled_open():
+        time.sleep(1)  # past its opening animation, or a peek that closes again
+        return notch_open()
+
+    def attempt():
+        move(756, 4)
+        time.sleep(0.3)
+        move(757, 6)
+        time.sleep(1)
+        if notch_open() and settled_open():
+            return True
+        run(["xdotool", "click", "1"])
+        end = time.monotonic() + 4
+        while time.monotonic() < end:
+            if notch_open():
+                return settled_open() or close_notch()
+            time.sleep(0.2)
+        close_notch()
+        return False
+    until(attempt, "the notch did not open", timeout=40)
 
 
 def close_notch():
     move(100, 900)
     time.sleep(1.5)
+    return False
 
 
 def start(extra=None):
@@ -258,7 +288,9 @@ try:
     # Enable off: the window 259 shorter, its top edge kept, the open notch classic.
     before = window_geometry()
     open_notch()
-    glass_share = classic_share()
+    glass_look = open_look()
+    if not notch_open():
+        fail("the notch closed while its look was taken")
     shot("notch-glass")
     close_notch()
     click(find("Enable", [pyatspi.ROLE_CHECK_BOX]))
@@ -271,15 +303,19 @@ try:
     shot("folded")
     open_notch()
     shot("notch-classic")
-    off_share = classic_share()
-    if not off_share > glass_share + 0.2:
-        fail(f"the open notch did not turn classic: black share {glass_share:.2f} -> {off_share:.2f}")
+    classic_look = open_look()
+    if not notch_open():
+        fail("the notch closed while its look was taken")
+    changed = sum(1 for a, b in zip(glass_look, classic_look) if a != b)
+    if changed < 500:
+        fail(f"the open notch kept its look with liquid glass off ({changed} pixels changed)")
     close_notch()
     click(find("Enable", [pyatspi.ROLE_CHECK_BOX]))
     until(lambda: record("generalSettings").get("transluscent") is True, "Enable on was not stored")
     until(lambda: window_geometry() == before, f"the window did not come back to {before}: {window_geometry()}")
 
     # Advanced: a hand-typed value makes Basic ask; Cancel keeps it, Discard re-derives.
+    scroll_top()
     click(find("Advanced", BUTTONS))
     until(lambda: record("liquidBasicSettings").get("advancedMode") is True, "Advanced was not stored")
     field = scroll_to("Shadow radius", TEXT)
@@ -289,7 +325,8 @@ try:
     run(["xdotool", "key", "Return"])
     until(lambda: record("liquidGlassSettings").get("shadowRadius") == 50, "50 did not reach Shadow radius")
     shot("advanced")
-    click(scroll_to("Basic", BUTTONS))
+    scroll_top()
+    click(find("Basic", BUTTONS))
     find("Discard advanced values?", None)
     shot("discard-question")
     click(find("Cancel", BUTTONS))
@@ -297,6 +334,7 @@ try:
     if record("liquidGlassSettings").get("shadowRadius") != 50 or not record("liquidBasicSettings").get("advancedMode"):
         fail("Cancel did not keep the hand-typed value")
     click(find("Basic", BUTTONS))
+    find("Discard advanced values?", None)
     click(find("Discard", BUTTONS))
     until(lambda: record("liquidBasicSettings").get("advancedMode") is False, "Discard did not store Basic")
     until(lambda: record("liquidGlassSettings").get("shadowRadius") != 50, "Discard did not derive the glass again")
