@@ -17,12 +17,12 @@ namespace {
 // Chromatic aberration reads this while the dials leave it unset.
 constexpr double kUnsetAberrationDial = 0.4;
 
-const AdvancedRowSpec* advancedRow(int row)
+const AdvancedRowSpec* advancedRowAt(int row)
 {
     return row >= 0 && row < int(kAdvancedRows.size()) ? &kAdvancedRows[std::size_t(row)] : nullptr;
 }
 
-QString kindName(AdvancedRowKind kind)
+QString advancedKindName(AdvancedRowKind kind)
 {
     switch (kind) {
     case AdvancedRowKind::faceTint:
@@ -320,7 +320,7 @@ QVariantList SurfaceTabController::advancedRows() const
             {QStringLiteral("label"), label + QLatin1Char(':')},
             {QStringLiteral("name"), label},
             {QStringLiteral("field"), QString::fromLatin1(row.field.data(), qsizetype(row.field.size()))},
-            {QStringLiteral("kind"), kindName(row.kind)},
+            {QStringLiteral("kind"), advancedKindName(row.kind)},
             {QStringLiteral("scale"), int(advanced_sections::scale(row, surface_))},
             {QStringLiteral("step"), row.step},
             {QStringLiteral("divider"), row.divider},
@@ -332,31 +332,31 @@ QVariantList SurfaceTabController::advancedRows() const
 
 double SurfaceTabController::advancedValue(int row) const
 {
-    const AdvancedRowSpec* spec = advancedRow(row);
+    const AdvancedRowSpec* spec = advancedRowAt(row);
     return spec ? advanced_sections::value(*spec, glass()) : 0;
 }
 
 double SurfaceTabController::advancedLower(int row) const
 {
-    const AdvancedRowSpec* spec = advancedRow(row);
+    const AdvancedRowSpec* spec = advancedRowAt(row);
     return spec ? advanced_sections::bounds(*spec, glass()).first : 0;
 }
 
 double SurfaceTabController::advancedUpper(int row) const
 {
-    const AdvancedRowSpec* spec = advancedRow(row);
+    const AdvancedRowSpec* spec = advancedRowAt(row);
     return spec ? advanced_sections::bounds(*spec, glass()).second : 1;
 }
 
 double SurfaceTabController::advancedReset(int row) const
 {
-    const AdvancedRowSpec* spec = advancedRow(row);
+    const AdvancedRowSpec* spec = advancedRowAt(row);
     return spec ? advanced_sections::resetValue(*spec, surface_) : 0;
 }
 
 void SurfaceTabController::setAdvancedValue(int row, double value)
 {
-    const AdvancedRowSpec* spec = advancedRow(row);
+    const AdvancedRowSpec* spec = advancedRowAt(row);
     if (!spec)
         return;
     if (const std::optional<LiquidGlassSettings> g = advanced_sections::written(*spec, glass(), value))
