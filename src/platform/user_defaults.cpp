@@ -10,6 +10,8 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 namespace tarvik {
@@ -39,6 +41,15 @@ QJsonValue variantToFileValue(const QVariant& value)
     return QJsonValue::fromVariant(value);
 }
 
+constexpr qint64 kUserDefaultsSaveGapMs = 250;
+// Kept on the save timer: when the file was last written, on the monotonic clock.
+constexpr const char* kUserDefaultsLastSave = "lastSaveMs";
+
+qint64 userDefaultsMonotonicMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 } // namespace
 
 UserDefaults::UserDefaults(QString path, QObject* parent) : QObject(parent), path_(std::move(path))
@@ -142,14 +153,21 @@ QVariant UserDefaults::registeredObject(const QString& name) const
 void UserDefaults::scheduleSave()
 {
     dirty_ = true;
-    if (saveTimer_ && !saveTimer_->isActive())
-        saveTimer_->start();
+    if (!saveTimer_ || saveTimer_->isActive())
+        return;
+    // A burst of changes (a slider drag stores on every step) writes the file at most every
+    // kUserDefaultsSaveGapMs; the first change after a quiet spell is saved on the next turn.
+    const QVariant last = saveTimer_->property(kUserDefaultsLastSave);
+    const qint64 since = last.isValid() ? userDefaultsMonotonicMs() - last.toLongLong() : kUserDefaultsSaveGapMs;
+    saveTimer_->start(int(std::clamp<qint64>(kUserDefaultsSaveGapMs - since, 0, kUserDefaultsSaveGapMs)));
 }
 
 bool UserDefaults::flush()
 {
     if (!dirty_ || path_.isEmpty() || readOnly_)
         return !dirty_ || path_.isEmpty();
+    if (saveTimer_)
+        saveTimer_->setProperty(kUserDefaultsLastSave, userDefaultsMonotonicMs());
     QJsonObject obj;
     for (auto it = values_.constBegin(); it != values_.constEnd(); ++it)
         obj.insert(it.key(), variantToFileValue(it.value()));

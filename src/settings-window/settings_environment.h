@@ -67,6 +67,7 @@ public:
     QString appVersion() const { return deps_.appVersion; }
     QUrl communityUrl() const { return deps_.communityUrl; }
     QUrl supportEmailUrl() const { return deps_.supportEmailUrl; }
+    UserDefaults* store() const { return deps_.store; }
 
     // The settings key `name` for QML, one binding per key; null for an unknown key.
     Q_INVOKABLE QObject* binding(const QString& name);
