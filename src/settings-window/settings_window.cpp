@@ -49,6 +49,10 @@ SettingsWindow::SettingsWindow(Deps deps, QObject* parent) : QObject(parent), de
     env.innerPath = deps_.innerPath;
     env.openUrl = deps_.openUrl;
     env.quit = deps_.quit;
+    env.stopHudListener = deps_.stopHudListener;
+    env.openCalendarSettings = deps_.openCalendarSettings;
+    env.customGifs = deps_.customGifs;
+    env.sharedModel = deps_.sharedModel;
     env.appVersion = QCoreApplication::applicationVersion();
     env.communityUrl = QUrl(QStringLiteral(TARVIK_COMMUNITY_URL));
     if (const QString address = QStringLiteral(TARVIK_SUPPORT_EMAIL); !address.isEmpty())
