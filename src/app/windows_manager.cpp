@@ -10,6 +10,7 @@
 #include "app/windows/expanded_note_window.h"
 #include "hud/hud_side_effects.h"
 #include "hud/volume_and_brightness_listener.h"
+#include "notch/interaction/current_wallpaper_manager.h"
 #include "notch/interaction/drag_edge_shield.h"
 #include "ui-kit/frame_pump.h"
 #include "notch/interaction/hover_shield.h"
@@ -387,6 +388,8 @@ SettingsWindow& WindowsManager::ensureSettingsWindowController()
         customGifs_ = std::make_unique<CustomGifFolder>(*files, CustomGifFolder::standardDataFolder());
         deps.customGifs = customGifs_.get();
     }
+    deps.wallpaper = &CurrentWallpaperManager::shared();
+    deps.setUpEngine = [](QQmlEngine& engine) { setUpQmlEngine(engine); };
     deps.sharedModel = [](const QString& name) -> QObject* {
         if (name == QLatin1String("shortcuts"))
             return &ShortcutsManager::shared();

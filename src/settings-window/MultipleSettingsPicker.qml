@@ -80,7 +80,7 @@ Item {
                         const n = pickerState.stripList.length
                         if (n === 0)
                             return 200
-                        return Math.max(110, Math.min(200, (strip.width - spacing * (n - 1)) / n))
+                        return Math.max(pickerState.live ? 110 : 170, Math.min(200, (strip.width - spacing * (n - 1)) / n))
                     }
                     move: Transition { NumberAnimation { properties: "x"; duration: 300; easing.type: Easing.OutCubic } }
                     Repeater {

@@ -42,20 +42,23 @@ Item {
     Rectangle {
         anchors.fill: parent
         radius: item.tile ? 16 : 12
-        color: item.selected ? Qt.rgba(0.25, 0.45, 0.9, 0.35) : Qt.rgba(1, 1, 1, 0.08)
+        color: item.selected ? Qt.rgba(0.25, 0.45, 0.9, 0.35) : item.tile ? Qt.rgba(1, 1, 1, 0.12) : Qt.rgba(0.5, 0.5, 0.5, 0.12)
         border.width: item.selected ? 2 : 1
         border.color: item.selected ? Qt.rgba(0.35, 0.55, 1, 0.9) : Qt.rgba(1, 1, 1, 0.12)
         opacity: item.info && item.info.isAvailable === false ? 0.5 : 1
     }
 
-    TapHandler {
+    // Under the item's own controls, which keep their clicks.
+    MouseArea {
+        anchors.fill: parent
         enabled: !item.isGhost
-        onTapped: if (item.picker) item.picker.select(item.element)
+        onClicked: if (item.picker) item.picker.select(item.element)
     }
 
     // Chip form.
     RowLayout {
         visible: !item.tile
+        clip: true
         anchors.fill: parent
         anchors.leftMargin: 8
         anchors.rightMargin: 6
@@ -68,7 +71,9 @@ Item {
         }
         ColumnLayout {
             spacing: 0
+            // Only what the icon and the control leave.
             Layout.fillWidth: true
+            Layout.preferredWidth: 0
             Label {
                 text: item.info ? item.info.title : item.element
                 textFormat: Text.PlainText
@@ -122,6 +127,7 @@ Item {
                 elide: Text.ElideRight
                 horizontalAlignment: Text.AlignHCenter
                 font.pixelSize: 12
+                color: "white"
                 Layout.fillWidth: true
             }
         }

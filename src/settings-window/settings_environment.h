@@ -46,6 +46,7 @@ class SettingsEnvironment : public QObject {
     // Null when the system offers no login items.
     Q_PROPERTY(QObject* loginItem READ loginItem CONSTANT)
     Q_PROPERTY(QObject* innerPath READ innerPath CONSTANT)
+    Q_PROPERTY(QObject* wallpaper READ wallpaper CONSTANT)
     Q_PROPERTY(QString appVersion READ appVersion CONSTANT)
     Q_PROPERTY(QUrl communityUrl READ communityUrl CONSTANT)
     Q_PROPERTY(QUrl supportEmailUrl READ supportEmailUrl CONSTANT)
@@ -65,6 +66,8 @@ public:
         CustomGifFolder* customGifs = nullptr;
         // The program's shared models by name ("shortcuts", "cameras"), made on first use.
         std::function<QObject*(const QString&)> sharedModel;
+        // The main screen's part of the desktop picture (`currentWallpaperUrl`, `refresh()`).
+        QObject* wallpaper = nullptr;
         QString appVersion;
         QUrl communityUrl;
         QUrl supportEmailUrl;
@@ -76,6 +79,7 @@ public:
     QObject* welkorManager() const;
     QObject* loginItem() const;
     QObject* innerPath() const;
+    QObject* wallpaper() const { return deps_.wallpaper; }
     QString appVersion() const { return deps_.appVersion; }
     QUrl communityUrl() const { return deps_.communityUrl; }
     QUrl supportEmailUrl() const { return deps_.supportEmailUrl; }

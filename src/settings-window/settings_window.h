@@ -54,6 +54,9 @@ public:
         std::function<void()> openCalendarSettings;
         CustomGifFolder* customGifs = nullptr;
         std::function<QObject*(const QString&)> sharedModel;
+        QObject* wallpaper = nullptr;
+        // Gives the window's engine what the program's engines have (image providers).
+        std::function<void(QQmlEngine&)> setUpEngine;
     };
 
     explicit SettingsWindow(Deps deps, QObject* parent = nullptr);

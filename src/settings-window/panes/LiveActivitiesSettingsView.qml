@@ -14,6 +14,11 @@ InnerTabsPane {
         { title: "Customize activities", systemImage: "square.stack", content: customizeTab }
     ]
 
+    // The previews show the desktop as it is when the pane comes on screen.
+    PanePresence {
+        onAppeared: if (pane.env && pane.env.wallpaper) pane.env.wallpaper.refresh()
+    }
+
     Component {
         id: generalTab
         LiveActivitiesGeneralSettingsTabView { env: pane.env }

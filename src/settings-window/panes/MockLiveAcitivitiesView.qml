@@ -27,7 +27,10 @@ Item {
         radius: 16
         color: "#1f2a44"
         clip: true
-        ActualSizeCurrentWallpaperView { anchors.fill: parent }
+        ActualSizeCurrentWallpaperView {
+            anchors.fill: parent
+            wallpaper: mock.env && mock.env.wallpaper ? mock.env.wallpaper.currentWallpaperUrl : ""
+        }
     }
 
     Rectangle {

@@ -39,6 +39,7 @@ Item {
     ActualSizeCurrentWallpaperView {
         anchors.fill: parent
         clip: true
+        wallpaper: strip.env && strip.env.wallpaper ? strip.env.wallpaper.currentWallpaperUrl : ""
     }
 
     Rectangle {

@@ -83,6 +83,50 @@ def pane(name, tab=None):
         click(page)
 
 
+def scrolled_to(name, roles, over, button="5"):
+    """The control, brought into view by the wheel with the pointer over `over`."""
+    def look():
+        app = application()
+        for item in walk(app) if app else []:
+            try:
+                if item.name == name and item.getRole() in roles:
+                    return item
+            except Exception:
+                pass
+        return None
+    item = until(look, f"no {name!r} in the window", 30)
+    x, y, w, h = extents(over)
+    move(x + w // 2, y + h // 2)
+    for _ in range(6):  # as far as it goes, so the whole control shows
+        run(["xdotool", "click", button])
+        time.sleep(0.05)
+    for _ in range(40):
+        if showing(item) and extents(item)[2] > 0:
+            return item
+        run(["xdotool", "click", button])
+        time.sleep(0.1)
+    fail(f"{name!r} never scrolled into view")
+
+
+def select_chip(switch_name):
+    """Selects a switch-mode chip by its title, beside its switch."""
+    switch = find(switch_name, [pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_TOGGLE_BUTTON], f"no {switch_name!r} chip")
+    x, y, w, h = extents(switch)
+    move(x - 50, y + h // 2)
+    run(["xdotool", "click", "1"])
+
+
+def in_notch(name):
+    app = application()
+    for item in walk(app) if app else []:
+        try:
+            if item.name == name and showing(item) and extents(item)[1] < 250:
+                return item
+        except Exception:
+            pass
+    return None
+
+
 def open_notch():
     move(756, 4)
     time.sleep(0.3)
@@ -132,26 +176,29 @@ try:
     until(lambda: (w := widgets()) and w[-1] == "todoList", "To-dos did not join again")
 
     # The Shortcuts widget's list offers the fixture application; on, it joins the widget.
-    click(find("Shortcuts", None, "no Shortcuts chip"))
-    click(find("Fixture Tool", [pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_TOGGLE_BUTTON], "the list lacks Fixture Tool", 30))
+    click(find("Shortcuts", [pyatspi.ROLE_LABEL], "no Shortcuts tile"))
+    columns = find("Width:", [pyatspi.ROLE_SLIDER], "no Shortcuts width")
+    click(scrolled_to("Fixture Tool", [pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_TOGGLE_BUTTON], columns))
     until(lambda: record("shortcutsWidgetSettings").get("shortcutsToDisplay") == ["Fixture Tool"],
           "the shortcut was not stored")
 
     # The open notch shows the to-do widget and the shortcut.
     open_notch()
     find("New task", None, "the open notch shows no to-do widget")
-    find("Fixture Tool", [pyatspi.ROLE_PUSH_BUTTON], "the Shortcuts widget does not offer Fixture Tool")
+    time.sleep(1.0)
     shot("notch-with-todo")
+    # The widget's buttons carry no accessible names: it offers them instead of its empty state.
+    if in_notch("Choose Shortcuts"):
+        fail("the Shortcuts widget still asks to choose shortcuts")
     close_notch()
 
     # "Enable nook" off: a click on the notch opens nothing.
     pane("Nook", "General")
     click(find("Enable nook", [pyatspi.ROLE_CHECK_BOX]))
     until(lambda: record("nookSettings").get("enabled") is False, "Enable nook off was not stored")
-    closed = notch_content()
     open_notch()
     time.sleep(1.5)
-    if notch_content() > closed + 3000:
+    if in_notch("New task"):
         fail("the notch opened with the Nook off")
     close_notch()
 
@@ -166,7 +213,10 @@ try:
     until(lambda: sorted(record("liveActivitiesSettings").get("enabledLiveActivities", [])) == before,
           "switching Calendar off did not restore the set")
     # The battery threshold moves in steps of 5.
-    click(find("Battery", None, "no Battery chip"))
+    scrolled_to("Battery", [pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_TOGGLE_BUTTON], calendar)
+    select_chip("Battery")
+    time.sleep(0.5)
+    shot("battery")
     drag_slider(find("Low battery threshold", [pyatspi.ROLE_SLIDER]), 0.62)
     until(lambda: record("batteryLiveActivitySettings").get("lowBatteryThreshold") not in (None, 20),
           "the threshold drag stored nothing")
@@ -195,7 +245,9 @@ try:
     pane("Nook", "Customize widgets")
     find("Remove To-dos", [pyatspi.ROLE_PUSH_BUTTON], "the To-dos tile is gone after the restart")
     pane("Live Activities", "Customize activities")
-    click(find("Battery", None, "no Battery chip"))
+    scrolled_to("Battery", [pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_TOGGLE_BUTTON],
+                find("Calendar", [pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_TOGGLE_BUTTON]))
+    select_chip("Battery")
     until(lambda: find("Low battery threshold", [pyatspi.ROLE_SLIDER]).queryValue().currentValue == threshold,
           "the threshold shows another value after the restart")
     print("PASS")
