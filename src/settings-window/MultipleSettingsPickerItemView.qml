@@ -101,6 +101,7 @@ Item {
             padding: 4
             leftPadding: 8
             rightPadding: 8
+            implicitWidth: contentItem.implicitWidth + leftPadding + rightPadding
             enabled: !item.disabled && !item.isGhost && (!item.info || item.info.isAvailable !== false)
             text: "Add"
             Accessible.name: "Add " + (item.info ? item.info.title : item.element)

@@ -55,7 +55,6 @@ Item {
             height: parent.height - 16
             spacing: 8
             move: Transition { NumberAnimation { properties: "x,width"; duration: 350; easing.type: Easing.OutBack; easing.overshoot: 0.6 } }
-            add: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 } }
 
             Repeater {
                 model: strip.widgets
