@@ -183,7 +183,8 @@ void installSharedInstances(const Services& services)
         c.cancelNamedTimer = [](const QString& name) { TimersManager::shared().cancel(name); };
         PowerMonitor::installShared(new PowerMonitor(std::move(c)));
     }
-    {
+    // Timers keep their entries in the settings store: without one (some checks) there are none.
+    if (services.defaults) {
         static linux_platform::QtSoundPlayer sound;
         static InMemoryDefault<TimerWidgetSettings> timerPrefs(timerWidgetSettingsKey(), *services.defaults);
         NookTimersStore::Collaborators c;
