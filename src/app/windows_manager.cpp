@@ -417,9 +417,7 @@ void WindowsManager::restoreAccessoryPolicy(QWindow* closing)
 
 bool WindowsManager::hasExpandedNoteWindow() const
 {
-    // Any open note window, not only the newest: closing the newer of two keeps the
-    // regular policy for the older.
-    return noteWindows_ && noteWindows_->openCount() > 0;
+    return noteWindows_ && noteWindows_->controller();
 }
 
 void WindowsManager::openExpandedNoteWindow(Note* note, const QUuid& displayKitId, bool isCodeMode)

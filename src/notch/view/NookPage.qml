@@ -1,6 +1,5 @@
 import QtQuick
 import Tarvik.Calendar
-import Tarvik.Notes
 import Tarvik.Timers
 import Tarvik.TodoMirrorShortcuts
 
@@ -10,9 +9,6 @@ Row {
     id: page
 
     property var environment: null
-    // The Nook is built ahead of being shown, or scrubbed open or closed.
-    property bool prewarming: false
-    property bool scrubbing: false
     readonly property var enabledWidgets: environment && environment.nookSettings ? environment.nookSettings.enabledWidgets : []
 
     function position(index) {
@@ -36,7 +32,7 @@ Row {
             width: item ? item.width : page.cellWidth(modelData)
             sourceComponent: modelData === "todoList" ? todo : modelData === "shortcuts" ? shortcuts
                            : modelData === "mirror" ? mirror : modelData === "calendar" ? calendar
-                           : modelData === "notes" ? notes : modelData === "timer" ? timer : null
+                           : modelData === "timer" ? timer : null
         }
     }
 
@@ -63,21 +59,10 @@ Row {
         }
     }
     Component {
-        id: notes
-        NotesWidgetView {
-            environment: page.environment
-            arrayPosition: parent ? parent.arrayPosition : 3
-            prewarming: page.prewarming
-            scrubbing: page.scrubbing
-            height: page.height
-        }
-    }
-    Component {
         id: timer
         TimerWidgetView {
             environment: page.environment
             arrayPosition: parent ? parent.arrayPosition : 3
-            nookScrubbing: page.scrubbing
             height: page.height
         }
     }

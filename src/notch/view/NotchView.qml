@@ -302,8 +302,6 @@ Item {
                                         id: nookPage
                                         objectName: "nookPage"
                                         environment: content.env
-                                        prewarming: content.c !== null && content.c.isNookPrewarming
-                                        scrubbing: content.c !== null && content.c.nookScrubbing
                                         visible: content.c !== null && content.c.nookPage
                                         enabled: content.c !== null && content.c.nookTakesHits
                                         anchors.horizontalCenter: parent.horizontalCenter

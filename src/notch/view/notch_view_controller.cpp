@@ -263,8 +263,6 @@ void NotchViewController::recompute(const std::optional<Spring>& animation)
     const bool shownInputsChanged = next.reduceMotion != inputs_.reduceMotion
         || next.mediaWidgetIndex.has_value() != inputs_.mediaWidgetIndex.has_value()
         || hiddenForFullscreen(next) != hiddenForFullscreen(inputs_) || next.isFullScreen != inputs_.isFullScreen;
-    const bool staging = metrics.isNookPrewarming != metrics_.isNookPrewarming
-        || tarvik::nookScrubbing(next) != tarvik::nookScrubbing(inputs_);
     inputs_ = next;
     const bool stretched = metrics.introStretch != metrics_.introStretch;
     metrics_ = metrics;
@@ -283,8 +281,6 @@ void NotchViewController::recompute(const std::optional<Spring>& animation)
         Q_EMIT compositionChanged();
     if (stretched)
         Q_EMIT introStretchChanged();
-    if (staging)
-        Q_EMIT nookStagingChanged();
     report();
 }
 
@@ -572,7 +568,6 @@ double NotchViewController::offsetX() const { return presented(offset); }
 double NotchViewController::scaleX() const { return std::max(kMinPanelScale, presented(scaleX_)); }
 double NotchViewController::scaleY() const { return std::max(kMinPanelScale, presented(scaleY_)); }
 double NotchViewController::contentBlur() const { return std::max(0.0, presented(blur)); }
-bool NotchViewController::nookScrubbing() const { return tarvik::nookScrubbing(inputs_); }
 double NotchViewController::nookReveal() const { return clamp01(presented(nook)); }
 double NotchViewController::topBarReveal() const { return clamp01(presented(topBar)); }
 double NotchViewController::stackOffsetX() const { return presented(stackX); }

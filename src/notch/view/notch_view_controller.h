@@ -52,9 +52,6 @@ class NotchViewController : public QObject {
     Q_PROPERTY(bool trayPage READ trayPage NOTIFY compositionChanged)
     Q_PROPERTY(bool dropArea READ dropArea NOTIFY compositionChanged)
     Q_PROPERTY(bool nookTakesHits READ nookTakesHits NOTIFY compositionChanged)
-    // Built ahead of being shown, and scrubbed open or closed: the Nook widgets wait on these.
-    Q_PROPERTY(bool isNookPrewarming READ isNookPrewarming NOTIFY nookStagingChanged)
-    Q_PROPERTY(bool nookScrubbing READ nookScrubbing NOTIFY nookStagingChanged)
     Q_PROPERTY(bool trayTakesHits READ trayTakesHits NOTIFY compositionChanged)
     Q_PROPERTY(bool pagesSwapping READ pagesSwapping NOTIFY compositionChanged)
     Q_PROPERTY(bool glassTopBar READ glassTopBar NOTIFY compositionChanged)
@@ -174,8 +171,6 @@ public:
     bool trayPage() const { return composition_.pages.tray; }
     bool dropArea() const { return composition_.pages.dropArea; }
     bool nookTakesHits() const { return composition_.pages.nookTakesHits; }
-    bool isNookPrewarming() const { return metrics_.isNookPrewarming; }
-    bool nookScrubbing() const;
     bool trayTakesHits() const { return composition_.pages.trayTakesHits; }
     bool pagesSwapping() const { return composition_.pages.identityTransition; }
     bool glassTopBar() const { return composition_.glassTopBarOverlay; }
@@ -226,7 +221,6 @@ public:
 
 Q_SIGNALS:
     void compositionChanged();
-    void nookStagingChanged();
     void presentedChanged();
     void introStretchChanged();
     void viewChanged();
