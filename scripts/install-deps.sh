@@ -11,7 +11,7 @@ PACKAGES=(
   qt6-shadertools-dev qt6-qpa-plugins libqt6opengl6-dev libqt6sql6-sqlite
   qml6-module-qtquick qml6-module-qtquick-window qml6-module-qtquick-controls
   qml6-module-qtquick-templates qml6-module-qtquick-layouts qml6-module-qtquick-shapes
-  qml6-module-qtqml-workerscript qml6-module-qttest
+  qml6-module-qtqml-workerscript qml6-module-qttest qml6-module-qtquick-dialogs
   # blur of the notch's content
   qml6-module-qt5compat-graphicaleffects
   # the mascot's 3D stage

@@ -31,6 +31,15 @@
 #include "widgets/notes/expanded_note_manager.h"
 #include "widgets/todo-mirror-shortcuts/camera_manager.h"
 #include "widgets/todo-mirror-shortcuts/widget_glue.h"
+#include "widgets/timers/nook_timers_store.h"
+#include "widgets/timers/timers_glue.h"
+#include "widgets/timers/wheel_scroll.h"
+#include "live-activities/views/live_activities_glue.h"
+#include "platform/linux/qt_sound_player.h"
+#include "settings-model/general_settings.h"
+#include "settings-model/settings_key.h"
+#include "settings-model/settings_keys.h"
+#include "settings-model/widget_settings.h"
 
 #include <QCoreApplication>
 
@@ -89,10 +98,17 @@ public:
 
 } // namespace
 
+// Suspends and wall-clock changes, one watcher for the process.
+SystemClockEvents* sharedClockEvents()
+{
+    static auto* clock = new linux_platform::LinuxClockEvents();
+    return clock;
+}
+
 CalendarManager& sharedCalendarManager()
 {
     static auto* store = new linux_platform::VdirCalendarStore(linux_platform::VdirCalendarStore::defaultRoots());
-    static auto* clock = new linux_platform::LinuxClockEvents();
+    static auto* clock = sharedClockEvents();
     static auto* instance = new CalendarManager(*store, *Services::current().scheduler, *Services::current().defaults,
                                                 ActiveLiveActivitiesManager::shared(), clock);
     return *instance;
@@ -164,6 +180,30 @@ void installSharedInstances(const Services& services)
         };
         c.cancelNamedTimer = [](const QString& name) { TimersManager::shared().cancel(name); };
         PowerMonitor::installShared(new PowerMonitor(std::move(c)));
+    }
+    // Timers keep their entries in the settings store: without one (some checks) there are none.
+    if (services.defaults) {
+        static linux_platform::QtSoundPlayer sound;
+        static InMemoryDefault<TimerWidgetSettings> timerPrefs(timerWidgetSettingsKey(), *services.defaults);
+        NookTimersStore::Collaborators c;
+        c.scheduler = services.scheduler;
+        c.defaults = services.defaults;
+        c.activities = &ActiveLiveActivitiesManager::shared();
+        c.sound = &sound;
+        c.clockEvents = sharedClockEvents();
+        c.playSound = [] { return timerPrefs.storage().playSound; };
+        c.registerNamedTimer = [](const QString& name, Scheduler::Handle timer) {
+            TimersManager::shared().registerTimer(name, timer);
+        };
+        auto* timers = new NookTimersStore(std::move(c));
+        NookTimersStore::installShared(timers);
+        LiveActivities::installExpiredLabelSource(timers);
+        static TimerHaptics timerHaptics(services.haptics, services.scheduler, [] {
+            static InMemoryDefault<GeneralSettings> general(generalSettingsKey(), *Services::current().defaults);
+            return general.storage().disableHaptics;
+        });
+        TimerHaptics::installShared(&timerHaptics);
+        Timers::installHaptic(defaultWidgetHaptic());
     }
     static InstalledBluetoothAccess bluetoothAccess;
     BluetoothManager::installShared(new BluetoothManager(BluetoothManager::Collaborators{

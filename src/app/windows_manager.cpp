@@ -5,10 +5,12 @@
 #include "app/panel_assembly.h"
 #include "app/panel_focus_rules.h"
 #include "app/qml_engine.h"
+#include "app/shared_instances.h"
 #include "app/utilities.h"
 #include "app/windows/expanded_note_window.h"
 #include "hud/hud_side_effects.h"
 #include "hud/volume_and_brightness_listener.h"
+#include "notch/interaction/current_wallpaper_manager.h"
 #include "notch/interaction/drag_edge_shield.h"
 #include "ui-kit/frame_pump.h"
 #include "notch/interaction/hover_shield.h"
@@ -16,6 +18,8 @@
 #include "panel/panel_environment.h"
 #include "panel/tarvik_state.h"
 #include "platform/audio_output.h"
+#include "platform/custom_gif.h"
+#include "platform/file_ops.h"
 #include "platform/drag_pasteboard.h"
 #include "platform/focus_backend.h"
 #include "platform/input_region.h"
@@ -32,7 +36,10 @@
 #include "ui-kit/assets.h"
 #include "updates/changelog_window.h"
 #include "updates/welkor_manager.h"
+#include "widgets/calendar/calendar_helpers.h"
 #include "widgets/notes/expanded_note_manager.h"
+#include "widgets/todo-mirror-shortcuts/camera_manager.h"
+#include "widgets/todo-mirror-shortcuts/shortcuts_manager.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -375,6 +382,21 @@ SettingsWindow& WindowsManager::ensureSettingsWindowController()
     deps.innerPath = &SettingsInnerPath::shared();
     deps.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
     deps.quit = [] { QCoreApplication::quit(); };
+    deps.stopHudListener = [] { VolumeAndBrightnessListener::shared().stop(); };
+    deps.openCalendarSettings = [] { tarvik::openCalendarSettings(); };
+    if (FileOps* files = Services::current().fileOps) {
+        customGifs_ = std::make_unique<CustomGifFolder>(*files, CustomGifFolder::standardDataFolder());
+        deps.customGifs = customGifs_.get();
+    }
+    deps.wallpaper = &CurrentWallpaperManager::shared();
+    deps.setUpEngine = [](QQmlEngine& engine) { setUpQmlEngine(engine); };
+    deps.sharedModel = [](const QString& name) -> QObject* {
+        if (name == QLatin1String("shortcuts"))
+            return &ShortcutsManager::shared();
+        if (name == QLatin1String("cameras"))
+            return &defaultCameraManager();
+        return nullptr;
+    };
     settingsWindow_ = std::make_unique<SettingsWindow>(std::move(deps));
     connect(settingsWindow_.get(), &SettingsWindow::closing, this,
             [this](QWindow* window) { restoreAccessoryPolicy(window); });

@@ -25,6 +25,7 @@ namespace tarvik {
 
 struct AnimationSpec;
 class ChangelogWindow;
+class CustomGifFolder;
 class ExpandedNoteManager;
 class ExpandedNoteWindows;
 class HudSideEffects;
@@ -156,6 +157,8 @@ private:
     std::unique_ptr<FileDragApproachMonitor> fileDragApproachMonitor_;
     std::unique_ptr<QObject> edrObservation_;
     std::unique_ptr<QQmlEngine> qmlEngine_;
+    // Outlives the settings window, whose panes copy into it off the GUI thread.
+    std::unique_ptr<CustomGifFolder> customGifs_;
     std::unique_ptr<SettingsWindow> settingsWindow_;
     std::unique_ptr<ExpandedNoteWindows> noteWindows_;
     std::unique_ptr<ChangelogWindow> changelogViewWindow_;

@@ -3,12 +3,14 @@
 namespace tarvik {
 
 // Trackpad haptic feedback, performed now: the level-change pattern, and the alignment
-// pattern of a glass button that engages.
+// pattern of a glass button that engages, and the generic tap.
 class Haptics {
 public:
     virtual ~Haptics() = default;
     virtual void performLevelChange() = 0;
     virtual void performAlignment() = 0;
+    // The plain tap pattern; nothing where the device has none.
+    virtual void performGeneric() {}
 };
 
 } // namespace tarvik

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include <cmath>
+#include <ctime>
 #include <limits>
 #include <unordered_map>
 
@@ -61,6 +62,14 @@ QtScheduler::~QtScheduler()
 double QtScheduler::now() const
 {
     return double(d->clock.nsecsElapsed()) / 1e9;
+}
+
+double QtScheduler::bootNow() const
+{
+    timespec ts{};
+    if (clock_gettime(CLOCK_BOOTTIME, &ts) != 0)
+        return now();
+    return double(ts.tv_sec) + double(ts.tv_nsec) / 1e9;
 }
 
 QDateTime QtScheduler::wallNow() const

@@ -25,6 +25,9 @@ public:
     virtual double now() const = 0;
     // Wall-clock date and time.
     virtual QDateTime wallNow() const = 0;
+    // Seconds since an arbitrary origin that go on counting while the machine sleeps (for
+    // countdowns that must end on time across a suspend). By default the monotonic time.
+    virtual double bootNow() const { return now(); }
 
     // Runs `fn` once after `seconds` (<= 0 means the next main-loop turn, never inside
     // this call). Steps due at the same time run in the order they were armed.
@@ -72,6 +75,7 @@ public:
 
     double now() const override;
     QDateTime wallNow() const override;
+    double bootNow() const override;
     Handle after(double seconds, QObject* context, std::function<void()> fn) override;
     void cancel(Handle handle) override;
     bool isPending(Handle handle) const override;

@@ -10,9 +10,47 @@
 #include <QStandardPaths>
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 
 namespace tarvik {
+
+namespace {
+
+// Byte values are written as {"$data":"<base64>"}; anything else under that shape reads
+// as the plain object it is.
+QVariant fileValueToVariant(const QJsonValue& value)
+{
+    if (value.isObject()) {
+        const QJsonObject o = value.toObject();
+        if (o.size() == 1 && o.begin().key() == QLatin1String("$data") && o.begin().value().isString()) {
+            const auto decoded = QByteArray::fromBase64Encoding(o.begin().value().toString().toLatin1(),
+                                                                QByteArray::AbortOnBase64DecodingErrors);
+            if (decoded)
+                return *decoded;
+        }
+    }
+    return value.toVariant();
+}
+
+QJsonValue variantToFileValue(const QVariant& value)
+{
+    if (value.typeId() == QMetaType::QByteArray)
+        return QJsonObject{{QStringLiteral("$data"), QString::fromLatin1(value.toByteArray().toBase64())}};
+    return QJsonValue::fromVariant(value);
+}
+
+constexpr qint64 kUserDefaultsSaveGapMs = 250;
+// Kept on the save timer: when the file was last written, on the monotonic clock.
+constexpr const char* kUserDefaultsLastSave = "lastSaveMs";
+
+qint64 userDefaultsMonotonicMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+} // namespace
 
 UserDefaults::UserDefaults(QString path, QObject* parent) : QObject(parent), path_(std::move(path))
 {
@@ -62,7 +100,7 @@ void UserDefaults::load()
     }
     const QJsonObject obj = doc.object();
     for (auto it = obj.begin(); it != obj.end(); ++it)
-        values_.insert(it.key(), it.value().toVariant());
+        values_.insert(it.key(), fileValueToVariant(it.value()));
 }
 
 QVariant UserDefaults::object(const QString& name) const
@@ -115,17 +153,24 @@ QVariant UserDefaults::registeredObject(const QString& name) const
 void UserDefaults::scheduleSave()
 {
     dirty_ = true;
-    if (saveTimer_ && !saveTimer_->isActive())
-        saveTimer_->start();
+    if (!saveTimer_ || saveTimer_->isActive())
+        return;
+    // A burst of changes (a slider drag stores on every step) writes the file at most every
+    // kUserDefaultsSaveGapMs; the first change after a quiet spell is saved on the next turn.
+    const QVariant last = saveTimer_->property(kUserDefaultsLastSave);
+    const qint64 since = last.isValid() ? userDefaultsMonotonicMs() - last.toLongLong() : kUserDefaultsSaveGapMs;
+    saveTimer_->start(int(std::clamp<qint64>(kUserDefaultsSaveGapMs - since, 0, kUserDefaultsSaveGapMs)));
 }
 
 bool UserDefaults::flush()
 {
     if (!dirty_ || path_.isEmpty() || readOnly_)
         return !dirty_ || path_.isEmpty();
+    if (saveTimer_)
+        saveTimer_->setProperty(kUserDefaultsLastSave, userDefaultsMonotonicMs());
     QJsonObject obj;
     for (auto it = values_.constBegin(); it != values_.constEnd(); ++it)
-        obj.insert(it.key(), QJsonValue::fromVariant(it.value()));
+        obj.insert(it.key(), variantToFileValue(it.value()));
     QDir().mkpath(QFileInfo(path_).absolutePath());
     QSaveFile file(path_);
     const bool written = file.open(QIODevice::WriteOnly) && file.write(QJsonDocument(obj).toJson(QJsonDocument::Indented)) >= 0

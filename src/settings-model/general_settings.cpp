@@ -55,17 +55,14 @@ void GeneralSettings::setCurrentContentPadding(std::optional<double> padding)
 
 qint64 NookSettings::enabledWidgetsWidth(UserDefaults& store) const
 {
-    qint64 total = 0;
-    for (NookWidget kind : enabledWidgets)
-        total = saturatingAdd(total, currentSettings(kind, store).size().width.value);
-    return total;
+    return NookWidgetSizes::current(store).totalWidth(enabledWidgets); // the Nook's one total
 }
 
 // ---- TraySettings -----------------------------------------------------------------------
 
 NookGrid::Size TraySettings::effectiveSize(UserDefaults& store) const
 {
-    const qint64 widgets = nookSettingsKey().read(store).enabledWidgetsWidth(store);
+    const qint64 widgets = NookWidgetSizes::current(store).totalWidth(nookSettingsKey().read(store).enabledWidgets);
     return NookGrid::Size::cells(std::max(size.width.value, widgets), 2);
 }
 

@@ -102,7 +102,7 @@ struct NookSettings {
     double wallpaperBlur = 4.0;
 
     // The total grid width of the enabled widgets, each kind's record read from the store
-    // now (the mirror and quick apps count their stored widths too). Saturating.
+    // now: NookWidgetSizes::totalWidth, the one total the tray and the panes use.
     qint64 enabledWidgetsWidth(UserDefaults& store) const;
 
     bool operator==(const NookSettings&) const = default;

@@ -199,7 +199,7 @@ qint64 NookWidgetSizes::totalWidth(const std::vector<NookWidget>& widgets) const
         case NookWidget::todoList: width = todoList.size.width.value; break;
         case NookWidget::timer: width = timer.size.width.value; break;
         }
-        total = saturatingAdd(total, width);
+        total = saturatingAdd(total, std::max<qint64>(width, 0)); // a negative stored width adds nothing
     }
     return total;
 }

@@ -1,10 +1,20 @@
 #include "settings_environment.h"
 
+#include "platform/custom_gif.h"
 #include "platform/login_item.h"
 #include "platform/scheduler.h"
 #include "settings-model/settings_inner_path.h"
 #include "settings-model/settings_keys.h"
 #include "updates/welkor_manager.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeDatabase>
+#include <QMimeType>
+#include <QThreadPool>
+
+#include <algorithm>
 
 namespace tarvik {
 
@@ -33,6 +43,11 @@ int takeInnerTab(SettingsInnerPath& path, int tabCount)
         return -1;
     path.setTabIndex(std::nullopt);
     return *index >= 0 && *index < tabCount ? *index : -1;
+}
+
+qint64 trayWidthLower(qint64 nookTotal)
+{
+    return std::clamp<qint64>(nookTotal, 0, kTrayWidthUpper);
 }
 } // namespace settings_panes
 
@@ -103,6 +118,122 @@ void SettingsEnvironment::automaticChecksChanged(bool on) const
 int SettingsEnvironment::takeInnerTab(int tabCount) const
 {
     return deps_.innerPath ? settings_panes::takeInnerTab(*deps_.innerPath, tabCount) : -1;
+}
+
+
+namespace {
+template <class E>
+QVariantMap pickerMetaInfo(const MetaInfo& info)
+{
+    return {{QStringLiteral("id"), info.id},
+            {QStringLiteral("title"), info.title},
+            {QStringLiteral("symbol"), info.symbol},
+            {QStringLiteral("subtitle"), info.subtitle ? QVariant(*info.subtitle) : QVariant()},
+            {QStringLiteral("isAvailable"), info.isAvailable},
+            {QStringLiteral("gridWidth"), info.gridWidth ? QVariant(double(*info.gridWidth)) : QVariant()}};
+}
+} // namespace
+
+QVariantMap SettingsEnvironment::metaInfo(const QString& kind, const QString& id) const
+{
+    if (kind == QLatin1String("liveActivity")) {
+        if (const auto e = json::fromRawValue<LiveActivity>(id))
+            return pickerMetaInfo<LiveActivity>(tarvik::metaInfo(*e));
+    } else if (kind == QLatin1String("nookWidget") && deps_.store) {
+        if (const auto e = json::fromRawValue<NookWidget>(id))
+            return pickerMetaInfo<NookWidget>(tarvik::metaInfo(*e, *deps_.store));
+    }
+    return {};
+}
+
+double SettingsEnvironment::widgetsTotalWidth(const QStringList& widgets) const
+{
+    if (!deps_.store)
+        return 0;
+    std::vector<NookWidget> kinds;
+    for (const QString& id : widgets)
+        if (const auto e = json::fromRawValue<NookWidget>(id))
+            kinds.push_back(*e);
+    return double(NookWidgetSizes::current(*deps_.store).totalWidth(kinds));
+}
+
+double SettingsEnvironment::trayWidthLower() const
+{
+    if (!deps_.store)
+        return 0;
+    const NookSettings nook = nookSettingsKey().read(*deps_.store);
+    return double(settings_panes::trayWidthLower(NookWidgetSizes::current(*deps_.store).totalWidth(nook.enabledWidgets)));
+}
+
+void SettingsEnvironment::stopHudListener() const
+{
+    if (deps_.stopHudListener)
+        deps_.stopHudListener();
+}
+
+QObject* SettingsEnvironment::sharedModel(const QString& name) const
+{
+    return deps_.sharedModel ? deps_.sharedModel(name) : nullptr;
+}
+
+void SettingsEnvironment::openCalendarSettings() const
+{
+    if (deps_.openCalendarSettings)
+        deps_.openCalendarSettings();
+}
+
+void SettingsEnvironment::chooseCustomGif(const QUrl& file)
+{
+    CustomGifFolder* folder = deps_.customGifs;
+    if (!folder || !deps_.store || !file.isLocalFile()) {
+        Q_EMIT customGifChosen(QStringLiteral("no file"));
+        return;
+    }
+    const QString path = file.toLocalFile();
+    QPointer<SettingsEnvironment> self(this);
+    // Reading the content and copying it may block on a slow disk: off this thread.
+    QThreadPool::globalInstance()->start([self, folder, path] {
+        QString error;
+        std::optional<std::filesystem::path> stored;
+        const QFileInfo info(path);
+        if (!info.isFile()) {
+            error = QStringLiteral("not a regular file");
+        } else if (!QMimeDatabase().mimeTypeForFile(path, QMimeDatabase::MatchContent).inherits(
+                       QStringLiteral("image/gif"))) {
+            error = QStringLiteral("not a GIF image");
+        } else {
+            const CustomGifFolder::Imported imported = folder->importCustomGIF(QFile::encodeName(path).toStdString());
+            error = imported.error;
+            if (error.isEmpty())
+                stored = folder->customGIFURL();
+        }
+        QMetaObject::invokeMethod(
+            qApp,
+            [self, error, stored] {
+                if (!self)
+                    return;
+                if (error.isEmpty() && stored && self->deps_.store) {
+                    MediaLiveActivitySettings media = mediaLiveActivitySettingsKey().read(*self->deps_.store);
+                    media.customGifURL = QUrl::fromLocalFile(QFile::decodeName(stored->string().c_str()));
+                    mediaLiveActivitySettingsKey().write(media, *self->deps_.store);
+                }
+                Q_EMIT self->customGifChosen(error);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void SettingsEnvironment::clearCustomGif()
+{
+    if (!deps_.store)
+        return;
+    if (deps_.customGifs)
+        deps_.customGifs->removeCustomGIF(); // the folder's own file, never a stored URL
+    MediaLiveActivitySettings media = mediaLiveActivitySettingsKey().read(*deps_.store);
+    if (!media.customGifURL)
+        return;
+    media.customGifURL.reset();
+    mediaLiveActivitySettingsKey().write(media, *deps_.store);
 }
 
 } // namespace tarvik

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QString>
 #include <QUrl>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -12,6 +13,7 @@
 namespace tarvik {
 
 class LoginItem;
+class CustomGifFolder;
 class Scheduler;
 class SettingsBinding;
 class SettingsInnerPath;
@@ -28,6 +30,9 @@ namespace settings_panes {
 // The inner tab a pane of `tabCount` tabs takes from a request, clearing the request;
 // -1 for none. A request for a tab the pane does not have is cleared and ignored.
 int takeInnerTab(SettingsInnerPath& path, int tabCount);
+// The lower end of the tray width slider: the Nook's total width, never past the upper end.
+qint64 trayWidthLower(qint64 nookTotal);
+constexpr qint64 kTrayWidthUpper = 24;
 } // namespace settings_panes
 
 // What the settings window's panes reach: the settings store by key, the shared update
@@ -41,6 +46,7 @@ class SettingsEnvironment : public QObject {
     // Null when the system offers no login items.
     Q_PROPERTY(QObject* loginItem READ loginItem CONSTANT)
     Q_PROPERTY(QObject* innerPath READ innerPath CONSTANT)
+    Q_PROPERTY(QObject* wallpaper READ wallpaper CONSTANT)
     Q_PROPERTY(QString appVersion READ appVersion CONSTANT)
     Q_PROPERTY(QUrl communityUrl READ communityUrl CONSTANT)
     Q_PROPERTY(QUrl supportEmailUrl READ supportEmailUrl CONSTANT)
@@ -53,6 +59,15 @@ public:
         SettingsInnerPath* innerPath = nullptr;
         std::function<void(const QUrl&)> openUrl;
         std::function<void()> quit;
+        // Gives the volume and brightness keys back to the system.
+        std::function<void()> stopHudListener;
+        std::function<void()> openCalendarSettings;
+        // Where the user's own animated image is kept; null: nowhere.
+        CustomGifFolder* customGifs = nullptr;
+        // The program's shared models by name ("shortcuts", "cameras"), made on first use.
+        std::function<QObject*(const QString&)> sharedModel;
+        // The main screen's part of the desktop picture (`currentWallpaperUrl`, `refresh()`).
+        QObject* wallpaper = nullptr;
         QString appVersion;
         QUrl communityUrl;
         QUrl supportEmailUrl;
@@ -64,9 +79,11 @@ public:
     QObject* welkorManager() const;
     QObject* loginItem() const;
     QObject* innerPath() const;
+    QObject* wallpaper() const { return deps_.wallpaper; }
     QString appVersion() const { return deps_.appVersion; }
     QUrl communityUrl() const { return deps_.communityUrl; }
     QUrl supportEmailUrl() const { return deps_.supportEmailUrl; }
+    UserDefaults* store() const { return deps_.store; }
 
     // The settings key `name` for QML, one binding per key; null for an unknown key.
     Q_INVOKABLE QObject* binding(const QString& name);
@@ -78,6 +95,27 @@ public:
     Q_INVOKABLE void repeatTutorial() const;
     Q_INVOKABLE void automaticChecksChanged(bool on) const;
     Q_INVOKABLE int takeInnerTab(int tabCount) const;
+
+    // {id, title, symbol, subtitle, isAvailable, gridWidth} of a picker element of `kind`
+    // ("liveActivity" or "nookWidget"); empty for an unknown raw value.
+    Q_INVOKABLE QVariantMap metaInfo(const QString& kind, const QString& id) const;
+    // The grid cells a row of these widgets needs, from their stored records.
+    Q_INVOKABLE double widgetsTotalWidth(const QStringList& widgets) const;
+    // The tray width slider's lower end for the stored Nook now.
+    Q_INVOKABLE double trayWidthLower() const;
+    Q_INVOKABLE void stopHudListener() const;
+    // A shared model of the program ("shortcuts", "cameras"); null when it has none.
+    Q_INVOKABLE QObject* sharedModel(const QString& name) const;
+    Q_INVOKABLE void openCalendarSettings() const;
+    // Copies the chosen file in as the user's own animated image, off this thread, and
+    // points the media activity at it; anything but a readable GIF changes nothing.
+    Q_INVOKABLE void chooseCustomGif(const QUrl& file);
+    // Deletes the user's image and forgets it.
+    Q_INVOKABLE void clearCustomGif();
+
+Q_SIGNALS:
+    // A chosen image was taken in (`error` empty) or refused.
+    void customGifChosen(const QString& error);
 
 private:
     Deps deps_;

@@ -49,6 +49,11 @@ SettingsWindow::SettingsWindow(Deps deps, QObject* parent) : QObject(parent), de
     env.innerPath = deps_.innerPath;
     env.openUrl = deps_.openUrl;
     env.quit = deps_.quit;
+    env.stopHudListener = deps_.stopHudListener;
+    env.openCalendarSettings = deps_.openCalendarSettings;
+    env.customGifs = deps_.customGifs;
+    env.sharedModel = deps_.sharedModel;
+    env.wallpaper = deps_.wallpaper;
     env.appVersion = QCoreApplication::applicationVersion();
     env.communityUrl = QUrl(QStringLiteral(TARVIK_COMMUNITY_URL));
     if (const QString address = QStringLiteral(TARVIK_SUPPORT_EMAIL); !address.isEmpty())
@@ -69,6 +74,8 @@ bool SettingsWindow::ensure()
         engine_ = std::make_unique<QQmlEngine>();
         // Static modules live in the resources; this Qt does not look there by itself.
         engine_->addImportPath(QStringLiteral("qrc:/"));
+        if (deps_.setUpEngine)
+            deps_.setUpEngine(*engine_);
     }
     QQmlComponent component(engine_.get(), QUrl(QStringLiteral("qrc:/Tarvik/SettingsWindow/SettingsWindow.qml")));
     QObject* made = component.createWithInitialProperties(

@@ -20,6 +20,7 @@ class QWindow;
 namespace tarvik {
 
 class AppPresence;
+class CustomGifFolder;
 class LoginItem;
 class Scheduler;
 class SettingsEnvironment;
@@ -49,6 +50,13 @@ public:
         SettingsInnerPath* innerPath = nullptr;
         std::function<void(const QUrl&)> openUrl;
         std::function<void()> quit;
+        std::function<void()> stopHudListener;
+        std::function<void()> openCalendarSettings;
+        CustomGifFolder* customGifs = nullptr;
+        std::function<QObject*(const QString&)> sharedModel;
+        QObject* wallpaper = nullptr;
+        // Gives the window's engine what the program's engines have (image providers).
+        std::function<void(QQmlEngine&)> setUpEngine;
     };
 
     explicit SettingsWindow(Deps deps, QObject* parent = nullptr);

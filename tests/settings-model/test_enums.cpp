@@ -264,9 +264,10 @@ void TestEnums::totalWidthSaturates()
     sizes.notes.size.width.value = kMax - 1;
     sizes.timer.size.width.value = kMax;
     QCOMPARE(sizes.totalWidth({NookWidget::notes, NookWidget::timer}), kMax);
+    // A negative stored width adds nothing.
     sizes.notes.size.width.value = kMin + 1;
     sizes.timer.size.width.value = -5;
-    QCOMPARE(sizes.totalWidth({NookWidget::notes, NookWidget::timer}), kMin);
+    QCOMPARE(sizes.totalWidth({NookWidget::notes, NookWidget::timer}), 0);
     QCOMPARE(saturatingAdd(kMax, kMin), -1);
 }
 

@@ -678,18 +678,18 @@ void TestRecords::widgetSumsReadTheStore()
     tray.size.width.value = 11;
     QCOMPARE(tray.effectiveSize(userDefaults()), NookGrid::Size::cells(11, 2));
 
-    // The mirror counts its stored width here (unlike NookWidgetSizes::totalWidth).
+    // The tray takes the Nook's one total: the mirror counts 3 whatever its record holds,
+    // and a negative stored width adds nothing.
     mirror.size.width.value = 7;
     QVERIFY(mirrorWidgetSettingsKey().write(mirror, userDefaults()));
-    QCOMPARE(nook.enabledWidgetsWidth(userDefaults()), 12);
-    QCOMPARE(tray.effectiveSize(userDefaults()), NookGrid::Size::cells(12, 2));
-
-    // A kind listed twice counts twice; quickApps counts its stored width (default 4).
-    nook.enabledWidgets = {NookWidget::quickApps, NookWidget::quickApps};
-    QCOMPARE(nook.enabledWidgetsWidth(userDefaults()), 8);
+    QCOMPARE(tray.effectiveSize(userDefaults()), NookGrid::Size::cells(11, 2));
+    media.size.width.value = 12;
+    QVERIFY(mediaWidgetSettingsKey().write(media, userDefaults()));
+    QCOMPARE(tray.effectiveSize(userDefaults()), NookGrid::Size::cells(15, 2));
+    media.size.width.value = -9;
+    QVERIFY(mediaWidgetSettingsKey().write(media, userDefaults()));
+    QCOMPARE(tray.effectiveSize(userDefaults()), NookGrid::Size::cells(11, 2));
     nook.enabledWidgets.clear();
-    QCOMPARE(nook.enabledWidgetsWidth(userDefaults()), 0);
-
     // A negative stored tray width with no widgets gives 0.
     QVERIFY(nookSettingsKey().write(nook, userDefaults()));
     tray.size.width.value = -3;
@@ -705,7 +705,8 @@ void TestRecords::widgetSumsSaturate()
     QVERIFY(mediaWidgetSettingsKey().write(media, userDefaults()));
     NookSettings nook;
     nook.enabledWidgets.assign(2000, NookWidget::media);
-    QCOMPARE(nook.enabledWidgetsWidth(userDefaults()), std::numeric_limits<qint64>::max());
+    QCOMPARE(NookWidgetSizes::current(userDefaults()).totalWidth(nook.enabledWidgets),
+             std::numeric_limits<qint64>::max());
     // The stored Nook is still the default: media, shortcuts (4), mirror (3).
     QCOMPARE(TraySettings{}.effectiveSize(userDefaults()).width.value, big + 4 + 3);
     // Stored, the list reads each kind once.

@@ -21,6 +21,7 @@
 
 Q_IMPORT_QML_PLUGIN(Tarvik_SettingsWindowPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_UiKitPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvik_GlassPlugin)
 
 using namespace tarvik;
 

@@ -14,7 +14,11 @@ public:
     using Scheduler::Scheduler;
 
     double now() const override { return now_; }
-    QDateTime wallNow() const override { return wallOrigin_.addMSecs(qint64(now_ * 1000.0)); }
+    QDateTime wallNow() const override
+    {
+        return wallOrigin_.addMSecs(qint64((now_ + asleep_ + wallShift_) * 1000.0));
+    }
+    double bootNow() const override { return now_ + asleep_; }
     Handle after(double seconds, QObject* context, std::function<void()> fn) override;
     void cancel(Handle handle) override;
     bool isPending(Handle handle) const override;
@@ -28,6 +32,11 @@ public:
     bool runNext();
     std::size_t pendingCount() const { return queue_.size(); }
     void setWallOrigin(const QDateTime& origin) { wallOrigin_ = origin; }
+    // The machine sleeps for `seconds`: boot and wall time move on, the monotonic time and
+    // its steps stand still (nothing runs until the resume that follows).
+    void suspend(double seconds) { asleep_ += seconds; }
+    // The wall clock is set `seconds` ahead (or back when negative); nothing else moves.
+    void jumpWall(double seconds) { wallShift_ += seconds; }
 
 private:
     struct Step {
@@ -37,6 +46,8 @@ private:
         Handle handle;
     };
     double now_ = 0.0;
+    double asleep_ = 0.0;
+    double wallShift_ = 0.0;
     Handle next_ = 1;
     std::uint64_t seq_ = 0;
     std::map<std::pair<double, std::uint64_t>, Step> queue_;

@@ -22,8 +22,10 @@ class FakeHaptics final : public Haptics {
 public:
     void performLevelChange() override { ++count; }
     void performAlignment() override { ++alignments; }
+    void performGeneric() override { ++generics; }
     int count = 0;
     int alignments = 0;
+    int generics = 0;
 };
 
 class FakeAppPresence final : public AppPresence {

@@ -1,9 +1,11 @@
 #include "glass/renderer/native_glass_params.h"
+#include "glass/renderer/glass_blur_reach.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QJsonValue>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvik {
@@ -184,6 +186,19 @@ std::optional<GlassWireColor> GlassWireColor::fromJson(const QJsonValue& v)
     }
     w.headroom = headroom.toDouble();
     return w;
+}
+
+} // namespace tarvik
+
+namespace tarvik {
+
+double deepestBlurDistance(const NativeGlassParams& p)
+{
+    const auto height = [](double h) { return std::isfinite(h) && h > 0 ? h : 0.0; };
+    const double bleedReach = p.bleedHeight > 0 ? p.bleedHeight : std::fabs(p.bleedAmount);
+    const double deepest = std::max({height(p.innerRefractionHeight), height(p.outerRefractionHeight),
+                                     height(p.highlightHeight), height(bleedReach)});
+    return -std::max(20.0, deepest + 1);
 }
 
 } // namespace tarvik

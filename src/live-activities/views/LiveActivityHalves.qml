@@ -30,6 +30,7 @@ Item {
         activities: root.activities
         fullscreen: root.fullscreen
         trayFileCount: trayFiles.count
+        expiredLabels: LiveActivities.expiredLabels
         width: root.columnWidth
         height: parent.height
     }
@@ -40,6 +41,7 @@ Item {
         activities: root.activities
         fullscreen: root.fullscreen
         trayFileCount: trayFiles.count
+        expiredLabels: LiveActivities.expiredLabels
         anchors.right: parent.right
         width: root.columnWidth
         height: parent.height

@@ -9,6 +9,7 @@
 #include "panel/tarvik_state.h"
 #include "update_items.h"
 
+#include <QPointer>
 #include <QQmlEngine>
 
 namespace tarvik {
@@ -18,6 +19,33 @@ LiveActivities* LiveActivities::create(QQmlEngine*, QJSEngine*)
     static auto* instance = new LiveActivities;
     QQmlEngine::setObjectOwnership(instance, QQmlEngine::CppOwnership);
     return instance;
+}
+
+namespace {
+
+QPointer<QObject>& expiredLabelSourceSlot()
+{
+    static QPointer<QObject> source;
+    return source;
+}
+
+} // namespace
+
+void LiveActivities::installExpiredLabelSource(QObject* source)
+{
+    LiveActivities* glue = create(nullptr, nullptr);
+    if (QObject* old = expiredLabelSourceSlot())
+        QObject::disconnect(old, nullptr, glue, nullptr);
+    expiredLabelSourceSlot() = source;
+    if (source)
+        QObject::connect(source, SIGNAL(expiredLabelQueueChanged()), glue, SIGNAL(expiredLabelsChanged()));
+    Q_EMIT glue->expiredLabelsChanged();
+}
+
+QStringList LiveActivities::expiredLabels() const
+{
+    QObject* source = expiredLabelSourceSlot();
+    return source ? source->property("expiredLabelQueue").toStringList() : QStringList();
 }
 
 ActiveLiveActivitiesManager* LiveActivities::activities() const

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QPointF>
+#include <QStringList>
 #include <QUrl>
 #include <QVariant>
 #include <QVariantMap>
@@ -35,6 +36,8 @@ class LiveActivities : public QObject {
     Q_PROPERTY(tarvik::LiveActivitySelectionManager* selection READ selection CONSTANT)
     Q_PROPERTY(tarvik::PowerMonitor* powerMonitor READ powerMonitor CONSTANT)
     Q_PROPERTY(tarvik::BluetoothManager* bluetoothManager READ bluetoothManager CONSTANT)
+    // The ended timers' texts still to be shown, oldest first.
+    Q_PROPERTY(QStringList expiredLabels READ expiredLabels NOTIFY expiredLabelsChanged)
 public:
     static LiveActivities* create(QQmlEngine*, QJSEngine*);
 
@@ -42,6 +45,10 @@ public:
     LiveActivitySelectionManager* selection() const;
     PowerMonitor* powerMonitor() const;
     BluetoothManager* bluetoothManager() const;
+    QStringList expiredLabels() const;
+    // The object whose "expiredLabelQueue" property (and its change signal) the ended
+    // texts come from; the program's start-up installs the timer store.
+    static void installExpiredLabelSource(QObject* source);
 
     // The device activity's right half for a moment by name: {symbol, colorName, percentText}.
     Q_INVOKABLE QVariantMap bluetoothMark(const QString& moment, bool isConnecting, int percent) const;
@@ -58,6 +65,9 @@ public:
     Q_INVOKABLE QString iconSymbol(const QString& liveActivity) const;
     // A symbol's drawing by its name.
     Q_INVOKABLE QUrl symbolSource(const QString& name) const;
+
+Q_SIGNALS:
+    void expiredLabelsChanged();
 
 private:
     using QObject::QObject;

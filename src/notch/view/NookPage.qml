@@ -1,5 +1,6 @@
 import QtQuick
 import Tarvik.Calendar
+import Tarvik.Timers
 import Tarvik.TodoMirrorShortcuts
 
 // The open Nook's widgets in one row, in the order the settings enable them, each told its
@@ -30,7 +31,8 @@ Row {
             height: page.height
             width: item ? item.width : page.cellWidth(modelData)
             sourceComponent: modelData === "todoList" ? todo : modelData === "shortcuts" ? shortcuts
-                           : modelData === "mirror" ? mirror : modelData === "calendar" ? calendar : null
+                           : modelData === "mirror" ? mirror : modelData === "calendar" ? calendar
+                           : modelData === "timer" ? timer : null
         }
     }
 
@@ -53,6 +55,14 @@ Row {
         id: calendar
         CalendarWidgetView {
             environment: page.environment
+            height: page.height
+        }
+    }
+    Component {
+        id: timer
+        TimerWidgetView {
+            environment: page.environment
+            arrayPosition: parent ? parent.arrayPosition : 3
             height: page.height
         }
     }

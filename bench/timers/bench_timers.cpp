@@ -1,0 +1,91 @@
+// The timer store's tick and save with 100 countdowns, and one frame step of a wheel's
+// spring and of the pill's pointer following.
+#include "fake_scheduler.h"
+#include "live-activities/active_live_activities_manager.h"
+#include "platform/user_defaults.h"
+#include "widgets/timers/nook_timers_store.h"
+#include "widgets/timers/pill_motion.h"
+#include "widgets/timers/wheel_scroll.h"
+
+#include <QCoreApplication>
+
+#include <benchmark/benchmark.h>
+
+using namespace tarvik;
+
+namespace {
+
+struct HundredTimers {
+    testing::FakeScheduler scheduler;
+    UserDefaults defaults;
+    ActiveLiveActivitiesManager activities;
+    std::unique_ptr<NookTimersStore> store;
+    HundredTimers()
+    {
+        NookTimersStore::Collaborators c;
+        c.scheduler = &scheduler;
+        c.defaults = &defaults;
+        c.activities = &activities;
+        store = std::make_unique<NookTimersStore>(std::move(c));
+        for (int i = 0; i < 100; ++i)
+            store->add(QStringLiteral("Timer %1").arg(i), 3600 + i);
+    }
+};
+
+void BM_TickHundredRunning(benchmark::State& state)
+{
+    HundredTimers rig;
+    for (auto _ : state) {
+        rig.scheduler.advance(0.5); // moves the clocks; the tick itself is measured below
+        rig.store->tick();
+        benchmark::DoNotOptimize(rig.store->timers().size());
+    }
+}
+BENCHMARK(BM_TickHundredRunning);
+
+void BM_SaveHundred(benchmark::State& state)
+{
+    HundredTimers rig;
+    TimerEntry* first = rig.store->timers().first();
+    for (auto _ : state) {
+        // A pause and a start each save the whole list once.
+        rig.store->pause(first);
+        rig.store->start(first);
+    }
+    state.SetItemsProcessed(state.iterations() * 2);
+}
+BENCHMARK(BM_SaveHundred);
+
+void BM_WheelScrollStep(benchmark::State& state)
+{
+    WheelScroll wheel;
+    wheel.setStarter([] {});
+    for (auto _ : state) {
+        wheel.select(wheel.value() == 0 ? 59 : 0);
+        benchmark::DoNotOptimize(wheel.step(1.0 / 120));
+    }
+}
+BENCHMARK(BM_WheelScrollStep);
+
+void BM_PillFollow(benchmark::State& state)
+{
+    PillMotion motion;
+    motion.setAreaWidth(190);
+    motion.setAreaHeight(150);
+    double x = 20;
+    for (auto _ : state) {
+        x = x > 170 ? 20 : x + 1.3;
+        motion.hover(x, 75);
+    }
+}
+BENCHMARK(BM_PillFollow);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    return 0;
+}

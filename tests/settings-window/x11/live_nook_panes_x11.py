@@ -1,0 +1,258 @@
+#!/usr/bin/env python3
+"""The Live Activities, Nook and Tray panes of the real program, tried as a new user would
+on a real X server with a fresh home: "Add" on To-dos flies it into the Nook, the open
+notch then shows the to-do widget; a tile's arrow and remove button store the new list;
+a desktop entry switched on in the Shortcuts list joins the widget's shortcuts; "Enable
+nook" off leaves a click on the notch without effect; the Calendar activity's switch
+and the battery threshold reach settings.json; the tray's width runs to 24. After
+SIGTERM and a restart the panes show the same values. Run inside xvfb-run and
+dbus-run-session. Screenshots go to $TARVIK_SHOTS when it is set."""
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+import pyatspi
+
+from atspi_helpers import *  # noqa: F401,F403
+
+TARVIK = os.path.realpath(sys.argv[1])
+BACKGROUND = "#3366aa"
+
+home = tempfile.mkdtemp(prefix="tarvik-panes-")
+env = dict(os.environ)
+env.update({
+    "HOME": home,
+    "XDG_CONFIG_HOME": os.path.join(home, "config"),
+    "XDG_CONFIG_DIRS": os.path.join(home, "xdg"),
+    "XDG_DATA_HOME": os.path.join(home, "data"),
+    "XDG_DATA_DIRS": os.path.join(home, "system-data"),
+    "XDG_CACHE_HOME": os.path.join(home, "cache"),
+    "XDG_RUNTIME_DIR": os.path.join(home, "run"),
+    "QT_QPA_PLATFORM": "xcb",
+    "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+    "QT_ACCESSIBILITY": "1",
+})
+os.makedirs(env["XDG_RUNTIME_DIR"], mode=0o700)
+settings_file = os.path.join(env["XDG_CONFIG_HOME"], "Tarvik", "settings.json")
+os.makedirs(os.path.dirname(settings_file))
+with open(settings_file, "w") as f:
+    json.dump({"intro": False}, f)
+# One application the Shortcuts widget can offer.
+apps = os.path.join(env["XDG_DATA_HOME"], "applications")
+os.makedirs(apps)
+with open(os.path.join(apps, "fixture-tool.desktop"), "w") as f:
+    f.write("[Desktop Entry]\nType=Application\nName=Fixture Tool\nExec=true\n")
+
+
+def record(key):
+    try:
+        with open(settings_file) as f:
+            text = json.load(f).get(key)
+    except (OSError, ValueError):
+        return {}
+    return json.loads(text) if isinstance(text, str) else {}
+
+
+def widgets():
+    return record("nookSettings").get("enabledWidgets")
+
+
+def notch_content():
+    out = subprocess.run(["import", "-window", "root", "-crop", "600x200+456+0", "+repage", "-depth", "8", "txt:-"],
+                         stdout=subprocess.PIPE, text=True, check=True, timeout=20).stdout
+    return sum(1 for line in out.splitlines()[1:]
+               if "#" in line and line.split("#")[1][:6].lower() != BACKGROUND[1:])
+
+
+def open_settings():
+    if subprocess.run([TARVIK], env=env, timeout=30).returncode != 0:
+        fail("the second launch did not hand over")
+    until(lambda: subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "."], stdout=subprocess.DEVNULL)
+          .returncode == 0, "no settings window")
+
+
+def pane(name, tab=None):
+    click(find(name, BUTTONS, f"no toolbar button {name!r}"))
+    if tab:
+        page = find(tab, [pyatspi.ROLE_PAGE_TAB], f"no tab {tab!r}")
+        click(page)
+
+
+def scrolled_to(name, roles, over, button="5"):
+    """The control, brought into view by the wheel with the pointer over `over`."""
+    def look():
+        app = application()
+        for item in walk(app) if app else []:
+            try:
+                if item.name == name and item.getRole() in roles:
+                    return item
+            except Exception:
+                pass
+        return None
+    item = until(look, f"no {name!r} in the window", 30)
+    x, y, w, h = extents(over)
+    move(x + w // 2, y + h // 2)
+    for _ in range(6):  # as far as it goes, so the whole control shows
+        run(["xdotool", "click", button])
+        time.sleep(0.05)
+    for _ in range(40):
+        if showing(item) and extents(item)[2] > 0:
+            return item
+        run(["xdotool", "click", button])
+        time.sleep(0.1)
+    fail(f"{name!r} never scrolled into view")
+
+
+def select_chip(switch_name):
+    """Selects a switch-mode chip by its title, beside its switch."""
+    switch = find(switch_name, [pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_TOGGLE_BUTTON], f"no {switch_name!r} chip")
+    x, y, w, h = extents(switch)
+    move(x - 50, y + h // 2)
+    run(["xdotool", "click", "1"])
+
+
+def in_notch(name):
+    app = application()
+    for item in walk(app) if app else []:
+        try:
+            if item.name == name and showing(item) and extents(item)[1] < 250:
+                return item
+        except Exception:
+            pass
+    return None
+
+
+def open_notch():
+    move(756, 4)
+    time.sleep(0.3)
+    move(757, 6)
+    run(["xdotool", "click", "1"])
+
+
+def close_notch():
+    move(100, 900)
+    time.sleep(1.0)
+
+
+def start():
+    program = subprocess.Popen([TARVIK], env=env)
+    until(lambda: os.path.exists(os.path.join(env["XDG_RUNTIME_DIR"], "tarvik.socket")), "the program did not start")
+    time.sleep(1.0)
+    open_settings()
+    return program
+
+
+program = None
+try:
+    run(["hsetroot", "-solid", BACKGROUND], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    program = start()
+
+    # "Add" on To-dos: it flies into the strip and lands at the end of the stored list.
+    pane("Nook", "Customize widgets")
+    click(find("Add To-dos", [pyatspi.ROLE_PUSH_BUTTON], "no Add for To-dos"))
+    time.sleep(0.15)
+    shot("widgets-flight")
+    until(lambda: (w := widgets()) and w[-1] == "todoList", f"To-dos did not join the stored list: {widgets()}")
+    time.sleep(0.8)
+    shot("widgets-after-add")
+
+    # A tile's left arrow swaps it with its neighbour; its remove button takes it out.
+    tile = find("Remove To-dos", [pyatspi.ROLE_PUSH_BUTTON], "no tile for To-dos")
+    x, y, w, h = extents(tile)
+    move(x - 20, y + 40)
+    time.sleep(0.3)
+    click(find("Move left", [pyatspi.ROLE_PUSH_BUTTON], "the hovered tile offers no left arrow"))
+    until(lambda: widgets() == ["media", "shortcuts", "todoList", "mirror"], f"the swap was not stored: {widgets()}")
+    time.sleep(0.6)
+    click(find("Remove To-dos", [pyatspi.ROLE_PUSH_BUTTON]))
+    until(lambda: widgets() == ["media", "shortcuts", "mirror"], f"the removal was not stored: {widgets()}")
+    time.sleep(0.6)
+    click(find("Add To-dos", [pyatspi.ROLE_PUSH_BUTTON], "To-dos did not fly back to the strip"))
+    until(lambda: (w := widgets()) and w[-1] == "todoList", "To-dos did not join again")
+
+    # The Shortcuts widget's list offers the fixture application; on, it joins the widget.
+    click(find("Shortcuts", [pyatspi.ROLE_LABEL], "no Shortcuts tile"))
+    columns = find("Width:", [pyatspi.ROLE_SLIDER], "no Shortcuts width")
+    click(scrolled_to("Fixture Tool", [pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_TOGGLE_BUTTON], columns))
+    until(lambda: record("shortcutsWidgetSettings").get("shortcutsToDisplay") == ["Fixture Tool"],
+          "the shortcut was not stored")
+
+    # The open notch shows the to-do widget and the shortcut.
+    open_notch()
+    find("New task", None, "the open notch shows no to-do widget")
+    time.sleep(1.0)
+    shot("notch-with-todo")
+    # The widget's buttons carry no accessible names: it offers them instead of its empty state.
+    if in_notch("Choose Shortcuts"):
+        fail("the Shortcuts widget still asks to choose shortcuts")
+    close_notch()
+
+    # "Enable nook" off: a click on the notch opens nothing.
+    pane("Nook", "General")
+    click(find("Enable nook", [pyatspi.ROLE_CHECK_BOX]))
+    until(lambda: record("nookSettings").get("enabled") is False, "Enable nook off was not stored")
+    open_notch()
+    time.sleep(1.5)
+    if in_notch("New task"):
+        fail("the notch opened with the Nook off")
+    close_notch()
+
+    # The Calendar activity on joins the set; off restores it.
+    pane("Live Activities", "Customize activities")
+    before = sorted(record("liveActivitiesSettings").get("enabledLiveActivities", ["media", "tray", "updateAvailable"]))
+    calendar = find("Calendar", [pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_TOGGLE_BUTTON], "no Calendar switch")
+    click(calendar)
+    until(lambda: "calendar" in record("liveActivitiesSettings").get("enabledLiveActivities", []),
+          "Calendar did not join the enabled activities")
+    click(calendar)
+    until(lambda: sorted(record("liveActivitiesSettings").get("enabledLiveActivities", [])) == before,
+          "switching Calendar off did not restore the set")
+    # The battery threshold moves in steps of 5.
+    scrolled_to("Battery", [pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_TOGGLE_BUTTON], calendar)
+    select_chip("Battery")
+    time.sleep(0.5)
+    shot("battery")
+    drag_slider(find("Low battery threshold", [pyatspi.ROLE_SLIDER]), 0.62)
+    until(lambda: record("batteryLiveActivitySettings").get("lowBatteryThreshold") not in (None, 20),
+          "the threshold drag stored nothing")
+    threshold = record("batteryLiveActivitySettings")["lowBatteryThreshold"]
+    if threshold % 5:
+        fail(f"the threshold {threshold} is not a multiple of 5")
+    shot("live-activities")
+
+    # The tray's width runs to 24.
+    pane("Tray")
+    drag_slider(find("Width:", [pyatspi.ROLE_SLIDER]), 1.0)
+    until(lambda: record("traySettings").get("size", {}).get("width", {}).get("value") == 24,
+          f"the tray width did not store 24: {record('traySettings')}")
+    shot("tray")
+
+    # After SIGTERM and a restart the panes show what was stored.
+    program.send_signal(signal.SIGTERM)
+    if program.wait(timeout=20) != 0:
+        fail(f"SIGTERM ended the program with {program.returncode}")
+    program = start()
+    pane("Tray")
+    until(lambda: find("Width:", [pyatspi.ROLE_SLIDER]).queryValue().currentValue == 24, "the tray width shows no 24")
+    pane("Nook", "General")
+    until(lambda: not find("Enable nook", [pyatspi.ROLE_CHECK_BOX]).getState().contains(pyatspi.STATE_CHECKED),
+          "Enable nook shows on after the restart")
+    pane("Nook", "Customize widgets")
+    find("Remove To-dos", [pyatspi.ROLE_PUSH_BUTTON], "the To-dos tile is gone after the restart")
+    pane("Live Activities", "Customize activities")
+    scrolled_to("Battery", [pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_TOGGLE_BUTTON],
+                find("Calendar", [pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_TOGGLE_BUTTON]))
+    select_chip("Battery")
+    until(lambda: find("Low battery threshold", [pyatspi.ROLE_SLIDER]).queryValue().currentValue == threshold,
+          "the threshold shows another value after the restart")
+    print("PASS")
+finally:
+    if program and program.poll() is None:
+        program.send_signal(signal.SIGTERM)
+        program.wait(timeout=20)
+    shutil.rmtree(home, ignore_errors=True)

@@ -1,0 +1,199 @@
+// The real program on a real X server with private HOME and XDG folders and a private
+// sound server with a null sink, tried as a new user would with xdotool: the Nook opens
+// into the timer creator, a few seconds are set on the seconds wheel and started; at the
+// end the chime is recorded from the sink, the closed notch shows the ended text for its
+// 4 s, and the stored countdown reads "expired".
+#include "platform/linux/private_pulse.h"
+#include "platform/user_defaults.h"
+#include "program_home.h"
+#include "settings-model/general_settings.h"
+#include "settings-model/settings_keys.h"
+#include "settings-model/widget_settings.h"
+
+#include <QElapsedTimer>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <csignal>
+#include <optional>
+
+using namespace tarvik;
+using tarvik::testing::PrivatePulse;
+using tarvik::testing::ProgramHome;
+
+namespace {
+
+bool xdotool(const QStringList& args)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
+}
+
+bool moveTo(QPoint p)
+{
+    return xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())});
+}
+
+bool clickAt(QPoint p, const QString& button = QStringLiteral("1"))
+{
+    return moveTo(p) && xdotool({"click", button});
+}
+
+// The loudest sample of signed 16-bit little-endian audio.
+int peakOf(const QByteArray& pcm)
+{
+    int peak = 0;
+    for (qsizetype i = 0; i + 1 < pcm.size(); i += 2)
+        peak = std::max(peak, std::abs(int(qint16(quint8(pcm[i]) | (quint8(pcm[i + 1]) << 8)))));
+    return peak;
+}
+
+} // namespace
+
+class TimerProgramTest : public QObject {
+    Q_OBJECT
+    ProgramHome home_;
+    PrivatePulse pulse_;
+    QProcess program_;
+    QProcess recorder_;
+    QByteArray log_;
+
+    // The creator's control rectangle `name` (global) as the program last logged it.
+    std::optional<QRect> control(const QString& name) const
+    {
+        const QRegularExpression re(QStringLiteral(R"(%1=(-?\d+),(-?\d+),(\d+)x(\d+))").arg(name));
+        std::optional<QRect> found;
+        auto it = re.globalMatch(QString::fromUtf8(log_));
+        while (it.hasNext()) {
+            const auto m = it.next();
+            found = QRect(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt());
+        }
+        return found;
+    }
+
+    bool openNookIntoCreator()
+    {
+        const int middle = QGuiApplication::primaryScreen()->geometry().center().x();
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            if (!moveTo({middle, 4}))
+                return false;
+            QTest::qWait(300);
+            if (!clickAt({middle + 1, 6}))
+                return false;
+            // The creator logs where its controls stand when the pointer comes in.
+            QTest::qWait(1200);
+            if (!moveTo({middle, 110}))
+                return false;
+            if (QTest::qWaitFor([&] { return control("seconds") && control("seconds")->top() > 0; }, 3000))
+                return true;
+            moveTo({middle, 600});
+        }
+        return false;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(home_.isValid());
+        if (!PrivatePulse::available())
+            QSKIP("no pulseaudio here");
+        QVERIFY(pulse_.start());
+        connect(&program_, &QProcess::readyReadStandardError, this, [this] { log_ += program_.readAllStandardError(); });
+
+        UserDefaults store(home_.settingsPath());
+        store.setObject("intro", false);
+        NookSettings nook;
+        nook.enabledWidgets = {NookWidget::timer};
+        QVERIFY(nookSettingsKey().write(nook, store));
+        GeneralSettings general = generalSettingsKey().read(store);
+        general.transluscent = true; // the open notch stays open while the pointer is in it
+        QVERIFY(generalSettingsKey().write(general, store));
+        QVERIFY(store.flush());
+    }
+
+    void cleanup()
+    {
+        if (QTest::currentTestFailed()) {
+            tarvik::testing::screenTop(320).save(QDir::temp().filePath("timer-program-failed.png"));
+            qInfo().noquote() << "program's log:\n" << log_;
+        }
+        if (recorder_.state() == QProcess::Running) {
+            recorder_.kill();
+            recorder_.waitForFinished(5000);
+        }
+        if (program_.state() == QProcess::Running) {
+            ::kill(pid_t(program_.processId()), SIGTERM);
+            program_.waitForFinished(15000);
+        }
+    }
+
+    void countdownSetWithTheWheelRingsAndShowsItsEnd()
+    {
+        auto e = home_.environment();
+        e.insert("PULSE_SERVER", pulse_.server());
+        e.insert("QT_LOGGING_RULES", "tarvik.timers.debug=true");
+        e.insert("DBUS_SESSION_BUS_ADDRESS", "unix:path=" + home_.path("no-bus"));
+        program_.setProcessEnvironment(e);
+        program_.start(QStringLiteral(TARVIK_BINARY), {});
+        QVERIFY(program_.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home_.socketPath()), 20000);
+
+        // An empty widget opens straight into the creator.
+        QVERIFY(openNookIntoCreator());
+        QTest::qWait(300);
+        const QRect seconds = *control("seconds");
+        const QRect start = *control("start");
+        // Three wheel clicks toward the user on the seconds wheel: 3 s.
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(clickAt(seconds.center(), QStringLiteral("5")));
+            QTest::qWait(120);
+        }
+        QTest::qWait(500);
+        tarvik::testing::screenTop(320).save(QDir::temp().filePath("timer-creator.png"));
+
+        // Record the sink from before the start until after the end.
+        auto recEnv = QProcessEnvironment::systemEnvironment();
+        recEnv.insert("PULSE_SERVER", pulse_.server());
+        recorder_.setProcessEnvironment(recEnv);
+        recorder_.start("parec", {"-d", "one.monitor", "--raw", "--format=s16le", "--channels=1", "--rate=44100"});
+        QVERIFY(recorder_.waitForStarted());
+
+        QVERIFY(clickAt(start.center()));
+        QTRY_VERIFY_WITH_TIMEOUT(log_.contains("add ") && log_.contains(" 3 s"), 5000);
+        // Away from the panel the notch closes, where the end is shown.
+        QVERIFY(moveTo({QGuiApplication::primaryScreen()->geometry().center().x(), 700}));
+        QElapsedTimer clock;
+        clock.start();
+        QTRY_VERIFY_WITH_TIMEOUT(log_.contains("expired "), 8000);
+        QVERIFY(log_.contains("sound requested: Glass"));
+        QTest::qWait(1200); // the wings grow out of the notch
+        const QImage during = tarvik::testing::screenTop(40);
+        during.save(QDir::temp().filePath("timer-ended.png"));
+        QTRY_VERIFY_WITH_TIMEOUT(log_.contains("queue QList()"), 7000);
+        QTest::qWait(1500);
+        const QImage after = tarvik::testing::screenTop(40);
+        QVERIFY2(during != after, "the closed notch showed nothing for the ended countdown");
+        recorder_.terminate();
+        QVERIFY(recorder_.waitForFinished(5000));
+        const int peak = peakOf(recorder_.readAllStandardOutput());
+        qInfo("recorded peak %d", peak);
+        QVERIFY2(peak > 1000, "the chime was not heard on the sink");
+
+        ::kill(pid_t(program_.processId()), SIGTERM);
+        QVERIFY(program_.waitForFinished(15000));
+        QFile file(home_.settingsPath());
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QJsonObject settings = QJsonDocument::fromJson(file.readAll()).object();
+        const QByteArray bytes = QByteArray::fromBase64(settings["nookTimerEntries"].toObject()["$data"].toString().toLatin1());
+        const QJsonArray timers = QJsonDocument::fromJson(bytes).array();
+        QCOMPARE(timers.size(), 1);
+        QCOMPARE(timers[0].toObject()["state"].toString(), "expired");
+        QCOMPARE(timers[0].toObject()["totalSeconds"].toInt(), 3);
+    }
+};
+
+QTEST_MAIN(TimerProgramTest)
+#include "test_timer_program_x11.moc"
