@@ -23,6 +23,7 @@ class AudioOutput;
 class LevelReader;
 class WallpaperSource;
 class DragPasteboard;
+class CameraService;
 
 // The platform services the program runs on. `main()` installs the real ones; tests
 // install fakes. Process-wide `shared()` objects take their collaborators from here.
@@ -48,6 +49,7 @@ struct Services {
     LevelReader* backlight = nullptr;
     WallpaperSource* wallpaper = nullptr; // none: no wallpaper
     DragPasteboard* dragPasteboard = nullptr; // none: other programs' drags are seen only over our windows
+    CameraService* camera = nullptr; // none: the system's cameras through Qt Multimedia
 
     // The installed services; every member is set once `install` has run, except where
     // a member says what none means.

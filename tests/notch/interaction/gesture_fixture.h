@@ -112,7 +112,6 @@ struct GesturePanel {
             log << "edit";
             editing = true;
         };
-        p.skipTrack = [this](bool next) { log << (next ? "skip next" : "skip previous"); };
         p.endIntroSwipe = [this](Spring, double) { log << "end intro swipe"; };
         return p;
     }
