@@ -137,6 +137,7 @@ Item {
                         anchors.fill: parent
                         z: 1
                         closed: !notch.open && !indicatorSlot.active && !root.disableTarvik
+                        fullscreen: content.c !== null && content.c.fullscreenDisabled
                         enabled: TopBarRules.sideTakesHits(content.env !== null
                                                            && content.env.liveActivitiesSettings.interactive === true,
                                                            content.tarvik ? content.tarvik.mode : 0)

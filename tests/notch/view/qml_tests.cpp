@@ -123,6 +123,13 @@ public:
         if (auto* m = qobject_cast<NotchViewModel*>(model))
             m->gestures().setTabSwipe(offset);
     }
+    Q_INVOKABLE void setPanCounter(QObject* model, int counter)
+    {
+        if (auto* m = qobject_cast<NotchViewModel*>(model))
+            m->setPanGestureCounter(counter);
+    }
+    // Moves the program's clock on.
+    Q_INVOKABLE void advance(double seconds) { services_.scheduler.advance(seconds); }
     Q_INVOKABLE void setScaleDown(QObject* model, double scale)
     {
         if (auto* m = qobject_cast<NotchViewModel*>(model))

@@ -162,6 +162,25 @@ Item {
             fuzzyCompare(tray.holderOpacity, q * q * (3 - 2 * q), 1e-6)
         }
 
+        // A pan toward one side plays that side's arrow; the skip goes once its jump is done,
+        // once per pan.
+        function test_panArrowSkipsOnceItsJumpIsDone_data() {
+            return [{tag: "toward the trailing side", step: 1, command: "next"},
+                    {tag: "toward the leading side", step: -1, command: "previous"}]
+        }
+        function test_panArrowSkipsOnceItsJumpIsDone(data) {
+            const p = makePanel()
+            MediaTest.sendTrack("first", "red")
+            MediaTest.clear()
+            Fixture.setPanCounter(p.model, data.step)
+            Fixture.advance(0.1)
+            compare(MediaTest.commands(), [], "the arrow jumps first")
+            Fixture.advance(1.0)
+            compare(MediaTest.commands(), [data.command])
+            Fixture.advance(2.0)
+            compare(MediaTest.commands(), [data.command])
+        }
+
         // Pressed in, the lock badge shrinks about its top-leading corner and blurs.
         function test_lockBadgeFollowsThePress() {
             const p = makePanel()
