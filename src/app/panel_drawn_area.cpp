@@ -26,6 +26,7 @@ PanelDrawnArea::PanelDrawnArea(ForceFocusableWindow& window, QQuickItem* root, N
     outline_ = notch_->findChild<NotchShapeView*>(QStringLiteral("notchOutline"));
     badge_ = notch_->findChild<QQuickItem*>(QStringLiteral("lockBadge"));
     badgeDrawn_ = badge_ ? badge_->findChild<QQuickItem*>(QStringLiteral("lockBadgeDrawn")) : nullptr;
+    heightGuide_ = notch_->findChild<QQuickItem*>(QStringLiteral("heightGuide"));
     QObject* menu = notchView ? notchView->findChild<QObject*>(QStringLiteral("contextMenu")) : nullptr;
     QQuickItem* menuPart = menu ? menu->property("background").value<QQuickItem*>() : nullptr;
     if (!menuPart && menu)
@@ -58,7 +59,7 @@ void PanelDrawnArea::follow(NotchViewController* controller)
         connect(menuDrawn_, &QQuickItem::widthChanged, this, &PanelDrawnArea::update);
         connect(menuDrawn_, &QQuickItem::heightChanged, this, &PanelDrawnArea::update);
     }
-    for (QQuickItem* item : {outline, badge_.data(), badgeDrawn_.data(), menuDrawn_.data()}) {
+    for (QQuickItem* item : {outline, badge_.data(), badgeDrawn_.data(), menuDrawn_.data(), heightGuide_.data()}) {
         if (!item)
             continue;
         connect(item, &QQuickItem::opacityChanged, this, &PanelDrawnArea::update);
@@ -162,6 +163,8 @@ void PanelDrawnArea::update()
             region |= QRegion(rect.toAlignedRect(), QRegion::Ellipse);
         }
     }
+    if (shown(notch_) && shown(heightGuide_))
+        region |= heightGuide_->mapRectToScene(QRectF(QPointF(0, 0), heightGuide_->size())).toAlignedRect();
     if (shown(menuDrawn_))
         region |= menuDrawn_->mapRectToScene(QRectF(QPointF(0, 0), menuDrawn_->size())).toAlignedRect();
     window_->setDrawnArea(region);

@@ -15,9 +15,10 @@ class NotchViewController;
 class NotchViewModel;
 
 // Keeps a panel window's drawn area on what its notch draws: the outline, the live
-// activity's halves beside the closed notch, the lock badge at its corner and the context
-// menu while it is open. Without a compositing manager the window is shaped to it, so the
-// desktop shows beside the outline's curves. The halves take the pointer as the notch does.
+// activity's halves beside the closed notch, the height guide beside it while its height is
+// tuned, the lock badge at its corner and the context menu while it is open. Without a
+// compositing manager the window is shaped to it, so the desktop shows beside the outline's
+// curves. The halves take the pointer as the notch does.
 class PanelDrawnArea : public QObject {
     Q_OBJECT
 public:
@@ -60,6 +61,8 @@ private:
     QPointer<QQuickItem> badgeDrawn_;
     // The context menu opens inside the panel's scene; its popup item holds what it draws.
     QPointer<QQuickItem> menuDrawn_;
+    // The height guide stands beside the notch while its height is tuned.
+    QPointer<QQuickItem> heightGuide_;
     Half halves_[2];
     QList<QRectF> activityRects_;
 };

@@ -224,16 +224,6 @@ Item {
                                 }
                             }
 
-                            // Beside the notch: 40 pt wide, 100 pt left of the middle.
-                            HeightFineTuningView {
-                                objectName: "heightGuide"
-                                visible: content.c !== null && content.c.heightGuide
-                                width: 40
-                                x: (contentGroup.width - width) / 2 - 100
-                                anchors.verticalCenter: parent.verticalCenter
-                                fineTuningValue: content.env ? content.env.generalSettings.notchHeightFineTune : 0
-                            }
-
                             Loader {
                                 anchors.centerIn: parent
                                 active: contentGroup.branch === 4
@@ -379,6 +369,16 @@ Item {
                                 }
                             }
                         }
+                    }
+
+                    // The height guide beside the notch, 40 pt wide and 100 pt left of its middle:
+                    // outside the outline it is measured against, so not cut to it.
+                    HeightFineTuningView {
+                        objectName: "heightGuide"
+                        visible: content.c !== null && content.c.heightGuide && !root.disableTarvik
+                        width: 40
+                        x: (notch.width - width) / 2 - 100
+                        fineTuningValue: content.env ? content.env.generalSettings.notchHeightFineTune : 0
                     }
 
                     // The lock badge, bottom-trailing, fading in over the last of the opening,

@@ -3,6 +3,7 @@ import QtTest
 import Tarvik.Media
 import Tarvik.NotchView
 import Tarvik.TestFixture
+import Tarvik.UiKit
 
 // The notch view keeps the pointer model it was given, draws what its controller composes,
 // reports its areas through it and follows the panel's mode.
@@ -21,6 +22,33 @@ Item {
     Component {
         id: labelComponent
         FineTuningValueLabel {}
+    }
+
+    Component {
+        id: peekComponent
+        QuickPeekView {}
+    }
+
+    TestCase {
+        name: "QuickPeekView"
+        when: windowShown
+
+        // The symbol takes the peek's colour at full strength, or "nonShockingWhite" dimmed.
+        function test_symbolIsTinted_data() {
+            return [{tag: "own colour", peek: {icon: "tray.fill", text: "Files", iconColor: "#ff0000"},
+                     colour: "#ff0000", opacity: 1},
+                    {tag: "no colour", peek: {icon: "tray.fill", text: "Files"}, colour: "", opacity: 0.5}]
+        }
+        function test_symbolIsTinted(data) {
+            const view = createTemporaryObject(peekComponent, top, {quickPeek: data.peek})
+            const symbol = findChild(view, "quickPeekSymbol")
+            verify(symbol && symbol.visible)
+            if (data.colour !== "")
+                verify(Qt.colorEqual(symbol.color, data.colour))
+            else
+                verify(Qt.colorEqual(symbol.color, Assets.nonShockingWhite))
+            compare(symbol.parent.opacity, data.opacity)
+        }
     }
 
     TestCase {
