@@ -44,6 +44,10 @@ PACKAGES=(
   qt6-multimedia-dev qml6-module-qtmultimedia gstreamer1.0-plugins-base gstreamer1.0-plugins-good
   # live activities: the update item's vector animation
   qml6-module-qt-labs-lottieqt
+  # the introduction checked through the accessibility tree of the running program
+  python3-pyatspi at-spi2-core
+  # the what's-new page's emoji
+  fonts-noto-color-emoji
   # desktop entries (Nook shortcuts)
   libglib2.0-dev
   # fullscreen windows and the drag-edge barrier: a window manager peer and its tool in tests

@@ -3,8 +3,11 @@
 #include "platform/linux/vdir_index.h"
 #include "platform/scheduler.h"
 #include "platform/user_defaults.h"
+#include "settings-model/settings_keys.h"
+#include "widgets/calendar/calendar_labels.h"
 #include "widgets/calendar/calendar_manager.h"
 #include "widgets/calendar/calendar_rules.h"
+#include "widgets/calendar/calendar_strip_controller.h"
 #include "widgets/calendar/meeting_link.h"
 
 #include <QCoreApplication>
@@ -155,9 +158,15 @@ BENCHMARK(hostileRulesReload)->Unit(benchmark::kMillisecond);
 class NullStore final : public CalendarStore {
 public:
     CalendarAccess authorizationStatus() const override { return CalendarAccess::fullAccess; }
-    void requestAccess(QObject*, std::function<void(bool)>) override {}
-    QList<CalendarInfo> calendars() const override { return {}; }
-    void events(const QDateTime&, const QDateTime&, const QStringList&, QObject*, std::function<void(QList<CalendarEvent>)>) override {}
+    void requestAccess(QObject*, std::function<void(bool)> answer) override { answer(true); }
+    QList<CalendarInfo> calendars() const override { return {{"c0", "C0", "#ff9500"}}; }
+    // Answers at once with what the bench put in.
+    void events(const QDateTime&, const QDateTime&, const QStringList&, QObject*,
+                std::function<void(QList<CalendarEvent>)> answer) override
+    {
+        answer(all);
+    }
+    QList<CalendarEvent> all;
     void reset() override {}
     void createEvent(const NewCalendarEvent&, EventSpan, QObject*, std::function<void(std::optional<QString>)>) override {}
     void removeEvent(const QString&, EventSpan, QObject*, std::function<void(std::optional<QString>)>) override {}
@@ -176,11 +185,14 @@ void publish1200(benchmark::State& state)
     CalendarWidgetSettings settings;
     settings.shouldShowAllDayEvents = settings.shouldShowMultiDayEvents = settings.shouldShowTodayPastEvents = true;
     const DayWindow window{kFrom, kTo};
+    // Two answers of the store that differ in one event's modification date, so that each
+    // round is a real publish; each arrives whole from the store's thread.
+    QList<CalendarEvent> answers[2] = {fetched, fetched};
+    answers[1][0].lastModified = QDateTime::fromSecsSinceEpoch(1);
     int flip = 0;
     for (auto _ : state) {
-        // A changed modification date on one event makes each round a real publish.
-        fetched[0].lastModified = QDateTime::fromSecsSinceEpoch(++flip);
-        auto filtered = filterEvents(fetched, settings, kFrom);
+        const QList<CalendarEvent>& answer = answers[++flip % 2];
+        auto filtered = filterEvents(answer, settings, kFrom);
         if (!isSameEventList(filtered, manager.events()))
             manager.storeEvents(filtered);
         auto grouped = groupAndSortEventsByDate(manager.events(), window);
@@ -189,6 +201,94 @@ void publish1200(benchmark::State& state)
     state.counters["events"] = double(fetched.size());
 }
 BENCHMARK(publish1200)->Unit(benchmark::kMillisecond);
+
+// The widget's GUI work over a model holding 1,200 events of this month: building the strip
+// when it comes on screen, switching days, one swipe sample and one time label.
+struct Widget {
+    QtScheduler scheduler;
+    UserDefaults defaults;
+    ActiveLiveActivitiesManager activities;
+    NullStore store;
+    std::unique_ptr<CalendarManager> manager;
+    std::unique_ptr<CalendarStripController> strip;
+
+    Widget()
+    {
+        CalendarWidgetSettings settings;
+        settings.shouldShowAllDayEvents = settings.shouldShowMultiDayEvents = settings.shouldShowTodayPastEvents = true;
+        calendarWidgetSettingsKey().write(settings, defaults);
+        const QDateTime today = QDate::currentDate().startOfDay();
+        for (int i = 0; i < 1200; ++i) {
+            CalendarEvent e;
+            e.eventIdentifier = QStringLiteral("ev-%1").arg(i);
+            e.start = today.addDays(i % 15 - 7).addSecs(8 * 3600 + (i % 40) * 600);
+            e.end = e.start.addSecs(1800);
+            e.calendarIdentifier = "c0";
+            e.calendarColor = "#ff9500";
+            e.title = QStringLiteral("Event %1").arg(i);
+            e.location = i % 7 == 0 ? QStringLiteral("https://acme.zoom.us/j/%1").arg(i) : QString();
+            store.all << e;
+        }
+        manager = std::make_unique<CalendarManager>(store, scheduler, defaults, activities);
+        manager->reloadEvents();
+        // The regrouping runs on the next turn.
+        QElapsedTimer wait;
+        wait.start();
+        while (manager->eventsDatesDict().isEmpty() && wait.elapsed() < 5000)
+            QCoreApplication::processEvents();
+        strip = std::make_unique<CalendarStripController>(
+            CalendarStripController::Collaborators{manager.get(), &scheduler, {}, nullptr, {}});
+        strip->appear();
+    }
+};
+
+Widget& widget()
+{
+    static Widget w;
+    return w;
+}
+
+void stripBuild(benchmark::State& state)
+{
+    Widget& w = widget();
+    for (auto _ : state)
+        w.strip->appear();
+    state.counters["rows"] = w.strip->events()->count();
+}
+BENCHMARK(stripBuild)->Unit(benchmark::kMicrosecond);
+
+void daySwitch(benchmark::State& state)
+{
+    Widget& w = widget();
+    int day = 0;
+    for (auto _ : state)
+        w.strip->clickDay(++day % 2 == 0 ? 6 : 8);
+    state.counters["rows"] = w.strip->events()->count();
+}
+BENCHMARK(daySwitch)->Unit(benchmark::kMicrosecond);
+
+void swipeSample(benchmark::State& state)
+{
+    Widget& w = widget();
+    int n = 0;
+    for (auto _ : state)
+        w.strip->dragChanged(++n % 2 == 0 ? 10.0 : -10.0); // never far enough to step
+    w.strip->dragEnded(0);
+}
+BENCHMARK(swipeSample)->Unit(benchmark::kMicrosecond);
+
+void timeLabelOfARow(benchmark::State& state)
+{
+    CalendarEvent e;
+    e.start = QDate::currentDate().startOfDay().addSecs(9 * 3600);
+    e.end = e.start.addSecs(5400);
+    const QDateTime now = QDateTime::currentDateTime();
+    for (auto _ : state) {
+        auto label = timeLabel(e, now);
+        benchmark::DoNotOptimize(label);
+    }
+}
+BENCHMARK(timeLabelOfARow)->Unit(benchmark::kMicrosecond);
 
 void meetingIn1MBNotes(benchmark::State& state)
 {

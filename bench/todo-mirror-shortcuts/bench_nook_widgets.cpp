@@ -75,4 +75,39 @@ static void BM_listing500Entries(benchmark::State& state)
 }
 BENCHMARK(BM_listing500Entries)->Unit(benchmark::kMillisecond);
 
+static double residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    status.open(QIODevice::ReadOnly);
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').first().toDouble() / 1024;
+    return 0;
+}
+
+// 20,000 entries with two dozen translations each: the time of a listing, and the memory
+// the process keeps once the listing is gone.
+static void BM_listing20000Entries(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    QDir().mkpath(dir.path() + "/applications");
+    static const char* const languages[] = {"de", "fr", "es", "it", "pt", "ru", "ja", "zh_CN", "ko", "nl", "pl", "sv",
+                                            "fi", "da", "nb", "cs", "hu", "tr", "el", "he", "ar", "uk", "ro", "bg"};
+    for (int i = 0; i < 20000; ++i) {
+        QByteArray text = "[Desktop Entry]\nType=Application\nName=Application " + QByteArray::number(i)
+                          + "\nExec=app --open " + QByteArray::number(i) + " %U\nIcon=app-" + QByteArray::number(i) + "\n";
+        for (const char* language : languages)
+            text += QByteArray("Name[") + language + "]=Anwendung " + QByteArray::number(i) + "\n";
+        QFile f(dir.path() + QStringLiteral("/applications/app%1.desktop").arg(i));
+        f.open(QIODevice::WriteOnly);
+        f.write(text);
+    }
+    linux_platform::DesktopEntryCatalog catalog({QFile::encodeName(dir.path())});
+    const double before = residentMegabytes();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(catalog.list());
+    state.counters["MB_kept_after"] = residentMegabytes() - before;
+}
+BENCHMARK(BM_listing20000Entries)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 BENCHMARK_MAIN();

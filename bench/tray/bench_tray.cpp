@@ -1,5 +1,5 @@
 // The tray's disk work at 10,000 files: load, save, a large add and a storm of outside
-// renames, with the GUI thread's share of each.
+// renames, with the GUI thread's share of each; and the copy of one large file, sparse or not.
 #include "platform/linux/inotify_file_watch.h"
 #include "platform/linux/posix_file_ops.h"
 #include "platform/scheduler.h"
@@ -18,6 +18,9 @@
 
 #include <atomic>
 #include <fstream>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tarvik;
 namespace fs = std::filesystem;
@@ -51,7 +54,10 @@ public:
         return real.list(f, out);
     }
     std::error_code makeFolders(const fs::path& f) override { return real.makeFolders(f); }
-    std::error_code copy(const fs::path& a, const fs::path& b) override { return real.copy(a, b); }
+    std::error_code copy(const fs::path& a, const fs::path& b, std::vector<fs::path>& skipped) override
+    {
+        return real.copy(a, b, skipped);
+    }
     std::error_code renameNoReplace(const fs::path& a, const fs::path& b) override { return real.renameNoReplace(a, b); }
     std::error_code remove(const fs::path& p) override { return real.remove(p); }
     std::error_code writeAtomically(const fs::path& p, const QByteArray& b) override
@@ -261,6 +267,80 @@ void BM_RescanWorker(benchmark::State& state)
         benchmark::DoNotOptimize(tray_storage::rescan(ops, items));
 }
 BENCHMARK(BM_RescanWorker)->Unit(benchmark::kMillisecond);
+
+// Bytes this process has caused to be written to storage so far.
+qint64 storageWrites()
+{
+    std::ifstream io("/proc/self/io");
+    std::string key;
+    qint64 value = 0;
+    while (io >> key >> value)
+        if (key == "write_bytes:")
+            return value;
+    return -1;
+}
+
+// One large file put on the tray: the seconds of the copy, the blocks the copy takes and
+// the bytes written to storage for it.
+void copyLargeFile(benchmark::State& state, bool sparse)
+{
+    QTemporaryDir dir;
+    const fs::path root(dir.path().toStdString());
+    const fs::path source = root / (sparse ? "disk.img" : "movie.bin");
+    const off_t size = sparse ? (off_t(2) << 30) : (off_t(1) << 30);
+    {
+        std::ofstream(source, std::ios::binary).close();
+        if (sparse) {
+            fs::resize_file(source, std::uintmax_t(size));
+            std::fstream f(source, std::ios::binary | std::ios::in | std::ios::out);
+            for (off_t at = 0; at < size; at += off_t(256) << 20) {
+                f.seekp(at);
+                f << "a little data every 256 MB";
+            }
+        } else {
+            std::ofstream f(source, std::ios::binary);
+            const std::string mb(1 << 20, 'm');
+            for (off_t written = 0; written < size; written += off_t(mb.size()))
+                f << mb;
+        }
+        ::sync();
+    }
+    struct stat from {};
+    ::stat(source.c_str(), &from);
+    linux_platform::PosixFileOps ops;
+    double blocks = 0, written = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const fs::path tray = root / "TrayFiles";
+        fs::create_directories(tray);
+        const qint64 before = storageWrites();
+        state.ResumeTiming();
+        const auto copied = tray_storage::copyIntoFolder(ops, source, tray);
+        state.PauseTiming();
+        ::sync();
+        written = double(storageWrites() - before);
+        struct stat to {};
+        if (copied.path && ::stat(copied.path->c_str(), &to) == 0)
+            blocks = double(to.st_blocks);
+        fs::remove_all(tray);
+        state.ResumeTiming();
+    }
+    state.counters["source_MB_allocated"] = double(from.st_blocks) * 512 / 1e6;
+    state.counters["copy_MB_allocated"] = blocks * 512 / 1e6;
+    state.counters["MB_written"] = written / 1e6;
+}
+
+void BM_CopySparse2GB(benchmark::State& state)
+{
+    copyLargeFile(state, true);
+}
+BENCHMARK(BM_CopySparse2GB)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_CopyRegular1GB(benchmark::State& state)
+{
+    copyLargeFile(state, false);
+}
+BENCHMARK(BM_CopyRegular1GB)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

@@ -8,6 +8,7 @@
 #include "app/windows_manager.h"
 #include "hud/volume_and_brightness_listener.h"
 #include "hud/volume_monitor.h"
+#include "live-activities/active_live_activities_manager.h"
 #include "live-activities/bluetooth_manager.h"
 #include "live-activities/live_activity_selection_manager.h"
 #include "live-activities/power_monitor.h"
@@ -44,7 +45,8 @@ AppDelegate::Hooks AppDelegate::defaultHooks()
 }
 
 AppDelegate::AppDelegate(Hooks hooks, QObject* parent)
-    : QObject(parent), hooks_(std::move(hooks)), updaterDelegate_(std::make_unique<UpdaterDelegate>())
+    : QObject(parent), hooks_(std::move(hooks)), updaterDelegate_(std::make_unique<UpdaterDelegate>([] { return &ActiveLiveActivitiesManager::shared(); },
+                                                         Services::current().scheduler))
 {
     defaultDateRegion() = DateRegion{};
     if (auto* updater = Services::current().updater)

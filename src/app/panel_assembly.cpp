@@ -19,6 +19,7 @@
 #include "platform/services.h"
 #include "settings-model/general_settings.h"
 #include "settings-model/settings_keys.h"
+#include "updates/welkor_manager.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -89,6 +90,10 @@ void PanelAssembly::makeEnvironment(WindowsManager::DisplayKit& kit)
         if (self)
             self->showSettings(state, pane.value_or(QString()), screen);
     });
+    env->setShowChangelog([self] {
+        if (self)
+            self->showChangelog();
+    });
 }
 
 void PanelAssembly::makeWindow(WindowsManager::DisplayKit& kit)
@@ -149,6 +154,10 @@ NotchSideEffects* PanelAssembly::makeSideEffects(WindowsManager::DisplayKit& kit
     effects.scheduler = shared_.scheduler;
     effects.store = &userDefaults();
     effects.runningVersion = [] { return QCoreApplication::applicationVersion(); };
+    effects.backgroundUpdateCheck = [manager = QPointer<WelkorManager>(shared_.welkorManager)] {
+        if (manager)
+            manager->backgroundCheck();
+    };
     effects.haptic = [haptics = Services::current().haptics] {
         if (haptics)
             haptics->performLevelChange();

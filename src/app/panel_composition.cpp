@@ -2,6 +2,7 @@
 
 #include "app/display_kit.h"
 #include "app/notch_panel_bridge.h"
+#include "app/onboarding_wiring.h"
 #include "app/root_view.h"
 #include "glass/renderer/backdrop/glass_environment.h"
 #include "live-activities/active_live_activities_manager.h"
@@ -123,6 +124,7 @@ void PanelComposition::followSharedState(NotchViewController* composition)
                      [controller] { controller->recompute(); });
     QObject::connect(&FullscreenMonitor::shared(), &FullscreenMonitor::fullScreenStateDictChanged, controller,
                      [controller] { controller->recompute(); });
+    followIntroLookMorph(controller);
 }
 
 } // namespace tarvik

@@ -11,6 +11,7 @@
 #include "notch/interaction/frame_pump.h"
 #include "notch/interaction/notch_pointer_gestures.h"
 #include "notch/interaction/notch_scroll_gestures.h"
+#include "notch/interaction/intro_pager.h"
 #include "notch/interaction/notch_view_model.h"
 #include "notch/view/notch_view_controller.h"
 #include "panel/notch_actions.h"
@@ -176,6 +177,9 @@ NotchScrollGestures* PanelPointerWiring::makeScrollGestures()
             state->setIsEditing(true);
         });
     };
+    panel.endIntroSwipe = whileAlive(model_.data(), [](NotchViewModel& m, Spring spring, double velocity) {
+        m.introPager()->endSwipe(Motion::of(spring), velocity);
+    });
     return new NotchScrollGestures(*model_, std::move(panel), window_);
 }
 
@@ -258,14 +262,18 @@ void PanelPointerWiring::attachNotch(QQuickItem* root, NotchViewController* comp
         input->setCallbacks(std::move(callbacks));
         const QPointer<NotchScrollGestures> weakScroll(scroll);
         const QPointer<TarvikState> weakState(state_);
-        const auto updateCapture = [input, weakScroll, weakState] {
+        const QPointer<NotchViewModel> weakModel(model_);
+        const auto updateCapture = [input, weakScroll, weakState, weakModel] {
             if (weakScroll)
                 input->setCapturesContentDrags(weakScroll->capturesContentDrags(true));
-            // Opened, the pages take their own clicks; the notch keeps its scroll gestures.
+            // Opened, or showing the introduction, the content takes its own clicks; the notch
+            // keeps its scroll gestures.
             if (weakState)
-                input->setScrollOnly(weakState->mode() != NotchMode::closed);
+                input->setScrollOnly(weakState->mode() != NotchMode::closed || (weakModel && weakModel->showIntro()));
         };
         connect(state_, &TarvikState::modeChanged, input, updateCapture);
+        if (model_)
+            connect(model_, &NotchViewModel::showIntroChanged, input, updateCapture);
         connect(state_, &TarvikState::isEditingChanged, input, updateCapture);
         connect(env_, &PanelEnvironment::gestureControlSettingsChanged, input, updateCapture);
         updateCapture();

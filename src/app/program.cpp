@@ -2,6 +2,7 @@
 
 #include "app/app_delegate.h"
 #include "app/bubble_measures_feed.h"
+#include "app/onboarding_wiring.h"
 #include "panel/panel_environment.h"
 #include "app/quit_signals.h"
 #include "app/shared_instances.h"
@@ -37,13 +38,45 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <cstring>
+#include <optional>
 
 namespace tarvik {
+
+namespace {
+
+constexpr char kUsage[] = "Usage: tarvik [URL...]\n"
+                          "\n"
+                          "Starts Tarvik, the panel at the top edge of every display. When it runs already,\n"
+                          "asks the running one to open its settings, or to open the URLs given.\n"
+                          "\n"
+                          "  --help     show this help and exit\n"
+                          "  --version  show the version and exit\n";
+
+// Answered by this process alone: no display, no other instance involved.
+std::optional<int> answerLocally(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[i], "--version") == 0) {
+            std::printf("tarvik %s\n", TARVIK_VERSION);
+            return 0;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
 
 int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLaunch)
 {
     // Cameras through the media backend that reads V4L2 itself; the other one builds a
     // test pattern for a camera that is not there and is unstable when sessions come and go.
+    if (const auto answered = answerLocally(argc, argv))
+        return *answered;
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "ffmpeg");
     QGuiApplication app(argc, argv);
@@ -51,8 +84,12 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     QGuiApplication::setApplicationVersion(QStringLiteral(TARVIK_VERSION));
     QGuiApplication::setQuitOnLastWindowClosed(false);
 
-    // Arguments are URLs handed over by the desktop (open-URL requests).
-    QStringList urls = QGuiApplication::arguments().mid(1);
+    // Arguments are URLs handed over by the desktop (open-URL requests); an empty one, as a
+    // launcher's unset field gives, asks for nothing.
+    QStringList urls;
+    for (const QString& argument : QGuiApplication::arguments().mid(1))
+        if (!argument.isEmpty())
+            urls << argument;
 
     SingleInstance single;
     const SingleInstance::Claim claim = single.claim();
@@ -148,6 +185,7 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     services.wallpaper = &wallpaper;
     Services::install(services);
     installSharedInstances(services);
+    installOnboarding(services);
     BubbleMeasuresFeed bubbleMeasures(screens, defaults);
 
     AppDelegate delegate;

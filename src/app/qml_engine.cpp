@@ -15,6 +15,11 @@ Q_IMPORT_QML_PLUGIN(Tarvik_UiKitPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_MediaPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_UiKit_MotionPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_TodoMirrorShortcutsPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvik_CalendarPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvik_NotchInputPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvik_OnboardingPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvik_MascotPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvik_UpdatesPlugin)
 
 namespace tarvik {
 

@@ -10,7 +10,9 @@
 #include "panel/panel_environment.h"
 #include "panel/tarvik_state.h"
 #include "platform/key_tap.h"
+#include "platform/linux/gio_url_opener.h"
 #include "platform/linux/linux_clock_events.h"
+#include "platform/linux/process_command_runner.h"
 #include "platform/linux/vdir_calendar_store.h"
 #include "platform/linux/qt_camera_service.h"
 #include "platform/services.h"
@@ -18,7 +20,9 @@
 #include "tray/tray.h"
 #include "tray/tray_live_activity.h"
 #include "updates/welkor_manager.h"
+#include "widgets/calendar/calendar_helpers.h"
 #include "widgets/calendar/calendar_manager.h"
+#include "widgets/calendar/calendar_widget_services.h"
 #include "widgets/notes/expanded_note_manager.h"
 #include "widgets/todo-mirror-shortcuts/camera_manager.h"
 #include "widgets/todo-mirror-shortcuts/widget_glue.h"
@@ -77,6 +81,18 @@ CalendarManager& sharedCalendarManager()
     return *instance;
 }
 
+CommandRunner& sharedCommandRunner()
+{
+    static auto* instance = new linux_platform::ProcessCommandRunner();
+    return *instance;
+}
+
+UrlOpener& sharedUrlOpener()
+{
+    static auto* instance = new linux_platform::GioUrlOpener(sharedCommandRunner());
+    return *instance;
+}
+
 CameraManager& defaultCameraManager()
 {
     static auto* instance = [] {
@@ -108,6 +124,8 @@ void installSharedInstances(const Services& services)
 {
     installSharedModelContainerScheduler(services.scheduler);
     installWidgetServices({services.scheduler, services.haptics, services.defaults});
+    installCalendarWidgetServices({[] { return &sharedCalendarManager(); }, services.scheduler, defaultWidgetHaptic(),
+                                   &sharedUrlOpener(), [] { openCalendarSettings(sharedCommandRunner()); }});
     WindowScrollFilter::installServices(services.scheduler, services.naturalScrolling);
     installIndicatorScheduler(services.scheduler);
 

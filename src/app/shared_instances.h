@@ -6,6 +6,8 @@ struct Services;
 struct EnvironmentDefaults;
 class CalendarManager;
 class CameraManager;
+class CommandRunner;
+class UrlOpener;
 
 // Makes the process-wide objects that views and other code reach through `shared()` and
 // the like, with the collaborators in `services`, and installs them. Objects are made by
@@ -20,6 +22,11 @@ EnvironmentDefaults panelEnvironmentDefaults();
 // The program's calendar model, on the vdir store of the user's calendar folder: made on
 // first use.
 CalendarManager& sharedCalendarManager();
+
+// The program's runner of helper programs and its opener of web links (http and https
+// only), made on first use.
+CommandRunner& sharedCommandRunner();
+UrlOpener& sharedUrlOpener();
 
 // The program's one camera manager: the environments' default, made on first read.
 CameraManager& defaultCameraManager();

@@ -29,9 +29,11 @@
 #include "tray/tray.h"
 #include "tray/tray_rules.h"
 #include "ui-kit/assets.h"
+#include "updates/changelog_window.h"
 #include "updates/welkor_manager.h"
 #include "widgets/notes/expanded_note_manager.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QRandomGenerator>
@@ -418,6 +420,28 @@ void WindowsManager::openExpandedNoteWindow(Note* note, const QUuid& displayKitI
             break;
         }
     noteWindows_->open(note, screen, isCodeMode);
+}
+
+// ---- what's-new window ------------------------------------------------------------------
+
+void WindowsManager::showChangelog()
+{
+    if (!changelogViewWindow_) {
+        ChangelogWindow::Deps deps;
+        deps.engine = &qmlEngine();
+        deps.availableHeight = [this]() -> std::optional<double> {
+            const std::optional<ScreenInfo> main = screens_.mainScreen();
+            if (!main)
+                return std::nullopt;
+            return main->visibleFrame.height();
+        };
+        changelogViewWindow_ = std::make_unique<ChangelogWindow>(std::move(deps));
+        connect(changelogViewWindow_.get(), &ChangelogWindow::presented, this, [] {
+            const QString running = QCoreApplication::applicationVersion();
+            lastVersionNumberKey().write(running.isEmpty() ? QStringLiteral("0") : running, userDefaults());
+        });
+    }
+    changelogViewWindow_->show();
 }
 
 QWindow* WindowsManager::notchPanelWindow(const TarvikState* state) const

@@ -24,6 +24,7 @@ class QWindow;
 namespace tarvik {
 
 struct AnimationSpec;
+class ChangelogWindow;
 class ExpandedNoteManager;
 class ExpandedNoteWindows;
 class HudSideEffects;
@@ -102,6 +103,11 @@ public:
     // The panel window of the kit holding `state`; none when no current kit holds it.
     QWindow* notchPanelWindow(const TarvikState* state) const;
 
+    // The what's-new window: opened, or raised when it is open. Once its first frame is on
+    // screen the running version counts as seen.
+    void showChangelog();
+    const ChangelogWindow* changelogViewWindow() const { return changelogViewWindow_.get(); }
+
     ExpandedNoteManager& expandedNoteManager() const { return *expandedNoteManager_; }
     WelkorManager& welkorManager() const { return *welkorManager_; }
     FileDragApproachMonitor& fileDragApproachMonitor() const { return *fileDragApproachMonitor_; }
@@ -152,6 +158,7 @@ private:
     std::unique_ptr<QQmlEngine> qmlEngine_;
     std::unique_ptr<SettingsWindow> settingsWindow_;
     std::unique_ptr<ExpandedNoteWindows> noteWindows_;
+    std::unique_ptr<ChangelogWindow> changelogViewWindow_;
     std::unique_ptr<HudSideEffects> hud_;
     // Builds and tears down the kits with the parts above, while the manager lives.
     std::unique_ptr<PanelAssembly> panels_;

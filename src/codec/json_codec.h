@@ -16,6 +16,11 @@
 // A record that sets `static constexpr bool decodeMemberwise = true` instead reads a
 // missing or null member as that member's default.
 //
+// Lists of raw values are the exception: a newer version may list a case this one does
+// not know, and one bad member must not cost the user the whole record. Such a list drops
+// unknown members and keeps the first of repeated ones, said once on standard error.
+// `keepUnread` carries the members a record does not know over into its next write.
+//
 // Encoding fails (std::nullopt) on a non-finite number: JSON cannot hold one, and Qt's
 // writer would silently turn it into null.
 
@@ -24,16 +29,22 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QJsonValue>
+#include <QSet>
 #include <QSizeF>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <set>
+#include <string>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -265,6 +276,105 @@ struct Codec<std::vector<T>> {
     }
 };
 
+namespace detail {
+
+// The member of the record being decoded, innermost, for messages.
+inline thread_local const char* decodingMember = nullptr;
+
+class MemberScope {
+public:
+    explicit MemberScope(const char* name) : saved_(decodingMember) { decodingMember = name; }
+    ~MemberScope() { decodingMember = saved_; }
+    MemberScope(const MemberScope&) = delete;
+    MemberScope& operator=(const MemberScope&) = delete;
+
+private:
+    const char* saved_;
+};
+
+// A member as the stored text has it: a string's text, else its JSON.
+inline QString shown(const QJsonValue& v)
+{
+    if (v.isString())
+        return v.toString();
+    return QString::fromUtf8(QJsonDocument(QJsonArray{v}).toJson(QJsonDocument::Compact)).mid(1).chopped(1);
+}
+
+inline QString quotedList(const QStringList& items)
+{
+    constexpr qsizetype kNamed = 8; // a list full of junk makes one line, not a page
+    QStringList quoted;
+    for (qsizetype i = 0; i < std::min(items.size(), kNamed); ++i)
+        quoted << QLatin1Char('"') + items[i].left(64) + QLatin1Char('"');
+    if (items.size() > kNamed)
+        quoted << QStringLiteral("%1 more").arg(items.size() - kNamed);
+    return quoted.join(QLatin1String(", "));
+}
+
+// Stored records are read again and again; the same fault is said once per process.
+inline void sayLeftOut(const QStringList& unknown, const QStringList& repeated)
+{
+    QString what;
+    if (!unknown.isEmpty())
+        what = quotedList(unknown) + QLatin1String(", unknown to this version");
+    if (!repeated.isEmpty()) {
+        if (!what.isEmpty())
+            what += QLatin1String("; ");
+        what += quotedList(repeated) + QLatin1String(" more than once");
+    }
+    const char* member = decodingMember ? decodingMember : "a";
+    const std::string line = QStringLiteral("tarvik: the stored list \"%1\" holds %2; read without them\n")
+                                 .arg(QLatin1String(member), what)
+                                 .toStdString();
+    static std::mutex mutex;
+    static std::set<std::string> said;
+    std::lock_guard lock(mutex);
+    if (said.insert(line).second)
+        std::fputs(line.c_str(), stderr);
+}
+
+} // namespace detail
+
+// A list of raw values: members this version does not know (or that are not raw values
+// at all) are dropped and the first of repeated ones kept; only a value that is not a
+// list fails.
+template <RawEnum E>
+struct Codec<std::vector<E>> {
+    static std::optional<QJsonValue> encode(const std::vector<E>& list)
+    {
+        QJsonArray out;
+        for (E item : list)
+            out.append(*Codec<E>::encode(item));
+        return QJsonValue(out);
+    }
+    static std::optional<std::vector<E>> decode(const QJsonValue& v)
+    {
+        if (!v.isArray())
+            return std::nullopt;
+        std::vector<E> out;
+        QStringList unknown;
+        QStringList repeated;
+        const QJsonArray arr = v.toArray();
+        for (const QJsonValue& item : arr) {
+            const std::optional<E> e = Codec<E>::decode(item);
+            if (!e) {
+                if (const QString text = detail::shown(item); !unknown.contains(text))
+                    unknown << text;
+                continue;
+            }
+            if (std::find(out.begin(), out.end(), *e) != out.end()) {
+                if (const QString text = QString::fromLatin1(rawValue(*e)); !repeated.contains(text))
+                    repeated << text;
+                continue;
+            }
+            out.push_back(*e);
+        }
+        if (!unknown.isEmpty() || !repeated.isEmpty())
+            detail::sayLeftOut(unknown, repeated);
+        return out;
+    }
+};
+
 // A set is stored as an array of its elements (here in their sort order).
 template <class T>
 struct Codec<std::set<T>> {
@@ -344,6 +454,7 @@ struct Codec<T> {
                          return;
                      auto& slot = out.*(f.member);
                      using M = std::remove_cvref_t<decltype(slot)>;
+                     const detail::MemberScope scope(f.name);
                      const auto it = obj.constFind(QLatin1String(f.name));
                      const bool absent = it == obj.constEnd() || it->isNull() || it->isUndefined();
                      if constexpr (IsOptional<M>::value) {
@@ -380,6 +491,54 @@ struct Codec<T> {
         return out;
     }
 };
+
+// ---- members a record does not read -----------------------------------------------
+
+template <class T>
+struct OptionalValue {
+    using type = T;
+};
+template <class T>
+struct OptionalValue<std::optional<T>> {
+    using type = T;
+};
+
+// `written` (a record's encoding) with the members of `stored` that the record does not
+// know added back, in nested records too, so a write does not erase what a newer version
+// stored. Members the record knows are taken from `written` alone: an optional member it
+// leaves out stays out.
+template <class T>
+QJsonValue keepUnread(const QJsonValue& stored, const QJsonValue& written)
+{
+    if constexpr (Record<T> && !CustomCoded<T>) {
+        if (!stored.isObject() || !written.isObject())
+            return written;
+        const QJsonObject old = stored.toObject();
+        QJsonObject out = written.toObject();
+        QSet<QString> known;
+        std::apply(
+            [&](const auto&... f) {
+                (([&] {
+                     const QString name = QLatin1String(f.name);
+                     known.insert(name);
+                     using M = typename OptionalValue<std::remove_cvref_t<decltype(std::declval<T&>().*(f.member))>>::type;
+                     const auto now = out.constFind(name);
+                     if (now != out.constEnd() && old.contains(name))
+                         out.insert(name, keepUnread<M>(old.value(name), *now));
+                 }()),
+                 ...);
+            },
+            T::fields());
+        for (auto it = old.constBegin(); it != old.constEnd(); ++it) {
+            if (!known.contains(it.key()))
+                out.insert(it.key(), *it);
+        }
+        return QJsonValue(out);
+    } else {
+        (void)stored;
+        return written;
+    }
+}
 
 // ---- whole texts ------------------------------------------------------------------
 

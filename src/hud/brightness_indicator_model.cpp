@@ -13,6 +13,8 @@ const Spring kSunSpring{0.5, 0.7};
 
 qreal sunProgress(qreal p)
 {
+    if (p >= 1)
+        return 1; // settled: exactly in place
     return kSunSpring.value(p * kSunSpring.settlingDuration());
 }
 
@@ -30,14 +32,13 @@ BrightnessIndicatorModel::BrightnessIndicatorModel(Scheduler& scheduler, QObject
           if (overflow_ == 0.0)
               return;
           overflow_ = 0.0;
-          relook();
+          Q_EMIT overflowAmountChanged();
       })
 {
     // The sun enters once, shortly after the indicator appears.
     scheduler_.after(kSunDelay, this, [this] {
         sunAppeared_ = true;
         Q_EMIT sunAppearedChanged();
-        Q_EMIT lookChanged();
     });
 }
 
@@ -57,8 +58,25 @@ void BrightnessIndicatorModel::apply(const hud::IndicatorPresses::Press& press)
     if (!press.changed)
         return;
     Q_EMIT inputChanged();
-    if (press.overflowing && overflow_ < hud::kMaxBrightnessOverflow)
+    if (press.overflowing && overflow_ < hud::kMaxBrightnessOverflow) {
         overflow_ += 1.0;
+        Q_EMIT overflowAmountChanged();
+    }
+}
+
+void BrightnessIndicatorModel::setShownValue(double value)
+{
+    if (value == shownValue_)
+        return;
+    shownValue_ = value;
+    relook();
+}
+
+void BrightnessIndicatorModel::setShownOverflow(double amount)
+{
+    if (amount == shownOverflow_)
+        return;
+    shownOverflow_ = amount;
     relook();
 }
 
@@ -72,7 +90,7 @@ void BrightnessIndicatorModel::setRowWidth(double width)
 
 void BrightnessIndicatorModel::relook()
 {
-    look_ = hud::brightnessLook(value(), overflow_);
+    look_ = hud::brightnessLook(shownValue_, shownOverflow_);
     sunGlow_ = hud::foldGlow(hud::sunShadows(look_));
     cometGlow_ = hud::foldGlow(hud::cometShadows(look_));
     Q_EMIT lookChanged();
@@ -95,12 +113,12 @@ QString BrightnessIndicatorModel::labelText() const
 
 double BrightnessIndicatorModel::labelWidth() const
 {
-    return hud::brightnessLabelWidth(rowWidth_, value());
+    return hud::brightnessLabelWidth(rowWidth_, shownValue_);
 }
 
 double BrightnessIndicatorModel::cometWidth() const
 {
-    return std::isfinite(rowWidth_) ? std::max(0.0, rowWidth_ * hud::heldLevel(value())) : 0.0;
+    return std::isfinite(rowWidth_) ? std::max(0.0, rowWidth_ * hud::heldLevel(shownValue_)) : 0.0;
 }
 
 QEasingCurve BrightnessIndicatorModel::valueEasing() const

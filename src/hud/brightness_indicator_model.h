@@ -16,14 +16,18 @@ namespace tarvik {
 
 // Everything the brightness indicator draws, from the level and the overflow count of
 // presses that no longer change it (up to 15, back to 0 0.35 s after the last press),
-// and the sun's entrance, played once per appearance.
+// and the sun's entrance, played once per appearance. The view moves the level and the
+// count it draws (`shownValue`, `shownOverflow`) toward `value` and `overflowAmount` with
+// the value spring; every size, colour and glow follows the shown pair.
 class BrightnessIndicatorModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QVariant indicator READ indicator WRITE setIndicator NOTIFY inputChanged)
     Q_PROPERTY(double rowWidth READ rowWidth WRITE setRowWidth NOTIFY lookChanged)
     Q_PROPERTY(double value READ value NOTIFY inputChanged)
-    Q_PROPERTY(double overflowAmount READ overflowAmount NOTIFY lookChanged)
+    Q_PROPERTY(double overflowAmount READ overflowAmount NOTIFY overflowAmountChanged)
+    Q_PROPERTY(double shownValue READ shownValue WRITE setShownValue NOTIFY lookChanged)
+    Q_PROPERTY(double shownOverflow READ shownOverflow WRITE setShownOverflow NOTIFY lookChanged)
     Q_PROPERTY(bool sunAppeared READ sunAppeared NOTIFY sunAppearedChanged)
     Q_PROPERTY(QString labelText READ labelText NOTIFY inputChanged)
     Q_PROPERTY(double labelWidth READ labelWidth NOTIFY lookChanged)
@@ -68,6 +72,10 @@ public:
 
     double value() const { return presses_.value(); }
     double overflowAmount() const { return overflow_; }
+    double shownValue() const { return shownValue_; }
+    void setShownValue(double value);
+    double shownOverflow() const { return shownOverflow_; }
+    void setShownOverflow(double amount);
     bool sunAppeared() const { return sunAppeared_; }
     QString labelText() const;
     double labelWidth() const;
@@ -80,7 +88,8 @@ public:
     double sunOpacity() const { return look_.sunOpacity; }
     double sunGlow() const { return look_.glowA; }
     double sunBlur() const { return look_.sunBlur; }
-    double sunScale() const { return sunAppeared_ ? look_.sunScale : 0.75; }
+    // Once the sun has appeared; it enters from 0.75.
+    double sunScale() const { return look_.sunScale; }
     QColor c1() const { return look_.c1; }
     QColor c2() const { return look_.c2; }
     QColor c3() const { return look_.c3; }
@@ -107,6 +116,7 @@ public:
 
 Q_SIGNALS:
     void inputChanged();
+    void overflowAmountChanged();
     void lookChanged();
     void sunAppearedChanged();
 
@@ -120,6 +130,8 @@ private:
     QVariant indicator_;
     double rowWidth_ = 0.0;
     double overflow_ = 0.0;
+    double shownValue_ = 0.0;
+    double shownOverflow_ = 0.0;
     bool sunAppeared_ = false;
     hud::BrightnessLook look_;
     hud::GlowSlots sunGlow_;

@@ -13,6 +13,9 @@ const Spring kValueSpring{0.5, 1.0};
 
 qreal valueProgress(qreal p)
 {
+    // The settled spring is within a hair of its target; land on it.
+    if (p >= 1)
+        return 1;
     return kValueSpring.value(p * kValueSpring.settlingDuration());
 }
 

@@ -1,5 +1,7 @@
 #include "indicator_rules.h"
 
+#include "ui-kit/assets.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -82,12 +84,17 @@ QColor barGlow(const QColor& color)
 
 QColor barColorValue(BarColor color)
 {
+    static const QColor white = assets::color(QStringLiteral("nonShockingWhite"));
     switch (color) {
-    case BarColor::dim: return QColor::fromRgbF(0.92f, 0.92f, 0.92f, 0.25f);
+    case BarColor::dim: {
+        QColor dim = white;
+        dim.setAlphaF(0.25f);
+        return dim;
+    }
     case BarColor::grey: return QColor::fromRgbF(0.7019f, 0.7019f, 0.7019f);
     case BarColor::warm: return QColor::fromRgbF(0.9176f, 0.9254f, 0.5176f);
     case BarColor::red: return QColor::fromRgbF(0.9058f, 0.3882f, 0.3882f);
-    case BarColor::white: return QColor::fromRgbF(0.92f, 0.92f, 0.92f);
+    case BarColor::white: return white;
     }
     return {};
 }

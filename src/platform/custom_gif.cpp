@@ -64,7 +64,8 @@ CustomGifFolder::Imported CustomGifFolder::importCustomGIF(const std::filesystem
     const std::string uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
     const std::filesystem::path partial = *dir / ("." + uuid + ".part");
     const std::filesystem::path destination = *dir / (uuid + ".gif");
-    if (const std::error_code error = files_.copy(from, partial))
+    std::vector<std::filesystem::path> skipped; // a regular file holds nothing to skip
+    if (const std::error_code error = files_.copy(from, partial, skipped))
         return {{}, describe(error)};
     if (const std::error_code error = files_.renameNoReplace(partial, destination)) {
         files_.remove(partial);

@@ -42,9 +42,11 @@ public:
     // Creates the folder and its missing parents.
     virtual std::error_code makeFolders(const std::filesystem::path& folder) = 0;
     // Copies `from` to the new path `to`, which must not exist: folders with their contents,
-    // symlinks as links; FIFOs, sockets and devices are skipped. On failure nothing is left
-    // at `to`.
-    virtual std::error_code copy(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
+    // symlinks as links, holes of sparse files kept. FIFOs, sockets and devices inside a
+    // folder are left out and named in `skipped` (relative to `from`); one at `from` itself
+    // is an error. On failure nothing is left at `to`.
+    virtual std::error_code copy(const std::filesystem::path& from, const std::filesystem::path& to,
+                                 std::vector<std::filesystem::path>& skipped) = 0;
     // Renames without ever replacing: EEXIST when `to` exists.
     virtual std::error_code renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) = 0;
     // Removes the object and, for a real folder, its contents; a symlink is removed as a

@@ -24,11 +24,14 @@ using sqlite::Statement;
 
 namespace {
 
-enum class Health { ready, empty, unreadable, unavailable };
+// `newer`: a later version's store, open read-only; `newerUnreadable`: one whose tables this
+// version cannot read, left closed and untouched.
+enum class Health { ready, empty, newer, newerUnreadable, unreadable, unavailable };
 
 struct Inspection {
     Health health;
     QString reason;
+    int code = 0; // SQLite's primary result code of an unavailable store
 };
 
 // Content errors mean the file itself is bad; anything else (busy, I/O, permissions)
@@ -44,13 +47,30 @@ Inspection failure(const sqlite::Database& db)
     case SQLITE_RANGE:
         return {Health::unreadable, db.errorMessage()};
     default:
-        return {Health::unavailable, db.errorMessage()};
+        return {Health::unavailable, db.errorMessage(), db.errorCode()};
     }
 }
 
 QString versionText(qint64 userVersion)
 {
     return QStringLiteral("%1.%2.%3").arg(userVersion / 10000).arg(userVersion / 100 % 100).arg(userVersion % 100);
+}
+
+// "major.minor.patch" as major*10000 + minor*100 + patch; none for any other text.
+std::optional<qint64> versionNumber(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char('.'));
+    if (parts.size() != 3)
+        return std::nullopt;
+    qint64 number = 0;
+    for (const QString& part : parts) {
+        bool ok = false;
+        const int n = part.toInt(&ok);
+        if (!ok || n < 0 || n > 99)
+            return std::nullopt;
+        number = number * 100 + n;
+    }
+    return number;
 }
 
 Inspection inspect(sqlite::Database& db)
@@ -66,7 +86,7 @@ Inspection inspect(sqlite::Database& db)
     if (userVersion == 0 && tables.int64(0) == 0)
         return {Health::empty, {}};
     if (userVersion > ModelContainer::schemaUserVersion)
-        return {Health::unreadable, QStringLiteral("written by a newer version, schema %1").arg(versionText(userVersion))};
+        return {Health::newer, QStringLiteral("schema %1").arg(versionText(userVersion))};
     if (userVersion != ModelContainer::schemaUserVersion)
         return {Health::unreadable, QStringLiteral("not a notes store")};
 
@@ -76,6 +96,10 @@ Inspection inspect(sqlite::Database& db)
     const Statement::Step step = meta.step();
     if (step == Statement::Step::error)
         return failure(db);
+    if (step == Statement::Step::row && meta.text(0) != QLatin1String(ModelContainer::schemaVersion)) {
+        if (versionNumber(meta.text(0)).value_or(0) > ModelContainer::schemaUserVersion)
+            return {Health::newer, QStringLiteral("schema %1").arg(meta.text(0))};
+    }
     if (step != Statement::Step::row || meta.text(0) != QLatin1String(ModelContainer::schemaVersion))
         return {Health::unreadable, QStringLiteral("not a notes store of schema %1").arg(ModelContainer::schemaVersion)};
 
@@ -126,24 +150,39 @@ constexpr int kBusyTimeoutMs = 250;
 constexpr int kQuitBusyTimeoutMs = 3000;
 
 // Opens a usable store at path, creating it when the file is new.
-Inspection openStore(sqlite::Database& db, const QString& path)
+Inspection openStore(sqlite::Database& db, const QString& path, int busyTimeoutMs)
 {
     // A FIFO or device at the path would block or never end; it is not ours to move.
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) == 0 && !S_ISREG(st.st_mode))
         return {Health::unavailable, QStringLiteral("not a regular file")};
     if (!db.open(path))
-        return {Health::unavailable, db.errorMessage()};
-    db.setBusyTimeout(kBusyTimeoutMs);
+        return {Health::unavailable, db.errorMessage(), db.errorCode()};
+    db.setBusyTimeout(busyTimeoutMs);
     Inspection found = inspect(db);
     if (found.health == Health::empty) {
         if (!createSchema(db))
-            return {Health::unavailable, db.errorMessage()};
+            return {Health::unavailable, db.errorMessage(), db.errorCode()};
         found.health = Health::ready;
     }
     if (found.health != Health::ready)
         db.close();
+    if (found.health == Health::newer) {
+        // Read through a connection that cannot write: shown, never changed.
+        if (!db.openReadOnly(path))
+            return {Health::unavailable, db.errorMessage(), db.errorCode()};
+        db.setBusyTimeout(busyTimeoutMs);
+        if (!ModelContext::canReadSchemaOf(db)) {
+            db.close();
+            return {Health::newerUnreadable, found.reason};
+        }
+    }
     return found;
+}
+
+bool isBusy(const Inspection& found)
+{
+    return found.health == Health::unavailable && (found.code == SQLITE_BUSY || found.code == SQLITE_LOCKED);
 }
 
 // Renames the file (and any journal beside it) to a free "<name>.unreadable-<time>"
@@ -166,18 +205,134 @@ std::optional<QString> moveAside(const QString& path, const QDateTime& now)
     return aside;
 }
 
+constexpr char kInMemory[] = " Notes are kept in memory only and will be lost at quit.";
+
 } // namespace
 
 ModelContainer::ModelContainer(std::unique_ptr<sqlite::Database> db, QString path, Scheduler* scheduler)
-    : db_(std::move(db)), context_(std::make_unique<ModelContext>(*db_, scheduler)), path_(std::move(path))
+    : db_(std::move(db)), context_(std::make_unique<ModelContext>(*db_, scheduler)), path_(std::move(path)),
+      scheduler_(scheduler)
 {
-    if (db_->isReadOnly())
+}
+
+void ModelContainer::settle(State state, const QString& reason)
+{
+    state_ = state;
+    switch (state) {
+    case State::open:
+        if (db_->isReadOnly())
+            qCWarning(lcModelStore).noquote()
+                << QStringLiteral("The notes store %1 can only be read; changes are kept in memory until it can be written.").arg(path_);
+        context_->releaseSaves();
+        break;
+    case State::waiting:
+        context_->holdSaves(reason);
+        break;
+    case State::readOnly:
+        context_->holdSaves(reason);
+        // What was fetched while the store was not open is worth fetching again.
+        Q_EMIT context_->didSave();
+        break;
+    case State::inMemory:
+        path_.clear();
+        if (!db_->openInMemory() || !createSchema(*db_))
+            qCWarning(lcModelStore).noquote()
+                << QStringLiteral("Could not even create an in-memory notes store (%1); notes cannot be kept.").arg(db_->errorMessage());
+        context_->releaseSaves();
+        break;
+    }
+}
+
+void ModelContainer::attach(bool quiet, int busyTimeoutMs)
+{
+    const QString path = path_;
+    const Inspection found = openStore(*db_, path, busyTimeoutMs);
+    switch (found.health) {
+    case Health::ready:
+    case Health::empty:
+        settle(State::open, {});
+        return;
+    case Health::newer: {
+        const QString why = QStringLiteral("The notes store %1 was written by a newer version of Tarvik (%2); it is shown "
+                                           "read-only and changes made here are not saved.")
+                                .arg(path, found.reason);
+        qCWarning(lcModelStore).noquote() << why;
+        settle(State::readOnly, why);
+        return;
+    }
+    case Health::unavailable:
+        if (isBusy(found) && scheduler_) {
+            const QString why = QStringLiteral("The notes store %1 is in use by another program (%2); it is tried again "
+                                               "shortly, and notes and to-dos changed meanwhile are kept until it opens.")
+                                    .arg(path, found.reason);
+            if (!quiet)
+                qCWarning(lcModelStore).noquote() << why;
+            settle(State::waiting, why);
+            retryOpen();
+            return;
+        }
         qCWarning(lcModelStore).noquote()
-            << QStringLiteral("The notes store %1 can only be read; changes are kept in memory until it can be written.").arg(path_);
+            << QStringLiteral("Could not open the notes store %1 (%2).").arg(path, found.reason) + QLatin1String(kInMemory);
+        settle(State::inMemory, {});
+        return;
+    case Health::newerUnreadable:
+        qCWarning(lcModelStore).noquote()
+            << QStringLiteral("The notes store %1 was written by a newer version of Tarvik (%2) whose tables this version "
+                              "cannot read; it is left as it is.")
+                       .arg(path, found.reason)
+                   + QLatin1String(kInMemory);
+        settle(State::inMemory, {});
+        return;
+    case Health::unreadable:
+        break;
+    }
+
+    const std::optional<QString> aside = moveAside(path, scheduler_ ? scheduler_->wallNow() : QDateTime());
+    if (!aside) {
+        qCWarning(lcModelStore).noquote()
+            << QStringLiteral("The notes store %1 could not be read (%2) and could not be moved aside.").arg(path, found.reason)
+                   + QLatin1String(kInMemory);
+        settle(State::inMemory, {});
+        return;
+    }
+    const Inspection fresh = openStore(*db_, path, busyTimeoutMs);
+    if (fresh.health != Health::ready) {
+        qCWarning(lcModelStore).noquote()
+            << QStringLiteral("The notes store %1 could not be read (%2); it was moved to %3, but no new store could be "
+                              "created (%4).")
+                       .arg(path, found.reason, *aside, fresh.reason)
+                   + QLatin1String(kInMemory);
+        settle(State::inMemory, {});
+        return;
+    }
+    qCWarning(lcModelStore).noquote()
+        << QStringLiteral("The notes store %1 could not be read (%2); it was moved to %3 and a new empty store was started.")
+               .arg(path, found.reason, *aside);
+    settle(State::open, {});
+}
+
+void ModelContainer::retryOpen()
+{
+    retryDelay_ = retryDelay_ == 0 ? ModelContext::firstRetryDelay : std::min(2 * retryDelay_, ModelContext::longestRetryDelay);
+    retryHandle_ = scheduler_->after(retryDelay_, context_.get(), [this] {
+        retryHandle_ = 0;
+        attach(true, kBusyTimeoutMs);
+        if (state_ == State::open)
+            qCInfo(lcModelStore).noquote() << QStringLiteral("The notes store %1 is open now.").arg(path_);
+    });
 }
 
 bool ModelContainer::saveBeforeQuit()
 {
+    if (state_ == State::waiting) {
+        if (scheduler_)
+            scheduler_->cancel(retryHandle_);
+        attach(true, kQuitBusyTimeoutMs);
+        if (scheduler_)
+            scheduler_->cancel(retryHandle_);
+    }
+    if (state_ == State::readOnly && !context_->hasChanges())
+        return true;
     db_->setBusyTimeout(kQuitBusyTimeoutMs);
     const bool saved = context_->save();
     db_->setBusyTimeout(kBusyTimeoutMs);
@@ -190,51 +345,33 @@ bool ModelContainer::saveBeforeQuit()
 
 ModelContainer::~ModelContainer()
 {
+    if (scheduler_)
+        scheduler_->cancel(retryHandle_);
     context_.reset(); // its statements are gone before the connection closes
 }
 
 std::unique_ptr<ModelContainer> ModelContainer::openInMemory(Scheduler* scheduler)
 {
-    auto db = std::make_unique<sqlite::Database>();
-    if (!db->openInMemory() || !createSchema(*db))
-        qCWarning(lcModelStore).noquote() << QStringLiteral("Could not even create an in-memory notes store (%1); notes cannot be kept.")
-                                                 .arg(db->errorMessage());
-    return std::unique_ptr<ModelContainer>(new ModelContainer(std::move(db), {}, scheduler));
+    auto container = std::unique_ptr<ModelContainer>(new ModelContainer(std::make_unique<sqlite::Database>(), {}, scheduler));
+    container->settle(State::inMemory, {});
+    return container;
 }
 
 std::unique_ptr<ModelContainer> ModelContainer::open(const QString& path, Scheduler* scheduler)
 {
-    auto inMemory = [scheduler](const QString& why) {
-        qCWarning(lcModelStore).noquote() << why + QStringLiteral(" Notes are kept in memory only and will be lost at quit.");
+    if (path.isEmpty()) {
+        qCWarning(lcModelStore).noquote() << QStringLiteral("No data folder for the notes store.") + QLatin1String(kInMemory);
         return openInMemory(scheduler);
-    };
-
-    if (path.isEmpty())
-        return inMemory(QStringLiteral("No data folder for the notes store."));
-    auto db = std::make_unique<sqlite::Database>();
+    }
     const QString folder = QFileInfo(path).absolutePath();
-    if (!QDir().mkpath(folder))
-        return inMemory(QStringLiteral("Could not create the folder %1 for the notes store.").arg(folder));
-
-    const Inspection found = openStore(*db, path);
-    if (found.health == Health::ready)
-        return std::unique_ptr<ModelContainer>(new ModelContainer(std::move(db), path, scheduler));
-    if (found.health == Health::unavailable)
-        return inMemory(QStringLiteral("Could not open the notes store %1 (%2).").arg(path, found.reason));
-
-    const std::optional<QString> aside = moveAside(path, scheduler ? scheduler->wallNow() : QDateTime());
-    if (!aside)
-        return inMemory(QStringLiteral("The notes store %1 could not be read (%2) and could not be moved aside.")
-                            .arg(path, found.reason));
-    const Inspection fresh = openStore(*db, path);
-    if (fresh.health != Health::ready)
-        return inMemory(QStringLiteral("The notes store %1 could not be read (%2); it was moved to %3, but no new store "
-                                       "could be created (%4).")
-                            .arg(path, found.reason, *aside, fresh.reason));
-    qCWarning(lcModelStore).noquote()
-        << QStringLiteral("The notes store %1 could not be read (%2); it was moved to %3 and a new empty store was started.")
-               .arg(path, found.reason, *aside);
-    return std::unique_ptr<ModelContainer>(new ModelContainer(std::move(db), path, scheduler));
+    if (!QDir().mkpath(folder)) {
+        qCWarning(lcModelStore).noquote()
+            << QStringLiteral("Could not create the folder %1 for the notes store.").arg(folder) + QLatin1String(kInMemory);
+        return openInMemory(scheduler);
+    }
+    auto container = std::unique_ptr<ModelContainer>(new ModelContainer(std::make_unique<sqlite::Database>(), path, scheduler));
+    container->attach(false, kBusyTimeoutMs);
+    return container;
 }
 
 QString ModelContainer::defaultPath()

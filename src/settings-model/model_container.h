@@ -41,7 +41,8 @@ public:
     explicit ModelContext(sqlite::Database& db, Scheduler* scheduler = nullptr, QObject* parent = nullptr);
     ~ModelContext() override;
 
-    // Model is Note or TodoItem. None when the store cannot be read.
+    // Model is Note or TodoItem. None when the store cannot be read; when another program
+    // holds it just then, views are told to look again shortly (didSave).
     template <class Model>
     std::optional<QList<Model*>> fetch(SortBy sort = SortBy::none);
 
@@ -62,6 +63,15 @@ public:
     // Why the last save failed; empty once a save succeeds.
     QString saveError() const { return saveError_; }
 
+    // While held, a save writes nothing and is not retried: the store has not opened yet,
+    // or it belongs to a newer version. Changes stay pending; `reason` is the save error.
+    void holdSaves(const QString& reason);
+    // Ends the hold and saves what is pending at once.
+    void releaseSaves();
+    bool savesHeld() const { return !holdReason_.isEmpty(); }
+    // Whether the rows can be read from `db` (its tables may have more than this program uses).
+    static bool canReadSchemaOf(sqlite::Database& db);
+
 Q_SIGNALS:
     void saveErrorChanged();
     // After every save, written or not: views over fetched objects look again.
@@ -78,6 +88,7 @@ private:
     template <class Model> struct Rows; // a model's table, defined with the context
 
     bool writePending();
+    void fetchFailed();
     void adopt(PersistentModel* object);
     void changed();
     void settleSave(bool saved);
@@ -87,10 +98,13 @@ private:
     Scheduler* scheduler_ = nullptr;
     std::uint64_t saveHandle_ = 0;
     double retryDelay_ = 0;
+    std::uint64_t lookAgainHandle_ = 0;
+    double lookAgainDelay_ = 0;
     Pending<Note> notes_;
     Pending<TodoItem> todos_;
     QString lastError_;
     QString saveError_;
+    QString holdReason_;
 
     template <class Model> Pending<Model>& pending();
     template <class Model> const Pending<Model>& pending() const;
@@ -106,8 +120,10 @@ public:
     // Never fails. A store that cannot be read (or lacks a table or column this program
     // uses) is moved aside (never deleted) and a fresh one started at `path`; when no file
     // store can be had, the store lives in memory. Either is reported on standard error.
-    // A path that is not a regular file is left alone. `scheduler` turns on saving soon
-    // after each change.
+    // A path that is not a regular file is left alone. A store of a newer schema is shown
+    // read-only and never written. `scheduler` turns on saving soon after each change, and
+    // retrying a store that another program holds at start: until it opens nothing can be
+    // fetched, and changes made meanwhile are written once it does.
     static std::unique_ptr<ModelContainer> open(const QString& path, Scheduler* scheduler = nullptr);
     static std::unique_ptr<ModelContainer> openInMemory(Scheduler* scheduler = nullptr);
 
@@ -127,11 +143,22 @@ public:
     static QString defaultPath();
 
 private:
+    enum class State { open, waiting, readOnly, inMemory };
     ModelContainer(std::unique_ptr<sqlite::Database> db, QString path, Scheduler* scheduler);
+
+    // Opens the file into db_ and settles the state; `quiet` leaves a store that is still
+    // held by another program unreported.
+    void attach(bool quiet, int busyTimeoutMs);
+    void settle(State state, const QString& reason);
+    void retryOpen();
 
     std::unique_ptr<sqlite::Database> db_;
     std::unique_ptr<ModelContext> context_;
     QString path_;
+    Scheduler* scheduler_ = nullptr;
+    State state_ = State::open;
+    std::uint64_t retryHandle_ = 0;
+    double retryDelay_ = 0;
 };
 
 // The one container of the process, opened at defaultPath() on first use with the

@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QLoggingCategory>
 
+#include <sqlite3.h>
+
 #include <algorithm>
 
 namespace tarvik {
@@ -127,8 +129,24 @@ ModelContext::ModelContext(sqlite::Database& db, Scheduler* scheduler, QObject* 
 
 ModelContext::~ModelContext()
 {
-    if (scheduler_)
+    if (scheduler_) {
         scheduler_->cancel(saveHandle_);
+        scheduler_->cancel(lookAgainHandle_);
+    }
+}
+
+void ModelContext::fetchFailed()
+{
+    lastError_ = db_.errorMessage();
+    const int code = db_.errorCode();
+    if (!scheduler_ || (code != SQLITE_BUSY && code != SQLITE_LOCKED) || scheduler_->isPending(lookAgainHandle_))
+        return;
+    // Another program's write holds the store: what views could not read is read again.
+    lookAgainDelay_ = lookAgainDelay_ == 0 ? firstRetryDelay : std::min(2 * lookAgainDelay_, longestRetryDelay);
+    lookAgainHandle_ = scheduler_->after(lookAgainDelay_, this, [this] {
+        lookAgainHandle_ = 0;
+        Q_EMIT didSave();
+    });
 }
 
 bool ModelContext::fitsSchemaOf(sqlite::Database& db)
@@ -200,7 +218,7 @@ std::optional<QList<Model*>> ModelContext::fetch(SortBy sort)
     auto& p = pending<Model>();
     Statement select = Rows<Model>::selectAll(db_);
     if (!select.isValid()) {
-        lastError_ = db_.errorMessage();
+        fetchFailed();
         return std::nullopt;
     }
     QList<Model*> result;
@@ -220,9 +238,10 @@ std::optional<QList<Model*>> ModelContext::fetch(SortBy sort)
             result.append(object);
     }
     if (step == Statement::Step::error) {
-        lastError_ = db_.errorMessage();
+        fetchFailed();
         return std::nullopt;
     }
+    lookAgainDelay_ = 0;
     result.append(p.inserted);
     if (sort == SortBy::createdAtAscending) {
         std::stable_sort(result.begin(), result.end(),
@@ -290,8 +309,39 @@ struct Written {
 
 } // namespace
 
+void ModelContext::holdSaves(const QString& reason)
+{
+    holdReason_ = reason;
+    if (scheduler_)
+        scheduler_->cancel(saveHandle_);
+    retryDelay_ = 0;
+}
+
+void ModelContext::releaseSaves()
+{
+    if (holdReason_.isEmpty())
+        return;
+    holdReason_.clear();
+    save();
+}
+
+bool ModelContext::canReadSchemaOf(sqlite::Database& db)
+{
+    return Rows<Note>::selectAll(db).isValid() && Rows<TodoItem>::selectAll(db).isValid();
+}
+
 bool ModelContext::save()
 {
+    if (!holdReason_.isEmpty()) {
+        // Said once by the container; nothing to retry until it lifts the hold.
+        lastError_ = holdReason_;
+        if (saveError_ != holdReason_ && hasChanges()) {
+            saveError_ = holdReason_;
+            Q_EMIT saveErrorChanged();
+        }
+        Q_EMIT didSave();
+        return !hasChanges();
+    }
     const bool saved = writePending();
     settleSave(saved);
     Q_EMIT didSave();

@@ -3,6 +3,7 @@
 #include "platform/user_defaults.h"
 #include "codec/json_codec.h"
 
+#include <QJsonDocument>
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
@@ -25,6 +26,23 @@ struct StoredForm {
             return std::nullopt;
         return QVariant(QString::fromUtf8(*text));
     }
+    // As above, keeping the members of the `stored` object (its JSON text) that the record
+    // does not read: what a newer version stored survives this version's writes.
+    static std::optional<QVariant> toObject(const T& v, const QVariant& stored)
+    {
+        const std::optional<QJsonValue> written = json::Codec<T>::encode(v);
+        if (!written)
+            return std::nullopt;
+        QJsonValue merged = *written;
+        if (stored.typeId() == QMetaType::QString) {
+            const QJsonDocument old = QJsonDocument::fromJson(stored.toString().toUtf8());
+            if (old.isObject())
+                merged = json::keepUnread<T>(QJsonValue(old.object()), *written);
+        }
+        if (!merged.isObject())
+            return toObject(v);
+        return QVariant(QString::fromUtf8(QJsonDocument(merged.toObject()).toJson(QJsonDocument::Compact)));
+    }
     static std::optional<T> fromObject(const QVariant& o)
     {
         if (o.typeId() != QMetaType::QString)
@@ -36,6 +54,7 @@ struct StoredForm {
 template <>
 struct StoredForm<bool> {
     static std::optional<QVariant> toObject(bool v) { return QVariant(v); }
+    static std::optional<QVariant> toObject(bool v, const QVariant&) { return toObject(v); }
     static std::optional<bool> fromObject(const QVariant& o)
     {
         if (o.typeId() != QMetaType::Bool)
@@ -47,6 +66,7 @@ struct StoredForm<bool> {
 template <>
 struct StoredForm<QString> {
     static std::optional<QVariant> toObject(const QString& v) { return QVariant(v); }
+    static std::optional<QVariant> toObject(const QString& v, const QVariant&) { return toObject(v); }
     static std::optional<QString> fromObject(const QVariant& o)
     {
         if (o.typeId() != QMetaType::QString)
@@ -92,11 +112,18 @@ public:
     }
 
     // Stores the value. A value that cannot be encoded (a non-finite number) is refused:
-    // the previously stored object stays, so the rest of the record is not lost.
+    // the previously stored object stays, so the rest of the record is not lost. A value
+    // equal to what the stored object reads as leaves that object as it is, members this
+    // version does not read included; a record's write keeps those members too.
     bool write(const T& value, UserDefaults& store) const
     {
         ensureRegistered(store);
-        auto form = StoredForm<T>::toObject(value);
+        const QVariant stored = store.persistentObject(name_);
+        if (stored.isValid()) {
+            if (const std::optional<T> current = StoredForm<T>::fromObject(stored); current && *current == value)
+                return true;
+        }
+        auto form = StoredForm<T>::toObject(value, stored);
         if (!form) {
             std::fprintf(stderr, "tarvik: the setting \"%s\" holds a number that cannot be stored; kept the previous value\n",
                          qPrintable(name_));

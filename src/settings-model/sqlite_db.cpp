@@ -152,6 +152,11 @@ bool Database::open(const QString& path)
     return openWith(QFile::encodeName(path), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
 }
 
+bool Database::openReadOnly(const QString& path)
+{
+    return openWith(QFile::encodeName(path), SQLITE_OPEN_READONLY);
+}
+
 bool Database::openInMemory()
 {
     return openWith(QByteArrayLiteral(":memory:"), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_MEMORY);

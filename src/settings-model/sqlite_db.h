@@ -64,6 +64,8 @@ public:
     // Read-write, created when missing. SQLite reads nothing yet: a file that is not a
     // database only fails at its first statement.
     bool open(const QString& path);
+    // Read only, never created: nothing through this connection can change the file.
+    bool openReadOnly(const QString& path);
     bool openInMemory();
     void close();
     bool isOpen() const { return db_ != nullptr; }

@@ -94,7 +94,7 @@ Tray::Tray(TrayContext context, QObject* parent)
 
     FileOps* ops = ctx_.fileOps;
     const fs::path data = *ctx_.dataFolder;
-    ioPool_->start([this, ops, data] {
+    ioPool_->start([this, ops, data, staging = ctx_.temporaryRoot] {
         TrayLoadResult result;
         result.dataFolder = !ops->makeFolders(data);
         if (result.dataFolder && !ops->makeFolders(data / "TrayFiles"))
@@ -102,6 +102,10 @@ Tray::Tray(TrayContext context, QObject* parent)
         ioTrayFolder_ = result.trayFolder;
         if (result.dataFolder)
             result.loaded = tray_storage::load(*ops, data / "tray_state.json", result.trayFolder);
+        // Staging left by a crash or a quit mid-copy: the list holds only the tray's own
+        // copies, so nothing refers to it.
+        if (staging)
+            tray_storage::cleanUpTemporaryFiles(*ops, *staging, std::nullopt);
         QMetaObject::invokeMethod(this, [this, r = std::move(result)]() mutable { applyLoad(std::move(r)); },
                                   Qt::QueuedConnection);
     });
@@ -326,14 +330,18 @@ void Tray::addFiles(const std::vector<fs::path>& sources)
         return;
     }
     FileOps* ops = ctx_.fileOps;
-    ioPool_->start([this, ops, sources] {
+    ioPool_->start([this, ops, sources, staging = ctx_.temporaryRoot] {
         // Made again when something removed it while the program ran.
         if (ioTrayFolder_)
             ops->makeFolders(*ioTrayFolder_);
         std::vector<TrayCopyResult> copied;
         copied.reserve(sources.size());
-        for (const fs::path& source : sources)
-            copied.push_back({tray_storage::copyIntoFolder(*ops, source.lexically_normal(), ioTrayFolder_)});
+        for (const fs::path& source : sources) {
+            const fs::path normal = source.lexically_normal();
+            copied.push_back({tray_storage::copyIntoFolder(*ops, normal, ioTrayFolder_)});
+            if (staging)
+                tray_storage::releaseStaging(*ops, *staging, normal, copied.back());
+        }
         QMetaObject::invokeMethod(this, [this, c = std::move(copied)]() mutable { applyAdd(std::move(c)); },
                                   Qt::QueuedConnection);
     });
@@ -342,12 +350,15 @@ void Tray::addFiles(const std::vector<fs::path>& sources)
 void Tray::applyAdd(std::vector<TrayCopyResult> copied)
 {
     QStringList errors;
+    QStringList notices;
     std::vector<const TrayCopyResult*> collected;
     for (const TrayCopyResult& c : copied) {
         if (c.path)
             collected.push_back(&c);
         else
             errors.append(c.error);
+        if (!c.notice.isEmpty())
+            notices.append(c.notice);
     }
     // Decided before the duplicate check, as the stack of the whole call.
     std::optional<QUuid> stack;
@@ -368,8 +379,9 @@ void Tray::applyAdd(std::vector<TrayCopyResult> copied)
         next.push_back(file);
         ++added;
     }
-    if (!errors.isEmpty())
-        setStatus(Status::failed, errors.join(QLatin1Char('\n')));
+    // What was left out is said, also when everything else of the drop was taken.
+    if (!errors.isEmpty() || !notices.isEmpty())
+        setStatus(Status::failed, (errors + notices).join(QLatin1Char('\n')));
     else if (status_ == Status::failed && !saveError_)
         setStatus(Status::ready, {});
     if (added > 0)

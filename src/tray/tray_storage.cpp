@@ -2,6 +2,8 @@
 
 #include "tray_rules.h"
 
+#include "platform/file_urls.h"
+
 #include <QDebug>
 #include <QThreadPool>
 #include <QUuid>
@@ -32,6 +34,63 @@ struct IdentityHash {
 
 } // namespace
 
+namespace {
+
+// Where the `count`-th element of the top-level array ends, when the array holds more;
+// none otherwise. Strings are skipped whole, so no comma inside a name counts.
+std::optional<qsizetype> endOfFirstElements(const QByteArray& bytes, int count)
+{
+    qsizetype i = 0;
+    while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\n' || bytes[i] == '\r' || bytes[i] == '\t'))
+        ++i;
+    if (i >= bytes.size() || bytes[i] != '[')
+        return std::nullopt;
+    int depth = 0;
+    int elements = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        switch (c) {
+        case '"':
+            inString = true;
+            break;
+        case '[':
+        case '{':
+            ++depth;
+            break;
+        case ']':
+        case '}':
+            if (--depth == 0)
+                return std::nullopt;
+            break;
+        case ',':
+            if (depth == 1 && ++elements == count)
+                return i;
+            break;
+        default:
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
+QString nameOf(const fs::path& path)
+{
+    return displayName(path.filename());
+}
+
+} // namespace
+
 Loaded load(FileOps& ops, const fs::path& stateFile, const std::optional<fs::path>& trayFolder)
 {
     Loaded out;
@@ -51,11 +110,37 @@ Loaded load(FileOps& ops, const fs::path& stateFile, const std::optional<fs::pat
         out.decoded.problem = describe(ec);
         return out;
     }
+    // Only the part the tray shows is decoded: a huge list costs its bytes, not its objects.
+    const std::optional<qsizetype> cut = endOfFirstElements(bytes, kMaxListedFiles);
+    if (cut) {
+        bytes.truncate(*cut);
+        bytes.append(']');
+    }
     out.decoded = decodeTrayState(bytes);
+    bytes = QByteArray();
+    if (cut) {
+        out.decoded.damaged = true;
+        out.decoded.problem = QStringLiteral("it lists more than %1 files; the first %1 are read").arg(kMaxListedFiles);
+    }
+
+    // Only the tray's own copies: a state file never makes the tray offer anything else.
+    const fs::path folder = trayFolder.value_or(stateFile.parent_path() / "TrayFiles");
+    const fs::path ownFolder = ops.canonical(folder).value_or(folder.lexically_normal());
+    std::map<fs::path, std::optional<fs::path>> parents;
+    int outside = 0;
     std::vector<TrayRecord> kept;
     kept.reserve(out.decoded.records.size());
     out.identities.reserve(out.decoded.records.size());
     for (TrayRecord& r : out.decoded.records) {
+        auto [parent, fresh] = parents.try_emplace(r.path.parent_path());
+        if (fresh)
+            parent->second = ops.canonical(r.path.parent_path());
+        const bool inside = parent->second && !r.path.filename().empty() && r.path.filename() != ".."
+                         && tray_rules::isWithin(*parent->second, ownFolder);
+        if (!inside) {
+            ++outside;
+            continue;
+        }
         auto id = ops.identity(r.path);
         if (!id) {
             ++out.missing;
@@ -65,15 +150,37 @@ Loaded load(FileOps& ops, const fs::path& stateFile, const std::optional<fs::pat
         kept.push_back(std::move(r));
     }
     out.decoded.records = std::move(kept);
+    if (outside > 0)
+        qWarning().noquote() << QStringLiteral("tray: %1 entries of the state file lie outside the tray folder %2 and are "
+                                               "left out.")
+                                    .arg(outside)
+                                    .arg(displayName(folder));
     return out;
 }
 
 Copied copyIntoFolder(FileOps& ops, const fs::path& source, const std::optional<fs::path>& trayFolder)
 {
     Copied out;
+    const QString name = nameOf(source);
     const auto sourceId = ops.identity(source);
     if (!sourceId) {
-        out.error = QObject::tr("“%1” is no longer there.").arg(QString::fromStdString(source.filename().native()));
+        out.error = QObject::tr("“%1” is no longer there.").arg(name);
+        return out;
+    }
+    // What is copied: the source, or what a link names.
+    fs::path content = source;
+    if (ops.kind(source) == FileKind::symlink) {
+        // Resolved as far as it goes: a link to nothing resolves to a link still.
+        const auto target = ops.canonical(source);
+        const auto targetKind = target ? ops.kind(*target) : std::nullopt;
+        if (!targetKind || targetKind == FileKind::symlink) {
+            out.error = QObject::tr("“%1” is a link to something that is not there.").arg(name);
+            return out;
+        }
+        content = *target;
+    }
+    if (ops.kind(content) == FileKind::other) {
+        out.error = QObject::tr("“%1” is not a file or folder and was left out.").arg(name);
         return out;
     }
     if (!trayFolder) {
@@ -88,25 +195,37 @@ Copied copyIntoFolder(FileOps& ops, const fs::path& source, const std::optional<
         return out;
     }
     const fs::path where = *parent / source.filename();
-    if (tray_rules::isWithin(*tray, where)) {
+    if (tray_rules::isWithin(*tray, where) || tray_rules::isWithin(*tray, content)) {
         out.error = QObject::tr("A folder holding the tray folder cannot go on the tray.");
         return out;
     }
-    if (tray_rules::isWithin(where, *tray)) {
-        out.path = source;
-        out.identity = sourceId;
-        return out;
+    // The tray's own file, or a link to one: listed where it is, never copied again.
+    for (const fs::path& own : {where, content}) {
+        if (tray_rules::isWithin(own, *tray)) {
+            out.path = own == where ? source : content;
+            out.identity = ops.identity(*out.path);
+            return out;
+        }
     }
     const fs::path temp = *trayFolder / (kCopyPrefix + QUuid::createUuid().toString(QUuid::Id128).toStdString());
-    if (auto ec = ops.copy(source, temp)) {
+    std::vector<fs::path> skipped;
+    if (auto ec = ops.copy(content, temp, skipped)) {
         ops.remove(temp);
-        out.error = QObject::tr("Copying “%1” failed: %2")
-                        .arg(QString::fromStdString(source.filename().native()), describe(ec));
+        out.error = QObject::tr("Copying “%1” failed: %2").arg(name, describe(ec));
         return out;
     }
-    const std::string name = source.filename().native();
+    if (!skipped.empty()) {
+        QStringList names;
+        for (std::size_t i = 0; i < skipped.size() && i < 5; ++i)
+            names << displayName(skipped[i]);
+        if (skipped.size() > 5)
+            names << QObject::tr("%n more", nullptr, int(skipped.size() - 5));
+        out.notice = QObject::tr("“%1” is on the tray without what is not a file or folder in it: %2")
+                         .arg(name, names.join(QStringLiteral(", ")));
+    }
+    const std::string fileName = source.filename().native();
     for (int n = 0; n < 1000000; ++n) {
-        const fs::path target = *trayFolder / (n == 0 ? name : tray_rules::clashName(name, n));
+        const fs::path target = *trayFolder / (n == 0 ? fileName : tray_rules::clashName(fileName, n));
         const auto ec = ops.renameNoReplace(temp, target);
         if (!ec) {
             out.path = target;
@@ -115,14 +234,32 @@ Copied copyIntoFolder(FileOps& ops, const fs::path& source, const std::optional<
         }
         if (ec != std::errc::file_exists && ec != std::errc::directory_not_empty) {
             ops.remove(temp);
-            out.error = QObject::tr("Copying “%1” failed: %2")
-                            .arg(QString::fromStdString(source.filename().native()), describe(ec));
+            out.error = QObject::tr("Copying “%1” failed: %2").arg(name, describe(ec));
             return out;
         }
     }
     ops.remove(temp);
-    out.error = QObject::tr("No free name for “%1”.").arg(QString::fromStdString(name));
+    out.error = QObject::tr("No free name for “%1”.").arg(name);
     return out;
+}
+
+void releaseStaging(FileOps& ops, const fs::path& temporaryRoot, const fs::path& source, const Copied& copied)
+{
+    if (copied.path == source)
+        return; // listed where it lies
+    const fs::path relative = source.lexically_normal().lexically_relative(temporaryRoot.lexically_normal());
+    if (relative.empty() || std::distance(relative.begin(), relative.end()) < 2)
+        return;
+    const std::string first = relative.begin()->native();
+    if (first != "TarvikTemp" && !tray_rules::isLeftoverTemporaryName(QString::fromUtf8(first.data(), qsizetype(first.size()))))
+        return;
+    const fs::path staging = temporaryRoot / first;
+    if (ops.kind(staging) != FileKind::directory)
+        return; // never through a link
+    ops.remove(source);
+    std::vector<FolderEntry> left;
+    if (!ops.list(staging, left) && left.empty())
+        ops.remove(staging);
 }
 
 std::vector<ScanOutcome> rescan(const FileOps& ops, const std::vector<ScanItem>& items)

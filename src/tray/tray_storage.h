@@ -21,6 +21,8 @@ namespace tarvik {
 namespace tray_storage {
 
 inline constexpr qint64 kStateFileCap = 64 * 1024 * 1024;
+// The most files the state file brings back; a longer list is cut and kept aside whole.
+inline constexpr int kMaxListedFiles = 10000;
 inline constexpr char kCopyPrefix[] = ".tarvik-copy-";
 
 struct Loaded {
@@ -31,20 +33,31 @@ struct Loaded {
     int missing = 0;
 };
 // Reads the state file (regular files only, without blocking) and keeps the records
-// whose file still exists; clears half-made copies left in the tray folder.
+// whose file still exists inside the tray folder ("TrayFiles" beside the state file when
+// none is given), at most kMaxListedFiles of them; clears half-made copies left in the
+// tray folder. Records outside it are dropped with one warning; a longer list is read in
+// part and marked damaged, so it is kept aside before it is rewritten.
 Loaded load(FileOps& ops, const std::filesystem::path& stateFile, const std::optional<std::filesystem::path>& trayFolder);
 
 struct Copied {
     std::optional<std::filesystem::path> path; // none: nothing to list
     std::optional<FileIdentity> identity;
     QString error;
+    QString notice; // what a copied folder held that could not be copied
 };
 // Copies `source` into the tray folder under a free name (made under a hidden name and
-// renamed into place without replacing). A source already inside the tray folder is kept
-// where it is; one that contains the tray folder is refused; without a tray folder every
-// source stays where it lies.
+// renamed into place without replacing). A link is followed: the tray holds what it
+// names, under the link's name, and a link to nothing is refused. A source already inside
+// the tray folder is kept where it is; one that contains the tray folder is refused, as is
+// anything but a file or folder; without a tray folder every source stays where it lies.
 Copied copyIntoFolder(FileOps& ops, const std::filesystem::path& source,
                       const std::optional<std::filesystem::path>& trayFolder);
+
+// Once the tray has its own copy of a drop's staged file (or the copy failed), the staged
+// file goes, and its staging folder with it when that is left empty. Files outside the
+// staging folders of `temporaryRoot`, or listed where they lie, are left alone.
+void releaseStaging(FileOps& ops, const std::filesystem::path& temporaryRoot, const std::filesystem::path& source,
+                    const Copied& copied);
 
 struct ScanItem {
     std::filesystem::path path;
@@ -66,7 +79,8 @@ std::optional<std::filesystem::path> setAside(FileOps& ops, const std::filesyste
                                               const QDateTime& now);
 
 // Removes `folder` (default: "TarvikTemp") and the leftover temporary folders, never
-// outside `temporaryRoot` and never through a symlink.
+// outside `temporaryRoot` and never through a symlink. Run at start too: no tray item
+// refers to a staging folder then.
 void cleanUpTemporaryFiles(FileOps& ops, const std::filesystem::path& temporaryRoot,
                            const std::optional<std::filesystem::path>& folder);
 

@@ -3,7 +3,8 @@ import QtQuick.Controls
 import Tarvik.UiKit
 
 // A small number field bound to `value`: Return, leaving or a click outside commits,
-// Escape reverts, the arrow keys step (×10 with Shift).
+// Escape reverts, the arrow keys step (×10 with Shift). Switching to another window keeps
+// the edit for when the user comes back.
 TextField {
     id: field
 
@@ -15,11 +16,17 @@ TextField {
 
     NumberFieldModel {
         id: model
+        field: field
         lower: field.lower
         upper: field.upper
         decimal: field.decimal
         step: field.step
-        onEndEditingRequested: field.focus = false
+        onEndEditingRequested: {
+            field.focus = false
+            // Without active focus (the window was left) nothing else ends the edit.
+            if (model.editing)
+                model.finishEditing()
+        }
         onTextChanged: field.text = model.text
     }
 
@@ -28,7 +35,12 @@ TextField {
     font.pixelSize: decimal ? 11 : 13
     selectByMouse: true
 
-    onActiveFocusChanged: activeFocus ? model.beginEditing() : model.finishEditing()
+    onActiveFocusChanged: {
+        if (activeFocus)
+            model.beginEditing()
+        else if (!focus || Window.active)
+            model.finishEditing()
+    }
     onTextEdited: model.textEdited(text)
     onAccepted: focus = false
     Keys.onEscapePressed: model.cancel()

@@ -2,7 +2,8 @@ import QtQuick
 import Tarvik.UiKit
 
 // One line of content in a window `width` wide: still when it fits, else scrolling left in
-// an endless loop with a pause at the start and faded edges.
+// an endless loop with a pause at the start and faded edges. Content that comes to fit
+// stops the loop at once: nothing slides or waits for a pass while it stands still.
 Item {
     id: root
 
@@ -23,7 +24,7 @@ Item {
     implicitHeight: first.height
     clip: true
     opacity: plan.visible ? 1 : 0
-    onPlanChanged: startIfNeeded()
+    onPlanChanged: plan.visible && plan.scrolls ? startIfNeeded() : stop()
     Component.onCompleted: startIfNeeded()
     Component.onDestruction: animating = false
     onVisibleChanged: visible ? startIfNeeded() : (animating = false)
@@ -33,6 +34,12 @@ Item {
             return
         animating = true
         pass()
+    }
+    function stop() {
+        animating = false
+        slide.stop()
+        pause.stop()
+        offset = 0
     }
     function pass() {
         if (!animating)
@@ -44,6 +51,7 @@ Item {
 
     NumberAnimation {
         id: slide
+        objectName: "marqueePass"
         target: root
         property: "offset"
         from: 0
@@ -55,6 +63,7 @@ Item {
     }
     Timer {
         id: pause
+        objectName: "marqueePause"
         onTriggered: root.pass()
     }
 

@@ -1,6 +1,9 @@
 #include "number_field.h"
 
 #include <QByteArray>
+#include <QMouseEvent>
+#include <QQuickItem>
+#include <QQuickWindow>
 
 #include <cerrno>
 #include <clocale>
@@ -183,15 +186,52 @@ void NumberFieldModel::showValue()
         setText(displayText(value_, format_, range_));
 }
 
+QQuickItem* NumberFieldModel::field() const
+{
+    return field_;
+}
+
+void NumberFieldModel::setField(QQuickItem* field)
+{
+    if (field == field_)
+        return;
+    watchClicks(false);
+    field_ = field;
+    if (editing())
+        watchClicks(true);
+    Q_EMIT fieldChanged();
+}
+
+void NumberFieldModel::watchClicks(bool on)
+{
+    if (watched_)
+        watched_->removeEventFilter(this);
+    watched_ = on && field_ ? field_->window() : nullptr;
+    if (watched_)
+        watched_->installEventFilter(this);
+}
+
+bool NumberFieldModel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress && watched == watched_ && editing() && field_) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if ((press->button() == Qt::LeftButton || press->button() == Qt::RightButton)
+            && !field_->contains(field_->mapFromScene(press->scenePosition())))
+            Q_EMIT endEditingRequested();
+    }
+    return false; // the press goes on to whatever it was meant for
+}
+
 void NumberFieldModel::beginEditing()
 {
-    const bool was = editing();
+    if (editing())
+        return;
     original_ = value_;
     edited_ = false;
     discard_ = false;
     typed_.clear();
-    if (!was)
-        Q_EMIT editingChanged();
+    watchClicks(true);
+    Q_EMIT editingChanged();
 }
 
 void NumberFieldModel::textEdited(const QString& text)
@@ -216,6 +256,7 @@ void NumberFieldModel::finishEditing()
             commit(*x);
     }
     const bool was = editing();
+    watchClicks(false);
     edited_ = false;
     discard_ = false;
     original_.reset();

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
+
+class QQuickItem;
+class QWindow;
 
 #include <optional>
 
@@ -39,7 +43,9 @@ double snappedSigned(double written, double step, Range slider);
 } // namespace number_field
 
 // The editing state of one number field, for its QML face: begins when the field takes
-// focus, commits on Return, leaving or a click outside, reverts on Escape.
+// focus, commits on Return, leaving or a click outside, reverts on Escape. While it edits,
+// a press in the field's window outside the field asks the view to leave the field;
+// presses in other windows are not seen, so switching windows keeps the edit.
 class NumberFieldModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -50,6 +56,7 @@ class NumberFieldModel : public QObject {
     Q_PROPERTY(double step READ step WRITE setStep NOTIFY rangeChanged)
     Q_PROPERTY(QString text READ text NOTIFY textChanged)
     Q_PROPERTY(bool editing READ editing NOTIFY editingChanged)
+    Q_PROPERTY(QQuickItem* field READ field WRITE setField NOTIFY fieldChanged)
 public:
     using QObject::QObject;
 
@@ -66,7 +73,11 @@ public:
     void setStep(double step);
     QString text() const { return text_; }
     bool editing() const { return original_.has_value(); }
+    // The field whose outside clicks end the edit.
+    QQuickItem* field() const;
+    void setField(QQuickItem* field);
 
+    // Taking focus again during an edit (back from another window) resumes it.
     Q_INVOKABLE void beginEditing();
     Q_INVOKABLE void textEdited(const QString& text);
     // Return, leaving the field or a click outside it.
@@ -80,10 +91,16 @@ Q_SIGNALS:
     void rangeChanged();
     void textChanged();
     void editingChanged();
-    // Asks the view to leave the field (Return, Escape).
+    void fieldChanged();
+    // Asks the view to leave the field (Return, Escape, a click outside it).
     void endEditingRequested();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    void watchClicks(bool on);
+
     void commit(double x);
     void showValue();
     void setText(const QString& text);
@@ -97,6 +114,8 @@ private:
     std::optional<double> original_;
     bool edited_ = false;
     bool discard_ = false;
+    QPointer<QQuickItem> field_;
+    QPointer<QWindow> watched_;
 };
 
 } // namespace tarvik

@@ -83,6 +83,62 @@ private Q_SLOTS:
         QCOMPARE(first.exitCode(), 0);
     }
 
+    // Answered by the launched program itself, without a display, whether or not
+    // another instance runs.
+    void helpAndVersionAreAnsweredHere_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<bool>("othersRunning");
+        QTest::newRow("--help") << "--help" << QByteArray("Usage: tarvik") << false;
+        QTest::newRow("--version") << "--version" << QByteArray("tarvik " TARVIK_VERSION "\n") << false;
+        QTest::newRow("--help, another instance running") << "--help" << QByteArray("Usage: tarvik") << true;
+    }
+
+    void helpAndVersionAreAnsweredHere()
+    {
+        QFETCH(QString, option);
+        QFETCH(QByteArray, answer);
+        QFETCH(bool, othersRunning);
+        QProcess first;
+        if (othersRunning) {
+            start(first);
+            QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home("run/tarvik.socket")), 15000);
+        }
+        QProcess p;
+        auto e = env();
+        e.remove("DISPLAY");
+        e.remove("WAYLAND_DISPLAY");
+        e.insert("QT_QPA_PLATFORM", "xcb");
+        p.setProcessEnvironment(e);
+        p.start(QStringLiteral(TARVIK_BINARY), {option});
+        QVERIFY(p.waitForFinished(15000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        QVERIFY2(p.readAllStandardOutput().startsWith(answer), answer.constData());
+        if (othersRunning) {
+            QCOMPARE(first.state(), QProcess::Running);
+            ::kill(pid_t(first.processId()), SIGTERM);
+            QVERIFY(first.waitForFinished(15000));
+        }
+    }
+
+    void emptyArgumentsAreIgnored()
+    {
+        QProcess first;
+        start(first);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home("run/tarvik.socket")), 15000);
+        QProcess second;
+        second.setProcessEnvironment(env());
+        second.start(QStringLiteral(TARVIK_BINARY), {QString(), QString()});
+        QVERIFY(second.waitForFinished(15000));
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY(!second.readAllStandardError().contains("refused"));
+        ::kill(pid_t(first.processId()), SIGTERM);
+        QVERIFY(first.waitForFinished(15000));
+        QCOMPARE(first.exitCode(), 0);
+    }
+
     void quitsCleanlyOnSignals_data()
     {
         QTest::addColumn<QList<int>>("signalNumbers");

@@ -3,6 +3,7 @@
 #include "hud/brightness_indicator_model.h"
 #include "hud/indicator_rules.h"
 #include "hud/volume_indicator_model.h"
+#include "ui-kit/assets.h"
 #include "ui-kit/shapes.h"
 
 #include <QLineF>
@@ -218,6 +219,10 @@ private Q_SLOTS:
             QCOMPARE(bars[i].value<QColor>(), bands[band].value<QColor>());
         }
         QCOMPARE(bands[3].value<QColor>(), barColorValue(BarColor::dim));
+        // White bars are the named white; unlit ones the same at a quarter.
+        const QColor white = assets::color(QStringLiteral("nonShockingWhite"));
+        QCOMPARE(barColorValue(BarColor::white), white);
+        QCOMPARE(barColorValue(BarColor::dim).rgb(), white.rgb());
         // A glow is its band's colour 0.2 lighter.
         const QColor glow = m.bandGlows()[0].value<QColor>();
         QCOMPARE(qRound(glow.lightnessF() * 1000), qRound((bands[0].value<QColor>().lightnessF() + 0.2) * 1000));
@@ -300,15 +305,19 @@ private Q_SLOTS:
         FakeScheduler scheduler;
         BrightnessIndicatorModel m(scheduler);
         QVERIFY(!m.sunAppeared());
-        QCOMPARE(m.sunScale(), 0.75);
         m.show("a", 1.0);
         for (int i = 0; i < 16; ++i) {
             m.show(QString::number(i), 1.0);
             scheduler.advance(0.1);
         }
         QCOMPARE(m.overflowAmount(), 15.0);
+        // The look follows the pair the view shows, not the count itself.
+        QCOMPARE(m.raysLength(), 0.0);
+        m.setShownValue(m.value());
+        m.setShownOverflow(m.overflowAmount());
         QCOMPARE(m.headScale(), 1.35);
         QCOMPARE(m.raysLength(), 1.25);
+        QCOMPARE(m.sunScale(), 1.1);
         // A level that moves leaves the count alone; so does the same indicator again.
         m.show("moved", 0.9);
         m.show("moved", 0.9);
@@ -321,6 +330,7 @@ private Q_SLOTS:
         QVERIFY(m.sunAppeared());
         QCOMPARE(scheduler.pendingCount(), std::size_t(0));
         m.setRowWidth(238);
+        m.setShownValue(0.9);
         QCOMPARE(m.cometWidth(), 238 * 0.9);
     }
 

@@ -12,6 +12,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <sqlite3.h>
+
 #include <sys/stat.h>
 
 using namespace tarvik;
@@ -97,6 +99,9 @@ private Q_SLOTS:
     void unreadableStoreIsMovedAside();
     void storeThatCannotBeOpenedRunsInMemory_data();
     void storeThatCannotBeOpenedRunsInMemory();
+    void storeLockedAtStartOpensOnceFree();
+    void newerStoreIsShownAndNeverWritten_data();
+    void newerStoreIsShownAndNeverWritten();
     void unreadableRichTextIsKeptOnSave();
     void sharedContainerIsOneInstanceInTheDataFolder();
 };
@@ -318,7 +323,6 @@ void TestModelContainer::unreadableStoreIsMovedAside_data()
     QTest::addColumn<QString>("kind");
     QTest::newRow("not a database") << QStringLiteral("garbage");
     QTest::newRow("damaged pages") << QStringLiteral("damaged");
-    QTest::newRow("newer schema") << QStringLiteral("newer");
     QTest::newRow("someone else's database") << QStringLiteral("foreign");
     QTest::newRow("a table lost a column") << QStringLiteral("lost column");
     QTest::newRow("a table is missing") << QStringLiteral("lost table");
@@ -349,10 +353,7 @@ void TestModelContainer::unreadableStoreIsMovedAside()
     } else {
         sqlite::Database other;
         QVERIFY(other.open(path));
-        if (kind == QLatin1String("newer"))
-            QVERIFY(other.exec("CREATE TABLE note (id INTEGER PRIMARY KEY); PRAGMA user_version = 20100;"));
-        else
-            QVERIFY(other.exec("CREATE TABLE photos (id INTEGER PRIMARY KEY, name TEXT);"));
+        QVERIFY(other.exec("CREATE TABLE photos (id INTEGER PRIMARY KEY, name TEXT);"));
     }
     const QByteArray original = readFile(path);
 
@@ -407,6 +408,107 @@ void TestModelContainer::storeThatCannotBeOpenedRunsInMemory()
     struct stat st {};
     QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
     QVERIFY(fifo ? S_ISFIFO(st.st_mode) : QFileInfo(path + QStringLiteral("/keep")).isDir());
+    QVERIFY(asideFiles(dir).isEmpty());
+}
+
+void TestModelContainer::storeLockedAtStartOpensOnceFree()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.sqlite"));
+    {
+        auto container = ModelContainer::open(path);
+        container->mainContext().insert(new TodoItem(QStringLiteral("stored"), false, false, t0));
+        QVERIFY(container->mainContext().save());
+    }
+    // Another program holds the store for longer than a save waits.
+    sqlite::Database other;
+    QVERIFY(other.open(path));
+    QVERIFY(other.exec("BEGIN EXCLUSIVE"));
+
+    FakeScheduler scheduler;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^The notes store %1 is in use by another "
+                                                                         "program \\(database is locked\\); .*tried again")
+                                                              .arg(QRegularExpression::escape(path))));
+    auto container = ModelContainer::open(path, &scheduler);
+    ModelContext& context = container->mainContext();
+    QCOMPARE(container->path(), path);
+    // Nothing to show yet: an empty list would claim the stored to-do is gone.
+    QVERIFY(!context.fetch<TodoItem>());
+    QSignalSpy saved(&context, &ModelContext::didSave);
+
+    context.insert(new TodoItem(QStringLiteral("typed meanwhile"), false, false, t0.addSecs(60)));
+    QTest::failOnWarning(QRegularExpression(QStringLiteral("Could not save")));
+    scheduler.advance(ModelContext::saveDelay + ModelContext::firstRetryDelay);
+    QVERIFY(context.hasChanges());
+
+    QVERIFY(other.exec("COMMIT"));
+    scheduler.advance(ModelContext::longestRetryDelay);
+    QCOMPARE(storedTodos(path), (QStringList{QStringLiteral("stored"), QStringLiteral("typed meanwhile")}));
+    const auto todos = context.fetch<TodoItem>();
+    QVERIFY(todos);
+    QCOMPARE(todos->size(), 2);
+    QVERIFY(!saved.isEmpty()); // views over the store look again
+    QCOMPARE(scheduler.pendingCount(), std::size_t(0));
+}
+
+void TestModelContainer::newerStoreIsShownAndNeverWritten_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("readable");
+    QTest::newRow("newer meta version") << QStringLiteral("UPDATE meta SET value = '9.0.0' WHERE key = 'schemaVersion'") << true;
+    QTest::newRow("newer user version")
+        << QStringLiteral("PRAGMA user_version = 90000; UPDATE meta SET value = '9.0.0' WHERE key = 'schemaVersion'") << true;
+    QTest::newRow("newer tables we cannot read")
+        << QStringLiteral("DROP TABLE todo_item; CREATE TABLE todo_item (id INTEGER PRIMARY KEY, body BLOB); "
+                          "PRAGMA user_version = 20100; UPDATE meta SET value = '2.1.0' WHERE key = 'schemaVersion'")
+        << false;
+}
+
+void TestModelContainer::newerStoreIsShownAndNeverWritten()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, readable);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("notes.sqlite"));
+    {
+        auto container = ModelContainer::open(path);
+        container->mainContext().insert(new TodoItem(QStringLiteral("from the future"), false, false, t0));
+        QVERIFY(container->mainContext().save());
+    }
+    {
+        sqlite3* other = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(path).constData(), &other), SQLITE_OK);
+        const int rc = sqlite3_exec(other, change.toUtf8().constData(), nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        QCOMPARE(rc, SQLITE_OK);
+    }
+    const QByteArray original = readFile(path);
+
+    FakeScheduler scheduler;
+    QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^The notes store %1 was written by a newer "
+                                                                         "version of Tarvik")
+                                                              .arg(QRegularExpression::escape(path))));
+    auto container = ModelContainer::open(path, &scheduler);
+    ModelContext& context = container->mainContext();
+    QTest::failOnWarning(QRegularExpression(QStringLiteral(".")));
+    if (readable) {
+        QCOMPARE(container->path(), path);
+        const auto todos = context.fetch<TodoItem>();
+        QVERIFY(todos);
+        QCOMPARE(todos->size(), 1);
+        QCOMPARE(todos->at(0)->title(), QStringLiteral("from the future"));
+        // Changes stay in memory: said once, never retried, never written.
+        context.insert(new TodoItem(QStringLiteral("typed here"), false, false, t0));
+        scheduler.advance(ModelContext::saveDelay);
+        QVERIFY(!context.save());
+        QVERIFY(!context.saveError().isEmpty());
+        QCOMPARE(context.fetch<TodoItem>()->size(), 2);
+    } else {
+        QCOMPARE(container->path(), QString()); // in memory beside it
+    }
+    QCOMPARE(scheduler.pendingCount(), std::size_t(0));
+    container.reset();
+    QCOMPARE(readFile(path), original);
     QVERIFY(asideFiles(dir).isEmpty());
 }
 

@@ -211,8 +211,12 @@ void TestRecords::strictDecoding_data()
     QTest::newRow("nook: Bool as number") << "nook" << nookWith("enabled", "1") << fails;
     QTest::newRow("nook: null member") << "nook" << nookWith("enabled", "null") << fails;
     QTest::newRow("nook: unknown raw value") << "nook" << nookWith("wallpaper", "\"Clouds\"") << fails;
-    QTest::newRow("nook: unknown widget kind") << "nook" << nookWith("enabledWidgets", R"(["media","QuickApps"])")
-                                               << fails;
+    // A list of raw values costs only its bad members: a kind from a newer version, a
+    // member that is no raw value at all, a repeat. Not being a list still fails.
+    QTest::newRow("nook: unknown widget kind dropped")
+        << "nook" << nookWith("enabledWidgets", R"(["media","QuickApps",7,null])")
+        << nookWith("enabledWidgets", R"(["media"])");
+    QTest::newRow("nook: widgets not a list") << "nook" << nookWith("enabledWidgets", R"("media")") << fails;
     QTest::newRow("nook: size as plain numbers") << "nook" << nookWith("size", R"({"height":2,"width":11})") << fails;
     QTest::newRow("nook: point 5.5") << "nook" << nookWith("size", R"({"height":{"value":2},"width":{"value":5.5}})")
                                      << fails;
@@ -228,8 +232,9 @@ void TestRecords::strictDecoding_data()
         << "nook" << nookWith("size", R"({"height":{"value":2.0},"width":{"value":11}})") << nook;
     QTest::newRow("nook: unknown member ignored") << "nook" << nookWith("enabled", R"(true,"futureThing":[1,2])")
                                                   << nook;
-    QTest::newRow("nook: widget listed twice") << "nook" << nookWith("enabledWidgets", R"(["mirror","mirror"])")
-                                               << nookWith("enabledWidgets", R"(["mirror","mirror"])");
+    QTest::newRow("nook: widget listed twice, the first kept")
+        << "nook" << nookWith("enabledWidgets", R"(["mirror","todoList","mirror"])")
+        << nookWith("enabledWidgets", R"(["mirror","todoList"])");
     QTest::newRow("nook: not JSON") << "nook" << QByteArray(R"({"enabled":tru)") << fails;
     QTest::newRow("nook: empty text") << "nook" << QByteArray() << fails;
     QTest::newRow("nook: trailing garbage") << "nook" << nook + " x" << fails;
@@ -290,7 +295,9 @@ void TestRecords::strictDecoding_data()
     QTest::newRow("liveActivities: without quickPeekEvent") << "liveActivities" << noPeek << fails;
     QByteArray badKind = la;
     badKind.replace(R"(["media","tray","updateAvailable"])", R"(["media","Tray"])");
-    QTest::newRow("liveActivities: unknown kind in a set") << "liveActivities" << badKind << fails;
+    QByteArray mediaOnly = la;
+    mediaOnly.replace(R"(["media","tray","updateAvailable"])", R"(["media"])");
+    QTest::newRow("liveActivities: unknown kind in a set dropped") << "liveActivities" << badKind << mediaOnly;
     QByteArray unordered = la;
     unordered.replace(R"(["media","tray","updateAvailable"])", R"(["timerExpired","media","media"])");
     QByteArray unorderedCanon = la;
@@ -701,8 +708,9 @@ void TestRecords::widgetSumsSaturate()
     QCOMPARE(nook.enabledWidgetsWidth(userDefaults()), std::numeric_limits<qint64>::max());
     // The stored Nook is still the default: media, shortcuts (4), mirror (3).
     QCOMPARE(TraySettings{}.effectiveSize(userDefaults()).width.value, big + 4 + 3);
+    // Stored, the list reads each kind once.
     QVERIFY(nookSettingsKey().write(nook, userDefaults()));
-    QCOMPARE(TraySettings{}.effectiveSize(userDefaults()).width.value, std::numeric_limits<qint64>::max());
+    QCOMPARE(TraySettings{}.effectiveSize(userDefaults()).width.value, big);
 }
 
 void TestRecords::anyWidgetPrefsSize()

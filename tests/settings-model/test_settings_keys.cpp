@@ -59,6 +59,7 @@ private Q_SLOTS:
     void writingARecordStoresCompactSortedText();
     void strictReads_data();
     void strictReads();
+    void writesKeepWhatTheRecordDoesNotRead();
     void undecodableTextIsNotWrittenBack();
     void nonFiniteWriteKeepsThePreviousValue();
     void followYieldsCurrentThenChanges();
@@ -236,6 +237,44 @@ void TestSettingsKeys::strictReads()
     TestServices services;
     services.defaults->setObject(name, stored);
     QCOMPARE(readBack(name, *services.defaults), expected.isValid() ? expected : defaultForm(name));
+}
+
+// What a newer version stored and this one does not read survives this version's writes;
+// a write of the value already read leaves the stored text exactly as it is.
+void TestSettingsKeys::writesKeepWhatTheRecordDoesNotRead()
+{
+    TestServices services;
+    const QString stored = QStringLiteral(
+        R"({"enabled":true,"enabledWidgets":["calculator","todoList","todoList"],"future":{"a":[1,2]},)"
+        R"("showDividers":true,"size":{"depth":{"value":3},"height":{"value":2},"width":{"value":11}},)"
+        R"("wallpaper":"clouds","wallpaperBlur":4,"widgetsPadding":12})");
+    services.defaults->setObject("nookSettings", stored);
+    NookSettings nook = nookSettingsKey().read(userDefaults());
+    QCOMPARE(nook.enabledWidgets, std::vector<NookWidget>{NookWidget::todoList});
+
+    QSignalSpy changed(services.defaults.get(), &UserDefaults::objectChanged);
+    QVERIFY(nookSettingsKey().write(nook, userDefaults()));
+    QCOMPARE(services.defaults->persistentObject("nookSettings").toString(), stored);
+    QCOMPARE(changed.count(), 0);
+
+    nook.showDividers = false;
+    QVERIFY(nookSettingsKey().write(nook, userDefaults()));
+    QCOMPARE(services.defaults->persistentObject("nookSettings").toString(),
+             QStringLiteral(R"({"enabled":true,"enabledWidgets":["todoList"],"future":{"a":[1,2]},)"
+                            R"("showDividers":false,"size":{"depth":{"value":3},"height":{"value":2},"width":{"value":11}},)"
+                            R"("wallpaper":"clouds","wallpaperBlur":4,"widgetsPadding":12})"));
+
+    // A member the record knows goes when the record leaves it out, unknown ones stay.
+    GeneralSettings general;
+    general.contentPadding = 30;
+    QVERIFY(generalSettingsKey().write(general, userDefaults()));
+    QString withFuture = services.defaults->persistentObject("generalSettings").toString();
+    withFuture.replace(R"("demoMode":false)", R"("demoMode":false,"zoom":2)");
+    services.defaults->setObject("generalSettings", withFuture);
+    general.contentPadding.reset();
+    QVERIFY(generalSettingsKey().write(general, userDefaults()));
+    const QString written = services.defaults->persistentObject("generalSettings").toString();
+    QVERIFY2(!written.contains("contentPadding") && written.contains(R"("zoom":2)"), qPrintable(written));
 }
 
 void TestSettingsKeys::undecodableTextIsNotWrittenBack()

@@ -2,10 +2,13 @@
 #include "codec/json_codec.h"
 #include "settings-model/settings_binding.h"
 #include "settings-model/settings_key.h"
+#include "settings-model/settings_keys.h"
 #include "test_services.h"
 
 #include <QDir>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -316,6 +319,56 @@ private Q_SLOTS:
         QCOMPARE(again.object("intro").typeId(), QMetaType::Bool);
         QCOMPARE(again.object("intro").toBool(), false);
         QCOMPARE(again.object("lastVersionNumber").toString(), QStringLiteral("1.2"));
+    }
+
+    // A settings file written by a newer version: its list reads without what this version
+    // does not know (said once, however often it is read), reading never touches the file,
+    // and the next change keeps the newer members.
+    void newerRecordInAFileKeepsTheUsersList()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Tarvik/settings.json");
+        QVERIFY(QDir().mkpath(dir.filePath("Tarvik")));
+        const QString nookText = QStringLiteral(
+            R"({"enabled":true,"enabledWidgets":["todoList","orrery","todoList","mirror"],"orbit":9,)"
+            R"("showDividers":false,"size":{"height":{"value":2},"width":{"value":11}},"wallpaper":"sea",)"
+            R"("wallpaperBlur":4,"widgetsPadding":12})");
+        const QByteArray file =
+            QJsonDocument(QJsonObject{{"intro", false}, {"nookSettings", nookText}}).toJson(QJsonDocument::Indented);
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(file);
+        }
+        const std::vector<NookWidget> users{NookWidget::todoList, NookWidget::mirror};
+        {
+            StderrCapture captured;
+            UserDefaults store(path);
+            for (int i = 0; i < 3; ++i) {
+                const NookSettings nook = nookSettingsKey().read(store);
+                QCOMPARE(nook.enabledWidgets, users);
+                QVERIFY(!nook.showDividers);
+                QCOMPARE(nook.wallpaper, SlabVideoBackdrop::sea);
+            }
+            QVERIFY(nookSettingsKey().write(nookSettingsKey().read(store), store));
+            QVERIFY(store.flush());
+            const QString said = captured.text();
+            QCOMPARE(said.count('\n'), 1);
+            QVERIFY2(said.contains(R"("enabledWidgets")") && said.contains(R"("orrery")")
+                         && said.contains(R"("todoList" more than once)"),
+                     qPrintable(said));
+        }
+        QCOMPARE(readAll(path), file);
+
+        UserDefaults store(path);
+        NookSettings nook = nookSettingsKey().read(store);
+        nook.enabledWidgets.push_back(NookWidget::timer);
+        QVERIFY(nookSettingsKey().write(nook, store));
+        QVERIFY(store.flush());
+        const QString text = store.persistentObject("nookSettings").toString();
+        QVERIFY2(text.contains(R"("enabledWidgets":["todoList","mirror","timer"],"orbit":9,)"), qPrintable(text));
+        UserDefaults again(path);
+        QCOMPARE(nookSettingsKey().read(again), nook);
     }
 
     void unusableFileIsLeftUntouched_data()

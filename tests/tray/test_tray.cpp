@@ -4,12 +4,17 @@
 #include "tray/thumbnail.h"
 #include "tray/tray_live_activity.h"
 #include "tray/tray_items_model.h"
+#include "tray/tray_storage.h"
 
 #include <QImage>
 
 #include <QAbstractItemModelTester>
 
+#include <QRegularExpression>
+
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tarvik;
 using namespace tarvik::testing;
@@ -182,6 +187,209 @@ private Q_SLOTS:
         QVERIFY(fs::is_symlink(copy / "sub" / "loop"));
         QCOMPARE(fs::read_symlink(copy / "root"), fs::path("/"));
         QVERIFY(!fs::exists(fs::symlink_status(copy / "pipe")));
+    }
+
+    // The tray keeps the content a link names, under the link's name; a link to nothing
+    // is refused with a message.
+    void linksOnTheTrayHoldTheirTargetsContent_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("relative link to a file") << "relative" << true;
+        QTest::newRow("absolute link out of the folder") << "absolute" << true;
+        QTest::newRow("link to a folder") << "folder" << true;
+        QTest::newRow("dangling link") << "dangling" << false;
+        QTest::newRow("link to itself") << "loop" << false;
+    }
+    void linksOnTheTrayHoldTheirTargetsContent()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, kept);
+        TrayWorld w;
+        const fs::path link = w.sources / "libz.so.1";
+        const fs::path elsewhere = w.root / "elsewhere";
+        fs::create_directories(elsewhere / "folder");
+        writeFile(elsewhere / "secret", "secret");
+        writeFile(elsewhere / "folder" / "inner.txt", "inner");
+        if (kind == "relative") {
+            w.source("libz.so.1.2.13", "library");
+            fs::create_symlink("libz.so.1.2.13", link);
+        } else if (kind == "absolute") {
+            fs::create_symlink(elsewhere / "secret", link);
+        } else if (kind == "folder") {
+            fs::create_directory_symlink(elsewhere / "folder", link);
+        } else if (kind == "dangling") {
+            fs::create_symlink("libz.so.1.2.13", link);
+        } else {
+            fs::create_symlink("libz.so.1", link);
+        }
+        auto tray = w.openTray();
+        QSignalSpy done(tray.get(), &Tray::addFinished);
+        tray->addFiles({link});
+        QVERIFY(done.wait());
+        const fs::path copy = w.trayFolder / "libz.so.1";
+        if (!kept) {
+            QCOMPARE(done.last().at(1).toInt(), 1);
+            QVERIFY(tray->errorText().contains(QStringLiteral("libz.so.1")));
+            QVERIFY(entryNames(w.trayFolder).empty());
+            return;
+        }
+        QCOMPARE(pathsOf(*tray), std::vector<fs::path>{copy});
+        QVERIFY(!fs::is_symlink(copy));
+        if (kind == "folder")
+            QCOMPARE(readFile(copy / "inner.txt"), std::string("inner"));
+        else
+            QCOMPARE(readFile(copy), std::string(kind == "relative" ? "library" : "secret"));
+        QCOMPARE(tray->status(), Tray::Status::ready);
+    }
+
+    // A hole is not written out: the copy takes no more blocks than the source.
+    void sparseFilesKeepTheirHoles()
+    {
+        TrayWorld w;
+        const fs::path source = w.sources / "disk.img";
+        constexpr off_t kSize = 64 << 20;
+        {
+            const int fd = ::open(source.c_str(), O_WRONLY | O_CREAT, 0600);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::ftruncate(fd, kSize), 0);
+            QCOMPARE(::pwrite(fd, "data", 4, kSize / 2), ssize_t(4));
+            ::close(fd);
+        }
+        auto tray = w.openTray();
+        w.add(*tray, {source});
+        struct stat from {}, to {};
+        QCOMPARE(::stat(source.c_str(), &from), 0);
+        QCOMPARE(::stat((w.trayFolder / "disk.img").c_str(), &to), 0);
+        QCOMPARE(to.st_size, from.st_size);
+        QVERIFY2(to.st_blocks <= from.st_blocks, qPrintable(QStringLiteral("%1 blocks for %2").arg(to.st_blocks).arg(from.st_blocks)));
+        std::ifstream copy(w.trayFolder / "disk.img", std::ios::binary);
+        std::string head(4, 'x'), middle(4, 'x');
+        copy.read(head.data(), 4);
+        copy.seekg(kSize / 2);
+        copy.read(middle.data(), 4);
+        QCOMPARE(head, std::string(4, '\0'));
+        QCOMPARE(middle, std::string("data"));
+    }
+
+    // A drop's staging copy goes as soon as the tray's own copy is made or has failed;
+    // files the tray lists where they lie stay.
+    void stagingCopiesGoOnceCopied_data()
+    {
+        QTest::addColumn<bool>("copyFails");
+        QTest::newRow("copied") << false;
+        QTest::newRow("copy failed") << true;
+    }
+    void stagingCopiesGoOnceCopied()
+    {
+        QFETCH(bool, copyFails);
+        TrayWorld w;
+        auto tray = w.openTray();
+        const fs::path staging = w.temp / "TemporaryDirectory.Ab12Cd";
+        fs::create_directories(staging);
+        writeFile(staging / "shared_text.txt", "dropped text");
+        if (copyFails)
+            w.ops.copyError = std::errc::no_space_on_device;
+        QSignalSpy done(tray.get(), &Tray::addFinished);
+        tray->addFiles({staging / "shared_text.txt"});
+        QVERIFY(done.wait());
+        tray->flush();
+        QVERIFY(!fs::exists(staging));
+        if (!copyFails)
+            QCOMPARE(readFile(w.trayFolder / "shared_text.txt"), std::string("dropped text"));
+    }
+
+    // Left by a crash or an earlier version: nothing on the tray refers to them.
+    void leftoverStagingIsRemovedAtStart()
+    {
+        TrayWorld w;
+        fs::create_directories(w.temp / "TemporaryDirectory.Xy12Z9");
+        writeFile(w.temp / "TemporaryDirectory.Xy12Z9" / "big.bin", std::string(4096, 'b'));
+        fs::create_directories(w.temp / "TemporaryDirectory.Em12ty");
+        fs::create_directories(w.temp / "mine");
+        auto tray = w.openTray();
+        tray->flush();
+        QCOMPARE(entryNames(w.temp), std::vector<std::string>{"mine"});
+    }
+
+    // One drop of several things: what can be copied is, byte names kept; what cannot is
+    // named in the error text.
+    void aDropTakesWhatCanBeTaken()
+    {
+        TrayWorld w;
+        const fs::path regular = w.source("notes.txt", "notes");
+        const fs::path byteName = w.source("caf\xe9 menu.txt", "latin-1 name");
+        const fs::path pipe = w.sources / "pipe";
+        QCOMPARE(::mkfifo(pipe.c_str(), 0600), 0);
+        const fs::path folder = w.sources / "proj";
+        fs::create_directories(folder);
+        writeFile(folder / "a.txt", "a");
+        QCOMPARE(::mkfifo((folder / "inner-pipe").c_str(), 0600), 0);
+        auto tray = w.openTray();
+        QSignalSpy done(tray.get(), &Tray::addFinished);
+        tray->addFiles({regular, pipe, folder, byteName});
+        QVERIFY(done.wait());
+        QCOMPARE(done.last().at(0).toInt(), 3);
+        QCOMPARE(pathsOf(*tray), (std::vector<fs::path>{w.trayFolder / "notes.txt", w.trayFolder / "proj",
+                                                         w.trayFolder / "caf\xe9 menu.txt"}));
+        QCOMPARE(readFile(w.trayFolder / "caf\xe9 menu.txt"), std::string("latin-1 name"));
+        QCOMPARE(readFile(w.trayFolder / "proj" / "a.txt"), std::string("a"));
+        QCOMPARE(tray->status(), Tray::Status::failed);
+        QVERIFY2(tray->errorText().contains(QStringLiteral("“pipe”")), qPrintable(tray->errorText()));
+        QVERIFY2(tray->errorText().contains(QStringLiteral("inner-pipe")), qPrintable(tray->errorText()));
+    }
+
+    void stateEntriesOutsideTheTrayFolderAreDropped()
+    {
+        TrayWorld w;
+        fs::create_directories(w.trayFolder);
+        writeFile(w.trayFolder / "kept.txt", "kept");
+        writeFile(w.data / "beside.txt", "beside");
+        fs::create_directory_symlink(w.sources, w.trayFolder / "door");
+        w.source("behind.txt");
+        const auto record = [](const std::string& url) {
+            return "{\"url\":\"" + url + "\",\"addedAt\":\"2025-01-31T09:15:00Z\",\"originalName\":\"x\"}";
+        };
+        writeFile(w.stateFile, "[" + record("file:///etc/passwd") + "," + record("file://" + (w.trayFolder / "kept.txt").native())
+                                   + "," + record("file://" + w.trayFolder.native() + "/../beside.txt") + ","
+                                   + record("file://" + (w.trayFolder / "door" / "behind.txt").native()) + "]");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("^tray: 3 entries of the state file lie "
+                                                                             "outside the tray folder")));
+        auto tray = w.openTray();
+        QCOMPARE(pathsOf(*tray), std::vector<fs::path>{w.trayFolder / "kept.txt"});
+        const std::string state = w.state(*tray);
+        QVERIFY(state.find("passwd") == std::string::npos);
+        QVERIFY(state.find("beside") == std::string::npos);
+        QVERIFY(state.find("behind") == std::string::npos);
+    }
+
+    // A list longer than the tray shows is cut with a message, and kept whole aside.
+    void aHugeStateFileIsCut()
+    {
+        TrayWorld w;
+        fs::create_directories(w.trayFolder);
+        const int listed = tray_storage::kMaxListedFiles;
+        std::string text = "[";
+        for (int i = 0; i < listed + 5; ++i) {
+            const std::string name = "f" + std::to_string(i);
+            if (i < 2 || i == listed + 4)
+                writeFile(w.trayFolder / name, name);
+            text += (i ? "," : "") + std::string("{\"url\":\"file://") + (w.trayFolder / name).native()
+                    + "\",\"addedAt\":\"2025-01-31T09:15:00Z\",\"originalName\":\"" + name + "\"}";
+        }
+        text += "]";
+        writeFile(w.stateFile, text);
+        auto tray = w.openTray();
+        QCOMPARE(pathsOf(*tray), (std::vector<fs::path>{w.trayFolder / "f0", w.trayFolder / "f1"}));
+        QCOMPARE(tray->status(), Tray::Status::failed);
+        QVERIFY2(tray->errorText().contains(QString::number(listed)), qPrintable(tray->errorText()));
+        tray->flush();
+        std::vector<std::string> aside;
+        for (const auto& n : entryNames(w.data))
+            if (n.starts_with("tray_state.json.unreadable-"))
+                aside.push_back(n);
+        QCOMPARE(aside.size(), std::size_t(1));
+        QCOMPARE(readFile(w.data / aside[0]), text);
     }
 
     void restartDropsMissingFilesAndTheActivityFollows()
@@ -370,10 +578,10 @@ private Q_SLOTS:
         const fs::path precious = w.root / "precious";
         fs::create_directories(precious);
         writeFile(precious / "keep.txt", "keep");
+        auto tray = w.openTray();
         fs::create_directory_symlink(precious, w.temp / "TarvikTemp");
         fs::create_directories(w.temp / "TemporaryDirectory.ab12C");
         fs::create_directories(w.temp / "TemporaryDirectory.ab12");
-        auto tray = w.openTray();
         w.add(*tray, {w.source("a")});
         QVERIFY(w.activity.active && tray->isMonitoring());
         tray->remove(tray->files().front());

@@ -52,13 +52,13 @@ public:
         return real.list(folder, out);
     }
     std::error_code makeFolders(const fs::path& f) override { return real.makeFolders(f); }
-    std::error_code copy(const fs::path& from, const fs::path& to) override
+    std::error_code copy(const fs::path& from, const fs::path& to, std::vector<fs::path>& skipped) override
     {
         if (copyError) {
             writeFile(to, "half"); // what a full disk leaves behind
             return std::make_error_code(*copyError);
         }
-        return real.copy(from, to);
+        return real.copy(from, to, skipped);
     }
     std::error_code renameNoReplace(const fs::path& from, const fs::path& to) override
     {

@@ -81,6 +81,40 @@ private Q_SLOTS:
         QCOMPARE(field->property("text").toString(), QStringLiteral("1.5"));
     }
 
+    // A click elsewhere in the field's window commits what was typed; a click in another
+    // window leaves the edit open until the user comes back.
+    void numberFieldClicksOutside()
+    {
+        QVERIFY(load("SliderNumberField { objectName: 'field'; x: 10; y: 10; width: 60; upper: 1000; value: 5 }"));
+        auto* window = qobject_cast<QQuickWindow*>(root_.get());
+        auto* field = find("field");
+        field->forceActiveFocus();
+        QTest::keyClick(window, Qt::Key_A, Qt::ControlModifier);
+        type("42");
+        const QPoint inField = field->mapToScene(QPointF(field->width() / 2, field->height() / 2)).toPoint();
+        QTest::mouseClick(window, Qt::LeftButton, {}, inField);
+        QVERIFY(field->hasActiveFocus());
+
+        QQuickWindow other;
+        other.resize(100, 100);
+        other.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&other));
+        other.requestActivate();
+        QTRY_VERIFY(other.isActive());
+        QTest::mouseClick(&other, Qt::LeftButton, {}, QPoint(50, 50));
+        QCOMPARE(field->property("value").toDouble(), 5.0);
+        QCOMPARE(field->property("text").toString(), QStringLiteral("42"));
+
+        window->requestActivate();
+        QTRY_VERIFY(field->hasActiveFocus());
+        QTest::keyClick(window, Qt::Key_End);
+        type("1");
+        QTest::mouseClick(window, Qt::LeftButton, {}, QPoint(300, 150));
+        QCOMPARE(field->property("value").toDouble(), 421.0);
+        QVERIFY(!field->hasActiveFocus());
+        QCOMPARE(field->property("text").toString(), QStringLiteral("421"));
+    }
+
     void doubleClickResetOutlastsTheSlidersRelease()
     {
         QVERIFY(load("QtObject { id: setting; objectName: 'setting'; property real value: 0.75 }\n"
@@ -134,6 +168,39 @@ private Q_SLOTS:
         type("a b c");
         QCOMPARE(field->property("value").toString(), QStringLiteral("abc"));
         QCOMPARE(field->property("text").toString(), QStringLiteral("abc"));
+        // Set from outside after stripping: still shown.
+        field->setProperty("value", QStringLiteral("xyz"));
+        QCOMPARE(field->property("text").toString(), QStringLiteral("xyz"));
+        // A space typed mid-text goes, and typing carries on where the cursor was.
+        field->setProperty("cursorPosition", 1);
+        type(" q");
+        QCOMPARE(field->property("value").toString(), QStringLiteral("xqyz"));
+        QCOMPARE(field->property("text").toString(), QStringLiteral("xqyz"));
+    }
+
+    // Content that comes to fit stops the loop, in a pass or in the pause after one; content
+    // too wide again starts it again.
+    void marqueeStopsWhenTheContentFits()
+    {
+        QVERIFY(load("TheMarquee { objectName: 'marquee'; width: 100; speedPtsPerSec: 100000; secsBeforeLooping: 100\n"
+                     "  content: Component { Text { text: 'a long line of text that scrolls' } } }"));
+        auto* marquee = find("marquee");
+        auto* pass = find<QObject>("marqueePass");
+        auto* pause = find<QObject>("marqueePause");
+        QVERIFY(pass && pause);
+        QTRY_VERIFY(pause->property("running").toBool());
+        marquee->setWidth(1000);
+        QVERIFY(!pause->property("running").toBool());
+        QVERIFY(!pass->property("running").toBool());
+        QVERIFY(!marquee->property("animating").toBool());
+        QCOMPARE(marquee->property("offset").toDouble(), 0.0);
+
+        marquee->setProperty("speedPtsPerSec", 1);
+        marquee->setWidth(100);
+        QVERIFY(pass->property("running").toBool());
+        marquee->setWidth(1000);
+        QVERIFY(!pass->property("running").toBool());
+        QCOMPARE(marquee->property("offset").toDouble(), 0.0);
     }
 
     void circleButtonPressAdvancesTickOnce()

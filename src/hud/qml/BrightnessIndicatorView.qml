@@ -1,5 +1,6 @@
 import QtQuick
 import Tarvik.Hud
+import Tarvik.UiKit
 
 // A glowing sun above a comet that grows to the level, the percentage riding its head.
 Item {
@@ -7,7 +8,7 @@ Item {
     objectName: "brightnessIndicator"
 
     property var indicator
-    readonly property color white: "#ececf0"
+    readonly property color white: Assets.nonShockingWhite
     readonly property alias model: vm
 
     implicitHeight: 16 + 25 + 23 + 20
@@ -16,21 +17,34 @@ Item {
         id: vm
         indicator: root.indicator
         rowWidth: Math.max(0, root.width - 20 - 12)
+        shownValue: root.shownValue
+        shownOverflow: root.shownOverflow
     }
+
+    // A new level and each overflowing press move everything drawn with the value spring;
+    // so does the count's fall back to 0.
+    property real shownValue: vm.value
+    property real shownOverflow: vm.overflowAmount
+    Behavior on shownValue { NumberAnimation { duration: vm.valueDuration(); easing: vm.valueEasing() } }
+    Behavior on shownOverflow { NumberAnimation { duration: vm.valueDuration(); easing: vm.valueEasing() } }
 
     HudGlyph {
         id: sun
         objectName: "sun"
         readonly property real glowMargin: Math.ceil(vm.sunGlowRadii.w)
+        // 0 before the entrance, 1 after it, overshooting on the way with the entrance spring:
+        // small, tilted and high, then upright, full size and down into place.
+        property real entrance: vm.sunAppeared ? 1 : 0
+        Behavior on entrance { NumberAnimation { duration: vm.sunDuration(); easing: vm.sunEasing() } }
         x: 10 - glowMargin
-        y: 16 - glowMargin + (vm.sunAppeared ? 6 : 0)
+        y: 16 - glowMargin + 6 * entrance
         width: 25 + 2 * glowMargin
         height: 25 + 2 * glowMargin
         margin: glowMargin
         shape: HudGlyph.Sun
         raysLength: vm.raysLength
         lineWidth: 1.5
-        color: Qt.rgba(0.925, 0.925, 0.941, vm.sunOpacity)
+        color: Qt.rgba(root.white.r, root.white.g, root.white.b, vm.sunOpacity)
         layer.enabled: true
         layer.mipmap: true
         layer.effect: GlyphGlow {
@@ -40,12 +54,22 @@ Item {
             blur: vm.sunBlur
             brighten: vm.effect
         }
-        transformOrigin: Item.Center
-        scale: vm.sunScale
-        rotation: vm.sunAppeared ? 0 : -25
-        Behavior on scale { NumberAnimation { duration: vm.sunDuration(); easing: vm.sunEasing() } }
-        Behavior on rotation { NumberAnimation { duration: vm.sunDuration(); easing: vm.sunEasing() } }
-        Behavior on y { NumberAnimation { duration: vm.sunDuration(); easing: vm.sunEasing() } }
+        // Scaled about the unit point (0.25, 0.25) of its 25 x 25 frame, then turned about
+        // the frame's centre.
+        transform: [
+            Scale {
+                readonly property real factor: 0.75 + (vm.sunScale - 0.75) * sun.entrance
+                origin.x: sun.glowMargin + 25 * 0.25
+                origin.y: sun.glowMargin + 25 * 0.25
+                xScale: factor
+                yScale: factor
+            },
+            Rotation {
+                origin.x: sun.width / 2
+                origin.y: sun.height / 2
+                angle: -25 * (1 - sun.entrance)
+            }
+        ]
     }
 
     Item {
@@ -59,7 +83,6 @@ Item {
             id: labelFrame
             width: vm.labelWidth
             height: label.height
-            Behavior on width { NumberAnimation { duration: vm.valueDuration(); easing: vm.valueEasing() } }
             Text {
                 id: label
                 objectName: "brightnessLabel"
@@ -78,6 +101,7 @@ Item {
                     property color outer: vm.c3
                     property color middle: vm.c2
                     property color inner: vm.c1
+                    property real brighten: vm.effect
                     fragmentShader: "qrc:/Tarvik/Hud/shaders/labelGradient.frag.qsb"
                 }
             }
@@ -107,7 +131,6 @@ Item {
                 blur: vm.cometBlur
                 brighten: vm.effect
             }
-            Behavior on width { NumberAnimation { duration: vm.valueDuration(); easing: vm.valueEasing() } }
         }
     }
 }

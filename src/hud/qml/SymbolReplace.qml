@@ -10,6 +10,8 @@ Item {
     property size sourceSize: Qt.size(40, 40)
     // The symbol on its way out during a swap, else empty.
     readonly property string leavingSymbol: leaving.symbol
+    // Width over height of the symbol shown (1 until it has loaded).
+    readonly property real aspect: current.implicitHeight > 0 ? current.implicitWidth / current.implicitHeight : 1
 
     // The first symbol is simply there.
     property string shown: ""

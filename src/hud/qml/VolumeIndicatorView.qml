@@ -1,5 +1,6 @@
 import QtQuick
 import Tarvik.Hud
+import Tarvik.UiKit
 
 // Speaker and waves above a row of bars whose lit end steps toward the level, with the
 // percentage riding above it.
@@ -9,7 +10,7 @@ Item {
 
     property var indicator
     property bool disableColors: false
-    readonly property color white: "#ececf0"
+    readonly property color white: Assets.nonShockingWhite
     readonly property alias model: vm
 
     implicitHeight: 18 + 22 - 2 + 31 + 15
@@ -21,36 +22,68 @@ Item {
         rowWidth: Math.max(0, root.width - 20 - 12)
     }
 
-    // Speaker and waves.
-    Row {
+    // Speaker and waves as one group centred in their 25 x 22 frame, which it may overhang.
+    // Waves come and go with the level; the group glides to its new centre with the value
+    // spring and a new wave fades in with it.
+    Item {
+        id: speakerFrame
+        objectName: "speakerFrame"
         x: 10
         y: 18
+        width: 25
         height: 22
-        spacing: -1
-        SymbolReplace {
-            objectName: "speaker"
-            width: 25
-            height: 22
-            symbol: vm.speakerSymbol
-        }
+
         Row {
-            objectName: "waves"
+            id: speakerRow
+            objectName: "speakerRow"
+            x: (speakerFrame.width - width) / 2
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 2.625
-            visible: vm.waveCount > 0
-            Repeater {
-                model: [[1.05, 6.125], [1.75, 11.375], [2.275, 15.75]]
-                HudGlyph {
-                    required property var modelData
-                    required property int index
-                    visible: index < vm.waveCount
-                    anchors.verticalCenter: parent.verticalCenter
-                    shape: HudGlyph.Wave
-                    margin: 1.2
-                    width: modelData[0] + 2 * margin
-                    height: modelData[1] + 2 * margin
-                    lineWidth: 2.1875
-                    color: root.white
+            spacing: -1
+            Behavior on x {
+                NumberAnimation { duration: vm.valueDuration(); easing: vm.valueEasing() }
+            }
+
+            // The symbol as a 16 pt semibold glyph: its box as tall as the glyph's line.
+            SymbolReplace {
+                objectName: "speaker"
+                anchors.verticalCenter: parent.verticalCenter
+                height: 14.4
+                width: height * aspect
+                sourceSize: Qt.size(0, 64)
+                symbol: vm.speakerSymbol
+            }
+            Row {
+                objectName: "waves"
+                anchors.verticalCenter: parent.verticalCenter
+                spacing: 2.625
+                visible: vm.waveCount > 0
+                // Frame width, frame height and trailing padding of each wave.
+                Repeater {
+                    model: [[1.05, 6.125, 0.15], [1.75, 11.375, 0], [2.275, 15.75, 0]]
+                    Item {
+                        required property var modelData
+                        required property int index
+                        readonly property bool shown: index < vm.waveCount
+                        visible: shown
+                        opacity: shown ? 1 : 0
+                        Behavior on opacity {
+                            NumberAnimation { duration: vm.valueDuration(); easing: vm.valueEasing() }
+                        }
+                        anchors.verticalCenter: parent.verticalCenter
+                        width: modelData[0] + modelData[2]
+                        height: modelData[1]
+                        // The stroke overhangs the wave's frame.
+                        HudGlyph {
+                            x: -margin
+                            y: -margin
+                            width: parent.width - parent.modelData[2] + 2 * margin
+                            height: parent.height + 2 * margin
+                            shape: HudGlyph.Wave
+                            margin: 1.2
+                            lineWidth: 2.1875
+                            color: root.white
+                        }
+                    }
                 }
             }
         }
@@ -86,6 +119,8 @@ Item {
         Row {
             id: bars
             objectName: "bars"
+            // The row stands centred in the wrapper's width.
+            x: (wrapper.width - width) / 2
             y: labelFrame.height + 4
             height: 12
             spacing: 3.5

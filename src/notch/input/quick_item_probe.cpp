@@ -42,12 +42,28 @@ bool holdsHorizontalLock(const QQuickItem* item)
     });
 }
 
-QQuickItem* deepestAt(QQuickItem* item, QPointF scenePosition)
+// Whether Qt Quick could hand a pointer event to the item itself. A purely visual layer
+// (a flying picture's layer over the whole panel) takes none and hides nothing beneath it.
+bool takesPointer(const QQuickItem* item)
+{
+    if (item->acceptedMouseButtons() != Qt::NoButton || item->acceptHoverEvents() || item->acceptTouchEvents())
+        return true;
+    if (qobject_cast<const NotchInputItem*>(item) || roleOf(item) != NotchScroll::Role::Auto || isTextView(item)
+        || isScrollView(item))
+        return true;
+    const QObjectList& children = item->children();
+    return std::any_of(children.begin(), children.end(),
+                       [](const QObject* c) { return c->inherits("QQuickPointerHandler"); });
+}
+
+// `seeThrough` answers for nothing itself: the router looks for what lies beneath its own
+// item, which (an open notch) may cover the whole panel.
+QQuickItem* deepestAt(QQuickItem* item, QPointF scenePosition, const QQuickItem* seeThrough)
 {
     if (!item->isVisible() || !item->isEnabled())
         return nullptr;
     const QPointF local = item->mapFromScene(scenePosition);
-    if (auto* input = qobject_cast<NotchInputItem*>(item); input && input->hasHitPath())
+    if (auto* input = qobject_cast<NotchInputItem*>(item); input && input->hasHitPath() && item != seeThrough)
         return input->contains(local) ? item : nullptr;
     if (item->clip() && !item->contains(local))
         return nullptr;
@@ -55,16 +71,17 @@ QQuickItem* deepestAt(QQuickItem* item, QPointF scenePosition)
     std::stable_sort(children.begin(), children.end(),
                      [](const QQuickItem* a, const QQuickItem* b) { return a->z() < b->z(); });
     for (auto it = children.crbegin(); it != children.crend(); ++it)
-        if (QQuickItem* hit = deepestAt(*it, scenePosition))
+        if (QQuickItem* hit = deepestAt(*it, scenePosition, seeThrough))
             return hit;
-    return item->contains(local) ? item : nullptr;
+    const bool answers = (item->window() && item == item->window()->contentItem()) || (item != seeThrough && takesPointer(item));
+    return answers && item->contains(local) ? item : nullptr;
 }
 
 } // namespace
 
-QQuickItem* deepestItemAt(QQuickWindow* window, QPointF windowPosition)
+QQuickItem* deepestItemAt(QQuickWindow* window, QPointF windowPosition, const QQuickItem* seeThrough)
 {
-    return window ? deepestAt(window->contentItem(), windowPosition) : nullptr;
+    return window ? deepestAt(window->contentItem(), windowPosition, seeThrough) : nullptr;
 }
 
 ProbeNode probeNodeFor(const QQuickItem* item, const QQuickItem* self, QPointF windowPosition)
@@ -111,7 +128,7 @@ ProbeNode probeNodeFor(const QQuickItem* item, const QQuickItem* self, QPointF w
 std::vector<ProbeNode> probeItemsUnder(QQuickWindow* window, const QQuickItem* self, QPointF windowPosition)
 {
     std::vector<ProbeNode> chain;
-    for (const QQuickItem* item = deepestItemAt(window, windowPosition); item; item = item->parentItem())
+    for (const QQuickItem* item = deepestItemAt(window, windowPosition, self); item; item = item->parentItem())
         chain.push_back(probeNodeFor(item, self, windowPosition));
     return chain;
 }

@@ -11,13 +11,16 @@ class QQuickWindow;
 
 namespace tarvik {
 
-// The deepest visible, enabled item under a window point, searched the way Qt Quick
-// delivers pointer events (front to back, children before their parent). An input
-// item with a hit path answers for itself inside the path and for nothing outside.
-QQuickItem* deepestItemAt(QQuickWindow* window, QPointF windowPosition);
+// The deepest visible, enabled item under a window point that could take pointer events,
+// searched the way Qt Quick delivers them (front to back, children before their parent;
+// the window's root item when nothing else answers). An input item with a hit path
+// answers for itself inside the path and for nothing outside; `seeThrough` never answers
+// for itself, only its children do.
+QQuickItem* deepestItemAt(QQuickWindow* window, QPointF windowPosition, const QQuickItem* seeThrough = nullptr);
 
 // The router's view of the items under a window point: the deepest one, then its
-// ancestors up to the window's root item. `self` is the router's own item.
+// ancestors up to the window's root item. `self` is the router's own item, looked
+// through to what lies beneath it.
 std::vector<ProbeNode> probeItemsUnder(QQuickWindow* window, const QQuickItem* self, QPointF windowPosition);
 
 // One item as the router sees it.

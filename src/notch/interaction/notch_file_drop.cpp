@@ -5,6 +5,8 @@
 #include "platform/scheduler.h"
 #include "ui-kit/motion/springs.h"
 
+#include <QDir>
+
 #include <mutex>
 
 namespace tarvik {
@@ -95,7 +97,12 @@ bool NotchFileDrop::performDrop(const DropPasteboard& pasteboard)
     drop->pending = 1;
 
     const QList<QUrl> files = pasteboard.fileUrls();
-    if (!files.isEmpty()) {
+    if (!files.isEmpty() && (drop->onShelf || !drop->target)) {
+        // The tray makes its own copy at once: a staging copy first would double the
+        // disk work and need room in the runtime folder.
+        drop->taken = true;
+        deliver(drop, files);
+    } else if (!files.isEmpty()) {
         drop->taken = true;
         ++drop->pending;
         auto relocated = std::make_shared<QList<QUrl>>();
@@ -221,6 +228,10 @@ void NotchFileDrop::leave(const std::shared_ptr<Drop>& drop)
     const QString folder = drop->madeFolder();
     if (drop->sentToPipeline && !folder.isEmpty() && c_.cleanUp)
         c_.cleanUp(folder);
+    else if (!folder.isEmpty())
+        // Left empty when nothing of the drop could be written; the tray removes a folder
+        // whose files it has copied.
+        background([folder] { QDir().rmdir(folder); }, [] {});
     const bool close = !(drop->taken || drop->onShelf);
     c_.scheduler->after(0, this, [this, close] { finishDragging(close); });
 }

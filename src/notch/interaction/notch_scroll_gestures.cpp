@@ -379,7 +379,7 @@ void NotchScrollGestures::introDrag(const Env& e, QSizeF t, QPointF s)
     if (!pager->axis && std::hypot(t.width(), t.height()) >= kAxisLockTravel) {
         if (std::abs(t.width()) > kAxisRatio * std::abs(t.height())) {
             pager->axis = IntroPager::Axis::horizontal;
-            pager->beginSwipe(t.width() < 0.0 ? -1 : 1);
+            pager->beginSwipe(t.width() < 0.0 ? -1.0 : 1.0);
         } else {
             pager->axis = IntroPager::Axis::vertical;
         }
@@ -395,7 +395,7 @@ void NotchScrollGestures::introDrag(const Env& e, QSizeF t, QPointF s)
             if (glassMotion)
                 model->gestures().feedIntroPull(s.y());
         } else if (axis == IntroPager::Axis::horizontal) {
-            model->introPager()->feedSwipe(s.x());
+            model->introPager()->drag(s.x());
             if (glassMotion)
                 model->gestures().feedScrubLateral(s.x(), 1.0);
         }

@@ -16,7 +16,7 @@ NotchViewModel::NotchViewModel(Collaborators c, QObject* parent)
       gestures_(*c.scheduler, c.hapticFeedback),
       hover_(c, [this] { return gestures_.isPanning(); }),
       scheduler_(*c.scheduler),
-      introPager_(new IntroPager(this))
+      introPager_(new IntroPager(c.scheduler, c.hapticFeedback, this))
 {
     connect(&drops_, &NotchDropState::droppingCoordsChanged, this, &NotchViewModel::droppingCoordsChanged);
     connect(&drops_, &NotchDropState::availableActionsChanged, this, &NotchViewModel::availableActionsChanged);

@@ -1,4 +1,5 @@
 import QtQuick
+import Tarvik.Calendar
 import Tarvik.TodoMirrorShortcuts
 
 // The open Nook's widgets in one row, in the order the settings enable them, each told its
@@ -33,7 +34,7 @@ Row {
             height: page.height
             width: item ? item.width : page.cellWidth(modelData)
             sourceComponent: modelData === "todoList" ? todo : modelData === "shortcuts" ? shortcuts
-                           : modelData === "mirror" ? mirror : null
+                           : modelData === "mirror" ? mirror : modelData === "calendar" ? calendar : null
         }
     }
 
@@ -50,6 +51,13 @@ Row {
         ShortcutsWidgetView {
             environment: page.environment
             arrayPosition: parent ? parent.arrayPosition : 3
+        }
+    }
+    Component {
+        id: calendar
+        CalendarWidgetView {
+            environment: page.environment
+            height: page.height
         }
     }
     Component {

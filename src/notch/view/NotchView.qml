@@ -7,6 +7,7 @@ import Tarvik.NotchView as Notch
 import Tarvik.Hud
 import Tarvik.LiveActivities
 import Tarvik.UiKit as UiKit
+import Tarvik.Onboarding
 
 // The content of one notch panel: the notch hanging from the top centre, composed from
 // the panel's mode and pointer model by its controller, which also tells the pointer
@@ -230,6 +231,13 @@ Item {
                                 sourceComponent: IntroView {
                                     pager: root.viewModel ? root.viewModel.introPager : null
                                     steps: ["accessibility", "calendar", "bluetooth", "camera", "automation"]
+                                    stretch: content.c ? content.c.introStretch : Qt.size(0, 0)
+                                    warp: Component {
+                                        BubbleWarpContent {
+                                            source: content.c ? content.c.warpSource : null
+                                            space: bubbleContent
+                                        }
+                                    }
                                     onWidthChanged: if (content.c) content.c.reportIntroSize(Qt.size(width, height))
                                     onHeightChanged: if (content.c) content.c.reportIntroSize(Qt.size(width, height))
                                     Component.onCompleted: if (content.c) content.c.reportIntroSize(Qt.size(width, height))

@@ -42,6 +42,8 @@ public:
     void setTranslucent(bool on);
     // The introduction's look-morph pose while it shows; none reads 1.
     std::function<double()> introPose;
+    // That pose moved: it is followed at once (it animates itself).
+    void introPoseChanged() { follow(std::nullopt); }
 
     // What the content follows, as it stands and as it is shown now.
     Driven drive() const;

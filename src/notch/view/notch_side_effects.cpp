@@ -121,11 +121,17 @@ void NotchSideEffects::checkVersionChange()
     QString running = c_.runningVersion ? c_.runningVersion() : QString();
     if (running.isEmpty())
         running = QStringLiteral("0");
-    if (!versionChanged(lastVersionNumberKey().read(*c_.store), running))
+    const QString stored = lastVersionNumberKey().read(*c_.store);
+    if (!versionChanged(stored, running))
         return;
+    // A new user gets the introduction, not a list of changes.
+    if (stored == QLatin1String("0")) {
+        lastVersionNumberKey().write(running, *c_.store);
+        return;
+    }
+    // The page stores the version itself once it has been seen.
     if (env_)
         env_->showChangelog();
-    lastVersionNumberKey().write(running, *c_.store);
 }
 
 void NotchSideEffects::introChanged(bool oldValue, bool newValue)

@@ -47,7 +47,9 @@ public:
     // introduction's first run.
     void appear();
 
-    // Whether two version texts differ in their major or minor part.
+    // Whether two version texts differ in their major or minor part. After a change the
+    // what's-new page is shown, and it records the version once on screen; a first run
+    // records it at once.
     static bool versionChanged(const QString& stored, const QString& running);
 
 private:

@@ -266,6 +266,7 @@ void NotchViewController::recompute(const std::optional<Spring>& animation)
         || tarvik::nookScrubbing(next) != tarvik::nookScrubbing(inputs_)
         || metrics.isNookPrewarming != metrics_.isNookPrewarming;
     inputs_ = next;
+    const bool stretched = metrics.introStretch != metrics_.introStretch;
     metrics_ = metrics;
     QRectF heroFrom;
     double heroProgress = 0;
@@ -284,6 +285,8 @@ void NotchViewController::recompute(const std::optional<Spring>& animation)
     beadFrame_ = beadFrame;
     if (changed)
         Q_EMIT compositionChanged();
+    if (stretched)
+        Q_EMIT introStretchChanged();
     report();
 }
 
@@ -302,6 +305,8 @@ void NotchViewController::present(const std::optional<Spring>& animation)
         frame = m.closedGlassSize;
     else
         frame = frame.expandedTo(idealSize_).expandedTo(guideSize_); // the content keeps its ideal size
+    if (c.branch == ContentBranch::intro)
+        frame = frame.expandedTo(introSize_);
     QMarginsF padding = m.scrubContentPadding;
     if (in.mode == NotchMode::closed && !m.scrubFrame)
         padding += in.panPadding;
@@ -512,6 +517,18 @@ void NotchViewController::reportGuideSize(const QSizeF& size)
 void NotchViewController::reportIntroSize(const QSizeF& size)
 {
     hoverReport_.reportIntroSize(size, c_.screenFrame);
+    const QSizeF next = size.isValid() && std::isfinite(size.width()) && std::isfinite(size.height()) ? size : QSizeF();
+    if (next == introSize_)
+        return;
+    introSize_ = next;
+    // The introduction moves at its own pace; the frame follows it at once.
+    recompute(std::nullopt);
+}
+
+void NotchViewController::introPoseChanged()
+{
+    warpSource_->introPoseChanged();
+    recompute(std::nullopt);
 }
 
 std::optional<BeadPathKey> NotchViewController::beadPathKey() const

@@ -99,6 +99,9 @@ class NotchViewController : public QObject {
     Q_PROPERTY(double heroRadius READ heroRadius NOTIFY presentedChanged)
     Q_PROPERTY(double heroBlur READ heroBlur NOTIFY presentedChanged)
 
+    // The room the introduction gains while the glass notch is pulled.
+    Q_PROPERTY(QSizeF introStretch READ introStretch NOTIFY introStretchChanged)
+
     Q_PROPERTY(tarvik::BubbleWarpSource* warpSource READ warpSource CONSTANT)
     Q_PROPERTY(tarvik::CoverFlight* coverFlight READ coverFlight CONSTANT)
     Q_PROPERTY(tarvik::NotchShapePresenter* shape READ shape CONSTANT)
@@ -151,8 +154,11 @@ public:
     Q_INVOKABLE void appear();
     // The content's frame in global coordinates: reported as the file-drag outline.
     Q_INVOKABLE void reportContentFrame(const QRectF& globalFrame);
-    // The introduction's size while it shows; an empty size when it went.
+    // The introduction's size while it shows (the content frame takes it); an empty size
+    // when it went.
     Q_INVOKABLE void reportIntroSize(const QSizeF& size);
+    // The introduction's look-morph pose moved: the outline and the content follow it.
+    void introPoseChanged();
     // The size the content asks for (the indicator's); empty when it asks for none.
     Q_INVOKABLE void reportIdealSize(const QSizeF& size);
     // The size the fine-tuning guide asks for while it shows; empty when it asks for none.
@@ -188,6 +194,7 @@ public:
     double topBarSidePadding() const { return composition_.topBarSidePadding; }
     double glassSpacerWidth() const { return composition_.glassSpacerWidth; }
     QSizeF notchSize() const { return metrics_.notchSize; }
+    QSizeF introStretch() const { return metrics_.introStretch; }
     QSizeF trayFrame() const { return composition_.trayFrame; }
     QSizeF bead() const { return bead_ ? bead_->size : QSizeF(); }
     bool heroVisible() const { return heroTo_.has_value(); }
@@ -233,6 +240,7 @@ public:
 Q_SIGNALS:
     void compositionChanged();
     void presentedChanged();
+    void introStretchChanged();
     void viewChanged();
 
 private:
@@ -273,6 +281,7 @@ private:
     std::optional<QRectF> heroTo_;
     QSizeF idealSize_;
     QSizeF guideSize_;
+    QSizeF introSize_;
     NotchHoverReport hoverReport_;
     bool presentedOnce_ = false;
     double handleKey_ = 0.0;

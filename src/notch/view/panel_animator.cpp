@@ -14,36 +14,6 @@ constexpr double kRestSpeed = 1e-2;
 constexpr double kLongestMotion = 10.0;
 } // namespace
 
-SpringMotion springMotion(const Spring& spring, double d0, double v0, double t)
-{
-    const double w = spring.omega0();
-    const double z = std::max(0.0, spring.dampingFraction);
-    if (z < 1.0) {
-        const double wd = w * std::sqrt(1.0 - z * z);
-        const double e = std::exp(-z * w * t);
-        const double a = d0;
-        const double b = (v0 + z * w * d0) / wd;
-        const double c = std::cos(wd * t);
-        const double s = std::sin(wd * t);
-        const double d = e * (a * c + b * s);
-        return {d, -z * w * d + e * (-a * wd * s + b * wd * c)};
-    }
-    if (z == 1.0) {
-        const double e = std::exp(-w * t);
-        const double k = v0 + w * d0;
-        const double d = e * (d0 + k * t);
-        return {d, e * k - w * d};
-    }
-    const double r = std::sqrt(z * z - 1.0);
-    const double r1 = -w * (z - r);
-    const double r2 = -w * (z + r);
-    const double c2 = (v0 - r1 * d0) / (r2 - r1);
-    const double c1 = d0 - c2;
-    const double e1 = std::exp(r1 * t);
-    const double e2 = std::exp(r2 * t);
-    return {c1 * e1 + c2 * e2, r1 * c1 * e1 + r2 * c2 * e2};
-}
-
 PanelAnimator::PanelAnimator(Scheduler& clock, MakePump makePump, QObject* parent)
     : QObject(parent), clock_(clock), makePump_(std::move(makePump))
 {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "notch/interaction/frame_pump.h"
-#include "ui-kit/motion/spring.h"
+#include "ui-kit/motion/motion_value.h"
 
 #include <QObject>
 
@@ -64,12 +64,5 @@ private:
     std::unique_ptr<FramePump> pump_;
     std::vector<Channel> channels_;
 };
-
-// Displacement and velocity of a damped spring after `t` seconds from (d0, v0).
-struct SpringMotion {
-    double displacement = 0.0;
-    double velocity = 0.0;
-};
-SpringMotion springMotion(const Spring& spring, double d0, double v0, double t);
 
 } // namespace tarvik

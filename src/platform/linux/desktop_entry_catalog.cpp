@@ -13,6 +13,7 @@
 #include <memory>
 
 #include <dirent.h>
+#include <malloc.h>
 #include <sys/stat.h>
 
 namespace tarvik::linux_platform {
@@ -160,8 +161,10 @@ ApplicationCatalog::Listing DesktopEntryCatalog::list() const
             if (!data || !g_utf8_validate(data->constData(), data->size(), nullptr))
                 continue;
             std::unique_ptr<GKeyFile, KeyFileDeleter> keyFile(g_key_file_new());
-            if (!g_key_file_load_from_data(keyFile.get(), data->constData(), gsize(data->size()),
-                                           G_KEY_FILE_KEEP_TRANSLATIONS, nullptr)
+            // Translations other than the current language's are dropped while parsing:
+            // they are most of an entry's bytes and nothing here reads them.
+            if (!g_key_file_load_from_data(keyFile.get(), data->constData(), gsize(data->size()), G_KEY_FILE_NONE,
+                                           nullptr)
                 || !g_key_file_has_group(keyFile.get(), G_KEY_FILE_DESKTOP_GROUP))
                 continue;
             // A readable entry takes its ID even when it hides itself: that is how a user
@@ -188,6 +191,9 @@ ApplicationCatalog::Listing DesktopEntryCatalog::list() const
             listing.applications.append({shownName, *argv, QString::fromUtf8(entry.id)});
         }
     }
+    // Thousands of parsed entries leave the worker's heap in pieces; what was freed goes
+    // back to the system rather than staying with the process.
+    ::malloc_trim(0);
     return listing;
 }
 

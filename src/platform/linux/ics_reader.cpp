@@ -2,6 +2,7 @@
 
 #include <libical/ical.h>
 
+#include <QLoggingCategory>
 #include <QTimeZone>
 
 #include <algorithm>
@@ -11,6 +12,8 @@
 namespace tarvik::linux_platform {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcIcs, "tarvik.calendar.files")
 
 struct LibicalSetup {
     // A malformed file must never abort the process.
@@ -95,6 +98,63 @@ icaltimetype fromQt(const QDateTime& q, const icaltimetype& like)
     return t;
 }
 
+// A time's fields as seconds on one continuous wall clock: steps of a rule are counted
+// on it, as the rule's own iteration does.
+qint64 wallSeconds(const icaltimetype& t)
+{
+    const qint64 day = QDate(t.year, t.month, t.day).toJulianDay();
+    return day * 86400 + (t.is_date ? 0 : t.hour * 3600 + t.minute * 60 + t.second);
+}
+
+icaltimetype addWallSeconds(icaltimetype t, qint64 seconds)
+{
+    const qint64 days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
+    icaltime_adjust(&t, int(days), 0, 0, int(seconds - days * 86400));
+    return t;
+}
+
+bool hasNoParts(const short* list)
+{
+    return list[0] == ICAL_RECURRENCE_ARRAY_MAX;
+}
+
+// The fixed step of a rule whose occurrences are its start plus whole steps (no BY parts,
+// a frequency of a fixed length); none for any other rule.
+std::optional<qint64> fixedStep(const icalrecurrencetype& r, bool allDay)
+{
+    if (!hasNoParts(r.by_second) || !hasNoParts(r.by_minute) || !hasNoParts(r.by_hour) || !hasNoParts(r.by_day)
+        || !hasNoParts(r.by_month_day) || !hasNoParts(r.by_year_day) || !hasNoParts(r.by_week_no)
+        || !hasNoParts(r.by_month) || !hasNoParts(r.by_set_pos) || r.rscale)
+        return std::nullopt;
+    const qint64 interval = std::max<qint64>(1, r.interval);
+    switch (r.freq) {
+    case ICAL_SECONDLY_RECURRENCE:
+        return allDay ? std::nullopt : std::optional<qint64>(interval);
+    case ICAL_MINUTELY_RECURRENCE:
+        return allDay ? std::nullopt : std::optional<qint64>(interval * 60);
+    case ICAL_HOURLY_RECURRENCE:
+        return allDay ? std::nullopt : std::optional<qint64>(interval * 3600);
+    case ICAL_DAILY_RECURRENCE:
+        return interval * 86400;
+    case ICAL_WEEKLY_RECURRENCE:
+        return interval * 7 * 86400;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The local days of [from, to): from, each local midnight between, to.
+std::vector<QDateTime> dayBounds(const QDateTime& from, const QDateTime& to)
+{
+    std::vector<QDateTime> bounds{from};
+    QDate day = from.toLocalTime().date().addDays(1);
+    for (QDateTime next = day.startOfDay(Qt::LocalTime).toUTC(); next < to && bounds.size() <= 4000;
+         day = day.addDays(1), next = day.startOfDay(Qt::LocalTime).toUTC())
+        bounds.push_back(next);
+    bounds.push_back(to);
+    return bounds;
+}
+
 } // namespace
 
 struct IcsFile::Item {
@@ -109,6 +169,8 @@ struct IcsFile::Item {
     qint64 durationDays = 0; // all-day events: days to the exclusive end; 0 = ends as it starts
     std::vector<icalrecurrencetype> rules;
     std::vector<bool> ruleEmpty;
+    std::vector<bool> ruleProbed; // known to yield something
+    bool cutLogged = false;
     std::vector<QDateTime> rdates;
     std::set<qint64> exdates; // ms since the epoch
     std::optional<QDateTime> recurrenceId;
@@ -229,13 +291,14 @@ std::unique_ptr<IcsFile> IcsFile::parse(QByteArray bytes, const IcsSource& sourc
                 continue;
             item.rules.push_back(r);
             item.ruleEmpty.push_back(false);
+            item.ruleProbed.push_back(false);
         }
         for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_RDATE_PROPERTY); p;
              p = icalcomponent_get_next_property(c, ICAL_RDATE_PROPERTY)) {
             const icaldatetimeperiodtype dp = icalproperty_get_rdate(p);
             const icaltimetype t = icaltime_is_null_time(dp.time) ? dp.period.start : dp.time;
             const QDateTime q = toQt(withZone(t, zoneOf(p, calendar)));
-            if (q.isValid() && item.rdates.size() < std::size_t(IcsLimits::maxOccurrencesPerWindow))
+            if (q.isValid() && item.rdates.size() < std::size_t(IcsLimits::maxRecurrenceDates))
                 item.rdates.push_back(q);
         }
         for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_EXDATE_PROPERTY); p;
@@ -294,6 +357,15 @@ QList<CalendarEvent> IcsFile::eventsIn(const QDateTime& windowStart, const QDate
         if (item.recurrenceId)
             overridden.insert(item.recurrenceId->toMSecsSinceEpoch());
 
+    const std::vector<QDateTime> bounds = dayBounds(from, to);
+    const int days = int(bounds.size()) - 1;
+    const int perDay = std::clamp(IcsLimits::maxOccurrencesPerWindow / std::max(1, days), 1, IcsLimits::maxOccurrencesPerDay);
+    // The day of the window an occurrence starting at `start` counts in.
+    auto dayOf = [&](const QDateTime& start) {
+        const auto after = std::upper_bound(bounds.begin(), bounds.end() - 1, start);
+        return std::max(0, int(after - bounds.begin()) - 1);
+    };
+
     for (Item& item : d->items) {
         if (item.recurrenceId || !item.recurs()) {
             if (overlaps(item.start, item.end))
@@ -301,16 +373,25 @@ QList<CalendarEvent> IcsFile::eventsIn(const QDateTime& windowStart, const QDate
             continue;
         }
         std::set<qint64> seen;
-        int produced = 0;
+        std::vector<int> produced(std::size_t(days), 0);
+        bool cut = false;
+        // Whether the occurrence's day is full (it was not added then).
         auto consider = [&](const QDateTime& start) {
             const qint64 key = start.toMSecsSinceEpoch();
-            if (item.exdates.count(key) || overridden.count(key) || !seen.insert(key).second)
-                return;
+            if (item.exdates.count(key) || overridden.count(key) || seen.count(key))
+                return false;
             const QDateTime end = start == item.start ? item.end : item.endFor(start);
-            if (overlaps(start, end) && produced < IcsLimits::maxOccurrencesPerWindow) {
-                add(item, start, end);
-                ++produced;
+            if (!overlaps(start, end))
+                return false;
+            int& count = produced[std::size_t(dayOf(start))];
+            if (count >= perDay) {
+                cut = true;
+                return true;
             }
+            seen.insert(key);
+            add(item, start, end);
+            ++count;
+            return false;
         };
         // The first instance is DTSTART itself, whatever the rule says.
         consider(item.start);
@@ -318,41 +399,101 @@ QList<CalendarEvent> IcsFile::eventsIn(const QDateTime& windowStart, const QDate
             consider(r);
 
         const qint64 lookBackSecs = item.allDay ? (item.durationDays + 1) * 86400 : item.durationSecs;
+        // Where each day's occurrences are looked for: its start, or for the first day far
+        // enough before it to find an occurrence that began earlier and still runs.
+        auto dayStart = [&](int day) { return day == 0 ? from.addSecs(-lookBackSecs) : bounds[std::size_t(day)]; };
         for (std::size_t ri = 0; ri < item.rules.size(); ++ri) {
             if (item.ruleEmpty[ri])
                 continue;
-            icalrecur_iterator* it = icalrecur_iterator_new(item.rules[ri], item.dtstart);
-            if (!it) {
-                item.ruleEmpty[ri] = true; // impossible rules are costly to find out: once per file version
+            const icalrecurrencetype& rule = item.rules[ri];
+
+            if (const auto step = fixedStep(rule, item.allDay)) {
+                // Occurrence k is DTSTART plus k steps: each day is reached directly.
+                const qint64 origin = wallSeconds(item.dtstart);
+                const std::optional<QDateTime> until
+                    = icaltime_is_null_time(rule.until) ? std::nullopt
+                                                        : std::optional(toQt(withZone(rule.until, const_cast<icaltimezone*>(item.dtstart.zone))));
+                for (int day = 0; day < days; ++day) {
+                    const qint64 offset = wallSeconds(fromQt(dayStart(day), item.dtstart)) - origin;
+                    qint64 k = offset <= 0 ? 1 : (offset + *step - 1) / *step;
+                    for (int steps = 0; steps < IcsLimits::maxIteratorSteps; ++steps, ++k) {
+                        if (rule.count > 0 && k >= rule.count)
+                            break;
+                        const QDateTime start = toQt(addWallSeconds(item.dtstart, k * *step));
+                        if (!start.isValid() || start >= bounds[std::size_t(day) + 1] || (until && until->isValid() && start > *until))
+                            break;
+                        if (consider(start))
+                            break; // the day is full
+                    }
+                }
                 continue;
             }
-            bool jumped = false;
-            if (item.rules[ri].count == 0) {
-                const QDateTime jump = from.addSecs(-lookBackSecs);
-                if (jump > item.start)
-                    jumped = icalrecur_iterator_set_start(it, fromQt(jump, item.dtstart)) != 0;
+
+            if (!item.ruleProbed[ri]) {
+                // Impossible rules are costly to find out: once per file version.
+                icalrecur_iterator* probe = icalrecur_iterator_new(rule, item.dtstart);
+                const bool yields = probe && !icaltime_is_null_time(icalrecur_iterator_next(probe));
+                if (probe)
+                    icalrecur_iterator_free(probe);
+                item.ruleEmpty[ri] = !yields;
+                item.ruleProbed[ri] = yields;
+                if (!yields)
+                    continue;
             }
-            int steps = 0;
-            bool any = false;
-            QDateTime last;
-            while (steps < IcsLimits::maxIteratorSteps && produced < IcsLimits::maxOccurrencesPerWindow) {
-                icaltimetype next = icalrecur_iterator_next(it);
-                ++steps;
-                if (icaltime_is_null_time(next))
-                    break;
-                any = true;
-                next = withZone(next, const_cast<icaltimezone*>(item.dtstart.zone));
-                const QDateTime start = toQt(next);
-                if (!start.isValid() || start >= to)
-                    break;
-                last = start;
-                consider(start);
+            auto follow = [&](icalrecur_iterator* it, const QDateTime& stop, int stepCap, bool stopWhenFull) {
+                QDateTime last;
+                int steps = 0;
+                for (; steps < stepCap; ++steps) {
+                    icaltimetype next = icalrecur_iterator_next(it);
+                    if (icaltime_is_null_time(next))
+                        return std::make_pair(true, last); // the rule has ended
+                    next = withZone(next, const_cast<icaltimezone*>(item.dtstart.zone));
+                    const QDateTime start = toQt(next);
+                    if (!start.isValid() || start >= stop)
+                        return std::make_pair(true, last);
+                    last = start;
+                    if (consider(start) && stopWhenFull)
+                        return std::make_pair(true, last);
+                }
+                return std::make_pair(false, last);
+            };
+            if (rule.count == 0) {
+                // Positioned at each day's start.
+                for (int day = 0; day < days; ++day) {
+                    if (bounds[std::size_t(day) + 1] <= item.start)
+                        continue;
+                    icalrecur_iterator* it = icalrecur_iterator_new(rule, item.dtstart);
+                    if (!it)
+                        break;
+                    const QDateTime position = dayStart(day);
+                    if (position > item.start)
+                        icalrecur_iterator_set_start(it, fromQt(position, item.dtstart));
+                    const bool ended = follow(it, bounds[std::size_t(day) + 1], IcsLimits::maxIteratorSteps, true).first;
+                    icalrecur_iterator_free(it);
+                    if (!ended)
+                        cut = true;
+                }
+                continue;
             }
+            // A count is counted from DTSTART: followed from there, as far as the step cap reaches.
+            icalrecur_iterator* it = icalrecur_iterator_new(rule, item.dtstart);
+            if (!it)
+                continue;
+            const auto [ended, last] = follow(it, to, IcsLimits::maxIteratorSteps * std::max(1, days), false);
             icalrecur_iterator_free(it);
-            // A rule that yields nothing, or that cannot reach the window within the step
-            // cap (a huge count at a high frequency), will not do better next time.
-            if ((!any && !jumped) || (steps >= IcsLimits::maxIteratorSteps && last.isValid() && last < from))
-                item.ruleEmpty[ri] = true;
+            if (!ended) {
+                cut = true;
+                // It cannot reach the window within the cap: it will not do better next time.
+                if (last.isValid() && last < from)
+                    item.ruleEmpty[ri] = true;
+            }
+        }
+        if (cut && !item.cutLogged) {
+            item.cutLogged = true;
+            qCInfo(lcIcs).noquote() << QStringLiteral("The rule of “%1” (%2) yields more than %3 occurrences a day, or more "
+                                                      "than can be followed; only the first %3 of each day are shown.")
+                                           .arg(item.title, src.itemIdentifier)
+                                           .arg(perDay);
         }
     }
     return out;

@@ -16,7 +16,12 @@ struct IcsLimits {
     static constexpr int maxTitleChars = 4096;
     static constexpr int maxLocationChars = 4096;
     static constexpr int maxNotesChars = 1024 * 1024;
-    static constexpr int maxOccurrencesPerWindow = 1000;
+    // Occurrences of one rule: at most this many a day (one every five minutes), and this
+    // many spread over the whole window asked for, so every day of it keeps its share.
+    static constexpr int maxOccurrencesPerDay = 288;
+    static constexpr int maxOccurrencesPerWindow = 20000;
+    static constexpr int maxRecurrenceDates = 1000;
+    // Steps of a rule's iterator per day of the window.
     static constexpr int maxIteratorSteps = 10000;
 };
 
@@ -39,8 +44,9 @@ public:
     // None when the text holds no usable event.
     static std::unique_ptr<IcsFile> parse(QByteArray text, const IcsSource& source);
 
-    // The occurrences overlapping [from, to), recurrences expanded under the caps. Rules
-    // found to yield nothing are remembered and skipped on later calls.
+    // The occurrences overlapping [from, to), recurrences expanded under the caps, counted
+    // day by day from `from`; a rule cut by them is logged once. Rules found to yield
+    // nothing are remembered and skipped on later calls.
     QList<CalendarEvent> eventsIn(const QDateTime& from, const QDateTime& to);
 
     int itemCount() const;

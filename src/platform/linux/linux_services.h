@@ -35,9 +35,12 @@ public:
     bool isRunning() const override { return false; }
 };
 
-// No in-app update framework on Linux.
+// No in-app update framework on Linux: programs are updated by the distribution's package
+// manager. No controller: nothing checks and nothing is ever found.
 class NoUpdater final : public Updater {
+    Q_OBJECT
 public:
+    using Updater::Updater;
     bool isAvailable() const override { return false; }
     void start() override {}
 };

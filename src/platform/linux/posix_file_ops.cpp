@@ -9,6 +9,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace fs = std::filesystem;
@@ -84,6 +85,79 @@ std::optional<Status> statAt(int dirFd, const char* path)
     return s;
 }
 
+// Copies [offset, offset + length) in the kernel where it can, by reads and writes where
+// it cannot (another file system on an old kernel, a file system without the call).
+std::error_code copyRange(int in, int out, off_t offset, off_t length, bool& inKernel)
+{
+    while (length > 0 && inKernel) {
+        loff_t from = offset, to = offset;
+        const ssize_t n = ::copy_file_range(in, &from, out, &to, std::size_t(length), 0);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            if (errno != EXDEV && errno != ENOSYS && errno != EINVAL && errno != EOPNOTSUPP)
+                return lastError();
+            inKernel = false;
+            break;
+        }
+        if (n == 0)
+            return {}; // the file shrank meanwhile
+        offset += n;
+        length -= n;
+    }
+    static constexpr std::size_t kChunk = 1 << 16;
+    std::vector<char> buffer(length > 0 ? kChunk : 0);
+    while (length > 0) {
+        const ssize_t n = ::pread(in, buffer.data(), std::size_t(std::min<off_t>(length, off_t(kChunk))), offset);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return lastError();
+        }
+        if (n == 0)
+            return {};
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::pwrite(out, buffer.data() + done, std::size_t(n - done), offset + done);
+            if (w < 0) {
+                if (errno == EINTR)
+                    continue;
+                return lastError();
+            }
+            done += w;
+        }
+        offset += n;
+        length -= n;
+    }
+    return {};
+}
+
+// The data of a file of `size` bytes, its holes left as holes.
+std::error_code copyData(int in, int out, off_t size)
+{
+    bool inKernel = true;
+    for (off_t pos = 0; pos < size;) {
+        off_t data = ::lseek(in, pos, SEEK_DATA);
+        off_t hole = size;
+        if (data < 0) {
+            if (errno == ENXIO)
+                break; // a hole to the end
+            data = pos; // holes unknown here: everything is data
+        } else {
+            hole = ::lseek(in, data, SEEK_HOLE);
+            if (hole < 0 || hole > size)
+                hole = size;
+        }
+        if (data >= size)
+            break;
+        if (auto ec = copyRange(in, out, data, hole - data, inKernel))
+            return ec;
+        pos = hole;
+    }
+    if (::ftruncate(out, size) != 0)
+        return lastError();
+    return {};
+}
+
 std::error_code copyRegular(const fs::path& from, const fs::path& to, mode_t mode)
 {
     Fd in(::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
@@ -96,6 +170,12 @@ std::error_code copyRegular(const fs::path& from, const fs::path& to, mode_t mod
         return std::make_error_code(std::errc::invalid_argument);
     Fd out(::open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode & 07777));
     if (out.fd < 0)
+        return lastError();
+    if (auto ec = copyData(in.fd, out.fd, st.st_size))
+        return ec;
+    // Whatever lies past the size seen at the start: a file still growing, or one of the
+    // kernel's files whose size reads as 0.
+    if (::lseek(in.fd, st.st_size, SEEK_SET) < 0 || ::lseek(out.fd, st.st_size, SEEK_SET) < 0)
         return lastError();
     static constexpr std::size_t kChunk = 1 << 16;
     std::vector<char> buffer(kChunk);
@@ -119,7 +199,8 @@ std::error_code copyRegular(const fs::path& from, const fs::path& to, mode_t mod
     return {};
 }
 
-std::error_code copyTree(const fs::path& from, const fs::path& to)
+std::error_code copyTree(const fs::path& from, const fs::path& to, const fs::path& relative,
+                         std::vector<fs::path>& skipped)
 {
     struct stat st {};
     if (::lstat(from.c_str(), &st) != 0)
@@ -145,9 +226,11 @@ std::error_code copyTree(const fs::path& from, const fs::path& to)
         if (auto ec = ops.list(from, entries))
             return ec;
         for (const FolderEntry& e : entries) {
-            if (e.kind == FileKind::other)
-                continue; // FIFOs, sockets and devices are not files to keep
-            if (auto ec = copyTree(from / e.name, to / e.name))
+            if (e.kind == FileKind::other) {
+                skipped.push_back(relative / e.name); // FIFOs, sockets and devices are not files to keep
+                continue;
+            }
+            if (auto ec = copyTree(from / e.name, to / e.name, relative / e.name, skipped))
                 return ec;
         }
         ::chmod(to.c_str(), st.st_mode & 07777);
@@ -254,9 +337,9 @@ std::error_code PosixFileOps::makeFolders(const fs::path& folder)
     return {};
 }
 
-std::error_code PosixFileOps::copy(const fs::path& from, const fs::path& to)
+std::error_code PosixFileOps::copy(const fs::path& from, const fs::path& to, std::vector<fs::path>& skipped)
 {
-    auto ec = copyTree(from, to);
+    auto ec = copyTree(from, to, {}, skipped);
     if (ec && identity(to))
         removeTree(to);
     return ec;

@@ -10,7 +10,8 @@ public:
     std::optional<FileKind> kind(const std::filesystem::path& path) const override;
     std::error_code list(const std::filesystem::path& folder, std::vector<FolderEntry>& out) const override;
     std::error_code makeFolders(const std::filesystem::path& folder) override;
-    std::error_code copy(const std::filesystem::path& from, const std::filesystem::path& to) override;
+    std::error_code copy(const std::filesystem::path& from, const std::filesystem::path& to,
+                         std::vector<std::filesystem::path>& skipped) override;
     std::error_code renameNoReplace(const std::filesystem::path& from, const std::filesystem::path& to) override;
     std::error_code remove(const std::filesystem::path& path) override;
     std::error_code writeAtomically(const std::filesystem::path& path, const QByteArray& bytes) override;

@@ -64,6 +64,12 @@ QString firstLine(const std::string& path, int maxChars)
     return s;
 }
 
+bool isSymlink(const std::string& path)
+{
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
 bool statFile(const std::string& path, qint64& mtimeNs, qint64& size)
 {
     struct stat st {};
@@ -147,17 +153,41 @@ bool VdirIndex::scan()
     };
 
     if (access == CalendarAccess::fullAccess) {
+        // A folder reached twice through symlinks (`ln -s . cal/self`, `ln -s cal other`)
+        // is one collection: the path without a link wins, then the shallower, then the
+        // first in order.
+        struct Candidate {
+            std::string dir;
+            std::vector<std::string> rel;
+            bool throughLink;
+        };
+        std::vector<Candidate> candidates;
         watch.insert(root);
         for (const auto& d1 : sortedEntries(root, true)) {
             const std::string dir1 = root + "/" + d1;
+            const bool link1 = isSymlink(dir1);
             watch.insert(dir1);
-            checkCollection(dir1, {d1});
+            candidates.push_back({dir1, {d1}, link1});
             for (const auto& d2 : sortedEntries(dir1, true)) {
                 const std::string dir2 = dir1 + "/" + d2;
                 watch.insert(dir2);
-                checkCollection(dir2, {d1, d2});
+                candidates.push_back({dir2, {d1, d2}, link1 || isSymlink(dir2)});
             }
         }
+        std::stable_sort(candidates.begin(), candidates.end(), [](const Candidate& a, const Candidate& b) {
+            return std::make_pair(a.throughLink, a.rel.size()) < std::make_pair(b.throughLink, b.rel.size());
+        });
+        std::set<std::pair<dev_t, ino_t>> taken;
+        std::vector<const Candidate*> chosen;
+        for (const Candidate& c : candidates) {
+            struct stat st {};
+            if (::stat(c.dir.c_str(), &st) == 0 && taken.insert({st.st_dev, st.st_ino}).second)
+                chosen.push_back(&c);
+        }
+        // Back in walking order: the calendars keep their sorted order.
+        std::sort(chosen.begin(), chosen.end(), [](const Candidate* a, const Candidate* b) { return a->rel < b->rel; });
+        for (const Candidate* c : chosen)
+            checkCollection(c->dir, c->rel);
     } else if (root.empty()) {
         // Watch where the root would appear.
         for (const auto& c : candidates_) {

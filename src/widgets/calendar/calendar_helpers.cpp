@@ -1,5 +1,7 @@
 #include "calendar_helpers.h"
 
+#include "calendar_logging.h"
+
 #include "platform/command_runner.h"
 #include "platform/linux/process_command_runner.h"
 #include "settings-model/settings_keys.h"
@@ -52,15 +54,16 @@ void openCalendarSettings(CommandRunner& runner, QObject* context)
 {
     runner.run(QStringLiteral("xdg-mime"), {QStringLiteral("query"), QStringLiteral("default"), QStringLiteral("text/calendar")},
                kCommandTimeoutMs, context, [&runner, context](const CommandRunner::Result& r) {
-                   if (!r.ok)
-                       return;
-                   const QString id = QString::fromUtf8(r.standardOutput).trimmed();
+                   const QString id = r.ok ? QString::fromUtf8(r.standardOutput).trimmed() : QString();
                    static const QRegularExpression valid(QStringLiteral(R"(^[A-Za-z0-9._+-]+\.desktop$)"));
-                   if (!valid.match(id).hasMatch())
+                   const QString file = valid.match(id).hasMatch()
+                       ? QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id)
+                       : QString();
+                   if (file.isEmpty()) {
+                       qCDebug(lcCalendar) << "no calendar application to start";
                        return;
-                   const QString file = QStandardPaths::locate(QStandardPaths::ApplicationsLocation, id);
-                   if (file.isEmpty())
-                       return;
+                   }
+                   qCDebug(lcCalendar).noquote() << "start calendar application" << id;
                    runner.run(QStringLiteral("gio"), {QStringLiteral("launch"), QStringLiteral("--"), file},
                               kCommandTimeoutMs, context, {});
                });

@@ -60,7 +60,7 @@ void CalendarLiveActivityTimers::schedule(const QList<CalendarEvent>& events,
         armEndRefresh(pass, i, now);
 
     scheduler_.after(0, this, [this, pass] {
-        if (!pass->raised && activities_.remove(LiveActivity::calendar))
+        if (!pass->raised && lower())
             qCDebug(lcCalendar) << "remove calendar: no event raised it";
     });
 }
@@ -142,7 +142,9 @@ void CalendarLiveActivityTimers::hold(const std::shared_ptr<Pass>& pass, int ind
 {
     pass->holders.insert(index);
     scheduler_.after(0, this, [this, pass, index] {
-        if (activities_.insert(LiveActivity::calendar))
+        bool inserted = false;
+        activities_.withLookSpring([&] { inserted = activities_.insert(LiveActivity::calendar); });
+        if (inserted)
             qCDebug(lcCalendar).noquote() << "insert calendar for"
                                           << pass->events.at(index).eventIdentifier.value_or(QStringLiteral("(no UID)"));
     });
@@ -153,9 +155,16 @@ void CalendarLiveActivityTimers::release(const std::shared_ptr<Pass>& pass, int 
     pass->holders.erase(index);
     if (pass_ && !pass_->holders.empty())
         return;
-    if (activities_.remove(LiveActivity::calendar))
+    if (lower())
         qCDebug(lcCalendar).noquote() << "remove calendar after"
                                       << pass->events.at(index).eventIdentifier.value_or(QStringLiteral("(no UID)"));
+}
+
+bool CalendarLiveActivityTimers::lower()
+{
+    bool removed = false;
+    activities_.withLookSpring([&] { removed = activities_.remove(LiveActivity::calendar).has_value(); });
+    return removed;
 }
 
 } // namespace tarvik

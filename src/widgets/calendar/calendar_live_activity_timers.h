@@ -15,19 +15,10 @@ namespace tarvik {
 
 class ActiveLiveActivitiesManager;
 
-// The spring of the calendar live activity's insertions and removals.
-struct LiveActivitySpring {
-    double response;
-    double damping;
-};
-constexpr LiveActivitySpring liveActivitySpring(bool transluscent)
-{
-    return transluscent ? LiveActivitySpring{0.6, 0.6} : LiveActivitySpring{0.5, 0.85};
-}
-
 // Raises and lowers the `calendar` live activity around the published events. Each
 // arming pass replaces the previous one's timers. The activity is lowered only when no
-// event of the latest pass still holds it, so one event's end never hides another.
+// event of the latest pass still holds it, so one event's end never hides another. Every
+// insertion and removal is made in the live activities' look spring.
 class CalendarLiveActivityTimers : public QObject {
     Q_OBJECT
 public:
@@ -49,6 +40,8 @@ private:
     void hold(const std::shared_ptr<Pass>& pass, int index);
     void release(const std::shared_ptr<Pass>& pass, int index);
     bool eligible(const Pass& pass, int index) const;
+    // Removes `calendar` in the look spring; whether it was there.
+    bool lower();
 
     Scheduler& scheduler_;
     ActiveLiveActivitiesManager& activities_;

@@ -4,9 +4,12 @@
 #include "settings-model/widget_settings.h"
 
 #include <QHash>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
+#include <vector>
 
 namespace tarvik {
 
@@ -24,6 +27,51 @@ QDateTime localStartOfDay(const QDate& d)
 {
     return d.startOfDay(Qt::LocalTime);
 }
+
+// Local dates of many instants over one span: the zone's offsets there are read once, so an
+// instant costs a lookup among the span's few changes, not a conversion by the C library.
+class LocalDays {
+public:
+    LocalDays(const QDateTime& from, const QDateTime& to)
+        : fromMs_(from.toMSecsSinceEpoch()), toMs_(to.toMSecsSinceEpoch())
+    {
+        const QTimeZone zone = QTimeZone::systemTimeZone();
+        offsets_.push_back({fromMs_, zone.offsetFromUtc(from)});
+        for (const QTimeZone::OffsetData& change : zone.transitions(from, to))
+            offsets_.push_back({change.atUtc.toMSecsSinceEpoch(), change.offsetFromUtc});
+    }
+
+    QDate dateOf(const QDateTime& instant) const
+    {
+        const qint64 ms = instant.toMSecsSinceEpoch();
+        if (ms < fromMs_ || ms > toMs_)
+            return localDate(instant);
+        const auto after = std::upper_bound(offsets_.begin(), offsets_.end(), ms,
+                                            [](qint64 t, const Change& c) { return t < c.atMs; });
+        const qint64 wall = ms + qint64(std::prev(after)->offset) * 1000;
+        constexpr qint64 kDayMs = 86'400'000;
+        const qint64 days = wall >= 0 ? wall / kDayMs : -((-wall + kDayMs - 1) / kDayMs);
+        return QDate(1970, 1, 1).addDays(days);
+    }
+
+    bool isMultiDay(const CalendarEvent& e) const
+    {
+        if (!e.start.isValid() || !e.end.isValid())
+            return false;
+        if (e.isAllDay)
+            return dateOf(e.start) != dateOf(e.end);
+        return secondsBetween(e.start, e.end) >= kDay;
+    }
+
+private:
+    struct Change {
+        qint64 atMs;
+        int offset;
+    };
+    qint64 fromMs_;
+    qint64 toMs_;
+    std::vector<Change> offsets_;
+};
 } // namespace
 
 double secondsBetween(const QDateTime& from, const QDateTime& to)
@@ -69,18 +117,22 @@ QList<CalendarEvent> filterEvents(const QList<CalendarEvent>& events, const Cale
 {
     const QDate today = localDate(now);
     const QDateTime nowUtc = now.toUTC(); // compared once per event: no zone lookups
-    QList<CalendarEvent> out;
-    out.reserve(events.size());
-    for (const CalendarEvent& e : events) {
-        if (!settings.shouldShowTodayPastEvents && !(e.end > nowUtc) && localDate(e.start) == today)
-            continue;
-        const bool multi = isMultiDay(e);
+    const LocalDays days(nowUtc.addDays(-400), nowUtc.addDays(400));
+    const auto kept = [&](const CalendarEvent& e) {
+        if (!settings.shouldShowTodayPastEvents && !(e.end > nowUtc) && days.dateOf(e.start) == today)
+            return false;
+        const bool multi = days.isMultiDay(e);
         if (!settings.shouldShowAllDayEvents && e.isAllDay && !multi)
-            continue;
-        if (!settings.shouldShowMultiDayEvents && multi)
-            continue;
-        out.append(e);
-    }
+            return false;
+        return settings.shouldShowMultiDayEvents || !multi;
+    };
+    // Copied only from the first event that is left out: a list kept whole stays shared.
+    const auto firstDropped = std::find_if_not(events.begin(), events.end(), kept);
+    if (firstDropped == events.end())
+        return events;
+    QList<CalendarEvent> out(events.begin(), firstDropped);
+    out.reserve(events.size());
+    std::copy_if(std::next(firstDropped), events.end(), std::back_inserter(out), kept);
     return out;
 }
 
@@ -97,26 +149,47 @@ bool isSameEventList(const QList<CalendarEvent>& a, const QList<CalendarEvent>& 
 
 EventsByDay groupAndSortEventsByDate(const QList<CalendarEvent>& events, const DayWindow& window)
 {
-    EventsByDay byDay;
     const QDate firstWindowDay = localDate(window.start);
     // The window's end is excluded: its last day is the day of the instant just before it.
     const QDate lastWindowDay = localDate(window.end.addMSecs(-1));
-    QHash<QDate, QDateTime> dayStarts; // local day starts cost a zone lookup each
-    for (const CalendarEvent& e : events) {
-        QDate first = localDate(e.start);
-        QDate last = isMultiDay(e) ? localDate(e.end) : first;
-        first = std::max(first, firstWindowDay);
-        last = std::min(last, lastWindowDay);
-        for (QDate d = first; d <= last; d = d.addDays(1)) {
-            auto it = dayStarts.find(d);
-            if (it == dayStarts.end())
-                it = dayStarts.insert(d, localStartOfDay(d));
-            byDay[*it].append(e);
-        }
+    const LocalDays days(window.start.addDays(-1), window.end.addDays(1));
+
+    // Visited by start (equal starts in list order), each day's list comes out sorted.
+    std::vector<qint64> starts(std::size_t(events.size()));
+    for (qsizetype i = 0; i < events.size(); ++i)
+        starts[std::size_t(i)] = events.at(i).start.toMSecsSinceEpoch();
+    std::vector<qsizetype> order(std::size_t(events.size()));
+    std::iota(order.begin(), order.end(), qsizetype(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&](qsizetype a, qsizetype b) { return starts[std::size_t(a)] < starts[std::size_t(b)]; });
+
+    struct Span {
+        QDate first;
+        QDate last;
+    };
+    std::vector<Span> spans(std::size_t(events.size()));
+    QHash<QDate, qsizetype> counts;
+    for (qsizetype i = 0; i < events.size(); ++i) {
+        const CalendarEvent& e = events.at(i);
+        const QDate start = days.dateOf(e.start);
+        Span span{std::max(start, firstWindowDay), std::min(days.isMultiDay(e) ? days.dateOf(e.end) : start, lastWindowDay)};
+        for (QDate d = span.first; d <= span.last; d = d.addDays(1))
+            ++counts[d];
+        spans[std::size_t(i)] = span;
     }
-    for (auto& list : byDay)
-        std::stable_sort(list.begin(), list.end(),
-                         [](const CalendarEvent& a, const CalendarEvent& b) { return a.start < b.start; });
+
+    EventsByDay byDay;
+    QHash<QDate, QList<CalendarEvent>*> lists; // local day starts cost a zone lookup each
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        QList<CalendarEvent>& list = byDay[localStartOfDay(it.key())];
+        list.reserve(it.value());
+        lists.insert(it.key(), &list);
+    }
+    for (const qsizetype i : order) {
+        const Span& span = spans[std::size_t(i)];
+        for (QDate d = span.first; d <= span.last; d = d.addDays(1))
+            lists.value(d)->append(events.at(i));
+    }
     return byDay;
 }
 

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Tarvik.Notes
+import Tarvik.UiKit
 
 // One toolbar button in the look of its kind.
 BounceButton {

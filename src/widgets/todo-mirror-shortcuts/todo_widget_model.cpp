@@ -42,6 +42,9 @@ void TodoWidgetModel::setModelContext(ModelContext* context)
         return;
     QObject::disconnect(saveWatch_);
     context_ = context;
+    // Nothing of another store is shown, and no "no tasks" before this one is read.
+    loaded_ = false;
+    items_.setItems({});
     if (context_)
         saveWatch_ = connect(context_, &ModelContext::didSave, this, &TodoWidgetModel::reload);
     Q_EMIT modelContextChanged();
@@ -58,14 +61,17 @@ TodoWidgetModel::~TodoWidgetModel()
 void TodoWidgetModel::reload()
 {
     if (!context_) {
+        loaded_ = true;
         items_.setItems({});
-        return;
+    } else if (const auto all = context_->fetch<TodoItem>()) {
+        loaded_ = true;
+        const QDateTime now = scheduler_ ? scheduler_->wallNow() : QDateTime();
+        items_.setItems(todo_rules::visibleItems(*all, in_.prefs, now));
+    } // an unreadable store keeps what is shown
+    if (showsEmptyState() != wasEmpty_) {
+        wasEmpty_ = showsEmptyState();
+        Q_EMIT showsEmptyStateChanged();
     }
-    const auto all = context_->fetch<TodoItem>();
-    if (!all)
-        return; // an unreadable store keeps what is shown
-    const QDateTime now = scheduler_ ? scheduler_->wallNow() : QDateTime();
-    items_.setItems(todo_rules::visibleItems(*all, in_.prefs, now));
 }
 
 void TodoWidgetModel::setPrefs(const TodoListWidgetSettings& prefs)

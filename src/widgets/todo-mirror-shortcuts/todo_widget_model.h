@@ -76,7 +76,8 @@ public:
     bool showsRowContent() const { return showsRowContent_; }
     QString newTaskText() const { return newTaskText_; }
     void setNewTaskText(const QString& text);
-    bool showsEmptyState() const { return items_.count() == 0 && !isCreating_; }
+    // Not before the store has been read: "no tasks" would claim its rows are gone.
+    bool showsEmptyState() const { return loaded_ && items_.count() == 0 && !isCreating_; }
     double width() const { return double(in_.prefs.size.width.value) * 50.0; }
     double leadingPadding() const { return in_.position == ArrayPosition::first ? 0 : internalPadding_; }
     double trailingPadding() const { return in_.position == ArrayPosition::last ? 0 : internalPadding_; }
@@ -142,6 +143,8 @@ private:
     bool showsRowContent_ = false;
     QString newTaskText_;
     bool wasEmpty_ = true;
+    bool loaded_ = true; // whether what the rows show was read from the context
+
 };
 
 } // namespace tarvik

@@ -25,6 +25,8 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(QProcess::execute("wmctrl", {"-m"}) == 0, 10000);
 
         RunningPanels run;
+        // The introduction fills the notch with its pages: it stays out of this check.
+        introKey().write(false, userDefaults());
         GeneralSettings general = generalSettingsKey().read(userDefaults());
         general.showInFullscreen = FullscreenOption::never;
         generalSettingsKey().write(general, userDefaults());

@@ -328,6 +328,44 @@ private Q_SLOTS:
         QCOMPARE(panel.notchLog.ends, 1);
     }
 
+    // Opened, the notch's path covers the whole panel, and a picture's layer may lie over
+    // everything: the router still finds the content's own gesture view beneath both.
+    void contentUnderTheOpenNotchGetsItsScrolls()
+    {
+        Panel panel(R"(
+import QtQuick
+import Tarvik.NotchInput
+Item {
+    width: 400; height: 300
+    NotchInputItem { objectName: "banded"; x: 100; y: 100; width: 200; height: 100; yieldsVerticalToNotch: true }
+    NotchInputItem { objectName: "notch"; anchors.fill: parent }
+    Item { anchors.fill: parent; Item { width: 10; height: 10 } }
+}
+)");
+        QVERIFY(panel.exposed);
+        QPainterPath open;
+        open.addRect(0, 0, 400, 300);
+        panel.notch->setHitPath(open);
+        panel.notch->setCapturesContentDrags(true);
+        // A view that scrolls and takes no clicks, as a widget's scroll surface.
+        NotchInputItem::Callbacks content = panel.bandedLog.callbacks();
+        content.onClick = nullptr;
+        content.onPressChanged = nullptr;
+        panel.banded->setCallbacks(content);
+        panel.wheel({150, 150}, {1000, {0, -120}, {}, Qt::NoScrollPhase, false});
+        panel.idle();
+        QCOMPARE(panel.bandedLog.log, QStringList{"wheel 0,15"});
+        QVERIFY(panel.notchLog.log.isEmpty());
+        // Sideways the content takes the gesture, up and down the notch does.
+        panel.gesture({150, 150}, 4000, 6, {-40, 0});
+        panel.idle();
+        QVERIFY(panel.bandedLog.changes > 0);
+        QCOMPARE(panel.notchLog.changes, 0);
+        panel.gesture({150, 150}, 8000, 6, {0, -40});
+        panel.idle();
+        QVERIFY(panel.notchLog.changes > 0);
+    }
+
     void theBandIsFixedWhereTheGestureBegins_data()
     {
         QTest::addColumn<QPointF>("start");
@@ -412,11 +450,12 @@ private Q_SLOTS:
         QTest::addColumn<QPointF>("point");
         QTest::addColumn<QString>("chain");
         QTest::newRow("text inside a list") << QPointF(10, 10) << "text < - < list 200x300/200x100 text < - < window";
-        QTest::newRow("the tray's row") << QPointF(210, 10) << "- < - < list 900x100/200x100 lock horizontal < - < window";
-        QTest::newRow("a gated list") << QPointF(10, 150) << "- < - < list 200x600/200x100 band 40 declines < - < window";
+        // Plain items take no pointer events: the chain starts at what could.
+        QTest::newRow("the tray's row") << QPointF(210, 10) << "list 900x100/200x100 lock horizontal < - < window";
+        QTest::newRow("a gated list") << QPointF(10, 150) << "list 200x600/200x100 band 40 declines < - < window";
         QTest::newRow("a drag view") << QPointF(250, 150) << "gesture band 30 yields < - < window";
         QTest::newRow("marked as text") << QPointF(10, 250) << "text < - < window";
-        QTest::newRow("a notch outside its path") << QPointF(350, 250) << "- < window";
+        QTest::newRow("a notch outside its path") << QPointF(350, 250) << "window";
         QTest::newRow("a notch inside its path") << QPointF(390, 290) << "gesture click < - < window";
     }
     void theProbeReadsTheScene()

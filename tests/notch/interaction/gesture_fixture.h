@@ -9,6 +9,7 @@
 #include "notch/input/scroll_gesture_tracker.h"
 #include "notch/input/wheel_phase_synthesizer.h"
 #include "notch/interaction/frame_pump.h"
+#include "notch/interaction/intro_pager.h"
 #include "notch/interaction/notch_scroll_gestures.h"
 
 #include <QStringList>
@@ -64,6 +65,8 @@ struct GesturePanel {
     GeneralSettings general;
     GestureControlSettings gestures;
     QStringList log;
+    // Where the introduction's swipes end, as the program's panel has it; none: nowhere.
+    IntroPager* pager = nullptr;
 
     static QString name(Mode m)
     {
@@ -112,7 +115,11 @@ struct GesturePanel {
             log << "edit";
             editing = true;
         };
-        p.endIntroSwipe = [this](Spring, double) { log << "end intro swipe"; };
+        p.endIntroSwipe = [this](Spring spring, double velocity) {
+            log << "end intro swipe";
+            if (pager)
+                pager->endSwipe(Motion::of(spring), velocity);
+        };
         return p;
     }
 };

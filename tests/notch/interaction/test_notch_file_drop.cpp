@@ -183,19 +183,44 @@ private Q_SLOTS:
         QCOMPARE(f.cleaned.size(), goesTo == QLatin1String("pipeline") && madeFolder ? 1 : 0);
     }
 
-    void relocationCopiesOnlyFilesUnderTheTempFolder()
+    // A pipeline gets copies of files from the temporary folder; the tray copies them
+    // itself, so a drop on it stages nothing.
+    void relocationCopiesOnlyFilesUnderTheTempFolderForAPipeline()
     {
         DropFixture f;
         const QString inTemp = f.file(f.temp + "/shot.png", "png");
         const QString lookalike = f.file(f.temp + "files/keep.txt"); // "…/tmpfiles/…"
         const QString elsewhere = f.file(f.base.path() + "/home/doc.txt");
-        QVERIFY(f.dropAt(kOnShelf, files({inTemp, lookalike, elsewhere})));
-        QCOMPARE(f.tray.size(), 3);
-        QVERIFY(drop_files::isInside(f.tray[0].toLocalFile(), f.root));
-        QCOMPARE(DropFixture::read(f.tray[0]), QByteArray("png"));
+        QVERIFY(f.dropAt(kOnAirdrop, files({inTemp, lookalike, elsewhere})));
+        QCOMPARE(f.sent.size(), 3);
+        QVERIFY(drop_files::isInside(f.sent[0].toLocalFile(), f.root));
+        QCOMPARE(DropFixture::read(f.sent[0]), QByteArray("png"));
         QVERIFY(QFile::exists(inTemp)); // copied, never moved
-        QCOMPARE(f.tray[1], QUrl::fromLocalFile(lookalike));
-        QCOMPARE(f.tray[2], QUrl::fromLocalFile(elsewhere));
+        QCOMPARE(f.sent[1], QUrl::fromLocalFile(lookalike));
+        QCOMPARE(f.sent[2], QUrl::fromLocalFile(elsewhere));
+
+        DropFixture g;
+        const QString shot = g.file(g.temp + "/shot.png", "png");
+        QVERIFY(g.dropAt(kOnShelf, files({shot})));
+        QCOMPARE(g.tray, QList<QUrl>{QUrl::fromLocalFile(shot)});
+        QVERIFY(QDir(g.root).isEmpty());
+    }
+
+    // A drop folder that nothing could be written into goes when the drop ends.
+    void anEmptyDropFolderGoes()
+    {
+        DropFixture f;
+        DropPasteboard pb;
+        QString folderSeen;
+        FilePromise bad{[&](const QString& folder, std::function<void(std::optional<QUrl>)> done) {
+            folderSeen = folder;
+            done(std::nullopt);
+        }};
+        pb.promises = QList<FilePromise>{bad};
+        f.dropAt(kOnShelf, pb);
+        QVERIFY(drop_files::isInside(folderSeen, f.root));
+        QVERIFY(!QFileInfo::exists(folderSeen));
+        QVERIFY(f.tray.isEmpty());
     }
 
     void aFailedPromiseReadAfterTakingFilesStillAnswersTrue()

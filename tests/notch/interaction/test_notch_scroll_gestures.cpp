@@ -64,6 +64,8 @@ private Q_SLOTS:
     void mediaStretch();
     void introduction_data();
     void introduction();
+    void introductionSwipePagesTheDeck_data();
+    void introductionSwipePagesTheDeck();
     void lostEndIsEndedByTheNextGesture();
     void gesturesOffOnlyPan();
     void closedScrubFloor_data();
@@ -294,9 +296,7 @@ void TestNotchScrollGestures::introduction()
 
     rig.play(recording);
     QCOMPARE(rig.panel.log, QStringList{"end intro swipe"});
-    QCOMPARE(rig.model->introPager()->direction(), direction);
-    QCOMPARE(swiped != 0.0, direction != 0);
-    QVERIFY(swiped * direction >= 0.0);
+    QCOMPARE(swiped < 0.0 ? -1 : swiped > 0.0 ? 1 : 0, direction);
     QCOMPARE(std::round(farthest * 100.0) / 100.0, peak);
     // Let go: no axis, no pull; no scrub ever began.
     QVERIFY(!rig.model->introPager()->axis);
@@ -304,6 +304,37 @@ void TestNotchScrollGestures::introduction()
     QCOMPARE(rig.model->scrubOvershoot(), 0.0);
     QCOMPARE(rig.model->scrubLateral(), 0.0);
     QVERIFY(!rig.model->scrubExpansion());
+}
+
+void TestNotchScrollGestures::introductionSwipePagesTheDeck_data()
+{
+    QTest::addColumn<Recording>("recording");
+    QTest::addColumn<int>("step"); // the permission page the swipe ends on
+    QTest::newRow("a long swipe left pages on") << fingers(20, -8, 0) << 1;
+    QTest::newRow("a long swipe right pages back") << fingers(20, 8, 0) << -1;
+    QTest::newRow("a short slow swipe springs back") << fingers(3, -2, 0, 40) << 0;
+    QTest::newRow("a vertical pull leaves the page") << fingers(20, 0, 8) << 0;
+}
+
+void TestNotchScrollGestures::introductionSwipePagesTheDeck()
+{
+    QFETCH(Recording, recording);
+    QFETCH(int, step);
+
+    GestureRig rig;
+    rig.model->setShowIntro(true);
+    IntroPager* pager = rig.model->introPager();
+    rig.panel.pager = pager;
+    pager->go(IntroPhase::look(), std::nullopt);
+    rig.runUntil(rig.services.scheduler.now() + 0.1);
+    pager->go(IntroPhase::permission(0), std::nullopt);
+    rig.runUntil(rig.services.scheduler.now() + 3);
+
+    rig.play(recording);
+    rig.runUntil(rig.services.scheduler.now() + 3);
+    QVERIFY(pager->phase() == (step < 0 ? IntroPhase::look() : IntroPhase::permission(step)));
+    QVERIFY(!pager->pair());
+    QCOMPARE(pager->swipe(), 0.0);
 }
 
 void TestNotchScrollGestures::lostEndIsEndedByTheNextGesture()

@@ -91,15 +91,23 @@ private Q_SLOTS:
         QCOMPARE(NotchSideEffects::versionChanged(stored, running), changed);
     }
 
-    // Only a major or minor change is stored, so the next patch release stays quiet.
+    // A first run records the version silently: a new user gets the introduction, not the
+    // what's-new page. An upgrade asks for the page, which records the version itself once
+    // it is on screen; a patch release stays quiet.
     void appearKeepsTheVersion()
     {
-        Panel p(QStringLiteral("2.1.0"));
-        p.effects->appear();
-        QCOMPARE(p.changelogs, 1);
-        QCOMPARE(p.storedVersion(), QStringLiteral("2.1.0"));
-        p.effects->appear();
-        QCOMPARE(p.changelogs, 1);
+        Panel first(QStringLiteral("2.1.0"));
+        first.effects->appear();
+        QCOMPARE(first.changelogs, 0);
+        QCOMPARE(first.storedVersion(), QStringLiteral("2.1.0"));
+        first.effects->appear();
+        QCOMPARE(first.changelogs, 0);
+
+        Panel upgrade(QStringLiteral("2.1.0"));
+        lastVersionNumberKey().write(QStringLiteral("1.9"), *upgrade.services.defaults);
+        upgrade.effects->appear();
+        QCOMPARE(upgrade.changelogs, 1);
+        QCOMPARE(upgrade.storedVersion(), QStringLiteral("1.9"));
 
         Panel patch(QStringLiteral("2.1.7"));
         lastVersionNumberKey().write(QStringLiteral("2.1.0"), *patch.services.defaults);
@@ -118,7 +126,7 @@ private Q_SLOTS:
         lastVersionNumberKey().write(QStringLiteral("2.1"), *p.services.defaults);
         p.effects->appear();
         QCOMPARE(p.changelogs, 1);
-        QCOMPARE(p.storedVersion(), QStringLiteral("0"));
+        QCOMPARE(p.storedVersion(), QStringLiteral("2.1"));
     }
 
     void introDelays()

@@ -3,6 +3,7 @@
 #include "live-activities/active_live_activities_manager.h"
 #include "platform/system_clock_events.h"
 #include "platform/user_defaults.h"
+#include "settings-model/general_settings.h"
 #include "settings-model/settings_keys.h"
 #include "widgets/calendar/calendar_live_activity_timers.h"
 #include "widgets/calendar/calendar_manager.h"
@@ -315,6 +316,40 @@ private Q_SLOTS:
         rig.turn();
         rig.advance(2 * 3600);
         QCOMPARE(rig.log, (QStringList{"+900", "-5400"}));
+    }
+
+    void insertionsAndRemovalsCarryTheLookSpring_data()
+    {
+        QTest::addColumn<bool>("glass");
+        QTest::addColumn<double>("response");
+        QTest::addColumn<double>("damping");
+        QTest::newRow("liquid glass") << true << 0.6 << 0.6;
+        QTest::newRow("classic") << false << 0.5 << 0.85;
+    }
+    void insertionsAndRemovalsCarryTheLookSpring()
+    {
+        QFETCH(bool, glass);
+        QFETCH(double, response);
+        QFETCH(double, damping);
+        FakeScheduler scheduler;
+        UserDefaults defaults;
+        introKey().write(false, defaults);
+        GeneralSettings general;
+        general.transluscent = glass;
+        generalSettingsKey().write(general, defaults);
+        LiveActivitiesSettings shown;
+        shown.enabledLiveActivities.insert(LiveActivity::calendar);
+        liveActivitiesSettingsKey().write(shown, defaults);
+        ActiveLiveActivitiesManager activities(&defaults);
+        CalendarLiveActivityTimers timers(scheduler, activities, {});
+        QList<AnimationSpec> seen;
+        connect(&activities, &ActiveLiveActivitiesManager::filteredActiveChanged, this,
+                [&] { seen << activities.lastAnimation(); });
+        const QDateTime now = scheduler.wallNow();
+        timers.schedule({ev("a", now.addSecs(60), now.addSecs(120))}, CalendarLiveActivitySettings{});
+        scheduler.advance(300);
+        const AnimationSpec spring = AnimationSpec::of(Spring{response, damping});
+        QCOMPARE(seen, (QList<AnimationSpec>{spring, spring}));
     }
 
     void runningEventReloadsOneSecondAfterItsEnd()

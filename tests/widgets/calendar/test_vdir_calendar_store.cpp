@@ -10,9 +10,13 @@
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QRegularExpression>
 #include <QTest>
 
+#include <set>
+
 #include <sys/stat.h>
+#include <unistd.h>
 
 using namespace tarvik;
 using namespace tarvik::linux_platform;
@@ -129,7 +133,7 @@ private Q_SLOTS:
         QTest::newRow("huge count") << vevent("UID:h\r\nDTSTART:20260301T090000\r\nDTEND:20260301T100000\r\nRRULE:FREQ=DAILY;COUNT=1000000000\r\n")
                                     << 15 << -1;
         QTest::newRow("secondly") << vevent("UID:h\r\nDTSTART:20260101T090000\r\nDTEND:20260101T090001\r\nRRULE:FREQ=SECONDLY\r\n")
-                                  << 1000 << -1;
+                                  << 15 * 288 << -1; // cut day by day
         QTest::newRow("impossible month day")
             << vevent("UID:h\r\nDTSTART:20200101T090000\r\nDTEND:20200101T100000\r\nRRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=30\r\n") << 0 << -1;
         QTest::newRow("ends in 9999") << vevent("UID:h\r\nDTSTART:20260310T090000\r\nDTEND:99991231T100000\r\n") << 1 << -1;
@@ -161,6 +165,83 @@ private Q_SLOTS:
             QVERIFY(!QFile::exists(root.path() + "/work/hostile.ics"));
             QVERIFY(QFile::exists(root.path() + "/work/good.ics"));
         }
+    }
+
+    // A rule with more occurrences than a day shows is cut day by day, counted from the
+    // window's start: every day keeps occurrences on the rule's own grid, a count is
+    // honoured, and the cut is logged.
+    void frequentRulesReachEveryDayOfTheWindow_data()
+    {
+        QTest::addColumn<QByteArray>("rule");
+        QTest::addColumn<int>("stepSecs");
+        QTest::addColumn<QDateTime>("last"); // local; invalid: none in the window
+        QTest::addColumn<int>("count");      // -1: not checked
+        QTest::addColumn<bool>("cut");
+        const QDateTime lastDay(QDate(2026, 3, 17), QTime(0, 0));
+        QTest::newRow("every 5 minutes since a month") << QByteArray("FREQ=MINUTELY;INTERVAL=5") << 300
+                                                       << QDateTime(QDate(2026, 3, 17), QTime(23, 58)) << 15 * 288 << false;
+        QTest::newRow("every 7 minutes") << QByteArray("FREQ=MINUTELY;INTERVAL=7") << 420
+                                         << QDateTime(QDate(2026, 3, 17), QTime(23, 56)) << -1 << false;
+        QTest::newRow("every second, huge count") << QByteArray("FREQ=SECONDLY;COUNT=50000000") << 1 << lastDay << 15 * 288
+                                                  << true;
+        QTest::newRow("count ends inside the window") << QByteArray("FREQ=MINUTELY;INTERVAL=5;COUNT=12000") << 300
+                                                      << QDateTime(QDate(2026, 3, 15), QTime(0, 58)) << 12 * 288 + 12 << false;
+        QTest::newRow("count ended before the window") << QByteArray("FREQ=MINUTELY;COUNT=10") << 60 << QDateTime() << 0 << false;
+        QTest::newRow("every minute by hour") << QByteArray("FREQ=MINUTELY;BYHOUR=9,10") << 60 << lastDay << 15 * 120 << false;
+    }
+    void frequentRulesReachEveryDayOfTheWindow()
+    {
+        QFETCH(QByteArray, rule);
+        QFETCH(int, stepSecs);
+        QFETCH(QDateTime, last);
+        QFETCH(int, count);
+        QFETCH(bool, cut);
+        const QDateTime dtstart(QDate(2026, 2, 1), QTime(9, 3));
+        if (cut)
+            QTest::ignoreMessage(QtInfoMsg, QRegularExpression(QStringLiteral("^The rule of “Ping” .* more than")));
+        QTemporaryDir root;
+        const auto events = readOne(root.path(), vevent("UID:p\r\nSUMMARY:Ping\r\nDTSTART:20260201T090300\r\nRRULE:" + rule + "\r\n"));
+        std::set<QDate> days;
+        QDateTime latest;
+        for (const auto& e : events) {
+            QCOMPARE(dtstart.secsTo(e.start.toLocalTime()) % stepSecs, 0);
+            days.insert(e.start.toLocalTime().date());
+            latest = std::max(latest, e.start.toLocalTime());
+        }
+        if (count >= 0)
+            QCOMPARE(int(events.size()), count);
+        if (!last.isValid()) {
+            QVERIFY(events.isEmpty());
+            return;
+        }
+        if (last.time() == QTime(0, 0))
+            QCOMPARE(latest.date(), last.date());
+        else
+            QCOMPARE(latest, last);
+        for (QDate d = kFrom.date(); d <= last.date(); d = d.addDays(1))
+            QVERIFY2(days.count(d), qPrintable(d.toString(Qt::ISODate)));
+    }
+
+    // Folders reached twice through symlinks publish their events once, also when the
+    // alias is made while the store runs.
+    void aliasedFoldersArePublishedOnce()
+    {
+        QTemporaryDir root;
+        write(root.path() + "/personal/a.ics", timed("a", "A", "20260311T090000Z", "20260311T100000Z"));
+        QCOMPARE(::symlink(".", QFile::encodeName(root.path() + "/personal/self").constData()), 0);
+        VdirIndex index({QFile::encodeName(root.path()).toStdString()});
+        const auto published = [&] {
+            QStringList ids;
+            for (const auto& c : index.calendars())
+                ids << c.identifier;
+            return std::make_pair(ids, index.events(kFrom, kTo, ids).size());
+        };
+        index.scan();
+        QCOMPARE(published(), std::make_pair(QStringList{"personal"}, qsizetype(1)));
+        // An alias sorted before the folder it names does not take its place.
+        QCOMPARE(::symlink("personal", QFile::encodeName(root.path() + "/office").constData()), 0);
+        index.scan();
+        QCOMPARE(published(), std::make_pair(QStringList{"personal"}, qsizetype(1)));
     }
 
     void specialFilesAreSkippedWithoutBlocking()

@@ -209,6 +209,55 @@ private Q_SLOTS:
         QCOMPARE(stored(f.path()), (QStringList{"Pending", "Next"}));
     }
 
+    // Until a store held by another program opens, the list shows neither rows nor "no
+    // tasks"; a task typed meanwhile is written, and every list shows it, once it opens.
+    void aStoreLockedAtStartShowsNothingUntilItOpens()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("notes.sqlite");
+        {
+            auto first = ModelContainer::open(path);
+            first->mainContext().insert(new TodoItem("Stored", false, false, QDateTime(QDate(2026, 1, 2), QTime(8, 0))));
+            QVERIFY(first->mainContext().save());
+        }
+        sqlite::Database other;
+        QVERIFY(other.open(path));
+        QVERIFY(other.exec("BEGIN EXCLUSIVE"));
+        FakeScheduler clock;
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("in use by another program"));
+        auto container = ModelContainer::open(path, &clock);
+        TodoWidgetModel m(&container->mainContext(), &clock, [] {});
+        QVERIFY(!m.showsEmptyState());
+        QCOMPARE(shown(m), QStringList());
+        m.startCreating();
+        m.setNewTaskText("Typed meanwhile");
+        m.finishCreating(true);
+        QVERIFY(!m.showsEmptyState());
+
+        QVERIFY(other.exec("COMMIT"));
+        clock.advance(ModelContext::longestRetryDelay);
+        QCOMPARE(shown(m), (QStringList{"Stored", "Typed meanwhile"}));
+        QCOMPARE(stored(path), (QStringList{"Stored", "Typed meanwhile"}));
+    }
+
+    // A first read that meets another program's write is read again shortly.
+    void aReadBlockedByAnotherProgramIsTriedAgain()
+    {
+        Fixture f;
+        f.container->mainContext().insert(new TodoItem("Stored", false, false, QDateTime(QDate(2026, 1, 2), QTime(8, 0))));
+        QVERIFY(f.container->mainContext().save());
+        sqlite::Database other;
+        QVERIFY(other.open(f.path()));
+        QVERIFY(other.exec("BEGIN EXCLUSIVE"));
+        auto m = f.widget();
+        QCOMPARE(shown(*m), QStringList());
+        QVERIFY(!m->showsEmptyState());
+        QVERIFY(other.exec("COMMIT"));
+        f.clock.advance(ModelContext::firstRetryDelay);
+        QCOMPARE(shown(*m), QStringList{"Stored"});
+        QCOMPARE(f.clock.pendingCount(), std::size_t(0));
+    }
+
     void aHugeTitleIsStoredExactly()
     {
         Fixture f;

@@ -306,6 +306,31 @@ private Q_SLOTS:
         QCOMPARE(todoTitles(store), QStringList{"Buy milk"});
         quit();
     }
+
+    // Another program holds the store while Tarvik starts: a task typed meanwhile is
+    // written once the store is free, beside what it held.
+    void aStoreLockedAtStartKeepsWhatIsTypedMeanwhile()
+    {
+        const QString store = path("data/Tarvik/notes.sqlite");
+        sqlite3* holder = nullptr;
+        QCOMPARE(sqlite3_open(QFile::encodeName(store).constData(), &holder), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        launch();
+        QVERIFY(openNook());
+        std::optional<QPoint> plus = addButton(screenTop());
+        QVERIFY(plus);
+        QVERIFY(clickAt(*plus));
+        QTRY_VERIFY_WITH_TIMEOUT(!addButton(screenTop()), 10000);
+        QVERIFY(xdotool({"type", "--delay", "20", "Typed while locked"}));
+        QVERIFY(xdotool({"key", "Return"}));
+        QTest::qWait(1500); // past the first save
+        QCOMPARE(sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(holder);
+        QTRY_COMPARE_WITH_TIMEOUT(todoTitles(store), (QStringList{"Buy milk", "Typed while locked"}), 70000);
+        QVERIFY(log_.contains("in use by another program"));
+        QVERIFY(!log_.contains("kept in memory only"));
+        quit();
+    }
 };
 
 QTEST_MAIN(NookProgramTest)
