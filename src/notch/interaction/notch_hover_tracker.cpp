@@ -406,7 +406,11 @@ void NotchHoverTracker::evaluateClosedPointer()
     if ((gestureRunning_ && gestureRunning_()) || openHoverRect_)
         return;
     const std::optional<ClosedHit> hit = closedHoverHit(leftWingRect_);
-    if (hit && hit->inside) {
+    // Without a closed area (the notch is open, or opening) the closed notch has nothing to
+    // say: the notch's own hover source stays as it is.
+    if (!hit)
+        return;
+    if (hit->inside) {
         if (setPointerOverLeftWing_)
             setPointerOverLeftWing_(hit->inWing);
         updatePointer(std::nullopt, true);

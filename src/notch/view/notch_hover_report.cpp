@@ -45,7 +45,12 @@ void NotchHoverReport::report(const NotchViewInputs& in, const NotchMetrics& met
             state_->setOpenGlassScreenRect(open ? std::optional<QRectF>(open->rect) : std::nullopt);
     }
     if (closed != reportedClosed_) {
+        // The closed notch's band hover carries over to the notch as it opens, in either look:
+        // from then on the open notch's own hover (or, in the glass look, its open area) decides.
+        const bool areaGone = reportedClosed_.has_value() && !closed;
         reportedClosed_ = closed;
+        if (areaGone)
+            resetHover(in);
         m.hover().setClosedHoverRect(closed ? std::optional<NotchViewModel::ClosedHoverArea>(
                                                   NotchViewModel::ClosedHoverArea{closed->rect, closed->beadPose,
                                                                                   closed->notchSize, closed->fineTuning,

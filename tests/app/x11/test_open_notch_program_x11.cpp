@@ -1,5 +1,6 @@
-// The built program's open notch: its page tabs take clicks as far as their own reach and
-// no further, so a click just inside the active tab never swaps the page.
+// The built program's open notch: a click opens it every time and it stays open while the
+// pointer moves through it, in both looks; its page tabs take clicks as far as their own
+// reach and no further, so a click just inside the active tab never swaps the page.
 #include "running_program.h"
 
 using namespace tarvik;
@@ -31,12 +32,79 @@ std::optional<std::pair<int, int>> pillSpan(const QImage& top, int y)
     return std::nullopt;
 }
 
+bool isOpen(const QImage& top, QRgb desktop)
+{
+    // Well below the closed notch, the open notch covers the desktop.
+    return !near(top.pixel(screenMiddle(), 100), desktop, 12);
+}
+
+// The lowest row the open notch covers at the screen's middle.
+int openBottom(const QImage& top, QRgb desktop)
+{
+    int y = 100;
+    while (y + 1 < top.height() && !near(top.pixel(screenMiddle(), y + 1), desktop, 12))
+        ++y;
+    return y;
+}
+
 } // namespace
 
 class OpenNotchProgramTest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void clickOpensAndTheOpenNotchHoldsThePointer_data()
+    {
+        QTest::addColumn<bool>("glass");
+        QTest::addColumn<bool>("composited");
+        QTest::newRow("glass") << true << false;
+        QTest::newRow("glass, compositing manager") << true << true;
+        QTest::newRow("classic") << false << false;
+        QTest::newRow("classic, compositing manager") << false << true;
+    }
+    void clickOpensAndTheOpenNotchHoldsThePointer()
+    {
+        QFETCH(bool, glass);
+        QFETCH(bool, composited);
+        RunningProgram run;
+        GeneralSettings general;
+        general.transluscent = glass;
+        QVERIFY(run.writeSettings(general));
+        if (composited && !run.startCompositor())
+            QSKIP("xcompmgr cannot run here");
+        QVERIFY(run.launch());
+        const int m = screenMiddle();
+        const QPoint away(m, 600);
+        QVERIFY(moveTo(away));
+        QVERIFY(QTest::qWaitFor([m] { return near(screenTop().pixel(m, 3), qRgb(0, 0, 0), 10); }, kTimeout));
+        const QRgb desktop = screenTop().pixel(m, 100);
+        const auto open = [desktop] { return isOpen(screenTop(), desktop); };
+
+        for (int round = 0; round < 3; ++round) {
+            // One click on the handle opens the notch.
+            QVERIFY(moveTo({m, 4}));
+            QTest::qWait(300);
+            QVERIFY(clickAt({m, 4}));
+            QVERIFY2(QTest::qWaitFor(open, kTimeout), qPrintable(QString("round %1").arg(round)));
+            QTest::qWait(600);
+            const int bottom = openBottom(screenTop(), desktop);
+            QVERIFY(bottom > 120);
+            // Down through the open notch and across it: it stays open all the way.
+            for (const QPoint p : {QPoint(m, 20), QPoint(m, 60), QPoint(m + 5, bottom / 2), QPoint(m - 150, bottom / 2),
+                                   QPoint(m + 150, bottom - 30), QPoint(m, bottom - 10)}) {
+                QVERIFY(moveTo(p));
+                QTest::qWait(250);
+                QVERIFY2(open(), qPrintable(QString("closed with the pointer at %1, %2").arg(p.x()).arg(p.y())));
+            }
+            QTest::qWait(800);
+            QVERIFY(open());
+            // Leaving closes it.
+            QVERIFY(moveTo(away));
+            QVERIFY(QTest::qWaitFor([&] { return !open(); }, kTimeout));
+        }
+        QVERIFY(run.quit());
+    }
+
     void tabsReachOnlyTheirOwnOutsets()
     {
         RunningProgram run;
