@@ -24,6 +24,9 @@ class LevelReader;
 class WallpaperSource;
 class DragPasteboard;
 class CameraService;
+class PowerSource;
+class BluetoothBackend;
+class LoginItem;
 
 // The platform services the program runs on. `main()` installs the real ones; tests
 // install fakes. Process-wide `shared()` objects take their collaborators from here.
@@ -50,6 +53,9 @@ struct Services {
     WallpaperSource* wallpaper = nullptr; // none: no wallpaper
     DragPasteboard* dragPasteboard = nullptr; // none: other programs' drags are seen only over our windows
     CameraService* camera = nullptr; // none: the system's cameras through Qt Multimedia
+    PowerSource* powerSource = nullptr; // none: no battery
+    BluetoothBackend* bluetoothBackend = nullptr; // none: Bluetooth unavailable
+    LoginItem* loginItem = nullptr; // none: launch at login shows off and cannot be switched on
 
     // The installed services; every member is set once `install` has run, except where
     // a member says what none means.

@@ -8,7 +8,7 @@ Item {
     id: root
 
     property bool closed: true
-    // A fullscreen window the notch hides for: the activities listed for it are left out.
+    // The screen shows a fullscreen window: the cases hidden in fullscreen are left out.
     property bool fullscreen: false
     property QtObject activities: LiveActivities.activities
     readonly property real columnWidth: 35

@@ -138,7 +138,7 @@ Item {
                         anchors.fill: parent
                         z: 1
                         closed: !notch.open && !indicatorSlot.active && !root.disableTarvik
-                        fullscreen: content.c !== null && content.c.fullscreenDisabled
+                        fullscreen: root.controller ? root.controller.screenFullScreen : false
                         enabled: TopBarRules.sideTakesHits(content.env !== null
                                                            && content.env.liveActivitiesSettings.interactive === true,
                                                            content.tarvik ? content.tarvik.mode : 0)

@@ -1,6 +1,6 @@
 #include "notch/view/notch_view_controller.h"
 
-#include "notch/interaction/frame_pump.h"
+#include "ui-kit/frame_pump.h"
 #include "notch/interaction/notch_view_model.h"
 #include "notch/outline/glass_morph.h"
 #include "notch/outline/outline_shapes.h"
@@ -264,7 +264,8 @@ void NotchViewController::recompute(const std::optional<Spring>& animation)
         || next.mediaWidgetIndex.has_value() != inputs_.mediaWidgetIndex.has_value()
         || hiddenForFullscreen(next) != hiddenForFullscreen(inputs_)
         || tarvik::nookScrubbing(next) != tarvik::nookScrubbing(inputs_)
-        || metrics.isNookPrewarming != metrics_.isNookPrewarming;
+        || metrics.isNookPrewarming != metrics_.isNookPrewarming
+        || next.isFullScreen != inputs_.isFullScreen;
     inputs_ = next;
     const bool stretched = metrics.introStretch != metrics_.introStretch;
     metrics_ = metrics;

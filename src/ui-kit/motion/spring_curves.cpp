@@ -27,6 +27,8 @@ constexpr Spring panArrowFireSpring{0.4, 0.6};
 constexpr Spring panArrowFollowSpring{0.15, 0.85};
 // The classic look's page swap.
 constexpr Spring notchClassicSpring{0.5, 0.625};
+// A pressed tile's shrink and darkening.
+constexpr Spring tilePressSpring{0.3, 0.6};
 // The calendar strip's snap at a gesture's end, and a row's title dimming under the pointer.
 constexpr Spring daySnapSpring{0.5, 1.0};
 constexpr Spring hoverSpring{0.2, 0.85};
@@ -56,6 +58,7 @@ constexpr Entry kNamed[] = {
     {"panArrowFireSpring", {panArrowFireSpring, false}},
     {"panArrowFollowSpring", {panArrowFollowSpring, false}},
     {"notchClassicSpring", {notchClassicSpring, false}},
+    {"tilePressSpring", {tilePressSpring, false}},
     {"daySnapSpring", {daySnapSpring, false}},
     {"hoverSpring", {hoverSpring, false}},
 };
