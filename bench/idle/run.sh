@@ -1,16 +1,31 @@
 #!/usr/bin/env bash
-# run.sh BUILD_DIR [SECONDS]: CPU ticks the program uses at rest, first with the notch
-# closed, then opened with the pointer resting on it. Starts tarvik on a private virtual
-# display, lets it settle, then reads its CPU time (user + system clock ticks from /proc)
-# at the start and the end of each window.
+# run.sh [--composited] [--tray] BUILD_DIR [SECONDS]: CPU ticks the program uses at rest,
+# first with the notch closed, then opened with the pointer resting on it. Starts tarvik on a
+# private virtual display (with a compositing manager when asked, and with one file kept on
+# the tray so its live activity shows beside the closed notch), lets it settle, then reads its
+# CPU time (user + system clock ticks from /proc) at the start and the end of each window.
 set -euo pipefail
+comp=no; tray=no
+while [ $# -gt 0 ]; do
+  case $1 in
+    --composited) comp=yes; shift;;
+    --tray) tray=yes; shift;;
+    *) break;;
+  esac
+done
 bin=$1/src/app/tarvik; window=${2:-60}
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
 export XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data XDG_RUNTIME_DIR=$tmp/run
 mkdir -p -m 700 "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/Tarvik"
 # Past the first-run introduction, so a click opens the notch.
 echo '{"intro": false}' > "$XDG_CONFIG_HOME/Tarvik/settings.json"
+if [ $tray = yes ]; then
+  mkdir -p "$XDG_DATA_HOME/Tarvik/TrayFiles"; echo kept > "$XDG_DATA_HOME/Tarvik/TrayFiles/kept.txt"
+  echo "[{\"url\":\"file://$XDG_DATA_HOME/Tarvik/TrayFiles/kept.txt\",\"addedAt\":\"2025-01-31T09:15:00Z\",\"originalName\":\"kept.txt\"}]" \
+    > "$XDG_DATA_HOME/Tarvik/tray_state.json"
+fi
 xvfb-run -a -s "-screen 0 1512x982x24" bash -c '
+  cm=""; if [ "$2" = yes ]; then xcompmgr >/dev/null 2>&1 & cm=$!; sleep 0.5; fi
   QT_QPA_PLATFORM=xcb "$0" & pid=$!
   ticks() { awk "{print \$14 + \$15}" /proc/$pid/stat; }
   sleep 5
@@ -23,4 +38,5 @@ xvfb-run -a -s "-screen 0 1512x982x24" bash -c '
   c=$(ticks); sleep "$1"; d=$(ticks)
   echo "open_at_rest_cpu_ticks_over_${1}s $((d - c)) (clock ticks of $(getconf CLK_TCK)/s)"
   kill -TERM $pid; wait $pid || true
-' "$bin" "$window"
+  [ -n "$cm" ] && kill $cm
+' "$bin" "$window" "$comp"

@@ -50,8 +50,8 @@ void PanelAssembly::build(WindowsManager::DisplayKit& kit, QQmlEngine& engine, b
     NotchSideEffects* effects = makeSideEffects(kit, *logic->viewModel(), *pointer->notchEnvironment());
     wireNotchFileDrop(kit.rootView, *logic->viewModel(), *kit.tarvik, *pointer->notchEnvironment(),
                       *shared_.scheduler, shared_.dragEdgeShield, kit.screen);
-    new PanelDrawnArea(*window, kit.rootView, logic->controller());
-    pointer->attachNotch(kit.rootView, logic->controller());
+    auto* drawn = new PanelDrawnArea(*window, kit.rootView, logic->controller(), logic->viewModel());
+    pointer->attachNotch(kit.rootView, logic->controller(), drawn);
 
     window->applyEDR(edrWanted && kit.screen.edrHeadroom > 1.0);
     window->show();

@@ -46,10 +46,8 @@ NotchViewController::Collaborators PanelComposition::collaboratorsFor(const Wind
         const std::optional<ScreenInfo> main = screens ? screens->mainScreen() : std::nullopt;
         return main && main->key == key;
     };
-    c.anyLiveActivity = [] { return !ActiveLiveActivitiesManager::shared().filteredActive().empty(); };
-    c.mediaActivityActive = [] {
-        return ActiveLiveActivitiesManager::shared().filteredActive().count(LiveActivity::media) != 0;
-    };
+    c.anyLiveActivity = &anyLiveActivity;
+    c.mediaActivityActive = &mediaActivity;
     c.trackIsPlaceholder = [] { return MediaManager::shared().track() == Track::unknown(); };
     c.widgetCells = [](NookWidget kind) { return currentSettings(kind, userDefaults()).size().width.value; };
     c.reduceMotion = [] { return GlassEnvironment::instance().reduceMotion(); };
@@ -103,6 +101,16 @@ QQuickItem* PanelComposition::createRootView(QQmlEngine& engine, QQuickWindow& w
     root->setParent(&window);
     root->setSize(window.size());
     return root;
+}
+
+bool PanelComposition::anyLiveActivity()
+{
+    return !ActiveLiveActivitiesManager::shared().filteredActive().empty();
+}
+
+bool PanelComposition::mediaActivity()
+{
+    return ActiveLiveActivitiesManager::shared().filteredActive().count(LiveActivity::media) != 0;
 }
 
 void PanelComposition::followSharedState(NotchViewController* composition)

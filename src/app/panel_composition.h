@@ -40,6 +40,9 @@ public:
     // Recomputes `controller` when the live activities, the reduced-motion switch or the
     // screens' full-screen state change.
     static void followSharedState(NotchViewController* controller);
+    // Whether the live activities that may be shown hold any, and the media one.
+    static bool anyLiveActivity();
+    static bool mediaActivity();
 
 private:
     Scheduler& scheduler_;

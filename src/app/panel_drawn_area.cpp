@@ -1,18 +1,23 @@
 #include "app/panel_drawn_area.h"
 
 #include "app/force_focusable_window.h"
+#include "notch/interaction/notch_view_model.h"
 #include "notch/view/notch_shape_presenter.h"
 #include "notch/view/notch_shape_view.h"
 #include "notch/view/notch_view_controller.h"
 
+#include <QMetaProperty>
 #include <QPainterPath>
 #include <QQuickItem>
 #include <QRegion>
 
+#include <algorithm>
+
 namespace tarvik {
 
-PanelDrawnArea::PanelDrawnArea(ForceFocusableWindow& window, QQuickItem* root, NotchViewController* controller)
-    : QObject(&window), window_(&window)
+PanelDrawnArea::PanelDrawnArea(ForceFocusableWindow& window, QQuickItem* root, NotchViewController* controller,
+                               NotchViewModel* model)
+    : QObject(&window), window_(&window), model_(model)
 {
     QQuickItem* notchView = root ? root->findChild<QQuickItem*>(QStringLiteral("notchView")) : nullptr;
     notch_ = root ? root->findChild<QQuickItem*>(QStringLiteral("notch")) : nullptr;
@@ -21,11 +26,18 @@ PanelDrawnArea::PanelDrawnArea(ForceFocusableWindow& window, QQuickItem* root, N
     outline_ = notch_->findChild<NotchShapeView*>(QStringLiteral("notchOutline"));
     badge_ = notch_->findChild<QQuickItem*>(QStringLiteral("lockBadge"));
     badgeDrawn_ = badge_ ? badge_->findChild<QQuickItem*>(QStringLiteral("lockBadgeDrawn")) : nullptr;
+    heightGuide_ = notch_->findChild<QQuickItem*>(QStringLiteral("heightGuide"));
     QObject* menu = notchView ? notchView->findChild<QObject*>(QStringLiteral("contextMenu")) : nullptr;
     QQuickItem* menuPart = menu ? menu->property("background").value<QQuickItem*>() : nullptr;
     if (!menuPart && menu)
         menuPart = menu->property("contentItem").value<QQuickItem*>();
     menuDrawn_ = menuPart ? menuPart->parentItem() : nullptr;
+    const char* sides[] = {"liveActivityLeft", "liveActivityRight"};
+    for (int i = 0; i < 2; ++i) {
+        QQuickItem* side = notch_->findChild<QQuickItem*>(QString::fromLatin1(sides[i]));
+        halves_[i].stack = side ? side->findChild<QQuickItem*>(QStringLiteral("liveActivityStack")) : nullptr;
+        halves_[i].content = side ? side->findChild<QQuickItem*>(QStringLiteral("liveActivityContent")) : nullptr;
+    }
     follow(controller);
     update();
 }
@@ -47,17 +59,80 @@ void PanelDrawnArea::follow(NotchViewController* controller)
         connect(menuDrawn_, &QQuickItem::widthChanged, this, &PanelDrawnArea::update);
         connect(menuDrawn_, &QQuickItem::heightChanged, this, &PanelDrawnArea::update);
     }
-    for (QQuickItem* item : {outline, badge_.data(), badgeDrawn_.data(), menuDrawn_.data()}) {
+    for (QQuickItem* item : {outline, badge_.data(), badgeDrawn_.data(), menuDrawn_.data(), heightGuide_.data()}) {
         if (!item)
             continue;
         connect(item, &QQuickItem::opacityChanged, this, &PanelDrawnArea::update);
         connect(item, &QQuickItem::visibleChanged, this, &PanelDrawnArea::update);
     }
-    if (badge_)
+    if (badge_) {
         connect(badge_, &QQuickItem::scaleChanged, this, &PanelDrawnArea::update);
+        if (QQuickItem* presence = notch_->findChild<QQuickItem*>(QStringLiteral("lockBadgeTransition")))
+            followGrowth(presence);
+    }
+    for (Half& half : halves_)
+        followHalf(half);
+    refreshHalves();
     // The outline's curves follow the bloom at an unchanged size.
     if (controller && controller->shape())
         connect(controller->shape(), &NotchShapePresenter::presentedChanged, this, &PanelDrawnArea::update);
+}
+
+void PanelDrawnArea::followGrowth(QQuickItem* effect)
+{
+    // A scale-and-blur presence grows from three quarters of its size as it comes.
+    const QMetaObject* meta = effect->metaObject();
+    const QMetaProperty shown = meta->property(meta->indexOfProperty("shown"));
+    if (shown.hasNotifySignal())
+        connect(effect, shown.notifySignal(), this, metaObject()->method(metaObject()->indexOfSlot("update()")));
+}
+
+void PanelDrawnArea::followHalf(Half& half)
+{
+    if (!half.stack || !half.content)
+        return;
+    connect(half.stack, &QQuickItem::visibleChanged, this, &PanelDrawnArea::update);
+    connect(half.stack, &QQuickItem::xChanged, this, &PanelDrawnArea::update);
+    connect(half.stack, &QQuickItem::widthChanged, this, &PanelDrawnArea::update);
+    connect(half.stack, &QQuickItem::heightChanged, this, &PanelDrawnArea::update);
+    followGrowth(half.stack);
+    // The loader's item comes and goes with the activity shown; its children are what it draws.
+    connect(half.content, &QQuickItem::childrenChanged, this, &PanelDrawnArea::refreshHalves);
+}
+
+QQuickItem* PanelDrawnArea::Half::item() const
+{
+    return content && !content->childItems().isEmpty() ? content->childItems().constFirst() : nullptr;
+}
+
+void PanelDrawnArea::refreshHalves()
+{
+    for (Half& half : halves_) {
+        disconnect(half.itemWatch);
+        if (QQuickItem* drawn = half.item())
+            half.itemWatch = connect(drawn, &QQuickItem::childrenRectChanged, this, &PanelDrawnArea::update);
+    }
+    update();
+}
+
+QList<QRectF> PanelDrawnArea::drawnActivityRects() const
+{
+    QList<QRectF> rects;
+    for (const Half& half : halves_) {
+        if (!half.stack || !half.content || !half.stack->isVisible())
+            continue;
+        QQuickItem* drawn = half.item();
+        if (!drawn)
+            continue;
+        // The item's own children, where it has any, are tighter than its column: the rest of
+        // the column is transparent and would paint black on a desktop without a compositor.
+        const QRectF children = drawn->childrenRect();
+        const QRectF local = children.isEmpty() ? drawn->boundingRect() : children;
+        const QRectF scene = drawn->mapRectToScene(local);
+        if (!scene.isEmpty())
+            rects << scene;
+    }
+    return rects;
 }
 
 void PanelDrawnArea::update()
@@ -70,6 +145,15 @@ void PanelDrawnArea::update()
     const auto shown = [](QQuickItem* item) {
         return item && item->isVisible() && item->opacity() > 0 && item->width() > 0 && item->height() > 0;
     };
+    const QList<QRectF> activities = shown(notch_) ? drawnActivityRects() : QList<QRectF>();
+    for (const QRectF& rect : activities) {
+        // Behind a half the window shows black without a compositor: a rounded tile reads as
+        // part of the notch, not as a hole cut around a glyph.
+        QPainterPath tile;
+        const double radius = std::min(4.0, rect.height() / 3.0);
+        tile.addRoundedRect(rect.adjusted(-1, -1, 1, 1), radius, radius);
+        region |= QRegion(tile.toFillPolygon().toPolygon(), Qt::WindingFill);
+    }
     if (shown(notch_) && shown(outline_)) {
         const QPainterPath body = outline_->itemTransform(nullptr, nullptr).map(outline_->path());
         for (const QPolygonF& part : body.toFillPolygons())
@@ -79,9 +163,21 @@ void PanelDrawnArea::update()
             region |= QRegion(rect.toAlignedRect(), QRegion::Ellipse);
         }
     }
+    if (shown(notch_) && shown(heightGuide_))
+        region |= heightGuide_->mapRectToScene(QRectF(QPointF(0, 0), heightGuide_->size())).toAlignedRect();
     if (shown(menuDrawn_))
         region |= menuDrawn_->mapRectToScene(QRectF(QPointF(0, 0), menuDrawn_->size())).toAlignedRect();
     window_->setDrawnArea(region);
+    if (activities != activityRects_) {
+        activityRects_ = activities;
+        if (model_) {
+            QList<QRectF> global;
+            for (const QRectF& rect : std::as_const(activities))
+                global << rect.translated(window_->position());
+            model_->hover().setClosedActivityRects(global);
+        }
+        Q_EMIT activityRectsChanged();
+    }
 }
 
 } // namespace tarvik

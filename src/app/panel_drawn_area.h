@@ -1,7 +1,9 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QRectF>
 
 class QQuickItem;
 
@@ -10,25 +12,48 @@ namespace tarvik {
 class ForceFocusableWindow;
 class NotchShapeView;
 class NotchViewController;
+class NotchViewModel;
 
-// Keeps a panel window's drawn area on what its notch draws: the outline, the lock badge
-// at its corner and the context menu while it is open. Without a compositing manager the
-// window is shaped to it, so the desktop shows beside the outline's curves.
+// Keeps a panel window's drawn area on what its notch draws: the outline, the live
+// activity's halves beside the closed notch, the height guide beside it while its height is
+// tuned, the lock badge at its corner and the context menu while it is open. Without a
+// compositing manager the window is shaped to it, so the desktop shows beside the outline's
+// curves. The halves take the pointer as the notch does.
 class PanelDrawnArea : public QObject {
     Q_OBJECT
 public:
     // Follows the named items of the notch view under `root`, found once and only read;
     // `controller` (may be none) tells when the outline's curves change at an unchanged
-    // size. Does nothing without a notch.
-    PanelDrawnArea(ForceFocusableWindow& window, QQuickItem* root, NotchViewController* controller);
+    // size; `model` (may be none) is told where the halves are drawn. Does nothing
+    // without a notch.
+    PanelDrawnArea(ForceFocusableWindow& window, QQuickItem* root, NotchViewController* controller,
+                   NotchViewModel* model = nullptr);
 
     // Measures what is drawn now and hands it to the window.
-    void update();
+    Q_SLOT void update();
+
+    // Where the live activity's halves are drawn, in the window's scene.
+    const QList<QRectF>& activityRects() const { return activityRects_; }
+
+Q_SIGNALS:
+    void activityRectsChanged();
 
 private:
+    struct Half {
+        QPointer<QQuickItem> stack;   // shown while it is visible
+        QPointer<QQuickItem> content; // the loader of the half's item
+        QMetaObject::Connection itemWatch;
+        QQuickItem* item() const; // what the loader holds now
+    };
+
     void follow(NotchViewController* controller);
+    void followHalf(Half& half);
+    void followGrowth(QQuickItem* effect);
+    QList<QRectF> drawnActivityRects() const;
+    void refreshHalves();
 
     QPointer<ForceFocusableWindow> window_;
+    QPointer<NotchViewModel> model_;
     QPointer<QQuickItem> notch_;
     QPointer<NotchShapeView> outline_;
     QPointer<QQuickItem> badge_;
@@ -36,6 +61,10 @@ private:
     QPointer<QQuickItem> badgeDrawn_;
     // The context menu opens inside the panel's scene; its popup item holds what it draws.
     QPointer<QQuickItem> menuDrawn_;
+    // The height guide stands beside the notch while its height is tuned.
+    QPointer<QQuickItem> heightGuide_;
+    Half halves_[2];
+    QList<QRectF> activityRects_;
 };
 
 } // namespace tarvik

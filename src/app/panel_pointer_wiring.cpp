@@ -3,9 +3,10 @@
 #include "app/display_kit.h"
 #include "app/force_focusable_window.h"
 #include "app/notch_panel_bridge.h"
+#include "app/panel_drawn_area.h"
+#include "app/panel_composition.h"
 #include "app/panel_focus_rules.h"
 #include "app/while_alive.h"
-#include "media/media_manager.h"
 #include "notch/input/notch_input_item.h"
 #include "ui-kit/frame_pump.h"
 #include "notch/interaction/notch_pointer_gestures.h"
@@ -146,15 +147,8 @@ NotchScrollGestures* PanelPointerWiring::makeScrollGestures()
     panel.isEditing = [state] { return state && state->isEditing(); };
     panel.indicatorShown = [state] { return state && state->indicator().has_value(); };
     panel.quickPeeksShown = [state] { return state && state->_quickPeek().has_value() && !state->_quickPeek()->isEmpty(); };
-    // No live activity is shown in the notch.
-    panel.liveActivityShown = [] { return false; };
-    panel.mediaActivityShown = [] { return false; };
-    panel.skipTrack = [](bool next) {
-        if (next)
-            MediaManager::shared().nextTrack();
-        else
-            MediaManager::shared().previousTrack();
-    };
+    panel.liveActivityShown = &PanelComposition::anyLiveActivity;
+    panel.mediaActivityShown = &PanelComposition::mediaActivity;
     panel.generalSettings = [weakEnv] { return weakEnv ? weakEnv->generalSettings() : GeneralSettings{}; };
     panel.gestureControlSettings = [weakEnv] {
         return weakEnv ? weakEnv->gestureControlSettings() : GestureControlSettings{};
@@ -189,7 +183,7 @@ NotchScrollGestures* PanelPointerWiring::makeScrollGestures()
     return new NotchScrollGestures(*model_, std::move(panel), window_);
 }
 
-void PanelPointerWiring::attachNotch(QQuickItem* root, NotchViewController* composition)
+void PanelPointerWiring::attachNotch(QQuickItem* root, NotchViewController* composition, PanelDrawnArea* drawn)
 {
     QQuickItem* notch = root ? root->findChild<QQuickItem*>(QStringLiteral("notch")) : nullptr;
     if (notch) {
@@ -198,29 +192,51 @@ void PanelPointerWiring::attachNotch(QQuickItem* root, NotchViewController* comp
         auto* input = new NotchInputItem(notch);
         input->setObjectName(QStringLiteral("notchInput"));
         const QPointer<QQuickItem> weakNotch(notch);
+        const QPointer<PanelDrawnArea> weakDrawn(drawn);
         // Over the closed glass bead the footprint takes the pointer, rebuilt only when its key
-        // changes; elsewhere what is drawn does.
-        const auto follow = [input, weakNotch, controller] {
+        // changes; elsewhere what is drawn does. The live activity's halves beside it take
+        // the pointer as the notch does.
+        const auto follow = [input, weakNotch, controller, weakDrawn] {
             if (!weakNotch)
                 return;
             input->setSize(weakNotch->size());
+            QList<QRectF> activities;
+            QVariantList activityKey;
+            if (weakDrawn) {
+                for (const QRectF& r : weakDrawn->activityRects()) {
+                    activities << input->mapRectFromScene(r);
+                    activityKey << activities.last();
+                }
+            }
+            const auto withActivities = [activities](QPainterPath path) {
+                for (const QRectF& r : activities)
+                    path.addRect(r);
+                path.setFillRule(Qt::WindingFill);
+                return path;
+            };
             if (controller && controller->beadPathKey()) {
                 const BeadPathKey k = *controller->beadPathKey();
                 const QVariantList key{k.pose,          k.notchSize.width(), k.notchSize.height(), k.fineTuning,
-                                       k.size.width(),  k.size.height(),     k.holdsLeftWing};
+                                       k.size.width(),  k.size.height(),     k.holdsLeftWing,
+                                       controller->beadFrame(), activityKey};
                 input->setHitPathProvider(
-                    [controller](const QRectF& bounds) { return controller ? controller->beadHitPath(bounds) : QPainterPath(); },
+                    [controller, withActivities](const QRectF& bounds) {
+                        return withActivities(controller ? controller->beadHitPath(bounds) : QPainterPath());
+                    },
                     key);
                 return;
             }
             const double radius = weakNotch->property("cornerRadius").toDouble();
-            input->setHitPathProvider([radius](const QRectF& bounds) { return closedNotchPath(bounds, radius); },
-                                      radius);
+            input->setHitPathProvider(
+                [radius, withActivities](const QRectF& bounds) { return withActivities(closedNotchPath(bounds, radius)); },
+                QVariantList{radius, activityKey});
         };
         connect(notch, &QQuickItem::widthChanged, input, follow);
         connect(notch, &QQuickItem::heightChanged, input, follow);
         if (controller)
             connect(controller, &NotchViewController::compositionChanged, input, follow);
+        if (drawn)
+            connect(drawn, &PanelDrawnArea::activityRectsChanged, input, follow);
         follow();
         const QPointer<NotchPointerGestures> weakGestures(gestures_);
         NotchInputItem::Callbacks callbacks;

@@ -15,6 +15,7 @@ class NotchPanelBridge;
 class NotchPointerGestures;
 class NotchScrollGestures;
 class NotchViewController;
+class PanelDrawnArea;
 class NotchViewModel;
 class PanelEnvironment;
 class PanelFocusRules;
@@ -40,7 +41,7 @@ public:
 
     // Puts the input item on the notch of the built root view; `controller` (may be none)
     // takes its clicks and presses and gives the closed bead's footprint.
-    void attachNotch(QQuickItem* root, NotchViewController* controller);
+    void attachNotch(QQuickItem* root, NotchViewController* controller, PanelDrawnArea* drawn = nullptr);
     // Lets go of the pointer model and of a menu still open as the panel goes away.
     void tearDown();
 

@@ -129,6 +129,8 @@ UrlOpener& sharedUrlOpener()
 CameraManager& defaultCameraManager()
 {
     static auto* instance = [] {
+        if (CameraService* installed = Services::current().camera)
+            return new CameraManager(installed, Services::current().defaults);
         auto* service = new linux_platform::QtCameraService();
         auto* manager = new CameraManager(service, Services::current().defaults);
         // The service lives with the process's one camera manager.

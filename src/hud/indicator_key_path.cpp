@@ -39,11 +39,11 @@ void IndicatorKeyPath::handle(MediaKey key)
     read(*kind, [self, kind = *kind](std::optional<double> first) {
         if (!self || !first)
             return;
-        self->showLevel(kind, *first);
+        self->showLevel(kind, *first, false);
         self->scheduler_.after(kRereadAfter, self, [self, kind, first = *first] {
             self->read(kind, [self, kind, first](std::optional<double> second) {
                 if (self && second && std::abs(*second - first) > kMovedBy)
-                    self->showLevel(kind, *second);
+                    self->showLevel(kind, *second, true);
             });
         });
     });
@@ -72,9 +72,9 @@ void IndicatorKeyPath::read(Kind kind, std::function<void(std::optional<double>)
     });
 }
 
-void IndicatorKeyPath::showLevel(Kind kind, double value)
+void IndicatorKeyPath::showLevel(Kind kind, double value, bool correction)
 {
-    if (isAnimating_)
+    if (isAnimating_ && !correction)
         return;
     isAnimating_ = true;
     scheduler_.after(kShowGuard, this, [this] { isAnimating_ = false; });

@@ -37,7 +37,9 @@ public:
 private:
     // Reads once; `done` gets the level, or none on failure or after the time-out.
     void read(Kind kind, std::function<void(std::optional<double>)> done);
-    void showLevel(Kind kind, double value);
+    // A correction (the second read of a key) is always shown; a first read is dropped while
+    // another was shown within the guard.
+    void showLevel(Kind kind, double value, bool correction);
 
     LevelReader& volume_;
     LevelReader& brightness_;

@@ -23,6 +23,7 @@ class AudioOutput;
 class LevelReader;
 class WallpaperSource;
 class DragPasteboard;
+class CameraService;
 class PowerSource;
 class BluetoothBackend;
 class LoginItem;
@@ -51,6 +52,7 @@ struct Services {
     LevelReader* backlight = nullptr;
     WallpaperSource* wallpaper = nullptr; // none: no wallpaper
     DragPasteboard* dragPasteboard = nullptr; // none: other programs' drags are seen only over our windows
+    CameraService* camera = nullptr; // none: the system's cameras through Qt Multimedia
     PowerSource* powerSource = nullptr; // none: no battery
     BluetoothBackend* bluetoothBackend = nullptr; // none: Bluetooth unavailable
     LoginItem* loginItem = nullptr; // none: launch at login shows off and cannot be switched on

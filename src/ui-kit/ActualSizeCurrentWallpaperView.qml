@@ -9,8 +9,7 @@ Item {
 
     // The current wallpaper image; empty: nothing shown.
     property url wallpaper
-    readonly property size layoutSize: Qt.size(Screen.width > 0 ? Screen.width : 1920,
-                                               Screen.height > 0 ? Screen.height : 1080)
+    readonly property size layoutSize: ViewKit.wallpaperLayoutSize(Screen.width, Screen.height)
     clip: true
 
     Image {

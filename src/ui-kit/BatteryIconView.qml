@@ -37,18 +37,17 @@ Item {
 
     Behavior on opacity { NumberAnimation { duration: root.reduceMotion ? 200 : 450; easing.type: Easing.InOutQuad } }
 
-    // Six swings towards 15°, rest there, back to 0.
-    SequentialAnimation {
+    // The rocking's clock; the angle at each moment is the rocking rule's.
+    property real rockTime: 0
+    onRockTimeChanged: angle = ViewKit.batteryRockAngle(rockTime)
+    NumberAnimation {
         id: rock
-        loops: 1
-        SequentialAnimation {
-            loops: 3
-            NumberAnimation { target: root; property: "angle"; to: 15; duration: 100; easing.type: Easing.InOutQuad }
-            NumberAnimation { target: root; property: "angle"; to: 0; duration: 100; easing.type: Easing.InOutQuad }
-        }
-        PropertyAction { target: root; property: "angle"; value: 15 }
-        NumberAnimation { target: root; property: "angle"; to: 0; duration: 100; easing.type: Easing.InOutQuad }
-        ScriptAction { script: root.jiggling = false }
+        target: root
+        property: "rockTime"
+        from: 0
+        to: ViewKit.batteryRockDuration()
+        duration: ViewKit.batteryRockDuration() * 1000
+        onFinished: { root.angle = 0; root.jiggling = false }
     }
 
     ScaleAndBlurEffect {

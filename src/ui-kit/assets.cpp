@@ -7,7 +7,7 @@ namespace tarvik::assets {
 
 namespace {
 constexpr std::array<std::pair<const char*, QRgb>, 6> kColors{{
-    {"fineTuningBG", qRgba(28, 28, 32, 235)},
+    {"fineTuningBG", qRgba(210, 210, 216, 255)}, // read on the notch's black
     {"lightYellow", qRgb(255, 240, 170)},
     {"nonShockingWhite", qRgb(236, 236, 240)},
     {"noteBG", qRgb(34, 33, 30)},

@@ -25,6 +25,11 @@ double ViewKit::batteryRockAngle(double t) const
     return view_kit::batteryRockAngle(t);
 }
 
+double ViewKit::batteryRockDuration() const
+{
+    return view_kit::kBatteryRockDuration;
+}
+
 double ViewKit::circleSymbolOpacity(bool fade, bool hovering) const
 {
     return view_kit::circleSymbolOpacity(fade, hovering);
@@ -99,6 +104,11 @@ QColor ViewKit::materialFill(int material) const
     default:
         return QColor::fromRgbF(0.12f, 0.12f, 0.13f, 0.74f);
     }
+}
+
+QSizeF ViewKit::wallpaperLayoutSize(double screenWidth, double screenHeight) const
+{
+    return view_kit::wallpaperLayoutSize(QSizeF(screenWidth, screenHeight));
 }
 
 QRectF ViewKit::wallpaperVisibleRect(double screenWidth, double screenHeight, double viewWidth,

@@ -28,6 +28,8 @@ public:
     // percentage < 0: no battery state known.
     Q_INVOKABLE QVariantMap batteryLook(int percentage, bool charging) const;
     Q_INVOKABLE double batteryRockAngle(double t) const;
+    // Seconds the ring's rocking lasts.
+    Q_INVOKABLE double batteryRockDuration() const;
     Q_INVOKABLE double circleSymbolOpacity(bool fade, bool hovering) const;
     Q_INVOKABLE bool circleButtonSpins(bool spinsOnPress, bool reduceMotion) const;
     // {scale, opacity, blur, z} of the scale-and-blur transition's two ends.
@@ -49,6 +51,8 @@ public:
     Q_INVOKABLE QColor materialFill(int material) const;
     Q_INVOKABLE QRectF wallpaperVisibleRect(double screenWidth, double screenHeight, double viewWidth,
                                             double viewHeight) const;
+    // The size a wallpaper is laid out at: the main screen's, a side of 0 taking the default.
+    Q_INVOKABLE QSizeF wallpaperLayoutSize(double screenWidth, double screenHeight) const;
 
     // {lower, upper} of a slider.
     Q_INVOKABLE QVariantMap sliderRange(double lower, double upper, double value, bool nonNegative) const;

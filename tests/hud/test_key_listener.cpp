@@ -71,6 +71,7 @@ private Q_SLOTS:
     void keyPathShowsAndRereads();
     void keyPathShowsNothingForMediaKeysOrFailedReads();
     void keyPathTimesOutStalledReader();
+    void keyPathCorrectionReplacesWhatIsShown();
 
     void hudDutyFollowsSetting();
 };
@@ -313,6 +314,25 @@ void TestKeyListener::keyPathTimesOutStalledReader()
     scheduler.advance(1.0);
     QCOMPARE(shows, 0);
     QCOMPARE(volume.reads, 1);
+}
+
+void TestKeyListener::keyPathCorrectionReplacesWhatIsShown()
+{
+    FakeScheduler scheduler;
+    FakeLevelReader volume, brightness;
+    QList<double> shown;
+    IndicatorKeyPath path(volume, brightness, scheduler, [&](auto, double v) { shown.append(v); });
+    path.handle(MediaKey::volumeUp);
+    QVERIFY(volume.answer(0.5));
+    scheduler.advance(0.05);
+    // Another key's first level is shown the moment before the volume's correction lands:
+    // the correction still replaces it, and a first level within the guard does not.
+    path.handle(MediaKey::brightnessUp);
+    QVERIFY(brightness.answer(0.3));
+    QVERIFY(volume.answer(0.625));
+    path.handle(MediaKey::brightnessUp);
+    QVERIFY(brightness.answer(0.9));
+    QCOMPARE(shown, (QList<double>{0.5, 0.3, 0.625}));
 }
 
 void TestKeyListener::hudDutyFollowsSetting()

@@ -1,6 +1,7 @@
 // The view kit's QML faces wired to their rules, in real windows of the offscreen platform.
 #include "ui-kit/assets.h"
 
+#include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -8,6 +9,7 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 
@@ -372,6 +374,28 @@ private Q_SLOTS:
         QVERIFY(layer);
         QCOMPARE(layer->property("enabled").toBool(), false);
         QCOMPARE(content->scale(), 1.0);
+    }
+
+    // A ring that comes into view rocks by the rocking rule, then rests upright.
+    void batteryRingRocksAsItComes()
+    {
+        QVERIFY(load("BatteryIconView { objectName: 'battery'; width: 24; height: 30; percentage: 40 }"));
+        auto* battery = find("battery");
+        QVERIFY(battery->property("jiggling").toBool());
+        QTRY_VERIFY(!battery->property("jiggling").toBool());
+        QCOMPARE(battery->property("rockTime").toDouble(), 0.7);
+        QCOMPARE(battery->property("angle").toDouble(), 0.0);
+        // Half way through a swing the angle is the rule's.
+        battery->setProperty("rockTime", 0.05);
+        QVERIFY(std::abs(battery->property("angle").toDouble() - 7.5) < 1e-9);
+    }
+
+    // The wallpaper is laid out at the screen's size.
+    void wallpaperIsLaidOutAtTheScreensSize()
+    {
+        QVERIFY(load("ActualSizeCurrentWallpaperView { objectName: 'wallpaper'; width: 100; height: 50 }"));
+        const QSizeF screen = QGuiApplication::primaryScreen()->size();
+        QCOMPARE(find("wallpaper")->property("layoutSize").toSizeF(), screen);
     }
 
     void timeLeftViewComesAndGoesByScaleAndBlur()

@@ -361,12 +361,32 @@ void NotchHoverTracker::refreshLiveClosedHoverArea()
     updateHitArea();
 }
 
+void NotchHoverTracker::setClosedActivityRects(const QList<QRectF>& rects)
+{
+    if (rects.size() == closedActivityRects_.size()
+        && std::equal(rects.begin(), rects.end(), closedActivityRects_.begin(), geo::sameRect))
+        return;
+    closedActivityRects_ = rects;
+    if (!liveClosedHoverRect_)
+        return;
+    updateHoverShieldRegion();
+    updateMousePassthrough(false);
+    updateHitArea();
+}
+
+bool NotchHoverTracker::overClosedActivity(QPointF p) const
+{
+    return std::any_of(closedActivityRects_.begin(), closedActivityRects_.end(),
+                       [p](const QRectF& r) { return r.contains(p); });
+}
+
 std::optional<NotchHoverTracker::ClosedHit> NotchHoverTracker::closedHoverHit(const std::optional<QRectF>& wing) const
 {
     if (!liveClosedHoverRect_)
         return std::nullopt;
     const ClosedHoverArea& live = *liveClosedHoverRect_;
-    const QPointF local = geo::localPoint(live.rect, pointerLocation());
+    const QPointF p = pointerLocation();
+    const QPointF local = geo::localPoint(live.rect, p);
     const QRectF localRect(0.0, 0.0, live.rect.width(), live.rect.height());
     ClosedHit hit;
     if (!live.beadPose) {
@@ -376,6 +396,7 @@ std::optional<NotchHoverTracker::ClosedHit> NotchHoverTracker::closedHoverHit(co
                                               live.notchSize, live.fineTuning, BubbleWarp::zero()};
         hit.inside = outlineContains(shape.outline(localRect), local);
     }
+    hit.inside = hit.inside || overClosedActivity(p);
     hit.inWing = wing && wing->contains(geo::wingPoint(live.rect, local));
     return hit;
 }
@@ -385,7 +406,11 @@ void NotchHoverTracker::evaluateClosedPointer()
     if ((gestureRunning_ && gestureRunning_()) || openHoverRect_)
         return;
     const std::optional<ClosedHit> hit = closedHoverHit(leftWingRect_);
-    if (hit && hit->inside) {
+    // Without a closed area (the notch is open, or opening) the closed notch has nothing to
+    // say: the notch's own hover source stays as it is.
+    if (!hit)
+        return;
+    if (hit->inside) {
         if (setPointerOverLeftWing_)
             setPointerOverLeftWing_(hit->inWing);
         updatePointer(std::nullopt, true);
@@ -441,7 +466,8 @@ void NotchHoverTracker::updateMousePassthrough(bool force)
         zone = openHoverContains(*openHoverRect_, p) ? PassthroughZone::inside : PassthroughZone::outsideSticky;
     } else if (closedPassthroughAllowed_ && liveClosedHoverRect_) {
         const std::optional<ClosedHit> hit = closedHoverHit();
-        const bool in = geo::grownClosedRect(liveClosedHoverRect_->rect).contains(p) && hit && hit->inside;
+        const bool in = (geo::grownClosedRect(liveClosedHoverRect_->rect).contains(p) && hit && hit->inside)
+            || overClosedActivity(p);
         zone = in ? PassthroughZone::inside : PassthroughZone::outsidePlain;
     }
     const std::optional<bool> value = decidePassthrough(zone, mousePassthrough_, held, force);
@@ -551,6 +577,8 @@ void NotchHoverTracker::updateHoverShieldRegion()
         region.addRect(geo::topBand(rect, openHoverRect_->notchSize, openHoverRect_->topBarInset));
     } else if (liveClosedHoverRect_) {
         region = closedShape(*liveClosedHoverRect_);
+        for (const QRectF& r : std::as_const(closedActivityRects_))
+            region.addRect(r);
     }
     c_.hoverShield->setRegion(this, region);
 }
@@ -570,6 +598,8 @@ void NotchHoverTracker::updateHitArea()
               << rectPath(geo::topBand(rect, openHoverRect_->notchSize, openHoverRect_->topBarInset));
     } else if (liveClosedHoverRect_) {
         parts << closedShape(*liveClosedHoverRect_);
+        for (const QRectF& r : std::as_const(closedActivityRects_))
+            parts << rectPath(r);
     }
     if (c_.hoverShield) {
         const QPolygonF shield = c_.hoverShield->activeRegion();

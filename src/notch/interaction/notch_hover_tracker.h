@@ -128,6 +128,10 @@ public:
     const std::optional<double>& presentedPose() const { return presentedPose_; }
     void setPresentedPose(double pose);
     const std::optional<ClosedHoverArea>& liveClosedHoverRect() const { return liveClosedHoverRect_; }
+    // What the closed notch draws beside its area (the live activity's halves): the
+    // closed notch takes the pointer there too. Global rectangles.
+    void setClosedActivityRects(const QList<QRectF>& rects);
+    const QList<QRectF>& closedActivityRects() const { return closedActivityRects_; }
     // Wing rectangles are in the area's local space with x from its centre line.
     std::optional<ClosedHit> closedHoverHit(const std::optional<QRectF>& wing = std::nullopt) const;
 
@@ -164,6 +168,7 @@ Q_SIGNALS:
 
 private:
     bool buttonHeld() const;
+    bool overClosedActivity(QPointF p) const;
     void reconcileHover();
     void refreshLiveClosedHoverArea();
     void startOpenHoverTimer();
@@ -203,6 +208,7 @@ private:
     std::optional<ClosedHoverArea> closedHoverRect_;
     std::optional<double> presentedPose_;
     std::optional<ClosedHoverArea> liveClosedHoverRect_;
+    QList<QRectF> closedActivityRects_;
     bool closedPointerMonitorsInstalled_ = false;
     std::function<bool()> keepWatchingClosed_;
     QList<QMetaObject::Connection> closedPointerMonitors_;

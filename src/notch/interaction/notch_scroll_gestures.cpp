@@ -285,14 +285,14 @@ void NotchScrollGestures::handleDragChanged(QSizeF translation, QPointF smoothed
     if (flag(panel_.mediaActivityShown) && e.gestures.controlMedia
         && m->panPadding().bottom() < kMediaDownwardLimit) {
         if (m->panPadding().left() > kMediaStretch)
-            mediaPan(e, -1);
+            mediaPan(-1);
         if (m->panPadding().right() > kMediaStretch)
-            mediaPan(e, +1);
+            mediaPan(+1);
     }
     finish();
 }
 
-void NotchScrollGestures::mediaPan(const Env& e, int step)
+void NotchScrollGestures::mediaPan(int step)
 {
     NotchViewModel* m = model_;
     if (!spend())
@@ -303,9 +303,6 @@ void NotchScrollGestures::mediaPan(const Env& e, int step)
         m->setCancelPan(true);
         m->setPanGestureCounter(m->panGestureCounter() + step);
     });
-    // Sent here, not by the arrows: the skip happens even when no arrow is drawn.
-    if (panel_.skipTrack)
-        panel_.skipTrack((step > 0) != e.gestures.invertMediaGestures);
 }
 
 bool NotchScrollGestures::tabSwipe(const Env& e, QSizeF t, QPointF s)

@@ -56,8 +56,6 @@ public:
         std::function<void()> resetTabSwapDirection;
         // Locks the notch and starts widget editing, in `animation`.
         std::function<void(Spring animation)> beginWidgetEditing;
-        // One track on (next) or back, already turned by the user's inversion.
-        std::function<void(bool next)> skipTrack;
         // Ends the introduction's page swipe with the horizontal release velocity.
         std::function<void(Spring animation, double velocity)> endIntroSwipe;
     };
@@ -115,7 +113,7 @@ private:
     bool tabSwipe(const Env& e, QSizeF t, QPointF s);
     void introDrag(const Env& e, QSizeF t, QPointF s);
     void queueScrubStep(const Env& e, QPointF s);
-    void mediaPan(const Env& e, int step);
+    void mediaPan(int step);
     void finishTabSwipe(const Env& e, double vx);
     void enterWidgetEditing();
     void endGesture(QSizeF velocity);

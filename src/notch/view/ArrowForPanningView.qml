@@ -1,11 +1,12 @@
 import QtQuick
+import Tarvik.Media
 import Tarvik.UiKit
 import Tarvik.UiKit.Motion
 import Tarvik.NotchView
 
 // A double chevron that grows, brightens and slides outward with a sideways stretch, and
-// jumps outward once for each change of the pan counter toward its side. The skip itself
-// is the gesture's; the arrow only shows it.
+// jumps outward once for each change of the pan counter toward its side; once that jump's
+// spring is done it rests again and sends the skip. Only an arrow in view fires.
 Item {
     id: root
 
@@ -13,50 +14,64 @@ Item {
     property bool isRight: true
     property bool inverted: false
     property int counter: 0
-    property bool isAnimating: false
+    readonly property bool isAnimating: firing.animating
 
     property int lastCounter: counter
     readonly property var look: TopBarRules.arrowLook(stretch, isAnimating, isRight)
     readonly property bool pointsRight: TopBarRules.arrowPointsRight(isRight, inverted)
 
     onCounterChanged: {
-        if (TopBarRules.arrowFires(isRight, lastCounter, counter)) {
-            isAnimating = true
-            fire.restart()
-        }
+        if (visible && TopBarRules.arrowFires(isRight, lastCounter, counter))
+            firing.fire(pointsRight)
         lastCounter = counter
     }
 
-    // The arrow's jump; it rests again when the spring is done.
-    NumberAnimation {
-        id: fire
-        target: chevrons
-        property: "jump"
-        from: 0
-        to: 1
-        duration: TopBarRules.arrowFireDuration() * 1000
-        easing.type: Easing.Linear
-        onFinished: root.isAnimating = false
+    PanArrowFiring {
+        id: firing
+        objectName: "panArrowFiring"
+        onSkip: next => next ? MediaManager.nextTrack() : MediaManager.previousTrack()
     }
+
+    // Size and offset spring out with a firing and snap back as it rests; a stretch moves
+    // them with a softer trail. The brightness switches at once either way.
+    property bool wasAnimating: false
+    onLookChanged: {
+        const resting = wasAnimating && !isAnimating
+        wasAnimating = isAnimating
+        sizeMotion.stop()
+        offsetMotion.stop()
+        if (resting) {
+            chevrons.size = look.scale
+            chevrons.offsetX = look.offset
+            return
+        }
+        const spring = isAnimating ? "panArrowFireSpring" : "panArrowFollowSpring"
+        for (const [motion, to] of [[sizeMotion, look.scale], [offsetMotion, look.offset]]) {
+            motion.to = to
+            motion.duration = Springs.duration(spring)
+            motion.easing = Springs.easing(spring)
+            motion.start()
+        }
+    }
+    NumberAnimation { id: sizeMotion; target: chevrons; property: "size" }
+    NumberAnimation { id: offsetMotion; target: chevrons; property: "offsetX" }
 
     Row {
         id: chevrons
-        property real jump: 0
         anchors.centerIn: parent
         width: 24
         height: 12
         spacing: -6
         opacity: root.look.opacity
-        scale: root.look.scale
+        // Driven by the look's changes above, from the look it starts with.
+        property real size
+        property real offsetX
+        Component.onCompleted: { size = root.look.scale; offsetX = root.look.offset }
+        scale: size
         transform: [
             Scale { origin.x: 12; xScale: root.pointsRight ? 1 : -1 },
             Translate { x: chevrons.offsetX }
         ]
-        property real offsetX: root.look.offset
-        Behavior on offsetX {
-            enabled: !root.isAnimating
-            NumberAnimation { duration: 150; easing.type: Easing.OutCubic }
-        }
         Repeater {
             model: 2
             RoundedTriangle {

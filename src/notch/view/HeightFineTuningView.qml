@@ -1,5 +1,6 @@
 import QtQuick
 import Tarvik.Panel
+import Tarvik.NotchView
 
 // The height guide: the amount beside the notch, as tall as the notch.
 Item {
@@ -8,9 +9,14 @@ Item {
     readonly property PanelEnvironment env: Env.environment
 
     implicitWidth: 40
-    implicitHeight: env ? env.notchSize.height : 32
+    // The handle stands in for the notch on a screen without one; a handle lower than the
+    // amount still holds it.
+    implicitHeight: Math.max(label.implicitHeight,
+                             env && env.notchSize.height > 0 ? env.notchSize.height
+                                                             : TopBarRules.handleSize(env ? env.generalSettings : undefined).height)
 
     FineTuningValueLabel {
+        id: label
         anchors.left: parent.left
         anchors.verticalCenter: parent.verticalCenter
         value: root.fineTuningValue

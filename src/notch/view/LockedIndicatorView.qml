@@ -15,6 +15,7 @@ Item {
     readonly property bool ready: badge !== null
     readonly property color glyphColor: ready && badge.blue ? "#0a84ff" : Assets.nonShockingWhite
     property point mousePos: Qt.point(24, 24)
+    readonly property bool glyphSwitchAnimated: ready && badge.glyphSwitchAnimated
 
     width: 48
     height: 48
@@ -88,10 +89,13 @@ Item {
             layer.enabled: root.ready && root.badge.brightness > 0
             layer.effect: BrightnessContrast { brightness: root.ready ? root.badge.brightness : 0 }
 
+            // The padlock and the keyboard swap under the standard spring, or at once where
+            // the badge says so (typing begins on an unlocked notch).
             ScaleAndBlurEffect {
                 anchors.fill: parent
                 isActive: !root.ready || !root.badge.showKeyboardIcon
                 blur: 16
+                progress: root.glyphSwitchAnimated ? springProgress : (isActive ? 1 : 0)
                 Item {
                     anchors.centerIn: parent
                     width: 16
@@ -125,6 +129,7 @@ Item {
                 anchors.fill: parent
                 isActive: root.ready && root.badge.showKeyboardIcon
                 blur: 16
+                progress: root.glyphSwitchAnimated ? springProgress : (isActive ? 1 : 0)
                 Image {
                     id: keyboard
                     anchors.centerIn: parent

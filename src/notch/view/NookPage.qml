@@ -9,6 +9,10 @@ Row {
     id: page
 
     property var environment: null
+    // What the notch does with the Nook: a scrub drives it, or it is mounted ahead of an
+    // opening. Widgets that hold off work while either holds read these.
+    property bool nookScrubbing: false
+    property bool nookPrewarming: false
     readonly property var enabledWidgets: environment && environment.nookSettings ? environment.nookSettings.enabledWidgets : []
 
     function position(index) {

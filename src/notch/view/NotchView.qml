@@ -130,12 +130,18 @@ Item {
                         visible: false
                     }
 
-                    // Beside the closed notch, in the wings its metrics leave for them.
+                    // Beside the closed notch, in the wings its metrics leave for them. Over the
+                    // notch's own input, they take the pointer only while live activities are
+                    // interactive; otherwise their clicks reach the notch.
                     LiveActivityHalves {
                         objectName: "liveActivityHalves"
                         anchors.fill: parent
+                        z: 1
                         closed: !notch.open && !indicatorSlot.active && !root.disableTarvik
                         fullscreen: root.controller ? root.controller.screenFullScreen : false
+                        enabled: TopBarRules.sideTakesHits(content.env !== null
+                                                           && content.env.liveActivitiesSettings.interactive === true,
+                                                           content.tarvik ? content.tarvik.mode : 0)
                     }
 
                     // The bubble's content: drop targets report their frames in it, and
@@ -188,12 +194,18 @@ Item {
                                 onHeightChanged: reportSize()
                             }
 
+                            // The width guide under the notch's band; the notch grows to hold it.
                             Column {
+                                objectName: "widthGuideColumn"
                                 anchors.centerIn: parent
                                 spacing: 8
                                 visible: contentGroup.branch === 1
+                                readonly property size asks: visible ? Qt.size(0, implicitHeight) : Qt.size(0, 0)
+                                onAsksChanged: if (content.c) content.c.reportGuideSize(asks)
                                 TopBarSpacerView {
-                                    height: content.c ? content.c.notchSize.height : 0
+                                    height: content.c && content.c.notchSize.height > 0
+                                            ? content.c.notchSize.height
+                                            : TopBarRules.handleSize(content.env ? content.env.generalSettings : undefined).height
                                 }
                                 UiKit.ScaleAndBlurEffect {
                                     objectName: "widthGuideTransition"
@@ -211,12 +223,6 @@ Item {
                                         fineTuningValue: content.env ? content.env.generalSettings.notchWidthFineTune : 0
                                     }
                                 }
-                            }
-
-                            HeightFineTuningView {
-                                visible: content.c !== null && content.c.heightGuide
-                                x: -100
-                                fineTuningValue: content.env ? content.env.generalSettings.notchHeightFineTune : 0
                             }
 
                             Loader {
@@ -287,77 +293,129 @@ Item {
                                             xScale: content.c ? content.c.stackSquash : 1
                                             origin.x: content.c && content.c.stackOffsetX < 0 ? pages.width : 0
                                         },
+                                        // Both looks: the stack follows the press and pull about a point
+                                        // a quarter of its height above its top centre.
                                         Scale {
-                                            xScale: content.c && !content.c.glass ? content.c.scaleX : 1
-                                            yScale: content.c && !content.c.glass ? content.c.scaleY : 1
+                                            xScale: content.c ? content.c.scaleX : 1
+                                            yScale: content.c ? content.c.scaleY : 1
                                             origin.x: pages.width / 2
                                             origin.y: -pages.height / 4
                                         }
                                     ]
-                                    readonly property real q: content.c ? content.c.swipeProgress : 0
-                                    readonly property real slide: content.c && content.c.pagesSwapping
-                                                                 ? 0.4 * pages.width : 0
+                                    readonly property var transition: content.c ? content.c.pageTransition : undefined
 
-                                    NookPage {
-                                        id: nookPage
-                                        objectName: "nookPage"
-                                        environment: content.env
-                                        visible: content.c !== null && content.c.nookPage
-                                        enabled: content.c !== null && content.c.nookTakesHits
-                                        anchors.horizontalCenter: parent.horizontalCenter
-                                        anchors.bottom: parent.bottom
-                                        anchors.bottomMargin: 8
-                                        height: 50 * (content.env && content.env.nookSettings
-                                                      ? content.env.nookSettings.size.height.value : 2) - 8
-                                        opacity: (content.c ? content.c.nookReveal : 1)
-                                                 * (content.c && content.c.pagesSwapping ? 1 - pages.q : 1)
-                                        scale: content.c ? 0.96 + 0.04 * content.c.nookReveal : 1
-                                        transformOrigin: Item.Top
-                                        transform: Translate { x: -pages.slide * pages.q }
-                                    }
-
-                                    Notch.DropArea {
-                                        objectName: "dropArea"
-                                        visible: content.c !== null && content.c.dropArea
-                                        anchors.centerIn: parent
-                                        dropZone: bubbleContent
-                                        availableActions: root.viewModel ? root.viewModel.availableActions : []
-                                        report: function(key, frame) {
-                                            if (content.c)
-                                                content.c.reportDropTarget(key, frame)
+                                    PagePresence {
+                                        objectName: "nookPresence"
+                                        anchors.fill: parent
+                                        shown: content.c !== null && content.c.nookPage
+                                        transition: pages.transition
+                                        PageSlideEffect {
+                                            anchors.fill: parent
+                                            slide: content.c ? content.c.nookSlide : undefined
+                                            NookPage {
+                                                id: nookPage
+                                                objectName: "nookPage"
+                                                environment: content.env
+                                                nookScrubbing: content.c !== null && content.c.nookScrubbing
+                                                nookPrewarming: content.c !== null && content.c.nookPrewarming
+                                                enabled: content.c !== null && content.c.nookTakesHits
+                                                anchors.horizontalCenter: parent.horizontalCenter
+                                                anchors.bottom: parent.bottom
+                                                anchors.bottomMargin: 8
+                                                height: 50 * (content.env && content.env.nookSettings
+                                                              ? content.env.nookSettings.size.height.value : 2) - 8
+                                                // The reveal: fades, sharpens and grows in over the last of the opening.
+                                                opacity: content.c ? content.c.nookReveal : 1
+                                                scale: content.c ? 0.96 + 0.04 * content.c.nookReveal : 1
+                                                transformOrigin: Item.Top
+                                                layer.enabled: content.c !== null && content.c.nookRevealBlur >= 0.5
+                                                layer.effect: FastBlur {
+                                                    radius: content.c ? content.c.nookRevealBlur : 0
+                                                    transparentBorder: true
+                                                }
+                                            }
                                         }
                                     }
 
-                                    TrayView {
-                                        objectName: "trayPage"
-                                        visible: content.c !== null && content.c.trayPage
-                                        enabled: content.c !== null && content.c.trayTakesHits
-                                        anchors.horizontalCenter: parent.horizontalCenter
-                                        y: (content.c ? content.c.trayOffsetY : 0) + 40
-                                        width: content.c && content.c.glass ? content.c.trayFrame.width
-                                                                             : parent.width - 16
-                                        height: content.c && content.c.glass ? content.c.trayFrame.height
-                                                                              : parent.height - 48
-                                        opacity: content.c && content.c.pagesSwapping ? pages.q : 1
-                                        transform: Translate { x: pages.slide * (1 - pages.q) }
+                                    PagePresence {
+                                        objectName: "dropAreaPresence"
+                                        anchors.fill: parent
+                                        shown: content.c !== null && content.c.dropArea
+                                        transition: pages.transition
+                                        Notch.DropArea {
+                                            objectName: "dropArea"
+                                            anchors.centerIn: parent
+                                            dropZone: bubbleContent
+                                            availableActions: root.viewModel ? root.viewModel.availableActions : []
+                                            report: function(key, frame) {
+                                                if (content.c)
+                                                    content.c.reportDropTarget(key, frame)
+                                            }
+                                        }
+                                    }
+
+                                    PagePresence {
+                                        objectName: "trayPresence"
+                                        anchors.fill: parent
+                                        shown: content.c !== null && content.c.trayPage
+                                        transition: pages.transition
+                                        PageSlideEffect {
+                                            anchors.fill: parent
+                                            slide: content.c ? content.c.traySlide : undefined
+                                            TrayView {
+                                                objectName: "trayPage"
+                                                enabled: content.c !== null && content.c.trayTakesHits
+                                                anchors.horizontalCenter: parent.horizontalCenter
+                                                y: (content.c ? content.c.trayOffsetY : 0) + 40
+                                                width: content.c && content.c.glass ? content.c.trayFrame.width
+                                                                                     : parent.width - 16
+                                                height: content.c && content.c.glass ? content.c.trayFrame.height
+                                                                                      : parent.height - 48
+                                            }
+                                        }
                                     }
                                 }
                             }
                         }
                     }
 
-                    // The lock badge, bottom-trailing, fading in over the last of the opening.
-                    LockedIndicatorView {
-                        objectName: "lockBadge"
-                        visible: content.c !== null && content.c.lockBadge
+                    // The height guide beside the notch, 40 pt wide and 100 pt left of its middle:
+                    // outside the outline it is measured against, so not cut to it.
+                    HeightFineTuningView {
+                        objectName: "heightGuide"
+                        visible: content.c !== null && content.c.heightGuide && !root.disableTarvik
+                        width: 40
+                        x: (notch.width - width) / 2 - 100
+                        fineTuningValue: content.env ? content.env.generalSettings.notchHeightFineTune : 0
+                    }
+
+                    // The lock badge, bottom-trailing, fading in over the last of the opening,
+                    // shrinking and blurring with the press; it comes and goes growing from
+                    // its top-leading corner.
+                    UiKit.ScaleAndBlurEffect {
+                        objectName: "lockBadgeTransition"
+                        isActive: content.c !== null && content.c.lockBadge
+                        blur: 30
+                        anchor: Qt.point(0, 0)
+                        width: lockBadge.width
+                        height: lockBadge.height
                         anchors.right: parent.right
                         anchors.bottom: parent.bottom
                         anchors.rightMargin: -27
                         anchors.bottomMargin: -31
-                        opacity: content.c ? content.c.badgeFade : 0
-                        scale: content.c ? content.c.badgeScale : 1
-                        transformOrigin: Item.TopLeft
-                        badge: content.c ? content.c.badge : null
+                        LockedIndicatorView {
+                            id: lockBadge
+                            objectName: "lockBadge"
+                            opacity: content.c ? content.c.badgeFade : 0
+                            scale: content.c ? content.c.badgeScale : 1
+                            transformOrigin: Item.TopLeft
+                            badge: content.c ? content.c.badge : null
+                            layer.enabled: content.c !== null && content.c.badgeBlur >= 0.5
+                            layer.effect: FastBlur {
+                                radius: content.c ? content.c.badgeBlur : 0
+                                transparentBorder: true
+                            }
+                        }
                     }
 
                     HoverHandler {

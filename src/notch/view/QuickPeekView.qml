@@ -1,4 +1,5 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import Tarvik.UiKit
 
 // One notice: its symbol, when it has one, and its text.
@@ -14,12 +15,25 @@ Row {
     topPadding: 7
     bottomPadding: 3
 
-    Image {
+    // The symbol in the peek's own colour, or in "nonShockingWhite" and dimmed without one.
+    Item {
         visible: root.hasIcon
         anchors.verticalCenter: parent.verticalCenter
-        source: root.hasIcon ? "qrc:/tarvik/symbols/" + root.quickPeek.icon + ".svg" : ""
-        sourceSize: Qt.size(16, 16)
+        width: symbol.width
+        height: symbol.height
         opacity: root.hasColor ? 1 : 0.5
+        Image {
+            id: symbol
+            source: root.hasIcon ? "qrc:/tarvik/symbols/" + root.quickPeek.icon + ".svg" : ""
+            sourceSize: Qt.size(16, 16)
+            visible: false
+        }
+        ColorOverlay {
+            objectName: "quickPeekSymbol"
+            anchors.fill: symbol
+            source: symbol
+            color: root.hasColor ? root.quickPeek.iconColor : Assets.nonShockingWhite
+        }
     }
     Text {
         anchors.verticalCenter: parent.verticalCenter

@@ -68,9 +68,9 @@ Item {
         }
     }
 
+    // The click area reaches beyond the drawn tab by its outsets, edge by edge: the mask
+    // decides, so the reach between the two tabs stays 1 pt.
     TapHandler {
-        // The click area reaches beyond the drawn tab by its outsets.
-        margin: Math.max(root.hitOutset.leading, root.hitOutset.trailing)
         onTapped: root.tapped()
     }
     containmentMask: OutsetMask {

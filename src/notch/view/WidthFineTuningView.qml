@@ -2,6 +2,7 @@ import QtQuick
 import Tarvik.Panel
 import Tarvik.UiKit
 import Tarvik.UiKit.Motion
+import Tarvik.NotchView
 
 // The width guide: a dimension line across the notch, less 12 pt each side, with the
 // amount in its middle.
@@ -10,7 +11,9 @@ Item {
     property real fineTuningValue
     readonly property PanelEnvironment env: Env.environment
 
-    readonly property real notchWidth: env ? env.notchSize.width : 185
+    // The handle stands in for the notch on a screen without one.
+    readonly property real notchWidth: TopBarRules.spacerWidth(env ? env.notchSize.width : 185,
+                                                               TopBarRules.handleSize(env ? env.generalSettings : undefined).width)
     implicitWidth: notchWidth
     implicitHeight: row.implicitHeight + 24
 

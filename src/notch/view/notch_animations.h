@@ -20,5 +20,7 @@ std::optional<Spring> notchAnimation(const AnimationGroupChanges& changed, bool 
 
 // The panel's own spring for a change of the handle height or of the fullscreen hiding.
 inline constexpr Spring kHandleSpring{0.5, 0.75};
+// The notch growing to hold a fine-tuning guide, as the guide re-lays.
+inline constexpr Spring kFineTuningGuideSpring{0.5, 1.0};
 
 } // namespace tarvik

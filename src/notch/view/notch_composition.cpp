@@ -54,10 +54,12 @@ Composition compose(const NotchViewInputs& in, const NotchMetrics& m)
 {
     Composition c;
     c.branch = branchOf(in);
-    c.widthGuide = c.branch == ContentBranch::fineTuningWidth && in.hasNotch();
-    c.heightGuide = c.branch == ContentBranch::fineTuningHeight && in.hasNotch();
+    // Without a notch the handle stands in, so the guides show there too.
+    c.widthGuide = c.branch == ContentBranch::fineTuningWidth;
+    c.heightGuide = c.branch == ContentBranch::fineTuningHeight;
     if (c.branch == ContentBranch::standard)
         c.pages = pagesOf(in, m);
+    c.pageTransition = c.pages.identityTransition ? PageTransition{PageTransition::Kind::identity} : pageTransition(in, m);
 
     const bool heightTuning = in.notchState == NotchState::fineTuningHeight;
     c.minWidth = (in.hasNotch() ? m.notchSize.width() : in.general.handleSize.width()) + (heightTuning ? 40 : 0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "notch/view/notch_reveal.h"
+
 #include <QSizeF>
 
 namespace tarvik {
@@ -28,6 +30,7 @@ struct Composition {
     bool widthGuide = false;  // the width fine-tuning guide (only on a screen with a notch)
     bool heightGuide = false; // the height guide (only on a screen with a notch)
     PageStack pages;
+    PageTransition pageTransition; // how a page comes and goes now (identity while the pages swap)
 
     // The flexible frame around the content.
     double minWidth = 0.0;

@@ -16,18 +16,19 @@ NotchHoverReport::NotchHoverReport(NotchViewModel& model, TarvikState& state) : 
 }
 
 void NotchHoverReport::report(const NotchViewInputs& in, const NotchMetrics& metrics, const Composition& composition,
-                              const CoverFlight& flight)
+                              const CoverFlight& flight, const QSizeF& beadFrame)
 {
     if (!model_ || !appeared_)
         return;
     NotchViewModel& m = *model_;
     std::optional<ClosedHoverGeometry> closed = closedHoverArea(in, metrics);
     if (closed && !in.hasNotch()) {
-        // The handle is what is drawn on a screen without a notch: it takes the pointer.
         const QSizeF drawn(composition.minWidth, composition.minHeight);
-        closed->rect = QRectF(closed->rect.center().x() - std::max(closed->rect.width(), drawn.width()) / 2,
-                              closed->rect.top(), std::max(closed->rect.width(), drawn.width()),
-                              std::max(closed->rect.height(), drawn.height()));
+        // The handle is what is drawn on a screen without a notch, or the bead bloomed from it:
+        // that takes the pointer, measured as it is drawn.
+        const QSizeF size = closed->beadPose && !beadFrame.isEmpty() ? beadFrame : closed->rect.size().expandedTo(drawn);
+        closed->rect = QRectF(closed->rect.center().x() - size.width() / 2, closed->rect.top(), size.width(),
+                              size.height());
         // A bead measured from no notch at all would otherwise shrink to nothing as its hover ends.
         closed->floor = drawn;
     }
@@ -44,18 +45,28 @@ void NotchHoverReport::report(const NotchViewInputs& in, const NotchMetrics& met
             state_->setOpenGlassScreenRect(open ? std::optional<QRectF>(open->rect) : std::nullopt);
     }
     if (closed != reportedClosed_) {
+        // The closed notch's band hover carries over to the notch as it opens, in either look:
+        // from then on the open notch's own hover (or, in the glass look, its open area) decides.
+        const bool areaGone = reportedClosed_.has_value() && !closed;
         reportedClosed_ = closed;
+        if (areaGone)
+            resetHover(in);
         m.hover().setClosedHoverRect(closed ? std::optional<NotchViewModel::ClosedHoverArea>(
                                                   NotchViewModel::ClosedHoverArea{closed->rect, closed->beadPose,
                                                                                   closed->notchSize, closed->fineTuning,
                                                                                   closed->floor})
                                             : std::nullopt);
-        const bool scrubHolds = in.scrubExpansion && !in.scrubCommitting;
-        if (in.mode == NotchMode::closed && !m.gestures().isPanning() && !scrubHolds) {
-            m.hover().setLeftWing(leftWingRect(flight.closed(), flight.closedLive(), in.quickPeekCount.has_value(),
-                                               in.pointerOverLeftWing));
-            m.hover().evaluateClosedPointer();
-        }
+        evaluateClosedPointer(in, flight);
+    }
+    if (in.isScrubActive != reportedScrubActive_) {
+        reportedScrubActive_ = in.isScrubActive;
+        evaluateClosedPointer(in, flight);
+    }
+    const bool bead = closedGlassBead(in, metrics).has_value();
+    if (bead != reportedBead_) {
+        reportedBead_ = bead;
+        if (!bead)
+            resetHover(in);
     }
     // A notch switched off on this screen never holds the pointer.
     const bool passthrough = allowsClosedPassthrough(in) || disableTarvik(in);
@@ -65,12 +76,34 @@ void NotchHoverReport::report(const NotchViewInputs& in, const NotchMetrics& met
     }
 }
 
+void NotchHoverReport::evaluateClosedPointer(const NotchViewInputs& in, const CoverFlight& flight)
+{
+    NotchViewModel& m = *model_;
+    const bool scrubHolds = in.scrubExpansion && !in.scrubCommitting;
+    if (in.mode != NotchMode::closed || m.gestures().isPanning() || scrubHolds)
+        return;
+    m.hover().setLeftWing(leftWingRect(flight.closed(), flight.closedLive(), in.quickPeekCount.has_value(),
+                                       in.pointerOverLeftWing));
+    m.hover().evaluateClosedPointer();
+}
+
+void NotchHoverReport::resetHover(const NotchViewInputs& in)
+{
+    NotchHoverTracker& hover = model_->hover();
+    const bool carries = in.mode != NotchMode::closed && hover.pointerOverBand();
+    hover.updatePointer(carries ? std::optional<bool>(true) : std::nullopt, false);
+    if (state_ && state_->pointerOverLeftWing())
+        state_->setPointerOverLeftWing(false);
+}
+
 void NotchHoverReport::appear()
 {
     appeared_ = true;
     reportedClosed_.reset();
     reportedOpen_.reset();
     reportedPassthrough_.reset();
+    reportedScrubActive_ = false;
+    reportedBead_ = false;
     if (model_) {
         model_->hover().setClosedHoverRect(std::nullopt);
         model_->hover().setOpenHoverRect(std::nullopt);

@@ -27,9 +27,10 @@ public:
 
     // The panel was shown: what was sent is forgotten and the model's areas cleared.
     void appear();
-    // Sends the areas that changed; nothing before the panel appeared.
+    // Sends the areas that changed; nothing before the panel appeared. `beadFrame` is the
+    // frame the closed bead is drawn in (empty without a bead).
     void report(const NotchViewInputs& in, const NotchMetrics& metrics, const Composition& composition,
-                const CoverFlight& flight);
+                const CoverFlight& flight, const QSizeF& beadFrame = {});
     // The content's frame in global coordinates, joined with the closed area last sent.
     void reportContentFrame(const QRectF& globalFrame);
     // The introduction's size while it shows, centred at the top of `screenFrame`; an
@@ -37,12 +38,20 @@ public:
     void reportIntroSize(const QSizeF& size, const QRectF& screenFrame);
 
 private:
+    // The closed notch looks at the pointer again, unless a pan or an uncommitted scrub holds it.
+    void evaluateClosedPointer(const NotchViewInputs& in, const CoverFlight& flight);
+    // The closed bead's surface went (the notch opened): a band hover carries over to the
+    // notch, the wing is let go.
+    void resetHover(const NotchViewInputs& in);
+
     QPointer<NotchViewModel> model_;
     QPointer<TarvikState> state_;
     bool appeared_ = false;
     std::optional<ClosedHoverGeometry> reportedClosed_;
     std::optional<OpenHoverGeometry> reportedOpen_;
     std::optional<bool> reportedPassthrough_;
+    bool reportedScrubActive_ = false;
+    bool reportedBead_ = false;
 };
 
 } // namespace tarvik

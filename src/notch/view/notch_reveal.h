@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QPointF>
 
 #include <optional>
@@ -27,6 +28,11 @@ struct TopBarReveal {
 
 // The slide a page makes while the pages swap.
 struct PageSlide {
+    Q_GADGET
+    Q_PROPERTY(double x MEMBER x)
+    Q_PROPERTY(double opacity MEMBER opacity)
+    Q_PROPERTY(double blur MEMBER blur)
+public:
     double x = 0.0;
     double opacity = 1.0;
     double blur = 0.0;
@@ -35,7 +41,13 @@ struct PageSlide {
 
 // Insertion and removal of a page.
 struct PageTransition {
+    Q_GADGET
+    Q_PROPERTY(int kind READ kindValue)
+    Q_PROPERTY(double insertX MEMBER insertX)
+    Q_PROPERTY(double removeX MEMBER removeX)
+public:
     enum class Kind { classicScaleBlur, glassScaleBlur, opacity, swapSlide, identity };
+    int kindValue() const { return int(kind); }
     Kind kind = Kind::classicScaleBlur;
     double insertX = 0.0; // swapSlide: where an entering page starts
     double removeX = 0.0; // swapSlide: where a leaving page goes

@@ -77,4 +77,9 @@ QSizeF NotchShapePresenter::frame() const
     return glassBloomFrame(base, in_.notchSize, layout_.bloomEnabled, morph(), press());
 }
 
+QSizeF NotchShapePresenter::targetFrame() const
+{
+    return glassBloomFrame(layout_.base, in_.notchSize, layout_.bloomEnabled, layout_.morph, layout_.press);
+}
+
 } // namespace tarvik

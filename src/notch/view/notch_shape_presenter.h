@@ -48,6 +48,8 @@ public:
     GlassMorph morph() const;
     double press() const;
     QSizeF frame() const;
+    // The frame the outline springs to: the one it rests at once the change is done.
+    QSizeF targetFrame() const;
     double frameWidth() const { return frame().width(); }
     double frameHeight() const { return frame().height(); }
 

@@ -262,14 +262,17 @@ void NotchViewController::recompute(const std::optional<Spring>& animation)
 
     const bool shownInputsChanged = next.reduceMotion != inputs_.reduceMotion
         || next.mediaWidgetIndex.has_value() != inputs_.mediaWidgetIndex.has_value()
-        || hiddenForFullscreen(next) != hiddenForFullscreen(inputs_) || next.isFullScreen != inputs_.isFullScreen;
+        || hiddenForFullscreen(next) != hiddenForFullscreen(inputs_)
+        || tarvik::nookScrubbing(next) != tarvik::nookScrubbing(inputs_)
+        || metrics.isNookPrewarming != metrics_.isNookPrewarming
+        || next.isFullScreen != inputs_.isFullScreen;
     inputs_ = next;
     const bool stretched = metrics.introStretch != metrics_.introStretch;
     metrics_ = metrics;
     QRectF heroFrom;
     double heroProgress = 0;
     const std::optional<QRectF> heroTo = heroTarget(&heroFrom, &heroProgress);
-    const bool changed = shownInputsChanged || !(composition == composition_) || bead != bead_ || heroTo.has_value() != heroTo_.has_value();
+    bool changed = shownInputsChanged || !(composition == composition_) || bead != bead_ || heroTo.has_value() != heroTo_.has_value();
     composition_ = composition;
     bead_ = bead;
     heroTo_ = heroTo;
@@ -277,6 +280,10 @@ void NotchViewController::recompute(const std::optional<Spring>& animation)
     warpSource_->setTranslucent(next.glass());
     present(spring);
     presentShape(spring);
+    // Without a notch the bead blooms from the handle it replaces, not from the notch's size.
+    const QSizeF beadFrame = !bead_ ? QSizeF() : next.hasNotch() ? bead_->size : shape_->targetFrame();
+    changed = changed || beadFrame != beadFrame_;
+    beadFrame_ = beadFrame;
     if (changed)
         Q_EMIT compositionChanged();
     if (stretched)
@@ -298,7 +305,7 @@ void NotchViewController::present(const std::optional<Spring>& animation)
     else if (m.isNookPrewarming || m.isNookClosing)
         frame = m.closedGlassSize;
     else
-        frame = frame.expandedTo(idealSize_); // the content keeps its ideal size
+        frame = frame.expandedTo(idealSize_).expandedTo(guideSize_); // the content keeps its ideal size
     if (c.branch == ContentBranch::intro)
         frame = frame.expandedTo(introSize_);
     QMarginsF padding = m.scrubContentPadding;
@@ -320,8 +327,8 @@ void NotchViewController::present(const std::optional<Spring>& animation)
         frame.height(),
         padding.top(),
         offset,
-        in.glass() ? 1.0 : m.panelScaleX,
-        in.glass() ? 1.0 : m.panelScaleY,
+        m.panelScaleX,
+        m.panelScaleY,
         c.contentBlur,
         tarvik::nookReveal(in).opacity,
         in.glass() ? topBar.reveal : revealProgress(in, 0.72, 0.9),
@@ -331,6 +338,7 @@ void NotchViewController::present(const std::optional<Spring>& animation)
         c.trayOffsetY,
         tarvik::badgeFade(in),
         lockBadgeScale(in.scaleDown),
+        lockBadgeBlur(in.scaleDown),
         notchCornerRadiusFor(body.height()),
         0, 0, 0, 0, 0,
     };
@@ -474,7 +482,7 @@ double NotchViewController::notchCornerRadiusFor(double height) const
 
 void NotchViewController::report()
 {
-    hoverReport_.report(inputs_, metrics_, composition_, *coverFlight_);
+    hoverReport_.report(inputs_, metrics_, composition_, *coverFlight_, beadFrame_);
 }
 
 void NotchViewController::appear()
@@ -496,6 +504,15 @@ void NotchViewController::reportIdealSize(const QSizeF& size)
     idealSize_ = next;
     // The content arrives at its own size; the frame takes it at once.
     recompute(std::nullopt);
+}
+
+void NotchViewController::reportGuideSize(const QSizeF& size)
+{
+    const QSizeF next = size.isValid() && std::isfinite(size.width()) && std::isfinite(size.height()) ? size : QSizeF();
+    if (next == guideSize_)
+        return;
+    guideSize_ = next;
+    recompute(kFineTuningGuideSpring);
 }
 
 void NotchViewController::reportIntroSize(const QSizeF& size)
@@ -530,7 +547,11 @@ QPainterPath NotchViewController::beadHitPath(const QRectF& bounds) const
     shape.morph = GlassMorph::fromPose(clamp01(bead_->pose));
     shape.notchSize = metrics_.notchSize;
     shape.fineTuning = inputs_.fineTuning();
-    QPainterPath path = shape.path(bounds);
+    // The bead hangs centred from the top of the panel's content, which may be wider (the
+    // handle of a screen without a notch): its footprint is measured in the frame it is drawn in.
+    const QSizeF size = beadFrame_;
+    QPainterPath path = shape.path(QRectF(bounds.center().x() - size.width() / 2, bounds.top(), size.width(),
+                                          size.height()));
     if (inputs_.pointerOverLeftWing) {
         path.addRect(QRectF(bounds.center().x() - metrics_.notchSize.width() / 2 - kLeftWingStrip, 0,
                             kLeftWingStrip, metrics_.notchSize.height() + 4));
@@ -569,6 +590,18 @@ double NotchViewController::scaleX() const { return std::max(kMinPanelScale, pre
 double NotchViewController::scaleY() const { return std::max(kMinPanelScale, presented(scaleY_)); }
 double NotchViewController::contentBlur() const { return std::max(0.0, presented(blur)); }
 double NotchViewController::nookReveal() const { return clamp01(presented(nook)); }
+PageSlide NotchViewController::nookSlide() const
+{
+    const double q = swipeProgress();
+    return tabPageSlide(pagesSwapping(), 1.0 - q, -0.4 * composition_.slideWidth * q, 6.0);
+}
+
+PageSlide NotchViewController::traySlide() const
+{
+    const double q = swipeProgress();
+    return tabPageSlide(pagesSwapping(), q, 0.4 * composition_.slideWidth * (1.0 - q), 6.0);
+}
+
 double NotchViewController::topBarReveal() const { return clamp01(presented(topBar)); }
 double NotchViewController::stackOffsetX() const { return presented(stackX); }
 double NotchViewController::stackSquash() const { return presented(squash); }
@@ -576,6 +609,7 @@ double NotchViewController::swipeProgress() const { return clamp01(presented(swi
 double NotchViewController::trayOffsetY() const { return presented(trayY); }
 double NotchViewController::badgeFade() const { return clamp01(presented(badgeFade_)); }
 double NotchViewController::badgeScale() const { return std::max(kMinPanelScale, presented(badgeScale_)); }
+double NotchViewController::badgeBlur() const { return std::max(0.0, presented(badgeBlur_)); }
 double NotchViewController::cornerRadius() const { return std::max(0.0, presented(radius)); }
 
 } // namespace tarvik

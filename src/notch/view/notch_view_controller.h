@@ -54,6 +54,9 @@ class NotchViewController : public QObject {
     Q_PROPERTY(bool nookTakesHits READ nookTakesHits NOTIFY compositionChanged)
     Q_PROPERTY(bool trayTakesHits READ trayTakesHits NOTIFY compositionChanged)
     Q_PROPERTY(bool pagesSwapping READ pagesSwapping NOTIFY compositionChanged)
+    Q_PROPERTY(tarvik::PageTransition pageTransition READ pageTransition NOTIFY compositionChanged)
+    Q_PROPERTY(bool nookScrubbing READ nookScrubbing NOTIFY compositionChanged)
+    Q_PROPERTY(bool nookPrewarming READ nookPrewarming NOTIFY compositionChanged)
     Q_PROPERTY(bool glassTopBar READ glassTopBar NOTIFY compositionChanged)
     Q_PROPERTY(bool glassQuickPeeks READ glassQuickPeeks NOTIFY compositionChanged)
     Q_PROPERTY(bool topBarScrubbing READ topBarScrubbing NOTIFY compositionChanged)
@@ -82,6 +85,9 @@ class NotchViewController : public QObject {
     Q_PROPERTY(double scaleY READ scaleY NOTIFY presentedChanged)
     Q_PROPERTY(double contentBlur READ contentBlur NOTIFY presentedChanged)
     Q_PROPERTY(double nookReveal READ nookReveal NOTIFY presentedChanged)
+    Q_PROPERTY(double nookRevealBlur READ nookRevealBlur NOTIFY presentedChanged)
+    Q_PROPERTY(tarvik::PageSlide nookSlide READ nookSlide NOTIFY presentedChanged)
+    Q_PROPERTY(tarvik::PageSlide traySlide READ traySlide NOTIFY presentedChanged)
     Q_PROPERTY(double topBarReveal READ topBarReveal NOTIFY presentedChanged)
     Q_PROPERTY(double stackOffsetX READ stackOffsetX NOTIFY presentedChanged)
     Q_PROPERTY(double stackSquash READ stackSquash NOTIFY presentedChanged)
@@ -89,6 +95,7 @@ class NotchViewController : public QObject {
     Q_PROPERTY(double trayOffsetY READ trayOffsetY NOTIFY presentedChanged)
     Q_PROPERTY(double badgeFade READ badgeFade NOTIFY presentedChanged)
     Q_PROPERTY(double badgeScale READ badgeScale NOTIFY presentedChanged)
+    Q_PROPERTY(double badgeBlur READ badgeBlur NOTIFY presentedChanged)
     Q_PROPERTY(double cornerRadius READ cornerRadius NOTIFY presentedChanged)
     Q_PROPERTY(QRectF heroFrame READ heroFrame NOTIFY presentedChanged) // in flight coordinates
     Q_PROPERTY(double heroRadius READ heroRadius NOTIFY presentedChanged)
@@ -134,6 +141,9 @@ public:
     const NotchMetrics& metrics() const { return metrics_; }
     const Composition& composition() const { return composition_; }
     const std::optional<ClosedGlassBead>& closedBead() const { return bead_; }
+    // The frame the closed bead is drawn in: its own size, or on a screen without a notch
+    // the handle's bloomed by the bead. Empty without a bead.
+    QSizeF beadFrame() const { return beadFrame_; }
     std::optional<BeadPathKey> beadPathKey() const;
     // The gesture surface's hit path for its bounds: the bead's footprint, plus the
     // left-wing strip while the pointer holds the wing.
@@ -153,6 +163,8 @@ public:
     void introPoseChanged();
     // The size the content asks for (the indicator's); empty when it asks for none.
     Q_INVOKABLE void reportIdealSize(const QSizeF& size);
+    // The size the fine-tuning guide asks for while it shows; empty when it asks for none.
+    Q_INVOKABLE void reportGuideSize(const QSizeF& size);
     // The filtered set of active live activities changed.
     void liveActivitiesChanged();
     // A click on the closed notch opens the Nook, when it is on and no introduction runs.
@@ -173,6 +185,9 @@ public:
     bool nookTakesHits() const { return composition_.pages.nookTakesHits; }
     bool trayTakesHits() const { return composition_.pages.trayTakesHits; }
     bool pagesSwapping() const { return composition_.pages.identityTransition; }
+    PageTransition pageTransition() const { return composition_.pageTransition; }
+    bool nookScrubbing() const { return tarvik::nookScrubbing(inputs_); }
+    bool nookPrewarming() const { return metrics_.isNookPrewarming; }
     bool glassTopBar() const { return composition_.glassTopBarOverlay; }
     bool glassQuickPeeks() const { return composition_.glassQuickPeeks; }
     bool topBarScrubbing() const;
@@ -203,6 +218,11 @@ public:
     double scaleY() const;
     double contentBlur() const;
     double nookReveal() const;
+    // The Nook sharpens out of an 8 pt blur over the last of the reveal.
+    double nookRevealBlur() const { return (1.0 - nookReveal()) * 8.0; }
+    // The pages' slides while a swipe swaps them: the Nook leaves as the Tray comes.
+    PageSlide nookSlide() const;
+    PageSlide traySlide() const;
     double topBarReveal() const;
     double stackOffsetX() const;
     double stackSquash() const;
@@ -210,6 +230,7 @@ public:
     double trayOffsetY() const;
     double badgeFade() const;
     double badgeScale() const;
+    double badgeBlur() const;
     double cornerRadius() const;
 
     BubbleWarpSource* warpSource() const { return warpSource_; }
@@ -227,7 +248,7 @@ Q_SIGNALS:
 
 private:
     enum Channel { bodyW, bodyH, contentW, contentH, contentY, offset, scaleX_, scaleY_, blur, nook, topBar,
-                   stackX, squash, swipe, trayY, badgeFade_, badgeScale_, radius, heroP, heroX, heroY, heroW, heroH,
+                   stackX, squash, swipe, trayY, badgeFade_, badgeScale_, badgeBlur_, radius, heroP, heroX, heroY, heroW, heroH,
                    channelCount };
 
     NotchViewInputs gather() const;
@@ -259,8 +280,10 @@ private:
     NotchMetrics metrics_;
     Composition composition_;
     std::optional<ClosedGlassBead> bead_;
+    QSizeF beadFrame_; // the frame the bead is drawn in; empty without a bead
     std::optional<QRectF> heroTo_;
     QSizeF idealSize_;
+    QSizeF guideSize_;
     QSizeF introSize_;
     NotchHoverReport hoverReport_;
     bool presentedOnce_ = false;

@@ -86,17 +86,6 @@ bool showsMiniPlayer(bool isEditing, bool nookHasMediaWidget, qint64 cells)
     return cells > 8;
 }
 
-std::set<LiveActivity> visibleActivities(const std::set<LiveActivity>& active, bool inFullscreen,
-                                         const std::set<LiveActivity>& hiddenInFullscreen)
-{
-    if (!inFullscreen)
-        return active;
-    std::set<LiveActivity> out;
-    std::set_difference(active.begin(), active.end(), hiddenInFullscreen.begin(), hiddenInFullscreen.end(),
-                        std::inserter(out, out.end()));
-    return out;
-}
-
 double spacerWidth(double notchWidth, double handleWidth)
 {
     return notchWidth != 0 ? notchWidth : handleWidth;

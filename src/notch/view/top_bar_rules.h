@@ -38,8 +38,6 @@ bool sideTakesHits(bool interactive, NotchMode mode);
 qint64 openWidthInCells(NotchMode mode, qint64 nookCells, qint64 trayCells);
 bool collapsed(qint64 openWidthInCells);
 bool showsMiniPlayer(bool isEditing, bool nookHasMediaWidget, qint64 openWidthInCells);
-std::set<LiveActivity> visibleActivities(const std::set<LiveActivity>& active, bool inFullscreen,
-                                         const std::set<LiveActivity>& hiddenInFullscreen);
 // The notch's width, or the handle's on a screen without a notch.
 double spacerWidth(double notchWidth, double handleWidth);
 inline double quickPeeksWidth(double notchWidth, double handleWidth) { return spacerWidth(notchWidth, handleWidth) + 70.0; }

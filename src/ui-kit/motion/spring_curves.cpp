@@ -22,6 +22,11 @@ constexpr Spring batteryIconSpring{0.45, 0.62};
 constexpr Spring fineTuningSpring{0.5, 1.0};
 constexpr Spring notchContentInSpring{0.35, 1.0};
 constexpr Spring notchContentOutSpring{0.2, 1.0};
+// The media pan arrows: the jump of a skip, and the softer trail of a sideways stretch.
+constexpr Spring panArrowFireSpring{0.4, 0.6};
+constexpr Spring panArrowFollowSpring{0.15, 0.85};
+// The classic look's page swap.
+constexpr Spring notchClassicSpring{0.5, 0.625};
 // A pressed tile's shrink and darkening.
 constexpr Spring tilePressSpring{0.3, 0.6};
 // The calendar strip's snap at a gesture's end, and a row's title dimming under the pointer.
@@ -50,6 +55,9 @@ constexpr Entry kNamed[] = {
     {"fineTuningSpring", {fineTuningSpring, false}},
     {"notchContentInSpring", {notchContentInSpring, false}},
     {"notchContentOutSpring", {notchContentOutSpring, false}},
+    {"panArrowFireSpring", {panArrowFireSpring, false}},
+    {"panArrowFollowSpring", {panArrowFollowSpring, false}},
+    {"notchClassicSpring", {notchClassicSpring, false}},
     {"tilePressSpring", {tilePressSpring, false}},
     {"daySnapSpring", {daySnapSpring, false}},
     {"hoverSpring", {hoverSpring, false}},

@@ -32,7 +32,10 @@ Item {
         isEditing: root.environment && root.environment.tarvik ? root.environment.tarvik.isEditing : false
         videoSink: video.videoSink
     }
-    Component.onCompleted: mirrorModel.appeared()
+    // In view while shown: a Nook that closes hides its page rather than destroying it, and
+    // the camera must not stay on behind it.
+    onVisibleChanged: visible ? mirrorModel.appeared() : mirrorModel.disappeared()
+    Component.onCompleted: if (visible) mirrorModel.appeared()
     Component.onDestruction: mirrorModel.disappeared()
 
     // A button whose label is the tile: in the glass look the tile is a glass button.

@@ -161,6 +161,8 @@ void MirrorWidgetModel::stop()
 
 void MirrorWidgetModel::appeared()
 {
+    if (shown_)
+        return;
     shown_ = true;
     if (isSettingsPreview_)
         startMirroring();

@@ -50,6 +50,22 @@ int notchWidth(const QImage& image, int y = 2)
     return n;
 }
 
+// Whether the halves beside the closed notch's middle both show their content: light or
+// coloured pixels, neither the notch's black nor the desktop behind it.
+bool halvesDrawn()
+{
+    const QImage top = screenTop(30);
+    const int m = top.width() / 2;
+    const auto drawn = [&top](int from, int to) {
+        int n = 0;
+        for (int y = 0; y < top.height(); ++y)
+            for (int x = from; x <= to; ++x)
+                n += qGray(top.pixel(x, y)) > 125 ? 1 : 0;
+        return n >= 4;
+    };
+    return drawn(m - 110, m - 40) && drawn(m + 40, m + 110);
+}
+
 } // namespace
 
 class LiveActivitiesProgramTest : public QObject {
@@ -136,6 +152,7 @@ private Q_SLOTS:
         QVERIFY(xdotool({"mousemove", "756", "900"}));
         atRest_ = notchWidth(shot("rest"));
         QVERIFY(atRest_ > 0);
+        QVERIFY(!halvesDrawn());
     }
 
     void cleanupTestCase()
@@ -155,6 +172,8 @@ private Q_SLOTS:
         QVERIFY(waitForLine("insert bluetoothDevice"));
         QElapsedTimer shown;
         shown.start();
+        // Drawn beside the handle of this screen without a camera notch.
+        QTRY_VERIFY_WITH_TIMEOUT(halvesDrawn(), 2500);
         shot("connected");
         QVERIFY(waitForLine("remove bluetoothDevice", 10000));
         QVERIFY(shown.elapsed() > 2500);
@@ -170,12 +189,14 @@ private Q_SLOTS:
     {
         QVERIFY(upower_.python(kUPower + "battery(True, 2, 80.0)\n"));
         QVERIFY(waitForLine("insert batteryVisualizer for a while at 80%"));
+        QTRY_VERIFY_WITH_TIMEOUT(halvesDrawn(), 3500);
         shot("unplugged");
         QVERIFY(waitForLine("remove batteryVisualizer", 10000));
         QCOMPARE(lines("insert batteryVisualizer low"), 0);
 
         QVERIFY(upower_.python(kUPower + "battery(True, 2, 15.0)\n"));
         QVERIFY(waitForLine("insert batteryVisualizer low at 15%"));
+        QTRY_VERIFY_WITH_TIMEOUT(halvesDrawn(), 5000);
         shot("low");
         // Held: still there well past the 4 s of the other states.
         QTest::qWait(5000);

@@ -115,7 +115,6 @@ struct GesturePanel {
             log << "edit";
             editing = true;
         };
-        p.skipTrack = [this](bool next) { log << (next ? "skip next" : "skip previous"); };
         p.endIntroSwipe = [this](Spring spring, double velocity) {
             log << "end intro swipe";
             if (pager)

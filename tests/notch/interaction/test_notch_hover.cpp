@@ -62,6 +62,7 @@ private Q_SLOTS:
     void idleDoesNoPeriodicWork();
     void staleStepsDoNothing();
     void shieldFollowsTheHoverUnion();
+    void openNotchWithoutAnAreaKeepsItsOwnHover();
 };
 
 void TestNotchHover::reconcile_data()
@@ -603,6 +604,32 @@ void TestNotchHover::shieldFollowsTheHoverUnion()
     f.model->hover().evaluateClosedPointer();
     f.turn();
     QVERIFY(!f.shield->isActive());
+    QCOMPARE(f.applied, (QList<bool>{true, false}));
+}
+
+// The classic look's open notch has no open area: the closed look, still watching the pointer
+// from before the opening, must leave the notch's own hover source alone.
+void TestNotchHover::openNotchWithoutAnAreaKeepsItsOwnHover()
+{
+    NotchFixture f;
+    f.hoverClosedNotch();
+    f.model->hover().updatePointer(true, std::nullopt);
+    f.turn();
+    QCOMPARE(f.applied, QList<bool>{true});
+
+    // Opened: the closed area goes; the pointer moves down through the open notch.
+    f.model->hover().clearClosedHoverArea();
+    f.pointer.at = {f.kNotchRect.center().x(), 150.0};
+    f.monitor.move(f.pointer.at.toPoint());
+    f.turn();
+    f.model->hover().evaluateClosedPointer();
+    f.turn();
+    QCOMPARE(f.applied, QList<bool>{true});
+    QVERIFY(f.model->hover().pointerOverNotch());
+
+    // The notch's own hover ends: the union ends.
+    f.model->hover().updatePointer(false, false);
+    f.turn();
     QCOMPARE(f.applied, (QList<bool>{true, false}));
 }
 

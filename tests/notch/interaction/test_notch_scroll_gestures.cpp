@@ -226,16 +226,14 @@ void TestNotchScrollGestures::mediaStretch_data()
     QTest::addColumn<QStringList>("conditions");
     QTest::addColumn<double>("dx");
     QTest::addColumn<bool>("invert");
-    QTest::addColumn<QStringList>("log");
     QTest::addColumn<int>("counter");
 
-    QTest::newRow("toward the leading side: back one track")
-        << QStringList{"media"} << -5.0 << false << QStringList{"skip previous"} << -1;
-    QTest::newRow("toward the trailing side: on one track")
-        << QStringList{"media"} << 5.0 << false << QStringList{"skip next"} << 1;
-    QTest::newRow("inverted by the user") << QStringList{"media"} << 5.0 << true << QStringList{"skip previous"} << 1;
-    QTest::newRow("another activity: a half-weight stretch only")
-        << QStringList{"activity"} << -5.0 << false << QStringList{} << 0;
+    // The counter follows the fingers; the arrows turn it into a skip, inverted or not.
+    QTest::newRow("toward the leading side: back one track") << QStringList{"media"} << -5.0 << false << -1;
+    QTest::newRow("toward the trailing side: on one track") << QStringList{"media"} << 5.0 << false << 1;
+    QTest::newRow("inverted by the user: the counter still follows the fingers")
+        << QStringList{"media"} << 5.0 << true << 1;
+    QTest::newRow("another activity: a half-weight stretch only") << QStringList{"activity"} << -5.0 << false << 0;
 }
 
 void TestNotchScrollGestures::mediaStretch()
@@ -243,7 +241,6 @@ void TestNotchScrollGestures::mediaStretch()
     QFETCH(QStringList, conditions);
     QFETCH(double, dx);
     QFETCH(bool, invert);
-    QFETCH(QStringList, log);
     QFETCH(int, counter);
 
     GestureRig rig;
@@ -257,9 +254,9 @@ void TestNotchScrollGestures::mediaStretch()
 
     // A long sideways stretch of the closed notch: it fires once, then is ignored.
     rig.play(fingers(60, dx, 0));
-    QCOMPARE(rig.panel.log, log);
+    QVERIFY(rig.panel.log.isEmpty());
     QCOMPARE(rig.model->panGestureCounter(), counter);
-    QCOMPARE(rig.services.haptics.count, log.size());
+    QCOMPARE(rig.services.haptics.count, counter != 0 ? 1 : 0);
     QVERIFY(!rig.model->scrubExpansion());
     QVERIFY(!rig.model->cancelPan());
     if (counter == 0) // half of the 300 pt the fingers moved, less the smoothing's lag
@@ -344,9 +341,10 @@ void TestNotchScrollGestures::lostEndIsEndedByTheNextGesture()
 {
     GestureRig rig;
     rig.panel.media = true;
-    // A sideways stretch skips a track and sets the pan aside; its end never comes.
+    // A sideways stretch moves the pan counter and sets the pan aside; its end never comes.
     rig.play(phased(0, 40, {-5, 0}, false));
-    QCOMPARE(rig.panel.log, QStringList{"skip previous"});
+    QCOMPARE(rig.model->panGestureCounter(), -1);
+    QVERIFY(rig.panel.log.isEmpty());
     QCOMPARE(rig.ends, 0);
     QVERIFY(rig.model->cancelPan());
     QVERIFY(rig.model->gestures().isPanning());
@@ -354,7 +352,7 @@ void TestNotchScrollGestures::lostEndIsEndedByTheNextGesture()
     // The next gesture is a gesture of its own: a pull down opens the notch.
     rig.play(phased(2000, 60, {0, 4}, true));
     QCOMPARE(rig.ends, 1);
-    QCOMPARE(rig.panel.log, (QStringList{"skip previous", "open nook"}));
+    QCOMPARE(rig.panel.log, QStringList{"open nook"});
     QVERIFY(!rig.model->gestures().isPanning());
     QVERIFY(!rig.model->cancelPan());
 }

@@ -96,6 +96,53 @@ public:
         if (auto* env = qobject_cast<PanelEnvironment*>(environment))
             env->tarvik()->setMode(TarvikState::notchModeFromRawValue(mode).value_or(NotchMode::closed));
     }
+    Q_INVOKABLE void setGlass(QObject* environment, bool glass)
+    {
+        if (auto* env = qobject_cast<PanelEnvironment*>(environment)) {
+            GeneralSettings general = env->generalSettings();
+            general.transluscent = glass;
+            env->setGeneralSettings(general);
+        }
+    }
+    // A page swap begun by a tab: the direction first, the page on the next turn.
+    Q_INVOKABLE void swapTab(QObject* environment, const QString& to)
+    {
+        if (auto* env = qobject_cast<PanelEnvironment*>(environment)) {
+            env->tarvik()->swapTab(TarvikState::notchModeFromRawValue(to).value_or(NotchMode::nook),
+                                   AnimationSpec::of(Spring{0.5, 0.625}));
+            services_.scheduler.runPending();
+        }
+    }
+    Q_INVOKABLE void setTabSwapDir(QObject* environment, double direction)
+    {
+        if (auto* env = qobject_cast<PanelEnvironment*>(environment))
+            env->tarvik()->setTabSwapDir(direction);
+    }
+    Q_INVOKABLE void setTabSwipe(QObject* model, double offset)
+    {
+        if (auto* m = qobject_cast<NotchViewModel*>(model))
+            m->gestures().setTabSwipe(offset);
+    }
+    Q_INVOKABLE void setPanCounter(QObject* model, int counter)
+    {
+        if (auto* m = qobject_cast<NotchViewModel*>(model))
+            m->setPanGestureCounter(counter);
+    }
+    // Moves the program's clock on.
+    Q_INVOKABLE void advance(double seconds) { services_.scheduler.advance(seconds); }
+    Q_INVOKABLE void setScaleDown(QObject* model, double scale)
+    {
+        if (auto* m = qobject_cast<NotchViewModel*>(model))
+            m->setScaleDown(scale);
+    }
+    // A scrub at `expansion`, still under the fingers.
+    Q_INVOKABLE void scrub(QObject* model, double expansion)
+    {
+        if (auto* m = qobject_cast<NotchViewModel*>(model)) {
+            m->gestures().setIsScrubActive(true);
+            m->gestures().setScrubExpansion(expansion);
+        }
+    }
     Q_INVOKABLE QVariant closedArea(QObject* model) const
     {
         auto* m = qobject_cast<NotchViewModel*>(model);

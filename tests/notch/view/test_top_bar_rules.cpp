@@ -133,14 +133,6 @@ private Q_SLOTS:
         QVERIFY(top_bar::collapsed(8) && !top_bar::collapsed(9));
     }
 
-    void fullscreenFilter()
-    {
-        const std::set<LiveActivity> active{LiveActivity::media, LiveActivity::calendar};
-        const std::set<LiveActivity> hidden{LiveActivity::media};
-        QCOMPARE(visibleActivities(active, false, hidden), active);
-        QCOMPARE(visibleActivities(active, true, hidden), std::set<LiveActivity>{LiveActivity::calendar});
-    }
-
     void tabs()
     {
         QCOMPARE(tabAnimation(false, true).spring, (Spring{0.6, 0.6}));

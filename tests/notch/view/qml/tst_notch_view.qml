@@ -3,6 +3,7 @@ import QtTest
 import Tarvik.Media
 import Tarvik.NotchView
 import Tarvik.TestFixture
+import Tarvik.UiKit
 
 // The notch view keeps the pointer model it was given, draws what its controller composes,
 // reports its areas through it and follows the panel's mode.
@@ -21,6 +22,33 @@ Item {
     Component {
         id: labelComponent
         FineTuningValueLabel {}
+    }
+
+    Component {
+        id: peekComponent
+        QuickPeekView {}
+    }
+
+    TestCase {
+        name: "QuickPeekView"
+        when: windowShown
+
+        // The symbol takes the peek's colour at full strength, or "nonShockingWhite" dimmed.
+        function test_symbolIsTinted_data() {
+            return [{tag: "own colour", peek: {icon: "tray.fill", text: "Files", iconColor: "#ff0000"},
+                     colour: "#ff0000", opacity: 1},
+                    {tag: "no colour", peek: {icon: "tray.fill", text: "Files"}, colour: "", opacity: 0.5}]
+        }
+        function test_symbolIsTinted(data) {
+            const view = createTemporaryObject(peekComponent, top, {quickPeek: data.peek})
+            const symbol = findChild(view, "quickPeekSymbol")
+            verify(symbol && symbol.visible)
+            if (data.colour !== "")
+                verify(Qt.colorEqual(symbol.color, data.colour))
+            else
+                verify(Qt.colorEqual(symbol.color, Assets.nonShockingWhite))
+            compare(symbol.parent.opacity, data.opacity)
+        }
     }
 
     TestCase {
@@ -94,12 +122,116 @@ Item {
             verify(p.notch.height > closedHeight, "the open notch is taller")
             verify(Fixture.openArea(p.model) !== undefined, "the open area is reported")
             verify(shown(p.view, data.page))
-            verify(shown(p.view, "lockBadge"))
+            tryVerify(() => shown(p.view, "lockBadge"))
 
             Fixture.setMode(p.env, "closed")
             compare(Fixture.openArea(p.model), undefined)
             compare(p.notch.height, closedHeight)
-            verify(!shown(p.view, data.page))
+            // The page leaves with its transition, then is gone.
+            tryVerify(() => !shown(p.view, data.page))
+        }
+
+        // A page comes growing and sharpening out of a point above its top and goes the same
+        // way, with the look's springs; it stays mounted while it goes.
+        function test_pagesComeAndGoWithTheirTransition_data() {
+            return [{tag: "glass", glass: true, kind: 1}, {tag: "classic", glass: false, kind: 0}]
+        }
+        function test_pagesComeAndGoWithTheirTransition(data) {
+            const p = makePanel()
+            Fixture.setGlass(p.env, data.glass)
+            const presence = findChild(p.view, "nookPresence")
+            compare(presence.progress, 0)
+            Fixture.setMode(p.env, "nook")
+            compare(presence.kind, data.kind)
+            verify(presence.visible, "mounted at once, its coming waits a moment")
+            verify(presence.progress < 1)
+            tryCompare(presence, "progress", 1)
+            Fixture.setMode(p.env, "closed")
+            verify(presence.visible, "still there as it goes")
+            tryCompare(presence, "visible", false)
+        }
+
+        // In the classic look the pages swap by sliding sideways: toward the Tray the Nook
+        // leaves to the left and the Tray comes from the right.
+        function test_classicPagesSlideWhileTheySwap() {
+            const p = makePanel()
+            Fixture.setGlass(p.env, false)
+            Fixture.setMode(p.env, "nook")
+            const nook = findChild(p.view, "nookPresence")
+            const tray = findChild(p.view, "trayPresence")
+            tryCompare(nook, "progress", 1)
+            Fixture.swapTab(p.env, "tray")
+            compare(nook.kind, 3)
+            compare(tray.kind, 3)
+            verify(nook.slideX < 0, "the Nook goes left: " + nook.slideX)
+            verify(tray.slideX > 0, "the Tray comes from the right: " + tray.slideX)
+            tryCompare(tray, "progress", 1)
+            tryCompare(nook, "visible", false)
+        }
+
+        // In the glass look a swipe between the pages moves them itself: the page going
+        // fades along a smoothstep, blurs and slides; neither comes or goes with a transition.
+        function test_glassSwipeSlidesThePages() {
+            const p = makePanel()
+            Fixture.setMode(p.env, "nook")
+            const nook = findChild(p.view, "nookPresence")
+            tryCompare(nook, "progress", 1)
+            Fixture.setTabSwapDir(p.env, -1)
+            Fixture.setTabSwipe(p.model, -60)
+            compare(nook.transition.kind, 4)
+            const slide = findChild(nook, "pageSlide")
+            const q = 60 / 240
+            const e = (1 - q) * (1 - q) * (3 - 2 * (1 - q))
+            fuzzyCompare(slide.holderOpacity, e, 1e-6)
+            fuzzyCompare(slide.holderBlur, 6 * (1 - e), 1e-6)
+            verify(slide.holderX < 0)
+            const tray = findChild(findChild(p.view, "trayPresence"), "pageSlide")
+            verify(findChild(p.view, "trayPresence").visible, "the Tray is mounted while the pages swap")
+            fuzzyCompare(tray.holderOpacity, q * q * (3 - 2 * q), 1e-6)
+        }
+
+        // A pan toward one side plays that side's arrow; the skip goes once its jump is done,
+        // once per pan.
+        function test_panArrowSkipsOnceItsJumpIsDone_data() {
+            return [{tag: "toward the trailing side", step: 1, command: "next"},
+                    {tag: "toward the leading side", step: -1, command: "previous"}]
+        }
+        function test_panArrowSkipsOnceItsJumpIsDone(data) {
+            const p = makePanel()
+            MediaTest.sendTrack("first", "red")
+            MediaTest.clear()
+            Fixture.setPanCounter(p.model, data.step)
+            Fixture.advance(0.1)
+            compare(MediaTest.commands(), [], "the arrow jumps first")
+            Fixture.advance(1.0)
+            compare(MediaTest.commands(), [data.command])
+            Fixture.advance(2.0)
+            compare(MediaTest.commands(), [data.command])
+        }
+
+        // Pressed in, the lock badge shrinks about its top-leading corner and blurs.
+        function test_lockBadgeFollowsThePress() {
+            const p = makePanel()
+            Fixture.setMode(p.env, "nook")
+            const badge = findChild(p.view, "lockBadge")
+            tryVerify(() => badge.visible)
+            Fixture.setScaleDown(p.model, 0.1)
+            fuzzyCompare(badge.scale, 0.9, 1e-9)
+            verify(badge.layer.enabled)
+            fuzzyCompare(p.controller.badgeBlur, 10, 1e-9)
+        }
+
+        // A scrub reveals the Nook: faded, blurred by up to 8 pt and a little smaller until
+        // the last of the expansion.
+        function test_scrubRevealsTheNook() {
+            const p = makePanel()
+            Fixture.scrub(p.model, 0.89)
+            const page = findChild(p.view, "nookPage")
+            tryVerify(() => page.visible)
+            fuzzyCompare(page.opacity, 0.5, 1e-6)
+            fuzzyCompare(p.controller.nookRevealBlur, 4, 1e-6)
+            verify(page.layer.enabled)
+            verify(page.nookScrubbing)
         }
 
         function test_dropAreaReportsItsTargets() {

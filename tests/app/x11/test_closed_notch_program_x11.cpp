@@ -1,0 +1,187 @@
+// The built program's closed notch while a live activity shows beside it: what it draws,
+// where it takes the pointer, and that hovering and clicking it open it, again and again,
+// with and without a compositing manager, in both looks.
+#include "running_program.h"
+
+using namespace tarvik;
+using namespace tarvik::testing;
+
+namespace {
+
+constexpr int kTimeout = 15000;
+
+// The desktop's colour well below the closed notch (a compositing manager paints its own).
+QRgb desktop = kDesktop;
+
+bool isOpen(const QImage& top)
+{
+    // Well below the closed notch and its halves, the open notch covers the desktop.
+    return !near(top.pixel(screenMiddle(), 100), desktop, 12);
+}
+
+// Once the program runs with the pointer away: what the desktop looks like there.
+void noteDesktop()
+{
+    desktop = screenTop().pixel(screenMiddle(), 100);
+}
+
+bool isBlack(QRgb c)
+{
+    return near(c, qRgb(0, 0, 0), 10);
+}
+
+bool isGlyph(QRgb c)
+{
+    return qRed(c) > 170 && qGreen(c) > 170 && qBlue(c) > 170;
+}
+
+// The light glyphs of one half of the live activity, beside the closed notch's middle.
+std::optional<QRect> halfGlyphs(const QImage& top, bool left)
+{
+    const int m = screenMiddle();
+    const QRect area = left ? QRect(m - 140, 0, 95, 22) : QRect(m + 45, 0, 95, 22);
+    return pixelsIn(top, area, isGlyph);
+}
+
+// The lowest row of the closed notch's black at its middle.
+int notchBottom(const QImage& top)
+{
+    int y = 0;
+    while (y + 1 < top.height() && isBlack(top.pixel(screenMiddle(), y + 1)))
+        ++y;
+    return y;
+}
+
+GeneralSettings general(bool glass, bool openOnHover = false)
+{
+    GeneralSettings g;
+    g.transluscent = glass;
+    g.alwaysOpenNotchOnHover = openOnHover;
+    return g;
+}
+
+} // namespace
+
+class ClosedNotchProgramTest : public QObject {
+    Q_OBJECT
+    const QPoint away{screenMiddle(), 600};
+
+    bool opensAt(QPoint p) const
+    {
+        return moveTo(p) && QTest::qWaitFor([] { return isOpen(screenTop()); }, kTimeout);
+    }
+    bool closesAway() const
+    {
+        return moveTo(away) && QTest::qWaitFor([] { return !isOpen(screenTop()); }, kTimeout);
+    }
+
+private Q_SLOTS:
+    void keptTrayFileShowsAndTakesThePointer_data()
+    {
+        QTest::addColumn<bool>("glass");
+        QTest::addColumn<bool>("composited");
+        QTest::newRow("glass") << true << false;
+        QTest::newRow("glass, compositing manager") << true << true;
+        QTest::newRow("classic") << false << false;
+        QTest::newRow("classic, compositing manager") << false << true;
+    }
+    void keptTrayFileShowsAndTakesThePointer()
+    {
+        QFETCH(bool, glass);
+        QFETCH(bool, composited);
+        RunningProgram run;
+        QVERIFY(run.writeSettings(general(glass)));
+        QVERIFY(run.keepTrayFile());
+        if (composited && !run.startCompositor())
+            QSKIP("xcompmgr cannot run here");
+        QVERIFY(run.launch());
+        QVERIFY(moveTo(away));
+        noteDesktop();
+
+        // Both halves of the tray's activity are drawn beside the notch, the window shaped
+        // to them where no compositing manager blends it.
+        std::optional<QRect> left, right;
+        QVERIFY(QTest::qWaitFor([&] {
+            const QImage top = screenTop();
+            left = halfGlyphs(top, true);
+            right = halfGlyphs(top, false);
+            return left && right;
+        }, kTimeout));
+
+        // The notch takes the pointer over all it draws, down to its lowest row.
+        const QPoint low(screenMiddle(), notchBottom(screenTop()));
+        QVERIFY2(low.y() >= 5, qPrintable(QString("the closed notch is %1 px tall").arg(low.y() + 1)));
+        const QString root = rootWindow();
+        QVERIFY(!root.isEmpty());
+        QVERIFY(windowAt(low) != root);
+        // Resting there opens the Tray page; leaving closes it; it opens again, also from
+        // a half of the activity.
+        QVERIFY(QTest::qWaitFor([] { return isOpen(screenTop()); }, kTimeout));
+        QVERIFY(closesAway());
+        QVERIFY(opensAt(low));
+        QVERIFY(closesAway());
+        QVERIFY(QTest::qWaitFor([&] { return halfGlyphs(screenTop(), true).has_value(); }, kTimeout));
+        QVERIFY(opensAt(left->center()));
+        QVERIFY(closesAway());
+        QVERIFY(run.quit());
+    }
+
+    // Music plays, the tray is empty: a click on the closed notch opens the Nook.
+    void clickWhileMusicPlaysOpensTheNook()
+    {
+        RunningProgram run;
+        QVERIFY(run.writeSettings(general(true)));
+        if (!run.startPlayer())
+            QSKIP("no media player with an MPRIS script on a session bus here");
+        QVERIFY(run.launch());
+        QVERIFY(moveTo(away));
+        noteDesktop();
+        // The activity narrows the handle to the glass bead.
+        const int m = screenMiddle();
+        QVERIFY(QTest::qWaitFor([m] {
+            const QImage top = screenTop();
+            return isBlack(top.pixel(m, 2)) && !isBlack(top.pixel(m + 80, 2));
+        }, kTimeout));
+        const QPoint low(m, notchBottom(screenTop()));
+        QVERIFY(moveTo(low));
+        QTest::qWait(300);
+        QVERIFY(!isOpen(screenTop()));
+        QVERIFY(clickAt(low));
+        QVERIFY(QTest::qWaitFor([] { return isOpen(screenTop()); }, kTimeout));
+        QVERIFY(closesAway());
+        QVERIFY(run.quit());
+    }
+
+    // With the notch opening on hover and nothing on the tray, the hover opens the Nook with
+    // its widgets drawn, not an empty black shape.
+    void hoverOpensTheNookWithItsContent_data()
+    {
+        QTest::addColumn<bool>("composited");
+        QTest::newRow("plain") << false;
+        QTest::newRow("compositing manager") << true;
+    }
+    void hoverOpensTheNookWithItsContent()
+    {
+        QFETCH(bool, composited);
+        RunningProgram run;
+        QVERIFY(run.writeSettings(general(true, true)));
+        if (composited && !run.startCompositor())
+            QSKIP("xcompmgr cannot run here");
+        QVERIFY(run.launch());
+        QVERIFY(moveTo(away));
+        noteDesktop();
+        const int m = screenMiddle();
+        QVERIFY(QTest::qWaitFor([m] { return isBlack(screenTop().pixel(m, 3)); }, kTimeout));
+        QVERIFY(moveTo({m, 4}));
+        const auto showsWidgets = [m] {
+            const QImage top = screenTop();
+            return isOpen(top) && pixelsIn(top, QRect(m - 300, 40, 600, 160), isGlyph, 40).has_value();
+        };
+        QVERIFY(QTest::qWaitFor(showsWidgets, kTimeout));
+        QVERIFY(closesAway());
+        QVERIFY(run.quit());
+    }
+};
+
+QTEST_MAIN(ClosedNotchProgramTest)
+#include "test_closed_notch_program_x11.moc"

@@ -1,0 +1,162 @@
+// The built program's open notch: a click opens it every time and it stays open while the
+// pointer moves through it, in both looks; its page tabs take clicks as far as their own
+// reach and no further, so a click just inside the active tab never swaps the page.
+#include "running_program.h"
+
+using namespace tarvik;
+using namespace tarvik::testing;
+
+namespace {
+
+constexpr int kTimeout = 15000;
+
+// The glass pill under the active tab, on the tabs' middle row of the open notch's left
+// half: the run of lit pixels (its fill and the glyphs on it) that holds the pill's fill.
+std::optional<std::pair<int, int>> pillSpan(const QImage& top, int y)
+{
+    const int m = screenMiddle();
+    int start = -1, fill = 0;
+    for (int x = m - 450; x <= m; ++x) {
+        const QRgb c = top.pixel(x, y);
+        const bool lit = x < m && qGray(c) >= 30 && !near(c, top.pixel(m - 700, 100), 12);
+        if (lit) {
+            start = start < 0 ? x : start;
+            fill += near(c, qRgb(41, 41, 41), 4) ? 1 : 0;
+            continue;
+        }
+        if (start >= 0 && fill >= 20)
+            return std::make_pair(start, x - 1);
+        start = -1;
+        fill = 0;
+    }
+    return std::nullopt;
+}
+
+bool isOpen(const QImage& top, QRgb desktop)
+{
+    // Well below the closed notch, the open notch covers the desktop.
+    return !near(top.pixel(screenMiddle(), 100), desktop, 12);
+}
+
+// The lowest row the open notch covers at the screen's middle.
+int openBottom(const QImage& top, QRgb desktop)
+{
+    int y = 100;
+    while (y + 1 < top.height() && !near(top.pixel(screenMiddle(), y + 1), desktop, 12))
+        ++y;
+    return y;
+}
+
+} // namespace
+
+class OpenNotchProgramTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void clickOpensAndTheOpenNotchHoldsThePointer_data()
+    {
+        QTest::addColumn<bool>("glass");
+        QTest::addColumn<bool>("composited");
+        QTest::newRow("glass") << true << false;
+        QTest::newRow("glass, compositing manager") << true << true;
+        QTest::newRow("classic") << false << false;
+        QTest::newRow("classic, compositing manager") << false << true;
+    }
+    void clickOpensAndTheOpenNotchHoldsThePointer()
+    {
+        QFETCH(bool, glass);
+        QFETCH(bool, composited);
+        RunningProgram run;
+        GeneralSettings general;
+        general.transluscent = glass;
+        QVERIFY(run.writeSettings(general));
+        if (composited && !run.startCompositor())
+            QSKIP("xcompmgr cannot run here");
+        QVERIFY(run.launch());
+        const int m = screenMiddle();
+        const QPoint away(m, 600);
+        QVERIFY(moveTo(away));
+        QVERIFY(QTest::qWaitFor([m] { return near(screenTop().pixel(m, 3), qRgb(0, 0, 0), 10); }, kTimeout));
+        const QRgb desktop = screenTop().pixel(m, 100);
+        const auto open = [desktop] { return isOpen(screenTop(), desktop); };
+
+        for (int round = 0; round < 3; ++round) {
+            // One click on the handle opens the notch.
+            QVERIFY(moveTo({m, 4}));
+            QTest::qWait(300);
+            QVERIFY(clickAt({m, 4}));
+            QVERIFY2(QTest::qWaitFor(open, kTimeout), qPrintable(QString("round %1").arg(round)));
+            QTest::qWait(600);
+            const int bottom = openBottom(screenTop(), desktop);
+            QVERIFY(bottom > 120);
+            // Down through the open notch and across it: it stays open all the way.
+            for (const QPoint p : {QPoint(m, 20), QPoint(m, 60), QPoint(m + 5, bottom / 2), QPoint(m - 150, bottom / 2),
+                                   QPoint(m + 150, bottom - 30), QPoint(m, bottom - 10)}) {
+                QVERIFY(moveTo(p));
+                QTest::qWait(250);
+                QVERIFY2(open(), qPrintable(QString("closed with the pointer at %1, %2").arg(p.x()).arg(p.y())));
+            }
+            QTest::qWait(800);
+            QVERIFY(open());
+            // Leaving closes it.
+            QVERIFY(moveTo(away));
+            QVERIFY(QTest::qWaitFor([&] { return !open(); }, kTimeout));
+        }
+        QVERIFY(run.quit());
+    }
+
+    void tabsReachOnlyTheirOwnOutsets()
+    {
+        RunningProgram run;
+        GeneralSettings general;
+        QVERIFY(run.writeSettings(general));
+        QVERIFY(run.launch());
+        const int m = screenMiddle();
+        QVERIFY(moveTo({m, 600}));
+        QVERIFY(QTest::qWaitFor([m] { return near(screenTop().pixel(m, 3), qRgb(0, 0, 0), 10); }, kTimeout));
+        QVERIFY(clickAt({m, 4}));
+
+        // The Nook's pill on the tabs' middle row, once the opening has settled: its right end
+        // is the Nook tab's inner edge; the Tray tab begins 2 pt further on.
+        constexpr int row = 16;
+        std::optional<std::pair<int, int>> pill;
+        const auto settledPill = [&] {
+            const auto before = pill;
+            QTest::qWait(150);
+            pill = pillSpan(screenTop(), row);
+            return pill && before == pill;
+        };
+        QVERIFY(QTest::qWaitFor(settledPill, kTimeout));
+        const int nookInner = pill->second;
+        const int trayInner = nookInner + 3;
+        // Which tab the pill lies under: the glass fill over the open notch's black (the Nook
+        // page), or over the Tray page's own fill.
+        const auto onNook = [&] {
+            const auto p = pillSpan(screenTop(), row);
+            return p && p->second == nookInner;
+        };
+        const auto onTray = [&] {
+            const QImage top = screenTop();
+            return pixelsIn(top, QRect(trayInner + 1, row, 30, 1), [](QRgb c) { return near(c, qRgb(68, 68, 71), 6); },
+                            10).has_value();
+        };
+
+        // 3 pt inside the Nook tab's inner edge: the Nook stays.
+        QVERIFY(clickAt({nookInner - 3, row}));
+        QTest::qWait(800);
+        QVERIFY(onNook() && !onTray());
+        // 3 pt inside the Tray tab: the pages swap, the pill slides there.
+        QVERIFY(clickAt({trayInner + 3, row}));
+        QVERIFY(QTest::qWaitFor(onTray, kTimeout));
+        // 3 pt inside the Tray tab's inner edge: the Tray stays; 3 pt inside the Nook's: back.
+        QVERIFY(clickAt({trayInner + 3, row}));
+        QTest::qWait(800);
+        QVERIFY(onTray());
+        QVERIFY(clickAt({nookInner - 3, row}));
+        QVERIFY(QTest::qWaitFor(onNook, kTimeout));
+        QVERIFY(run.quit());
+    }
+};
+
+QTEST_MAIN(OpenNotchProgramTest)
+#include "test_open_notch_program_x11.moc"
