@@ -8,6 +8,7 @@ import Tarvik.Hud
 import Tarvik.LiveActivities
 import Tarvik.UiKit as UiKit
 import Tarvik.Onboarding
+import Tarvik.TrayViews as TrayViews
 
 // The content of one notch panel: the notch hanging from the top centre, composed from
 // the panel's mode and pointer model by its controller, which also tells the pointer
@@ -327,16 +328,30 @@ Item {
                                         }
                                     }
 
-                                    TrayView {
+                                    TrayViews.TrayView {
                                         objectName: "trayPage"
                                         visible: content.c !== null && content.c.trayPage
                                         enabled: content.c !== null && content.c.trayTakesHits
                                         anchors.horizontalCenter: parent.horizontalCenter
-                                        y: (content.c ? content.c.trayOffsetY : 0) + 40
-                                        width: content.c && content.c.glass ? content.c.trayFrame.width
-                                                                             : parent.width - 16
-                                        height: content.c && content.c.glass ? content.c.trayFrame.height
-                                                                              : parent.height - 48
+                                        // Glass: below the notch inside the bubble; classic: on the panel's floor
+                                        // under the top bar, as the Nook sits.
+                                        y: (content.c ? content.c.trayOffsetY : 0)
+                                           + (content.c && content.c.glass ? 40 : parent.height - height - 8)
+                                        environment: content.env
+                                        glassOutline: content.c && content.c.glass ? content.c.trayGlassOutline : undefined
+                                        warpSource: content.c ? content.c.warpSource : null
+                                        warp: Component {
+                                            BubbleWarpContent {
+                                                source: content.c ? content.c.warpSource : null
+                                                space: bubbleContent
+                                            }
+                                        }
+                                        offeredWidth: content.c && content.c.glass ? content.c.trayFrame.width
+                                                                                  : parent.width - 16
+                                        // The page's own size, never past what the panel offers.
+                                        width: Math.min(implicitWidth, parent.width - 16)
+                                        height: content.c && content.c.glass ? Math.min(implicitHeight, content.c.trayFrame.height)
+                                                                              : Math.min(implicitHeight, parent.height - 48)
                                         opacity: content.c && content.c.pagesSwapping ? pages.q : 1
                                         transform: Translate { x: pages.slide * (1 - pages.q) }
                                     }
