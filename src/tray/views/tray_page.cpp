@@ -90,6 +90,7 @@ void TrayPage::updateRegistration()
         releaseHold();
         QObject::disconnect(resignConnection_);
         QObject::disconnect(monitorConnection_);
+        QObject::disconnect(filesConnection_);
         registeredTray_->trayPageHidden(registeredWindow_.data());
         registeredTray_ = nullptr;
         registeredWindow_ = nullptr;
@@ -101,6 +102,9 @@ void TrayPage::updateRegistration()
     tray_->trayPageShown(window_);
     if (!tiles_.empty())
         logTilesLater();
+    // Files that come and go move the others: their frames are written again.
+    if (lcTray().isDebugEnabled())
+        filesConnection_ = connect(tray_, &Tray::filesChanged, this, &TrayPage::logTilesLater);
     // Another program took the keyboard: the page's hold ends with it.
     if (window_->metaObject()->indexOfSignal("resignedKey()") >= 0)
         resignConnection_ = connect(window_, SIGNAL(resignedKey()), this, SLOT(windowResignedKey()));

@@ -123,6 +123,7 @@ private:
     bool tilesLogPending_ = false;
     QMetaObject::Connection resignConnection_;
     QMetaObject::Connection monitorConnection_;
+    QMetaObject::Connection filesConnection_;
 };
 
 } // namespace tarvik
