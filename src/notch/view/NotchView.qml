@@ -335,8 +335,9 @@ Item {
                                         anchors.horizontalCenter: parent.horizontalCenter
                                         // Glass: below the notch inside the bubble; classic: on the panel's floor
                                         // under the top bar, as the Nook sits.
-                                        y: (content.c ? content.c.trayOffsetY : 0)
-                                           + (content.c && content.c.glass ? 40 : parent.height - height - 8)
+                                        y: (content.c ? content.c.trayOffsetY : 0) + 40
+                                        anchors.bottom: content.c && !content.c.glass ? parent.bottom : undefined
+                                        anchors.bottomMargin: 8
                                         environment: content.env
                                         glassOutline: content.c && content.c.glass ? content.c.trayGlassOutline : undefined
                                         warpSource: content.c ? content.c.warpSource : null
@@ -351,7 +352,7 @@ Item {
                                         // The page's own size, never past what the panel offers.
                                         width: Math.min(implicitWidth, parent.width - 16)
                                         height: content.c && content.c.glass ? Math.min(implicitHeight, content.c.trayFrame.height)
-                                                                              : Math.min(implicitHeight, parent.height - 48)
+                                                                              : Math.min(implicitHeight - 8, parent.height - 48)
                                         opacity: content.c && content.c.pagesSwapping ? pages.q : 1
                                         transform: Translate { x: pages.slide * (1 - pages.q) }
                                     }
