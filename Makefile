@@ -2,12 +2,14 @@
 BUILD_DIR    ?= build
 RELEASE_DIR  ?= build/release
 SANITIZE_DIR ?= build/sanitize
+FUZZ_DIR     ?= build/fuzz
+FUZZ_S       ?= 60
 JOBS         ?= $(shell nproc)
 # Hashed relative to the source folder, so a clone in another folder (CI) reuses cached objects.
 export CCACHE_BASEDIR   ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
 
-.PHONY: all deps configure build release run test test-sanitize bench clean
+.PHONY: all deps configure build release run test test-sanitize fuzz fuzz-build bench clean
 
 all: build
 
@@ -41,6 +43,17 @@ test-sanitize: deps
 		-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS) --target sanitize-tests
 	@scripts/test.sh $(SANITIZE_DIR) -L sanitize
+
+# The readers of outside input under libFuzzer (clang, AddressSanitizer, UndefinedBehaviorSanitizer),
+# FUZZ_S seconds each. Only the libraries the targets link are built.
+fuzz-build: deps
+	@[ -f $(FUZZ_DIR)/build.ninja ] || scripts/configure.sh $(FUZZ_DIR) RelWithDebInfo -DTARVIK_FUZZ=ON \
+		-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+		"-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1"
+	@cmake --build $(FUZZ_DIR) -j $(JOBS)
+
+fuzz: fuzz-build
+	@scripts/fuzz.sh $(FUZZ_DIR) $(FUZZ_S)
 
 bench: deps
 	@[ -f build/bench/build.ninja ] || scripts/configure.sh build/bench Release

@@ -14,6 +14,8 @@ PACKAGES=(
   qml6-module-qtqml-workerscript qml6-module-qttest
   # blur of the notch's content
   qml6-module-qt5compat-graphicaleffects
+  # the mascot's 3D stage
+  qt6-quick3d-dev qml6-module-quick3d
   # storage
   libsqlite3-dev
   # X11 input shape, raw input events
@@ -44,8 +46,10 @@ PACKAGES=(
   dbus-daemon hsetroot
   # looping videos
   qt6-multimedia-dev qml6-module-qtmultimedia gstreamer1.0-plugins-base gstreamer1.0-plugins-good
-  # live activities: the update item's vector animation
-  qml6-module-qt-labs-lottieqt
+  # live activities: the update item's vector animation; the Bluetooth reels (animated WebP)
+  qml6-module-qt-labs-lottieqt qt6-image-formats-plugins webp
+  # fuzz targets: libFuzzer and the sanitizers' runtime come with clang
+  clang-14 libclang-rt-14-dev
   # the introduction checked through the accessibility tree of the running program
   python3-pyatspi at-spi2-core
   # the what's-new page's emoji
@@ -54,6 +58,9 @@ PACKAGES=(
   libglib2.0-dev
   # fullscreen windows and the drag-edge barrier: a window manager peer and its tool in tests
   libxcb-xfixes0-dev openbox wmctrl
+  # settings window checks: controls found over the accessibility bus; autostart entries
+  # validated, listed and launched as a desktop does
+  at-spi2-core python3-pyatspi desktop-file-utils dex
 )
 
 missing=()

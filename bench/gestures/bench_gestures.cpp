@@ -4,7 +4,7 @@
 // Reported per frame and per event, median and worst over one recorded gesture.
 #include "notch/input/scroll_gesture_tracker.h"
 #include "notch/input/wheel_phase_synthesizer.h"
-#include "notch/interaction/frame_pump.h"
+#include "ui-kit/frame_pump.h"
 #include "notch/interaction/hover_shield.h"
 #include "notch/interaction/notch_scroll_gestures.h"
 #include "notch/interaction/notch_view_model.h"

@@ -1,7 +1,7 @@
 // Frame intervals of a window's opening and closing transitions on a real X server with a
 // compositing manager. Run under a display: xvfb-run -a bench_window_transition
 #include "app/windows/animated_window.h"
-#include "notch/interaction/frame_pump.h"
+#include "ui-kit/frame_pump.h"
 #include "platform/linux/x11/x11_input_region.h"
 #include "platform/scheduler.h"
 

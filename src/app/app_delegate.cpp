@@ -78,6 +78,7 @@ void AppDelegate::performLaunch()
     created("BluetoothManager");
 
     startBluetoothIfAllowed();
+    followBluetoothActivity();
 
     FullscreenMonitor::shared();
     created("FullscreenMonitor");
@@ -114,8 +115,24 @@ void AppDelegate::startBluetoothIfAllowed()
     access->queryAuthorization([self](BluetoothAccess::Authorization auth) {
         if (!self || auth != BluetoothAccess::Authorization::allowedAlways)
             return;
-        doThisAfter(0, [] { BluetoothManager::shared().start(); }, self);
+        doThisAfter(0, [] { BluetoothManager::shared().initialize(); }, self);
     });
+}
+
+void AppDelegate::followBluetoothActivity()
+{
+    // Turning the device activity on starts the monitor (it asks for access itself).
+    auto enabled = std::make_shared<bool>(
+        liveActivitiesSettingsKey().read(userDefaults()).enabledLiveActivities.count(LiveActivity::bluetoothDevice) != 0);
+    liveActivitiesSettingsKey().follow(
+        this,
+        [enabled](const LiveActivitiesSettings& settings) {
+            const bool now = settings.enabledLiveActivities.count(LiveActivity::bluetoothDevice) != 0;
+            if (now && !*enabled)
+                BluetoothManager::shared().initialize();
+            *enabled = now;
+        },
+        false, userDefaults());
 }
 
 void AppDelegate::installMainMenu()

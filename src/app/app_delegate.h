@@ -45,6 +45,7 @@ public:
 private:
     void performLaunch();
     void startBluetoothIfAllowed();
+    void followBluetoothActivity();
     void installMainMenu();
 
     Hooks hooks_;

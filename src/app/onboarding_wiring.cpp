@@ -53,7 +53,7 @@ void installOnboarding(const Services& services)
     c.scheduler = services.scheduler;
     c.store = store;
     c.reloadCalendar = [] { sharedCalendarManager().reloadEvents(); };
-    c.startBluetooth = [] { BluetoothManager::shared().start(); };
+    c.startBluetooth = [] { BluetoothManager::shared().initialize(); };
     OnboardingPermissions::installShared(new OnboardingPermissions(service, std::move(c), service));
 
     IntroLookMorph::installShared(new IntroLookMorph(services.scheduler, store, haptic));

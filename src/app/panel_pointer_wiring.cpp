@@ -7,7 +7,7 @@
 #include "app/while_alive.h"
 #include "media/media_manager.h"
 #include "notch/input/notch_input_item.h"
-#include "notch/interaction/frame_pump.h"
+#include "ui-kit/frame_pump.h"
 #include "notch/interaction/notch_pointer_gestures.h"
 #include "notch/interaction/notch_scroll_gestures.h"
 #include "notch/interaction/intro_pager.h"

@@ -7,8 +7,10 @@
 #include "app/quit_signals.h"
 #include "app/shared_instances.h"
 #include "app/single_instance.h"
+#include "glass/buttons/glass_button_services.h"
 #include "glass/renderer/backdrop/glass_environment.h"
 #include "glass/renderer/backdrop/glass_graphics.h"
+#include "platform/linux/bluez_backend.h"
 #include "platform/linux/inotify_file_watch.h"
 #include "platform/linux/linux_services.h"
 #include "platform/linux/mpris/mpris_now_playing.h"
@@ -16,6 +18,8 @@
 #include "platform/linux/posix_file_ops.h"
 #include "platform/linux/pulse/pulse_audio_output.h"
 #include "platform/linux/sysfs_backlight.h"
+#include "platform/linux/upower_power_source.h"
+#include "platform/linux/xdg_autostart_login_item.h"
 #include "platform/linux/x11/x11_color_profiles.h"
 #include "platform/linux/x11/x11_drag_pasteboard.h"
 #include "platform/linux/x11/x11_focus_backend.h"
@@ -26,6 +30,7 @@
 #include "platform/linux/x11/x11_panel_window_hints.h"
 #include "platform/linux/x11/x11_root_wallpaper.h"
 #include "platform/null_window_services.h"
+#include "platform/pointer_location.h"
 #include "platform/scheduler.h"
 #include "platform/screen_provider.h"
 #include "platform/services.h"
@@ -123,13 +128,17 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     linux_platform::NoAppPresence presence;
     linux_platform::NoSystemHud hud;
     linux_platform::NoUpdater updater;
-    linux_platform::BluezAccess bluetooth;
+    // Bluetooth and the battery live on the system bus.
+    linux_platform::BluezAccess bluetooth(QDBusConnection::systemBus());
+    linux_platform::BluezBackend bluetoothDevices(QDBusConnection::systemBus());
+    linux_platform::UPowerSource powerSource(QDBusConnection::systemBus());
     QtScreenProvider screens;
     linux_platform::mpris::MprisNowPlayingService nowPlaying(QDBusConnection::sessionBus(), scheduler);
     linux_platform::PosixFileOps fileOps;
     linux_platform::InotifyFileWatch fileWatch;
     linux_platform::PulseAudioOutput audioOutput;
     linux_platform::SysfsBacklight backlight;
+    linux_platform::XdgAutostartLoginItem loginItem(linux_platform::XdgAutostartLoginItem::standardPaths());
     // Window services: X11 where the program runs on it, inert ones elsewhere.
     std::unique_ptr<FocusBackend> focusBackend;
     std::unique_ptr<InputRegion> inputRegion;
@@ -166,6 +175,8 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     services.appPresence = &presence;
     services.systemHud = &hud;
     services.bluetoothAccess = &bluetooth;
+    services.bluetoothBackend = &bluetoothDevices;
+    services.powerSource = &powerSource;
     services.updater = &updater;
     services.screens = &screens;
     services.focusBackend = focusBackend.get();
@@ -180,6 +191,7 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     services.audioOutput = &audioOutput;
     services.backlight = &backlight;
     services.dragPasteboard = dragPasteboard.get();
+    services.loginItem = &loginItem;
     // Filled by the desktop's wallpaper watcher below, once the desktop settings exist.
     WallpaperSource wallpaper;
     services.wallpaper = &wallpaper;
@@ -207,6 +219,8 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         rootWallpaper = std::make_unique<x11::X11RootWallpaper>(&wallpaper, &desktopSettings);
     GlassEnvironment::instance().install(&desktopSettings, &wallpaper);
+    CursorPointerLocation pointer;
+    GlassButtonServices::instance().install(&defaults, &haptics, &pointer, inputMonitor.get());
 
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&] {
         everythingKept = delegate.applicationWillTerminate();

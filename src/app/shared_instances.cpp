@@ -5,11 +5,16 @@
 #include "hud/volume_monitor.h"
 #include "live-activities/active_live_activities_manager.h"
 #include "live-activities/bluetooth_manager.h"
+#include "live-activities/power_monitor.h"
+#include "app/timers_manager.h"
 #include "notch/input/notch_input_item.h"
 #include "notch/input/window_scroll_filter.h"
 #include "panel/panel_environment.h"
 #include "panel/tarvik_state.h"
+#include "platform/bluetooth_access.h"
 #include "platform/key_tap.h"
+#include "platform/pointer_location.h"
+#include "platform/touchpad_contacts.h"
 #include "platform/linux/gio_url_opener.h"
 #include "platform/linux/linux_clock_events.h"
 #include "platform/linux/process_command_runner.h"
@@ -91,6 +96,18 @@ Tray* defaultTray()
     return instance;
 }
 
+// Access as the services installed now answer it (tests install new ones per case).
+class InstalledBluetoothAccess final : public BluetoothAccess {
+public:
+    void queryAuthorization(std::function<void(Authorization)> answer) override
+    {
+        if (auto* access = Services::current().bluetoothAccess)
+            access->queryAuthorization(std::move(answer));
+        else
+            answer(Authorization::notDetermined);
+    }
+};
+
 } // namespace
 
 CalendarManager& sharedCalendarManager()
@@ -147,6 +164,10 @@ EnvironmentDefaults panelEnvironmentDefaults()
     defaults.welkorManager = &defaultWelkorManager;
     defaults.modelContext = [] { return &sharedModelContainer().mainContext(); };
     defaults.clock = Services::current().scheduler;
+    static CursorPointerLocation cursor;
+    defaults.pointerLocation = &cursor;
+    static TouchpadContacts touchpad;
+    defaults.touchpad = &touchpad;
     return defaults;
 }
 
@@ -165,6 +186,21 @@ void installSharedInstances(const Services& services)
         return;
     made = true;
     ActiveLiveActivitiesManager::installShared(new ActiveLiveActivitiesManager(services.defaults));
+    {
+        PowerMonitor::Collaborators c;
+        c.source = services.powerSource;
+        c.scheduler = services.scheduler;
+        c.defaults = services.defaults;
+        c.activities = &ActiveLiveActivitiesManager::shared();
+        c.scheduleNamedTimer = [](const QString& name, double seconds, std::function<void()> action) {
+            TimersManager::shared().schedule(name, seconds, std::move(action));
+        };
+        c.cancelNamedTimer = [](const QString& name) { TimersManager::shared().cancel(name); };
+        PowerMonitor::installShared(new PowerMonitor(std::move(c)));
+    }
+    static InstalledBluetoothAccess bluetoothAccess;
+    BluetoothManager::installShared(new BluetoothManager(BluetoothManager::Collaborators{
+        services.bluetoothBackend, &bluetoothAccess, services.scheduler, &ActiveLiveActivitiesManager::shared()}));
     VolumeMonitor::installShared(
         new VolumeMonitor(services.audioOutput, [](const QString& name, const QVariantMap& properties) {
             BluetoothManager::shared().handleOutputDeviceChange(name, properties);

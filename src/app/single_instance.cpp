@@ -1,5 +1,7 @@
 #include "single_instance.h"
 
+#include "hand_over_request.h"
+
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -26,35 +28,12 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcInstance, "tarvik.instance")
 
-// The request is one line per item, ended by "end": "reopen" or "open <url>", the URL
-// percent-encoded so that no byte of it can end its line or start another item. The
-// answer is one line: "ok" or "refused <reason>".
-constexpr char kEnd[] = "end";
+// The answer to a hand-over is one line: "ok" or "refused <reason>".
 constexpr int kAcceptRetryMs = 200;
 
 QString errnoText(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
-}
-
-QByteArray encodeRequest(const QStringList& urls)
-{
-    QByteArray request;
-    if (urls.isEmpty())
-        request += "reopen\n";
-    for (const QString& url : urls)
-        request += "open " + url.toUtf8().toPercentEncoding() + '\n';
-    request += kEnd;
-    request += '\n';
-    return request;
-}
-
-bool isEncodedText(const QByteArray& text)
-{
-    return !text.isEmpty() && std::all_of(text.cbegin(), text.cend(), [](char c) {
-        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.'
-            || c == '_' || c == '~' || c == '%';
-    });
 }
 
 bool setUpSocketAddress(const QByteArray& path, sockaddr_un& addr)
@@ -224,47 +203,24 @@ __attribute__((no_sanitize("vptr"))) void SingleInstance::setAccepting(bool on)
 void SingleInstance::serve(QLocalSocket* socket)
 {
     connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-    struct Request {
-        QByteArray buffer;
-        bool reopen = false;
-        QStringList urls;
-        bool answered = false;
-    };
-    auto request = std::make_shared<Request>();
-    auto answer = [socket, request](const QByteArray& line) {
-        request->answered = true;
-        socket->write(line + '\n');
-        socket->disconnectFromServer(); // after the answer is written
-    };
-    auto consume = [this, socket, request, answer] {
-        if (request->answered) {
+    auto request = std::make_shared<HandOverRequestReader>(maxRequestBytes);
+    auto consume = [this, socket, request] {
+        if (request->state() != HandOverRequestReader::State::reading) {
             socket->readAll();
             return;
         }
-        request->buffer += socket->readAll();
-        qsizetype nl;
-        while ((nl = request->buffer.indexOf('\n')) >= 0) {
-            const QByteArray line = request->buffer.left(nl);
-            request->buffer.remove(0, nl + 1);
-            if (line == kEnd) {
-                answer("ok");
-                if (request->reopen)
-                    Q_EMIT reopenRequested();
-                for (const QString& url : std::as_const(request->urls))
-                    Q_EMIT openUrlsRequested({url});
-                return;
-            }
-            if (line == "reopen") {
-                request->reopen = true;
-            } else if (line.startsWith("open ") && isEncodedText(line.mid(5))) {
-                request->urls << QString::fromUtf8(QByteArray::fromPercentEncoding(line.mid(5)));
-            } else {
-                answer("refused malformed request");
-                return;
-            }
-        }
-        if (request->buffer.size() > maxRequestBytes)
-            answer("refused request too large");
+        const auto state = request->feed(socket->readAll());
+        if (state == HandOverRequestReader::State::reading)
+            return;
+        socket->write((state == HandOverRequestReader::State::complete ? QByteArray("ok") : "refused " + request->refusal())
+                      + '\n');
+        socket->disconnectFromServer(); // after the answer is written
+        if (state != HandOverRequestReader::State::complete)
+            return;
+        if (request->reopen())
+            Q_EMIT reopenRequested();
+        for (const QString& url : request->urls())
+            Q_EMIT openUrlsRequested({url});
     };
     connect(socket, &QLocalSocket::readyRead, this, consume);
     if (socket->bytesAvailable())
@@ -273,7 +229,7 @@ void SingleInstance::serve(QLocalSocket* socket)
 
 SingleInstance::HandOverResult SingleInstance::handOver(const QString& socketPath, const QStringList& urls, int timeoutMs)
 {
-    const QByteArray request = encodeRequest(urls);
+    const QByteArray request = encodeHandOverRequest(urls);
     if (request.size() > maxRequestBytes)
         return {HandOver::refused, QStringLiteral("request too large")};
     const QByteArray path = QFile::encodeName(socketPath);

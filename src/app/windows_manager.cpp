@@ -10,7 +10,7 @@
 #include "hud/hud_side_effects.h"
 #include "hud/volume_and_brightness_listener.h"
 #include "notch/interaction/drag_edge_shield.h"
-#include "notch/interaction/frame_pump.h"
+#include "ui-kit/frame_pump.h"
 #include "notch/interaction/hover_shield.h"
 #include "panel/haptic_feedback.h"
 #include "panel/panel_environment.h"
@@ -23,6 +23,7 @@
 #include "platform/pointer_location.h"
 #include "platform/services.h"
 #include "settings-model/general_settings.h"
+#include "settings-model/settings_inner_path.h"
 #include "settings-model/settings_keys.h"
 #include "settings-window/settings_window.h"
 #include "tray/file_drag_approach_monitor.h"
@@ -34,6 +35,7 @@
 #include "widgets/notes/expanded_note_manager.h"
 
 #include <QCoreApplication>
+#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QQmlEngine>
 #include <QRandomGenerator>
@@ -368,6 +370,11 @@ SettingsWindow& WindowsManager::ensureSettingsWindowController()
     deps.pumps = [](QQuickWindow* window, std::function<void()> tick) {
         return WindowFramePump::create(window, std::move(tick));
     };
+    deps.welkorManager = welkorManager_.get();
+    deps.loginItem = Services::current().loginItem;
+    deps.innerPath = &SettingsInnerPath::shared();
+    deps.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
+    deps.quit = [] { QCoreApplication::quit(); };
     settingsWindow_ = std::make_unique<SettingsWindow>(std::move(deps));
     connect(settingsWindow_.get(), &SettingsWindow::closing, this,
             [this](QWindow* window) { restoreAccessoryPolicy(window); });

@@ -1,4 +1,5 @@
 import QtQuick
+import Tarvik.GlassButtons
 import Tarvik.Media
 
 // Previous, play or pause, next; `spacing` is chosen by the embedding view.
@@ -18,8 +19,8 @@ Row {
     WidgetGlassButtonStyle {
         objectName: "playPauseButton"
         anchors.verticalCenter: parent.verticalCenter
-        height: 27
-        onTapped: root.controls.tapPlayPause()
+        buttonHeight: 27
+        onClicked: root.controls.tapPlayPause()
 
         BounceOnTapModifier {
             anchors.fill: parent

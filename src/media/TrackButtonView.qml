@@ -1,4 +1,5 @@
 import QtQuick
+import Tarvik.GlassButtons
 import Tarvik.Media
 
 // A previous or next button: on each tap its pair of triangles slides one step in the
@@ -28,9 +29,9 @@ WidgetGlassButtonStyle {
 
     function mix(rest, moved, amount) { return rest + (moved - rest) * amount }
 
-    height: 27
+    buttonHeight: 27
     // MediaControls.Direction: 0 next, 1 previous.
-    onTapped: controls.tapTrack(isPrevious ? 1 : 0)
+    onClicked: controls.tapTrack(isPrevious ? 1 : 0)
     onAnimationCountChanged: {
         isAnimating = true
         skip.restart()

@@ -163,16 +163,4 @@ std::optional<QColor> averageColor(const QImage& image)
     return QColor(channel(0), channel(1), channel(2), channel(3));
 }
 
-QString timeLeftText(int percentage, bool isCharging, std::optional<int> minutesUntilEmpty)
-{
-    if (isCharging)
-        return QString::number(percentage) + QLatin1Char('%');
-    if (!minutesUntilEmpty || *minutesUntilEmpty < 1)
-        return QString();
-    const int m = *minutesUntilEmpty;
-    if (m > 59)
-        return QString::number(m / 60) + QLatin1Char('h');
-    return QString::number(m) + QLatin1Char('m');
-}
-
 } // namespace tarvik::media_rules

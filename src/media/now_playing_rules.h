@@ -63,8 +63,5 @@ double inactivityTimeout(double configured);
 // The average colour of an image, premultiplied components; none for a null image.
 std::optional<QColor> averageColor(const QImage& image);
 
-// The battery time-left label: "80%" while charging, else "45m" or "2h", else "".
-QString timeLeftText(int percentage, bool isCharging, std::optional<int> minutesUntilEmpty);
-
 } // namespace media_rules
 } // namespace tarvik

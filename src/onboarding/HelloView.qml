@@ -18,8 +18,6 @@ Item {
 
     // The mascot finished its entrance.
     property bool arrived: again
-    // "Get Started"'s frame in window coordinates, once laid out.
-    property var startFrame
 
     readonly property int animDuration: IntroRules.pageDuration(reduceMotion, transluscent)
     readonly property var animEasing: IntroRules.pageEasing(reduceMotion, transluscent)
@@ -67,7 +65,7 @@ Item {
                 y: root.arrived ? 12 : 0
                 smileHeight: 56
                 again: root.again
-                target: root.startFrame
+                target: start
                 onArrive: root.arrived = true
             }
         }
@@ -175,16 +173,6 @@ Item {
                     text: qsTr("Get Started")
                     primary: true
                     onClicked: root.getStarted()
-                    function reportFrame() {
-                        if (!visible || !Window.window)
-                            return
-                        const p = mapToItem(null, 0, 0)
-                        root.startFrame = Qt.rect(p.x, p.y, width, height)
-                    }
-                    onXChanged: reportFrame()
-                    onWidthChanged: reportFrame()
-                    onVisibleChanged: reportFrame()
-                    Component.onCompleted: reportFrame()
                 }
             }
         }

@@ -7,7 +7,7 @@ Item {
 
     property size size: Qt.size(448, 136)
     default property alias content: contentSlot.data
-    property alias actions: actionRow.data
+    property alias actions: actionRow.buttons
 
     implicitWidth: size.width + 32
     implicitHeight: size.height + 32

@@ -1,9 +1,10 @@
 import QtQuick
-import Tarvik.Notes
+import Tarvik.GlassButtons
 import Tarvik.UiKit
 
-// A button of the introduction, drawn as a glass button of the enclosing group: 28 pt
-// high, its label 13 pt medium, tinted blue when it is the page's forward action.
+// A button of the introduction, drawn as a glass button of the enclosing group (or of a
+// group of its own): 28 pt high, its label 13 pt medium and moving with the glass, tinted
+// blue when it is the page's forward action. Its click target is the glass capsule.
 Item {
     id: root
 
@@ -20,38 +21,31 @@ Item {
     Accessible.onPressAction: root.clicked()
 
     GlassButtonChrome {
+        id: chrome
         anchors.fill: parent
         chromeHeight: 28
         tint: root.primary ? Qt.rgba(0, 0.478, 1, 0.6) : "transparent"
         pressed: mouse.pressed
         hitShape: true
+        control: mouse
         active: true
-    }
 
-    Text {
-        id: label
-        anchors.centerIn: parent
-        text: root.text
-        textFormat: Text.PlainText
-        maximumLineCount: 1
-        font.pixelSize: 13
-        font.weight: Font.Medium
-        color: Assets.nonShockingWhite
-        opacity: root.emphasis
+        Text {
+            id: label
+            anchors.centerIn: parent
+            text: root.text
+            textFormat: Text.PlainText
+            maximumLineCount: 1
+            font.pixelSize: 13
+            font.weight: Font.Medium
+            color: Assets.nonShockingWhite
+            opacity: root.emphasis
+        }
     }
 
     MouseArea {
         id: mouse
         anchors.fill: parent
-        // The click target is the capsule.
-        containmentMask: QtObject {
-            function contains(point: point): bool {
-                const r = root.height / 2
-                const cx = Math.min(Math.max(point.x, r), root.width - r)
-                const dx = point.x - cx, dy = point.y - r
-                return dx * dx + dy * dy <= r * r
-            }
-        }
         onClicked: root.clicked()
     }
 }

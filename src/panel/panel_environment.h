@@ -22,7 +22,9 @@ namespace tarvik {
 
 class CameraManager;
 class ExpandedNoteManager;
+class PointerLocation;
 class Scheduler;
+class TouchpadContacts;
 class Tray;
 class UserDefaults;
 class WelkorManager;
@@ -88,6 +90,9 @@ struct EnvironmentDefaults {
     std::function<WelkorManager*()> welkorManager;
     std::function<ModelContext*()> modelContext;
     Scheduler* clock = nullptr;
+    // Polled per frame by views that follow the pointer (the mascot).
+    PointerLocation* pointerLocation = nullptr;
+    TouchpadContacts* touchpad = nullptr;
 };
 
 // One record entry: typed for C++; for QML the record as a map of its stored members.
@@ -199,6 +204,10 @@ public:
     ModelContext* modelContext() const;
     void setModelContext(ModelContext* context);
     static QColor almostClear();
+    // The clock and the pointer for views that step per frame; null when not provided.
+    Scheduler* scheduler() const { return defaults_.clock; }
+    PointerLocation* pointerLocation() const { return defaults_.pointerLocation; }
+    TouchpadContacts* touchpad() const { return defaults_.touchpad; }
 
     // ---- actions: each does nothing until set (getNow: the defaults' clock) ----
     Q_INVOKABLE void openNotch(tarvik::notch::Mode mode) const;

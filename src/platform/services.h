@@ -23,6 +23,9 @@ class AudioOutput;
 class LevelReader;
 class WallpaperSource;
 class DragPasteboard;
+class PowerSource;
+class BluetoothBackend;
+class LoginItem;
 
 // The platform services the program runs on. `main()` installs the real ones; tests
 // install fakes. Process-wide `shared()` objects take their collaborators from here.
@@ -48,6 +51,9 @@ struct Services {
     LevelReader* backlight = nullptr;
     WallpaperSource* wallpaper = nullptr; // none: no wallpaper
     DragPasteboard* dragPasteboard = nullptr; // none: other programs' drags are seen only over our windows
+    PowerSource* powerSource = nullptr; // none: no battery
+    BluetoothBackend* bluetoothBackend = nullptr; // none: Bluetooth unavailable
+    LoginItem* loginItem = nullptr; // none: launch at login shows off and cannot be switched on
 
     // The installed services; every member is set once `install` has run, except where
     // a member says what none means.

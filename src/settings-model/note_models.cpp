@@ -3,6 +3,7 @@
 #include <QStringDecoder>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QUrl>
 #include <QVariant>
 
@@ -25,6 +26,24 @@ public:
 protected:
     QVariant loadResource(int, const QUrl&) override { return {}; }
 };
+
+// Deeper nesting is not our rich text (our editor makes no tables), and would stall the
+// editor: laying out a table lays out each table inside it again, so the time grows
+// exponentially with the depth.
+constexpr int kMaxFrameNesting = 6;
+
+int frameNesting(const QTextFrame* root)
+{
+    int deepest = 0;
+    QList<std::pair<const QTextFrame*, int>> todo{{root, 0}};
+    while (!todo.isEmpty()) {
+        const auto [frame, depth] = todo.takeLast();
+        deepest = std::max(deepest, depth);
+        for (const QTextFrame* child : frame->childFrames())
+            todo.append({child, depth + 1});
+    }
+    return deepest;
+}
 
 // Every document QTextDocument::toHtml writes carries this in its head.
 constexpr QStringView richTextMarker = u"<meta name=\"qrichtext\" content=\"1\" />";
@@ -128,6 +147,8 @@ std::optional<QTextDocumentFragment> NSAttributedStringTransformer::decode(const
 
     DetachedDocument doc;
     doc.setHtml(html);
+    if (frameNesting(doc.rootFrame()) > kMaxFrameNesting)
+        return std::nullopt;
     return QTextDocumentFragment(&doc);
 }
 

@@ -1,10 +1,20 @@
 #include "settings_binding.h"
 
+#include <QJSValue>
+
 namespace tarvik {
+
+namespace {
+// Arrays and objects written from QML arrive wrapped.
+QVariant unwrapped(const QVariant& v)
+{
+    return v.metaType() == QMetaType::fromType<QJSValue>() ? v.value<QJSValue>().toVariant() : v;
+}
+} // namespace
 
 void SettingsBinding::setValue(const QVariant& v)
 {
-    if (!write_(v))
+    if (!write_(unwrapped(v)))
         refresh();
 }
 
@@ -14,7 +24,7 @@ bool SettingsBinding::setField(const QString& field, const QVariant& v)
         return false;
     QVariantMap map = value_.toMap();
     if (v.isValid())
-        map.insert(field, v);
+        map.insert(field, unwrapped(v));
     else
         map.remove(field);
     return write_(map);

@@ -20,6 +20,8 @@ class SettingsBinding : public QObject {
     QML_UNCREATABLE("made by the settings store")
     Q_PROPERTY(QString key READ key CONSTANT)
     Q_PROPERTY(QVariant value READ value WRITE setValue NOTIFY valueChanged)
+    // The key's registered default, in the same form as `value`.
+    Q_PROPERTY(QVariant defaultValue READ defaultValue CONSTANT)
 public:
     template <class T>
     static SettingsBinding* make(const SettingsKey<T>& key, QObject* parent, UserDefaults& store)
@@ -36,6 +38,7 @@ public:
             return decoded && key.write(*decoded, store);
         };
         b->value_ = b->read_();
+        b->default_ = toVariant(key.defaultValue());
         QObject::connect(&store, &UserDefaults::objectChanged, b, [b](const QString& name, const QVariant&) {
             if (name == b->key_)
                 b->refresh();
@@ -45,6 +48,7 @@ public:
 
     QString key() const { return key_; }
     QVariant value() const { return value_; }
+    QVariant defaultValue() const { return default_; }
     // Writes the key when `v` is a valid value of its type; anything else is refused.
     void setValue(const QVariant& v);
     Q_INVOKABLE bool setField(const QString& field, const QVariant& v);
@@ -69,6 +73,7 @@ private:
 
     QString key_;
     QVariant value_;
+    QVariant default_;
     std::function<QVariant()> read_;
     std::function<bool(const QVariant&)> write_;
 };

@@ -97,6 +97,23 @@ QStringList settingsKeyNames()
     return names;
 }
 
+void resetAllSettings(UserDefaults& store)
+{
+    introKey().write(true, store);
+    auto reset = [&store](const auto& key) { key.write(key.defaultValue(), store); };
+    reset(mediaLiveActivitySettingsKey());
+    reset(liveActivitiesSettingsKey());
+    reset(generalSettingsKey());
+    reset(mediaWidgetSettingsKey());
+    reset(shortcutsWidgetSettingsKey());
+    reset(mirrorWidgetSettingsKey());
+    reset(gestureControlSettingsKey());
+    reset(nookSettingsKey());
+    reset(traySettingsKey());
+    reset(dropAreaSettingsKey());
+    reset(glassSpotlightSettingsKey());
+}
+
 SettingsBinding* makeSettingsBinding(const QString& name, QObject* parent, UserDefaults& store)
 {
     SettingsBinding* binding = nullptr;

@@ -128,6 +128,11 @@ void forEachSettingsKey(F&& fn)
 // The names of every key of the table, in table order.
 QStringList settingsKeyNames();
 
+// Shows the introduction again and puts the general, live-activity, media, shortcuts,
+// mirror, gesture, Nook, tray, drop-area and spotlight settings back to their defaults,
+// in that order; every other key keeps its value.
+void resetAllSettings(UserDefaults& store);
+
 // The QML face of the key named `name` (any key of the table), owned by `parent`;
 // nullptr for a name that is not in the table.
 SettingsBinding* makeSettingsBinding(const QString& name, QObject* parent, UserDefaults& store);

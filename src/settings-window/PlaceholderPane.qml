@@ -4,6 +4,12 @@ import QtQuick.Controls
 // A pane whose settings are not laid out yet: its title, centred.
 Item {
     property string title
+    // The window's environment, which every pane is given.
+    property QtObject env
+
+    // The window takes its height from the pane shown: room for the title.
+    implicitWidth: 610
+    implicitHeight: 400
 
     Label {
         anchors.centerIn: parent

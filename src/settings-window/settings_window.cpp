@@ -3,12 +3,15 @@
 #include "platform/app_presence.h"
 #include "platform/scheduler.h"
 #include "platform/user_defaults.h"
+#include "settings-window/settings_environment.h"
 #include "settings-window/settings_panes.h"
 #include "settings-window/settings_window_rules.h"
 #include "settings-window/spring_move.h"
 #include "ui-kit/motion/screen_coords.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
+#include <QMetaMethod>
 #include <QLoggingCategory>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -36,7 +39,22 @@ QRectF primaryGeometry()
 }
 } // namespace
 
-SettingsWindow::SettingsWindow(Deps deps, QObject* parent) : QObject(parent), deps_(std::move(deps)) {}
+SettingsWindow::SettingsWindow(Deps deps, QObject* parent) : QObject(parent), deps_(std::move(deps))
+{
+    SettingsEnvironment::Deps env;
+    env.store = deps_.defaults;
+    env.scheduler = deps_.scheduler;
+    env.welkorManager = deps_.welkorManager;
+    env.loginItem = deps_.loginItem;
+    env.innerPath = deps_.innerPath;
+    env.openUrl = deps_.openUrl;
+    env.quit = deps_.quit;
+    env.appVersion = QCoreApplication::applicationVersion();
+    env.communityUrl = QUrl(QStringLiteral(TARVIK_COMMUNITY_URL));
+    if (const QString address = QStringLiteral(TARVIK_SUPPORT_EMAIL); !address.isEmpty())
+        env.supportEmailUrl = QUrl(QStringLiteral("mailto:") + address);
+    environment_ = new SettingsEnvironment(std::move(env), this);
+}
 
 SettingsWindow::~SettingsWindow()
 {
@@ -54,7 +72,8 @@ bool SettingsWindow::ensure()
     }
     QQmlComponent component(engine_.get(), QUrl(QStringLiteral("qrc:/Tarvik/SettingsWindow/SettingsWindow.qml")));
     QObject* made = component.createWithInitialProperties(
-        {{QStringLiteral("panes"), toVariantList(settingsPanes())}});
+        {{QStringLiteral("panes"), toVariantList(settingsPanes())},
+         {QStringLiteral("env"), QVariant::fromValue<QObject*>(environment_)}});
     auto* window = qobject_cast<QQuickWindow*>(made);
     if (!window) {
         qCWarning(lcSettingsWindow) << "settings window not made:" << component.errorString();
@@ -67,6 +86,27 @@ bool SettingsWindow::ensure()
         const QVariant saved = deps_.defaults->persistentObject(settings_window::frameKey());
         if (saved.isValid() && settings_window::savedFrameUnusable(saved.toString()))
             deps_.defaults->removeObject(settings_window::frameKey());
+    }
+
+    // The other panes warm up once the first frame is out; frames are swapped off the GUI
+    // thread, so the word comes back queued, once.
+    auto firstFrame = std::make_shared<QMetaObject::Connection>();
+    *firstFrame = connect(
+        window, &QQuickWindow::frameSwapped, this,
+        [window = QPointer<QQuickWindow>(window), firstFrame] {
+            QObject::disconnect(*firstFrame);
+            if (window)
+                window->setProperty("firstFrameShown", true);
+        },
+        Qt::QueuedConnection);
+
+    const QSize paneSize = window->property("paneSize").toSizeF().toSize();
+    if (!paneSize.isEmpty())
+        window->resize(paneSize);
+    const int sizeProperty = window->metaObject()->indexOfProperty("paneSize");
+    if (sizeProperty >= 0) {
+        const QMetaMethod notify = window->metaObject()->property(sizeProperty).notifySignal();
+        connect(window, notify, this, metaObject()->method(metaObject()->indexOfMethod("followPaneSize()")));
     }
 
     connect(window, &QWindow::visibleChanged, this, [this](bool visible) {
@@ -126,6 +166,33 @@ void SettingsWindow::open(const QString& pane, QScreen* screen)
         moveClearOfNotch();
     }
     saveFrame();
+}
+
+void SettingsWindow::followPaneSize()
+{
+    if (!window_)
+        return;
+    auto resize = [window = window_] {
+        const QSize size = window->property("paneSize").toSizeF().toSize();
+        if (!size.isEmpty() && size != window->size())
+            window->resize(size);
+    };
+    if (!window_->isVisible()) {
+        resize();
+        return;
+    }
+    // After the frame that shows the new pane; one resize for any number of changes before.
+    if (pendingResize_)
+        return;
+    pendingResize_ = connect(
+        window_, &QQuickWindow::frameSwapped, this,
+        [this, resize] {
+            disconnect(pendingResize_);
+            pendingResize_ = {};
+            resize();
+        },
+        Qt::QueuedConnection);
+    window_->requestUpdate();
 }
 
 void SettingsWindow::applySavedFrame()

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QRectF>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -19,8 +20,12 @@ class QWindow;
 namespace tarvik {
 
 class AppPresence;
+class LoginItem;
 class Scheduler;
+class SettingsEnvironment;
+class SettingsInnerPath;
 class UserDefaults;
+class WelkorManager;
 
 // The settings window: made on first use and kept for the life of the process, shown on
 // the asked pane and placed on the asked screen clear of notches held open; its frame is
@@ -38,6 +43,12 @@ public:
         // -1 or +1, each with equal chance.
         std::function<int()> randomSide;
         SettingsWindowSpringMover::PumpFactory pumps;
+        // What the panes reach besides the store and the scheduler.
+        WelkorManager* welkorManager = nullptr;
+        LoginItem* loginItem = nullptr;
+        SettingsInnerPath* innerPath = nullptr;
+        std::function<void(const QUrl&)> openUrl;
+        std::function<void()> quit;
     };
 
     explicit SettingsWindow(Deps deps, QObject* parent = nullptr);
@@ -51,6 +62,7 @@ public:
     bool isVisible() const;
     QQuickWindow* window() const;
     QString currentPane() const;
+    SettingsEnvironment* environment() const { return environment_; }
 
     // Back to the accessory policy unless this window stays open or `noteWindowOpen`.
     void restoreAccessoryPolicy(QWindow* closing, bool noteWindowOpen);
@@ -64,6 +76,11 @@ Q_SIGNALS:
     // The window is about to close.
     void closing(QWindow* window);
 
+private Q_SLOTS:
+    // Resizes the window to its current pane: at once while hidden, else after the frame
+    // that shows the pane.
+    void followPaneSize();
+
 private:
     void place(QScreen* screen);
     void bringForward();
@@ -72,8 +89,10 @@ private:
 
     Deps deps_;
     std::unique_ptr<QQmlEngine> engine_;
+    SettingsEnvironment* environment_ = nullptr;
     QPointer<QQuickWindow> window_;
     QPointer<SettingsWindowSpringMover> activeMover_;
+    QMetaObject::Connection pendingResize_;
     bool lastMoveWentDown_ = false;
 };
 

@@ -1,6 +1,6 @@
 #include "settings_window_mover.h"
 
-#include "notch/interaction/frame_pump.h"
+#include "ui-kit/frame_pump.h"
 #include "platform/scheduler.h"
 #include "settings-window/spring_move.h"
 

@@ -62,8 +62,9 @@ DecodedTrayState decodeTrayState(const QByteArray& input)
         TrayRecord r;
         r.path = std::move(*path);
         const QDateTime added = QDateTime::fromString(o.value(QLatin1String("addedAt")).toString(), Qt::ISODateWithMs);
-        if (added.isValid())
-            r.addedAt = added.toUTC();
+        // A date whose UTC year has no four digits could not be written back: it is bad too.
+        if (const QDateTime utc = added.toUTC(); utc.isValid() && utc.date().year() >= 1 && utc.date().year() <= 9999)
+            r.addedAt = utc;
         r.originalName = o.value(QLatin1String("originalName")).toString();
         const QUuid stack = QUuid::fromString(o.value(QLatin1String("stackID")).toString());
         if (!stack.isNull())

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Shapes
 import Tarvik.UiKit
+import Tarvik.UiKit.Motion
 
 // A ring that fills clockwise from the top with the charge, with the percentage or a bolt
 // in the middle, and a bolt in a circle when full. `percentage` < 0: no battery known.
@@ -13,7 +14,14 @@ Item {
     property bool reduceMotion: false
 
     readonly property var look: ViewKit.batteryLook(percentage, charging)
-    readonly property color ringColor: look.red ? "#ff453a" : "#32d74b"
+    // The ring's colour moves with the battery's spring instead of jumping.
+    property color ringColor: look.red ? "#ff453a" : "#32d74b"
+    Behavior on ringColor {
+        ColorAnimation {
+            duration: root.reduceMotion ? 200 : Springs.duration("batteryIconSpring")
+            easing: Springs.easing("batteryIconSpring")
+        }
+    }
     property real angle: 0
     property bool jiggling: false
 
@@ -109,17 +117,20 @@ Item {
                 isActive: !root.look.charging
                 spring: "batteryIconSpring"
                 reduceMotion: root.reduceMotion
+                // 7.5 px, drawn at twice the size and halved (pixel sizes are whole).
                 Text {
+                    objectName: "centreText"
                     anchors.centerIn: parent
                     text: root.look.centreText
                     textFormat: Text.PlainText
-                    font.pointSize: 7.5
+                    font.pixelSize: 15
                     font.bold: true
                     fontSizeMode: Text.HorizontalFit
-                    minimumPointSize: 5
-                    width: parent.width - 2
+                    minimumPixelSize: 9
+                    width: (parent.width - 2) * 2
                     horizontalAlignment: Text.AlignHCenter
                     color: "white"
+                    scale: 0.5
                     rotation: -root.angle
                 }
             }

@@ -1,9 +1,12 @@
 import QtQuick
 import QtQuick.Controls
+import Qt5Compat.GraphicalEffects
+import Tarvik.GlassButtons
 import Tarvik.UiKit
 
 // A 27 × 27 round button with one symbol: a background that shows on hover, a label that
-// shrinks while pressed, an optional rest at 75 % opacity and a spin on each press.
+// shrinks while pressed, an optional rest at 75 % opacity and a spin on each press. In the
+// glass look it is a glass button over a soft shadow instead.
 AbstractButton {
     id: root
 
@@ -35,6 +38,8 @@ AbstractButton {
     }
 
     onClicked: pressTick += 1
+    // The glass chrome in the label shows the press.
+    GlassButtonGroup.pressed: root.glass ? root.down : undefined
 
     background: Rectangle {
         radius: 13.5
@@ -46,20 +51,40 @@ AbstractButton {
     contentItem: Item {
         scale: !root.glass && root.down ? 0.85 : 1
         Behavior on scale { SpringAnimation { spring: 5; damping: 0.5 } }
-        Image {
-            id: symbol
+        // Glass look: a soft shadow a point below the glass.
+        Rectangle {
             anchors.centerIn: parent
-            width: root.iconSize
-            height: root.iconSize
-            source: root.iconName ? "qrc:/tarvik/symbols/" + root.iconName + ".svg" : ""
-            opacity: ViewKit.circleSymbolOpacity(root.fade, root.hovered)
-            Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
-            RotationAnimation on rotation {
-                id: spin
-                running: false
-                from: 0
-                to: 360
-                duration: 450
+            anchors.verticalCenterOffset: 1
+            width: 27
+            height: 27
+            radius: 13.5
+            color: Qt.rgba(0, 0, 0, 0.4)
+            visible: root.glass
+            layer.enabled: root.glass
+            layer.effect: GaussianBlur { radius: 4; samples: 9; transparentBorder: true }
+        }
+        GlassButtonChrome {
+            anchors.centerIn: parent
+            width: 27
+            height: 27
+            chromeHeight: 27
+            hitShape: false
+            active: root.glass
+            Image {
+                id: symbol
+                anchors.centerIn: parent
+                width: root.iconSize
+                height: root.iconSize
+                source: root.iconName ? "qrc:/tarvik/symbols/" + root.iconName + ".svg" : ""
+                opacity: ViewKit.circleSymbolOpacity(root.fade, root.hovered)
+                Behavior on opacity { NumberAnimation { duration: 200; easing.type: Easing.OutQuad } }
+                RotationAnimation on rotation {
+                    id: spin
+                    running: false
+                    from: 0
+                    to: 360
+                    duration: 450
+                }
             }
         }
         Connections {

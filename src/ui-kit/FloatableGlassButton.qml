@@ -1,8 +1,10 @@
 import QtQuick
 import QtQuick.Controls
+import Tarvik.GlassButtons
 
 // A button floating as a glass slab: its label padded on both sides, framed to `height`
-// and to `fixedWidth` when one is given (else as wide as the padded label).
+// and to `fixedWidth` when one is given (else as wide as the padded label), in a glass
+// button that joins the enclosing group or forms its own.
 AbstractButton {
     id: root
 
@@ -12,22 +14,24 @@ AbstractButton {
     horizontalPadding: 12
     topPadding: 0
     bottomPadding: 0
-    implicitWidth: fixedWidth >= 0 ? fixedWidth : implicitContentWidth + 2 * horizontalPadding
+    implicitWidth: fixedWidth >= 0 ? fixedWidth : label.implicitWidth + 2 * horizontalPadding
     implicitHeight: buttonHeight
+    hoverEnabled: true
 
-    contentItem: Text {
-        text: root.text
-        textFormat: Text.PlainText
-        color: "white"
-        font.pixelSize: 13
-        horizontalAlignment: Text.AlignHCenter
-        verticalAlignment: Text.AlignVCenter
-    }
-    // The glass chrome's place: a translucent slab that darkens while pressed.
-    background: Rectangle {
-        radius: Math.min(height / 2, 16)
-        color: Qt.rgba(1, 1, 1, root.pressed ? 0.26 : 0.16)
-        border.color: Qt.rgba(1, 1, 1, 0.22)
-        border.width: 0.5
+    background: GlassButtonChrome {
+        chromeHeight: root.buttonHeight
+        pressed: root.down
+        hitShape: true
+        control: root
+        Text {
+            id: label
+            anchors.fill: parent
+            text: root.text
+            textFormat: Text.PlainText
+            color: "white"
+            font.pixelSize: 13
+            horizontalAlignment: Text.AlignHCenter
+            verticalAlignment: Text.AlignVCenter
+        }
     }
 }

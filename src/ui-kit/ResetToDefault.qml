@@ -18,20 +18,30 @@ Item {
 
     implicitWidth: holder.children.length > 0 ? holder.children[0].implicitWidth : 0
     implicitHeight: holder.children.length > 0 ? holder.children[0].implicitHeight : 0
+    baselineOffset: holder.children.length > 0 ? holder.children[0].baselineOffset : 0
 
     Item {
         id: holder
         anchors.fill: parent
     }
 
-    TapHandler {
-        acceptedButtons: Qt.RightButton
-        onTapped: menu.popup()
+    // Above the control, so a secondary click opens the menu wherever it lands in the frame
+    // (a slider would take it for a move); other buttons pass through to the control.
+    Item {
+        anchors.fill: parent
+        TapHandler {
+            acceptedButtons: Qt.RightButton
+            // Takes the press for itself: the control never sees a secondary click.
+            gesturePolicy: TapHandler.WithinBounds
+            onTapped: menu.popup()
+        }
     }
 
     Menu {
         id: menu
+        objectName: "resetMenu"
         MenuItem {
+            objectName: "resetToDefaultItem"
             text: "Reset to default"
             onTriggered: root.sliderReset()
         }

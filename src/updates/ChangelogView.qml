@@ -1,6 +1,7 @@
 import QtQuick
 import QtMultimedia
 import Qt5Compat.GraphicalEffects
+import Tarvik.GlassButtons
 import Tarvik.UiKit
 import Tarvik.Updates
 
@@ -199,34 +200,27 @@ Item {
                 }
             }
 
-            Item {
+            ShrinkOnClick {
                 anchors.horizontalCenter: parent.horizontalCenter
-                width: cool.implicitWidth + 32
-                height: cool.implicitHeight + 16
-                scale: coolMouse.pressed ? 0.95 : 1
-                Behavior on scale { NumberAnimation { duration: 120; easing.type: Easing.OutQuad } }
-                Accessible.role: Accessible.Button
+                minSize: 0.95
+                implicitWidth: cool.implicitWidth + 32
+                implicitHeight: cool.implicitHeight + 16
                 Accessible.name: cool.text
-                Accessible.onPressAction: root.closeWindow()
-                Rectangle {
-                    anchors.fill: parent
+                onClicked: root.closeWindow()
+                background: Rectangle {
                     radius: 12
                     color: "#0a84ff"
                 }
-                Text {
+                contentItem: Text {
                     id: cool
-                    anchors.centerIn: parent
                     text: qsTr("Cool!")
                     textFormat: Text.PlainText
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
                     font.pixelSize: 14
                     font.weight: Font.Medium
                     color: root.white
                     Accessible.ignored: true
-                }
-                MouseArea {
-                    id: coolMouse
-                    anchors.fill: parent
-                    onClicked: root.closeWindow()
                 }
             }
         }

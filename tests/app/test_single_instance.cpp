@@ -120,6 +120,10 @@ private Q_SLOTS:
         QTest::newRow("raw line break in a URL") << QByteArray("open a b\nend\n") << QByteArray("refused malformed request\n");
         QTest::newRow("oversized, no line end")
             << QByteArray(SingleInstance::maxRequestBytes + 4096, 'x') << QByteArray("refused request too large\n");
+        // The cap holds for the whole request, not only for an unfinished line.
+        QTest::newRow("oversized in many short lines")
+            << QByteArray("reopen\n").repeated(SingleInstance::maxRequestBytes / 7 + 1024)
+            << QByteArray("refused request too large\n");
     }
 
     void refusedRequestsAreAnswered()

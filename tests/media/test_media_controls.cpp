@@ -13,6 +13,7 @@ namespace {
 class CountingHaptics final : public Haptics {
 public:
     void performLevelChange() override { ++count; }
+    void performAlignment() override {}
     int count = 0;
 };
 

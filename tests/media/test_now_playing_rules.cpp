@@ -33,33 +33,6 @@ private Q_SLOTS:
         QCOMPARE(media_rules::browserBundleIdentifier(appName).value_or(QString()), expected);
     }
 
-    void timeLeftText_data()
-    {
-        QTest::addColumn<int>("percentage");
-        QTest::addColumn<bool>("charging");
-        QTest::addColumn<int>("minutes"); // -1: none
-        QTest::addColumn<QString>("expected");
-
-        QTest::newRow("charging") << 80 << true << 10 << "80%";
-        QTest::newRow("45 m") << 50 << false << 45 << "45m";
-        QTest::newRow("59 m") << 50 << false << 59 << "59m";
-        QTest::newRow("60 m") << 50 << false << 60 << "1h";
-        QTest::newRow("119 m") << 50 << false << 119 << "1h";
-        QTest::newRow("120 m") << 50 << false << 120 << "2h";
-        QTest::newRow("0 m") << 50 << false << 0 << "";
-        QTest::newRow("negative") << 50 << false << -5 << "";
-        QTest::newRow("no time") << 50 << false << -1 << "";
-    }
-    void timeLeftText()
-    {
-        QFETCH(int, percentage);
-        QFETCH(bool, charging);
-        QFETCH(int, minutes);
-        QFETCH(QString, expected);
-        const auto m = minutes == -1 ? std::nullopt : std::optional<int>(minutes);
-        QCOMPARE(media_rules::timeLeftText(percentage, charging, m), expected);
-    }
-
     void averageColor()
     {
         QImage half(2, 1, QImage::Format_ARGB32);

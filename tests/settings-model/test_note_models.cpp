@@ -111,6 +111,11 @@ void TestNoteModels::valuesThatAreNotOurRichTextGiveNone_data()
     QByteArray badUtf8 = NSAttributedStringTransformer::encode(QTextDocumentFragment::fromPlainText(QStringLiteral("ok")));
     badUtf8.append("\xc3\x28");
     QTest::newRow("our html with invalid UTF-8") << QVariant(badUtf8);
+    // Laid out in the editor, these would take minutes.
+    const QByteArray ours = NSAttributedStringTransformer::encode({});
+    const QByteArray body = ours.left(ours.indexOf("<body"));
+    QTest::newRow("tables seven deep") << QVariant(body + "<body>" + QByteArray("<table><tr><td>").repeated(7) + "x"
+                                                   + QByteArray("</td></tr></table>").repeated(7) + "</body></html>");
 }
 
 void TestNoteModels::valuesThatAreNotOurRichTextGiveNone()

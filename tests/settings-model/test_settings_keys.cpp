@@ -67,6 +67,9 @@ private Q_SLOTS:
     void recordBindingWritesTheStore();
     void plainBindingRefusesWrongTypes();
     void glassPairsPerSurface();
+    void resetAllSettingsKeyTable_data();
+    void resetAllSettingsKeyTable();
+    void resetAllSettingsWritesInOrder();
 };
 
 void TestSettingsKeys::glassPairsPerSurface()
@@ -378,6 +381,48 @@ void TestSettingsKeys::plainBindingRefusesWrongTypes()
     binding->setValue(false);
     QCOMPARE(services.defaults->persistentObject("intro"), QVariant(false));
     QCOMPARE(binding->value(), QVariant(false));
+}
+
+void TestSettingsKeys::resetAllSettingsKeyTable_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("resets");
+    for (const char* k : {"mediaLiveActivitySettings", "liveActivitiesSettings", "generalSettings", "mediaWidgetSettings",
+                          "shortcutsWidgetSettings", "mirrorWidgetSettings", "gestureControlSettings", "nookSettings",
+                          "traySettings", "dropAreaSettings", "glassSpotlightSettings"})
+        QTest::newRow(k) << QString(k) << true;
+    for (const char* k : {"calendarWidgetSettings", "notesWidgetSettings", "todoListWidgetSettings", "quickAppsWidgetSettings",
+                          "timerWidgetSettings", "calendarLiveActivitySettings", "batteryLiveActivitySettings", "freeGlass",
+                          "lastVersionNumber", "defaultMirrorDevice", "mirrorCameraInputWhenAvail", "nookTimerEntries",
+                          "liquidGlassSettings", "trackBasicSettings"})
+        QTest::newRow(k) << QString(k) << false;
+}
+
+void TestSettingsKeys::resetAllSettingsKeyTable()
+{
+    QFETCH(QString, key);
+    QFETCH(bool, resets);
+    UserDefaults store;
+    const QVariant sentinel(QStringLiteral("hand-edited"));
+    store.setObject(key, sentinel);
+    store.setObject("intro", false);
+    resetAllSettings(store);
+    QCOMPARE(store.persistentObject(key) != sentinel, resets);
+    QCOMPARE(store.persistentObject("intro"), QVariant(true));
+    if (resets)
+        QCOMPARE(store.persistentObject(key), store.registeredObject(key));
+}
+
+void TestSettingsKeys::resetAllSettingsWritesInOrder()
+{
+    UserDefaults store;
+    QStringList written;
+    connect(&store, &UserDefaults::objectChanged, this, [&written](const QString& name) { written << name; });
+    resetAllSettings(store);
+    QCOMPARE(written, QStringList({"intro", "mediaLiveActivitySettings", "liveActivitiesSettings", "generalSettings",
+                                   "mediaWidgetSettings", "shortcutsWidgetSettings", "mirrorWidgetSettings",
+                                   "gestureControlSettings", "nookSettings", "traySettings", "dropAreaSettings",
+                                   "glassSpotlightSettings"}));
 }
 
 QTEST_GUILESS_MAIN(TestSettingsKeys)

@@ -1,6 +1,6 @@
 // The settings window controller on the offscreen platform: panes, saved frame, placement,
 // activation policy and the spring mover.
-#include "notch/interaction/frame_pump.h"
+#include "ui-kit/frame_pump.h"
 #include "settings-window/settings_window.h"
 #include "settings-window/settings_window_mover.h"
 #include "settings-window/settings_window_rules.h"

@@ -21,7 +21,9 @@ namespace tarvik::testing {
 class FakeHaptics final : public Haptics {
 public:
     void performLevelChange() override { ++count; }
+    void performAlignment() override { ++alignments; }
     int count = 0;
+    int alignments = 0;
 };
 
 class FakeAppPresence final : public AppPresence {

@@ -241,6 +241,29 @@ private Q_SLOTS:
             QCOMPARE(r.path, r.path.lexically_normal());
         }
     }
+
+    // A date is kept only where it can be written back: its UTC year must have four digits.
+    void stateFileDatesAtTheEdges_data()
+    {
+        QTest::addColumn<QString>("addedAt");
+        QTest::addColumn<QDateTime>("read");
+        QTest::newRow("last UTC second") << "9999-12-31T22:59:59-01:00" << QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59), Qt::UTC);
+        QTest::newRow("UTC year 10000") << "9999-12-31T23:30:00-01:00" << QDateTime();
+        QTest::newRow("first UTC day") << "0001-01-01T01:00:00+01:00" << QDateTime(QDate(1, 1, 1), QTime(0, 0), Qt::UTC);
+        QTest::newRow("UTC year 0") << "0001-01-01T00:30:00+01:00" << QDateTime();
+    }
+    void stateFileDatesAtTheEdges()
+    {
+        QFETCH(QString, addedAt);
+        QFETCH(QDateTime, read);
+        const QByteArray bytes = "[{\"url\":\"file:///t/a\",\"addedAt\":\"" + addedAt.toLatin1() + "\"}]";
+        const DecodedTrayState out = decodeTrayState(bytes);
+        QCOMPARE(out.records.size(), std::size_t(1));
+        QCOMPARE(out.records[0].addedAt, read);
+        const DecodedTrayState again = decodeTrayState(encodeTrayState(out.records));
+        QCOMPARE(again.records.size(), std::size_t(1));
+        QCOMPARE(again.records[0].addedAt, read);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTrayRules)

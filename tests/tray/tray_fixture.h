@@ -170,7 +170,8 @@ struct TrayWorld {
     {
         auto tray = std::make_unique<Tray>(context(fileWatch));
         QSignalSpy loaded(tray.get(), &Tray::loadFinished);
-        if (!loaded.wait(5000))
+        // Generous: ten thousand files under the sanitizers on a busy machine take seconds.
+        if (!loaded.wait(60000))
             qFatal("the tray did not load");
         return tray;
     }

@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <functional>
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Tarvik_UiKitPlugin)
@@ -130,32 +131,84 @@ private Q_SLOTS:
         QCOMPARE(slider->property("value").toDouble(), 0.25);
     }
 
-    void sliderDoubleClickDoesNotReachOuterReset()
+    // A double click on a wrapped SliderPlus's track resets, whatever the clicks did to the
+    // slider; one in its number field only selects there.
+    void sliderPlusTrackResetsButNotItsField()
     {
         QVERIFY(load("QtObject { id: setting; objectName: 'setting'; property real value: 30 }\n"
                      "ResetToDefault { width: 300; height: 40; target: setting; defaultValue: 5\n"
-                     "  SliderPlus { objectName: 'plus'; rangeUpper: 100; step: 1; value: setting.value\n"
-                     "    onValueChanged: setting.value = value } }\n"
-                     "Item { objectName: 'outside'; y: 100; width: 300; height: 40\n"
-                     "  ResetToDefault { anchors.fill: parent; target: setting; defaultValue: 5\n"
-                     "    Item { anchors.fill: parent; ResetOnDoubleClick {} } } }"));
-        auto* plus = find("plus");
-        auto* slider = plus->findChild<QQuickItem*>(QString(), Qt::FindChildrenRecursively);
-        QVERIFY(slider);
-        // A reset reached from inside the slider's own area stops at its shield.
-        QQmlComponent handler(&engine_);
-        handler.setData("import Tarvik.UiKit\nResetOnDoubleClick {}", QUrl(QStringLiteral("qrc:/handler.qml")));
-        std::unique_ptr<QObject> tap(handler.beginCreate(engine_.rootContext()));
-        tap->setParent(slider);
-        handler.completeCreate();
+                     "  SliderPlus { objectName: 'plus'; width: 300; rangeUpper: 100; step: 1; value: setting.value\n"
+                     "    onEdited: v => setting.value = v } }"));
         auto* window = qobject_cast<QWindow*>(root_.get());
-        const QPoint onSlider = slider->mapToScene(QPointF(slider->width() / 2, slider->height() / 2)).toPoint();
-        QTest::mouseDClick(window, Qt::LeftButton, {}, onSlider);
+        auto* track = find("sliderTrack");
+        auto* field = find("numberField");
+        auto* setting = find<QObject>("setting");
+        QTest::mouseDClick(window, Qt::LeftButton, {}, field->mapToScene(QPointF(field->width() / 2, field->height() / 2)).toPoint());
         QTest::qWait(50);
-        QVERIFY(find<QObject>("setting")->property("value").toDouble() != 5.0);
-        // The same double click elsewhere resets.
-        QTest::mouseDClick(window, Qt::LeftButton, {}, QPoint(150, 120));
-        QTRY_COMPARE(find<QObject>("setting")->property("value").toDouble(), 5.0);
+        QCOMPARE(setting->property("value").toDouble(), 30.0);
+
+        const QPoint farRight = track->mapToScene(QPointF(track->width() - 3, track->height() / 2)).toPoint();
+        QTest::mouseDClick(window, Qt::LeftButton, {}, farRight);
+        QTRY_COMPARE(setting->property("value").toDouble(), 5.0);
+        QTest::qWait(50);
+        QCOMPARE(setting->property("value").toDouble(), 5.0);
+        QCOMPARE(find("plus")->property("value").toDouble(), 5.0);
+    }
+
+    // Nested wrappers: the innermost one's reset is the one a double click runs. Without
+    // any wrapper the double click only moves the slider.
+    void doubleClickResetPicksTheInnermostWrapper()
+    {
+        QVERIFY(load("QtObject { id: setting; objectName: 'setting'; property real value: 30 }\n"
+                     "ResetToDefault { width: 300; height: 40; target: setting; defaultValue: 5\n"
+                     "  ResetToDefault { target: setting; defaultValue: 70\n"
+                     "    SliderPlus { objectName: 'nested'; rangeUpper: 100; value: setting.value; onEdited: v => setting.value = v } } }\n"
+                     "SliderPlus { objectName: 'bare'; y: 100; width: 300; rangeUpper: 100; value: 30\n"
+                     "  onEdited: v => value = v }"));
+        auto* window = qobject_cast<QWindow*>(root_.get());
+        auto* track = find("nested")->findChild<QQuickItem*>(QStringLiteral("sliderTrack"));
+        QTest::mouseDClick(window, Qt::LeftButton, {}, track->mapToScene(QPointF(4, track->height() / 2)).toPoint());
+        QTRY_COMPARE(find<QObject>("setting")->property("value").toDouble(), 70.0);
+
+        auto* bare = find("bare");
+        auto* bareTrack = bare->findChild<QQuickItem*>(QStringLiteral("sliderTrack"));
+        QTest::mouseDClick(window, Qt::LeftButton, {},
+                           bareTrack->mapToScene(QPointF(bareTrack->width() - 3, bareTrack->height() / 2)).toPoint());
+        QTest::qWait(50);
+        QVERIFY2(bare->property("value").toDouble() > 95, "the clicks move the slider; nothing resets it");
+    }
+
+    // At most two centred lines, the second cut short; markup stays text.
+    void nonHyphenatingTextKeepsToTwoLines_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<bool>("truncated");
+        QTest::newRow("short") << "notes.txt" << 1 << false;
+        QTest::newRow("two words") << "Quarterly report" << 2 << false;
+        QTest::newRow("long") << "a very long file name that cannot fit in two lines of this width.pdf" << 2 << true;
+        QTest::newRow("one long word") << "Antidisestablishment" << 2 << false;
+    }
+    void nonHyphenatingTextKeepsToTwoLines()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, lines);
+        QFETCH(bool, truncated);
+        QVERIFY(load("NonHyphenatingText { objectName: 'name'; maxWidth: 80; fontSize: 13 }"));
+        auto* name = find("name");
+        name->setProperty("text", text);
+        QCOMPARE(name->property("lineCount").toInt(), lines);
+        QCOMPARE(name->property("truncated").toBool(), truncated);
+        QCOMPARE(name->width(), 80.0);
+    }
+
+    void nonHyphenatingTextShowsMarkupAsText()
+    {
+        QVERIFY(load("NonHyphenatingText { objectName: 'name'; maxWidth: 300; text: 'bold' }"));
+        auto* name = find("name");
+        const double plain = name->implicitWidth();
+        name->setProperty("text", QStringLiteral("<b>bold</b>"));
+        QVERIFY2(name->implicitWidth() > 2 * plain, "the tags are drawn as characters");
     }
 
     void whitespaceFreeField()
@@ -217,6 +270,41 @@ private Q_SLOTS:
         QCOMPARE(button->property("actions").toInt(), 2);
     }
 
+    // In the glass look the circle is a glass button over a soft shadow, pressed with the
+    // button; the classic look has neither.
+    void circleButtonGlassLook_data()
+    {
+        QTest::addColumn<bool>("glass");
+        QTest::newRow("glass") << true;
+        QTest::newRow("classic") << false;
+    }
+    void circleButtonGlassLook()
+    {
+        QFETCH(bool, glass);
+        QVERIFY(load(QByteArray("CircleButton { objectName: 'button'; x: 20; y: 20; glass: ")
+                     + (glass ? "true" : "false") + " }"));
+        QQuickItem* chrome = nullptr;
+        QQuickItem* shadow = nullptr;
+        std::function<void(QQuickItem*)> search = [&](QQuickItem* item) {
+            for (QQuickItem* child : item->childItems()) {
+                if (QByteArray(child->metaObject()->className()).startsWith("GlassButtonChrome"))
+                    chrome = child;
+                else if (child->property("color").value<QColor>() == QColor::fromRgbF(0, 0, 0, 0.4))
+                    shadow = child;
+                search(child);
+            }
+        };
+        search(find("button"));
+        QVERIFY(chrome && shadow);
+        QCOMPARE(shadow->isVisible(), glass);
+        QCOMPARE(chrome->property("active").toBool(), glass);
+        auto* window = qobject_cast<QWindow*>(root_.get());
+        QTest::mousePress(window, Qt::LeftButton, {}, QPoint(33, 33));
+        QCOMPARE(chrome->property("engaged").toBool(), glass);
+        QTest::mouseRelease(window, Qt::LeftButton, {}, QPoint(33, 33));
+        QVERIFY(!chrome->property("engaged").toBool());
+    }
+
     // Held anywhere, the capsule stays small; one click runs the action once; a press
     // dragged off and released springs back without it.
     void capsulePressAndOneActionPerClick()
@@ -247,7 +335,17 @@ private Q_SLOTS:
         QVERIFY(load("Row { FloatableGlassButton { objectName: 'free'; text: 'Add'; horizontalPadding: 10 }\n"
                      "FloatableGlassButton { objectName: 'round'; text: '+'; horizontalPadding: 0; fixedWidth: 32 } }"));
         auto* free = find("free");
-        auto* label = free->property("contentItem").value<QQuickItem*>();
+        // The label rides inside the glass chrome, the button's background.
+        QQuickItem* label = nullptr;
+        std::function<void(QQuickItem*)> search = [&](QQuickItem* item) {
+            for (QQuickItem* child : item->childItems()) {
+                if (child->property("text").toString() == QLatin1String("Add"))
+                    label = child;
+                search(child);
+            }
+        };
+        search(free);
+        QVERIFY(label);
         QCOMPARE(free->width(), label->implicitWidth() + 20);
         QCOMPARE(find("round")->width(), 32.0);
         QCOMPARE(find("round")->height(), 32.0);

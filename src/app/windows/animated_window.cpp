@@ -1,6 +1,6 @@
 #include "animated_window.h"
 
-#include "notch/interaction/frame_pump.h"
+#include "ui-kit/frame_pump.h"
 #include "platform/scheduler.h"
 #include "snapshot_picture.h"
 

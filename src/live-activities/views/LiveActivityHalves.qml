@@ -8,6 +8,8 @@ Item {
     id: root
 
     property bool closed: true
+    // The screen shows a fullscreen window: the cases hidden in fullscreen are left out.
+    property bool fullscreen: false
     property QtObject activities: LiveActivities.activities
     readonly property real columnWidth: 35
     readonly property bool shown: closed && activities !== null && activities.filteredActiveCount > 0
@@ -26,6 +28,7 @@ Item {
         leftSide: true
         shown: root.shown
         activities: root.activities
+        fullscreen: root.fullscreen
         trayFileCount: trayFiles.count
         width: root.columnWidth
         height: parent.height
@@ -35,6 +38,7 @@ Item {
         leftSide: false
         shown: root.shown
         activities: root.activities
+        fullscreen: root.fullscreen
         trayFileCount: trayFiles.count
         anchors.right: parent.right
         width: root.columnWidth

@@ -65,6 +65,10 @@ Item {
                 case "expiredLabel": return labelItem
                 case "updateAppIcon": return updateIconItem
                 case "updateButtonIcon": return updateButtonItem
+                case "bluetoothDeviceIcon": return bluetoothIconItem
+                case "bluetoothConnectDisconnect": return bluetoothMarkItem
+                case "batteryIcon": return batteryIconItem
+                case "timeLeft": return timeLeftItem
                 default: return null
                 }
             }
@@ -108,5 +112,33 @@ Item {
     Component {
         id: updateButtonItem
         UpdateButtonIconView { activities: root.activities }
+    }
+    Component {
+        id: bluetoothIconItem
+        BluetoothDeviceIconView {}
+    }
+    Component {
+        id: bluetoothMarkItem
+        BluetoothConnectDisconnectView {}
+    }
+    Component {
+        id: batteryIconItem
+        BatteryIconView {
+            objectName: "batteryIcon"
+            readonly property var status: half.batteryStatus
+            percentage: status ? status.percentage : -1
+            charging: status ? status.isCharging : false
+            ringInset: 5.5
+        }
+    }
+    Component {
+        id: timeLeftItem
+        TimeLeftView {
+            objectName: "timeLeft"
+            readonly property var status: half.batteryStatus
+            percentage: status ? status.percentage : -1
+            charging: status ? status.isCharging : false
+            minutesUntilEmpty: status ? status.minutesUntilEmpty : -1
+        }
     }
 }

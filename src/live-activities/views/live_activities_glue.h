@@ -4,6 +4,7 @@
 #include <QPointF>
 #include <QUrl>
 #include <QVariant>
+#include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
 class QJSEngine;
@@ -12,6 +13,7 @@ class QQmlEngine;
 namespace tarvik {
 
 class ActiveLiveActivitiesManager;
+class BluetoothManager;
 class LiveActivitySelectionManager;
 class PowerMonitor;
 class TarvikState;
@@ -26,17 +28,27 @@ class LiveActivities : public QObject {
     Q_MOC_INCLUDE("live-activities/active_live_activities_manager.h")
     Q_MOC_INCLUDE("live-activities/live_activity_selection_manager.h")
     Q_MOC_INCLUDE("live-activities/power_monitor.h")
+    Q_MOC_INCLUDE("live-activities/bluetooth_manager.h")
     Q_MOC_INCLUDE("panel/tarvik_state.h")
     Q_MOC_INCLUDE("updates/welkor_manager.h")
     Q_PROPERTY(tarvik::ActiveLiveActivitiesManager* activities READ activities CONSTANT)
     Q_PROPERTY(tarvik::LiveActivitySelectionManager* selection READ selection CONSTANT)
     Q_PROPERTY(tarvik::PowerMonitor* powerMonitor READ powerMonitor CONSTANT)
+    Q_PROPERTY(tarvik::BluetoothManager* bluetoothManager READ bluetoothManager CONSTANT)
 public:
     static LiveActivities* create(QQmlEngine*, QJSEngine*);
 
     ActiveLiveActivitiesManager* activities() const;
     LiveActivitySelectionManager* selection() const;
     PowerMonitor* powerMonitor() const;
+    BluetoothManager* bluetoothManager() const;
+
+    // The device activity's right half for a moment by name: {symbol, colorName, percentText}.
+    Q_INVOKABLE QVariantMap bluetoothMark(const QString& moment, bool isConnecting, int percent) const;
+    Q_INVOKABLE QString bluetoothDeviceSymbol(const QString& currentDeviceIcon) const;
+    // The reel of a catalogue product for a moment: {intro, loop, edgeLight}; empty when the
+    // product has none (the symbol shows instead).
+    Q_INVOKABLE QVariantMap bluetoothReel(const QString& productId, const QString& moment) const;
 
     Q_INVOKABLE void beginUpdate(tarvik::WelkorManager* welkorManager, tarvik::ActiveLiveActivitiesManager* activities) const;
     Q_INVOKABLE void updateIconHovered(tarvik::TarvikState* state, bool hovering, bool enableQuickPeek) const;

@@ -80,13 +80,17 @@ void LiveActivityHalfModel::setPowerMonitor(PowerMonitor* monitor)
         return;
     disconnect(powerConnection_);
     powerMonitor_ = monitor;
+    const auto before = inputs_.batteryStatus;
     inputs_.batteryStatus = monitor ? monitor->status() : std::nullopt;
     if (monitor)
         powerConnection_ = connect(monitor, &PowerMonitor::statusChanged, this, [this] {
             inputs_.batteryStatus = powerMonitor_->status();
+            Q_EMIT batteryStatusChanged();
             update();
         });
     Q_EMIT inputsChanged();
+    if (before != inputs_.batteryStatus)
+        Q_EMIT batteryStatusChanged();
     update();
 }
 
@@ -185,6 +189,16 @@ QString LiveActivityHalfModel::itemName(LiveActivityItem item)
     case I::expiredLabel: return QStringLiteral("expiredLabel");
     }
     return {};
+}
+
+QVariant LiveActivityHalfModel::batteryStatusValue() const
+{
+    if (!inputs_.batteryStatus)
+        return {};
+    const auto& st = *inputs_.batteryStatus;
+    return QVariantMap{{QStringLiteral("percentage"), st.percentage},
+                       {QStringLiteral("isCharging"), st.isCharging},
+                       {QStringLiteral("minutesUntilEmpty"), st.minutesUntilEmpty.value_or(-1)}};
 }
 
 } // namespace tarvik

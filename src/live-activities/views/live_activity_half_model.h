@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QStringList>
+#include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
 namespace tarvik {
@@ -34,6 +35,9 @@ class LiveActivityHalfModel : public QObject {
     Q_PROPERTY(QStringList expiredLabels READ expiredLabels WRITE setExpiredLabels NOTIFY inputsChanged)
     // Results.
     Q_PROPERTY(QString chosen READ chosenName NOTIFY halfChanged)
+    // The battery as the battery items draw it: {percentage, isCharging, minutesUntilEmpty
+    // (-1: no estimate)}, or null.
+    Q_PROPERTY(QVariant batteryStatus READ batteryStatusValue NOTIFY batteryStatusChanged)
     Q_PROPERTY(QString item READ itemName NOTIFY halfChanged)
     Q_PROPERTY(QString symbol READ symbol NOTIFY halfChanged)
     Q_PROPERTY(QString label READ label NOTIFY halfChanged)
@@ -69,10 +73,12 @@ public:
     bool identityTransition() const { return half_.transition == LiveActivityTransition::identity; }
 
     static QString itemName(LiveActivityItem item);
+    QVariant batteryStatusValue() const;
 
 Q_SIGNALS:
     void inputsChanged();
     void halfChanged();
+    void batteryStatusChanged();
 
 private:
     void update();

@@ -1,6 +1,6 @@
 #include "notch/interaction/notch_gesture_state.h"
 
-#include "notch/interaction/frame_pump.h"
+#include "ui-kit/frame_pump.h"
 #include "ui-kit/motion/pan_padding.h"
 
 #include <QPointer>
@@ -303,9 +303,7 @@ void NotchGestureState::feedWarp(double dx, double dy)
         warpActive_ = true;
         warpMotion_.motion = {};
     }
-    QPointF& m = warpMotion_.motion;
-    m = QPointF(22.0 * std::tanh((2.0 * dx + 0.5 * m.x()) / 22.0), 22.0 * std::tanh((2.0 * dy + 0.5 * m.y()) / 22.0));
-    warpMotion_.lastFeed = scheduler_.now();
+    warpMotion_.feed(QPointF(dx, dy), scheduler_.now());
     inScrubSpring([&] { setScrubWarp(BubbleWarp{warpPull(), false, 0.0}); });
 
     scheduler_.cancel(warpIdleWork_);

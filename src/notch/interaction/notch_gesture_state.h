@@ -1,6 +1,6 @@
 #pragma once
 
-#include "notch/interaction/glass_scrub_warp.h"
+#include "notch/outline/glass_scrub_warp.h"
 #include "notch/outline/bubble_warp.h"
 #include "platform/scheduler.h"
 #include "ui-kit/motion/animation_transaction.h"

@@ -1,6 +1,7 @@
 import QtQuick
 import Qt.labs.lottieqt
 import Qt5Compat.GraphicalEffects
+import Tarvik.GlassButtons
 import Tarvik.UiKit
 import Tarvik.UiKit.Motion
 import Tarvik.NotchView
@@ -37,16 +38,16 @@ Item {
         // Black at almost nothing keeps the whole square hit-testable.
         Rectangle { anchors.fill: parent; color: Qt.rgba(0, 0, 0, 0.001) }
 
-        // Glass look: the button chrome's place.
-        Rectangle {
+        // Glass look: a 32 pt glass button showing the press.
+        GlassButtonChrome {
+            objectName: "lockBadgeGlass"
             anchors.centerIn: parent
             width: 32
             height: 32
-            radius: 16
-            visible: root.ready && root.badge.glass
-            color: Qt.rgba(1, 1, 1, root.ready && root.badge.pressing ? 0.28 : 0.18)
-            border.color: Qt.rgba(1, 1, 1, 0.25)
-            border.width: 0.5
+            chromeHeight: 32
+            pressed: root.ready && root.badge.pressing
+            hitShape: false
+            active: root.ready && root.badge.glass
             opacity: root.ready ? root.badge.glassBackground : 0
             Behavior on opacity { NumberAnimation { duration: 200 } }
         }
@@ -182,8 +183,13 @@ Item {
         onPointChanged: root.mousePos = point.position
         onHoveredChanged: if (root.ready) root.badge.hovered = hovered
     }
-    TapHandler {
-        onPressedChanged: if (root.ready) root.badge.pressing = pressed
-        onTapped: if (root.ready) root.badge.click()
+    BindStatesStyle {
+        anchors.fill: parent
+        containmentMask: OutsetMask {
+            target: root
+            cornerRadius: 24
+        }
+        onPressingWrite: value => { if (root.ready) root.badge.pressing = value }
+        onClicked: if (root.ready) root.badge.click()
     }
 }

@@ -136,6 +136,7 @@ Item {
                         objectName: "liveActivityHalves"
                         anchors.fill: parent
                         closed: !notch.open && !indicatorSlot.active && !root.disableTarvik
+                        fullscreen: root.controller ? root.controller.screenFullScreen : false
                     }
 
                     // The bubble's content: drop targets report their frames in it, and

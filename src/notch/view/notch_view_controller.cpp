@@ -1,6 +1,6 @@
 #include "notch/view/notch_view_controller.h"
 
-#include "notch/interaction/frame_pump.h"
+#include "ui-kit/frame_pump.h"
 #include "notch/interaction/notch_view_model.h"
 #include "notch/outline/glass_morph.h"
 #include "notch/outline/outline_shapes.h"
@@ -262,7 +262,7 @@ void NotchViewController::recompute(const std::optional<Spring>& animation)
 
     const bool shownInputsChanged = next.reduceMotion != inputs_.reduceMotion
         || next.mediaWidgetIndex.has_value() != inputs_.mediaWidgetIndex.has_value()
-        || hiddenForFullscreen(next) != hiddenForFullscreen(inputs_);
+        || hiddenForFullscreen(next) != hiddenForFullscreen(inputs_) || next.isFullScreen != inputs_.isFullScreen;
     inputs_ = next;
     const bool stretched = metrics.introStretch != metrics_.introStretch;
     const bool trayOutlineMoved = metrics.trayGlassOutline != metrics_.trayGlassOutline;

@@ -71,6 +71,8 @@ class NotchViewController : public QObject {
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY compositionChanged)
     Q_PROPERTY(bool nookHasMediaWidget READ nookHasMediaWidget NOTIFY compositionChanged)
     Q_PROPERTY(bool fullscreenDisabled READ fullscreenDisabled NOTIFY compositionChanged)
+    // The panel's screen shows a fullscreen window now.
+    Q_PROPERTY(bool screenFullScreen READ screenFullScreen NOTIFY compositionChanged)
 
     // ---- presented values (they move with the animation of each change) ----
     Q_PROPERTY(double bodyWidth READ bodyWidth NOTIFY presentedChanged)
@@ -190,6 +192,7 @@ public:
     bool reduceMotion() const { return inputs_.reduceMotion; }
     bool nookHasMediaWidget() const { return inputs_.mediaWidgetIndex.has_value(); }
     bool fullscreenDisabled() const { return hiddenForFullscreen(inputs_); }
+    bool screenFullScreen() const { return inputs_.isFullScreen; }
     QRectF heroFrame() const;
     double heroRadius() const;
     double heroBlur() const;

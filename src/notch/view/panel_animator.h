@@ -1,6 +1,6 @@
 #pragma once
 
-#include "notch/interaction/frame_pump.h"
+#include "ui-kit/frame_pump.h"
 #include "ui-kit/motion/motion_value.h"
 
 #include <QObject>

@@ -192,15 +192,13 @@ QPainterPath piecePath(const SmileVec8& p)
     return path;
 }
 
-QPainterPath partPath(std::span<const SmileVec8> pieces, double fillet)
+namespace {
+
+// The polygons united, grown by `fillet` and shrunk back.
+QPainterPath closedOutline(const ClipperLib::Paths& polygons, double fillet)
 {
     QPainterPath path;
     path.setFillRule(Qt::WindingFill);
-    ClipperLib::Paths polygons;
-    polygons.reserve(pieces.size());
-    for (const SmileVec8& p : pieces) {
-        if (const auto r = normalised(p)) polygons.push_back(piecePolygon(*r));
-    }
     if (polygons.empty()) return path;
 
     ClipperLib::Paths united;
@@ -230,6 +228,35 @@ QPainterPath partPath(std::span<const SmileVec8> pieces, double fillet)
         path.closeSubpath();
     }
     return path;
+}
+
+} // namespace
+
+QPainterPath partPath(std::span<const SmileVec8> pieces, double fillet)
+{
+    ClipperLib::Paths polygons;
+    polygons.reserve(pieces.size());
+    for (const SmileVec8& p : pieces) {
+        if (const auto r = normalised(p)) polygons.push_back(piecePolygon(*r));
+    }
+    return closedOutline(polygons, fillet);
+}
+
+QPainterPath closedPath(const QPainterPath& shape, double fillet)
+{
+    ClipperLib::Paths polygons;
+    for (const QPolygonF& polygon : shape.toSubpathPolygons()) {
+        ClipperLib::Path contour;
+        for (const QPointF& p : polygon) {
+            if (!std::isfinite(p.x()) || !std::isfinite(p.y()) || std::abs(p.x()) > kLaneLimit
+                || std::abs(p.y()) > kLaneLimit)
+                return QPainterPath();
+            contour.push_back({ClipperLib::cInt(std::llround(p.x() * kUnitsToClipper)),
+                               ClipperLib::cInt(std::llround(p.y() * kUnitsToClipper))});
+        }
+        if (contour.size() >= 3) polygons.push_back(std::move(contour));
+    }
+    return closedOutline(polygons, fillet);
 }
 
 const char* name(Eye shape)

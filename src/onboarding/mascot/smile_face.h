@@ -70,6 +70,8 @@ QPainterPath piecePath(const SmileVec8& piece);
 // The pieces united, grown by `fillet` and shrunk back, so near pieces join and concave
 // corners round off (non-zero fill).
 QPainterPath partPath(std::span<const SmileVec8> pieces, double fillet);
+// A filled shape closed the same way (curves flattened).
+QPainterPath closedPath(const QPainterPath& shape, double fillet);
 
 const char* name(Eye shape);
 const char* name(Zone::Case where);

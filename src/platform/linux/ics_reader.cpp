@@ -2,10 +2,13 @@
 
 #include <libical/ical.h>
 
+#include <QElapsedTimer>
 #include <QLoggingCategory>
 #include <QTimeZone>
 
 #include <algorithm>
+#include <array>
+#include <numeric>
 #include <set>
 #include <vector>
 
@@ -98,6 +101,138 @@ icaltimetype fromQt(const QDateTime& q, const icaltimetype& like)
     return t;
 }
 
+// Calls `fn` for each day of one 400-year cycle of the Gregorian calendar (weekdays repeat
+// with it), in order, with what a rule's day parts look at: the month, the month day and
+// the year day, each also counted from the end, and the weekday as libical counts them
+// (1 Sunday .. 7 Saturday). Stops when `fn` returns false.
+template <class Fn>
+void forEachCycleDay(Fn&& fn)
+{
+    int weekday = 7; // 2000-01-01 was a Saturday
+    for (int year = 2000; year < 2400; ++year) {
+        const bool leap = year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
+        const int yearLength = leap ? 366 : 365;
+        int yearDay = 0;
+        for (int month = 1; month <= 12; ++month) {
+            static constexpr int lengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+            const int monthLength = lengths[month - 1] + (month == 2 && leap ? 1 : 0);
+            for (int day = 1; day <= monthLength; ++day) {
+                ++yearDay;
+                if (!fn(month, day, day - monthLength - 1, yearDay, yearDay - yearLength - 1, weekday))
+                    return;
+                weekday = weekday % 7 + 1;
+            }
+        }
+    }
+}
+
+template <std::size_t N>
+bool anyPartWithin(const short (&list)[N], int low, int high)
+{
+    for (std::size_t i = 0; i < N && list[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
+        if (list[i] >= low && list[i] <= high)
+            return true;
+    return false;
+}
+
+bool hasNoParts(const short* list)
+{
+    return list[0] == ICAL_RECURRENCE_ARRAY_MAX;
+}
+
+// Whether libical finds each next occurrence of the rule in a bounded search. It steps one
+// period (of the rule's frequency) at a time until the parts match, up to the year 2582: a
+// rule no day can satisfy, or one finer than a day whose days lie far apart, would keep it
+// busy for seconds to days on every query. Judged on the month, month-day, year-day and
+// weekday parts and the time parts; what else narrows a rule (positions, week numbers) is
+// left to libical, which the per-query budget bounds.
+bool isSearchable(const icalrecurrencetype& r, const icaltimetype& start)
+{
+    const bool subDaily = r.freq == ICAL_SECONDLY_RECURRENCE || r.freq == ICAL_MINUTELY_RECURRENCE
+                       || r.freq == ICAL_HOURLY_RECURRENCE;
+    const bool dayParts = !hasNoParts(r.by_month) || !hasNoParts(r.by_month_day) || !hasNoParts(r.by_year_day) || !hasNoParts(r.by_day);
+    // Another calendar's months and days are not judged here; finer than a day, they could
+    // still be far apart.
+    if (r.rscale && QByteArray(r.rscale).compare("GREGORIAN", Qt::CaseInsensitive) != 0)
+        return !(subDaily && dayParts);
+    if ((!hasNoParts(r.by_hour) && !anyPartWithin(r.by_hour, 0, 23)) || (!hasNoParts(r.by_minute) && !anyPartWithin(r.by_minute, 0, 59))
+        || (!hasNoParts(r.by_second) && !anyPartWithin(r.by_second, 0, 59)))
+        return false;
+    // Finer than a day, the times of day the steps reach repeat: a step of k seconds from
+    // the start reaches only the times t with t = start (mod gcd(k, one day)).
+    if (subDaily) {
+        const qint64 unit = r.freq == ICAL_SECONDLY_RECURRENCE ? 1 : r.freq == ICAL_MINUTELY_RECURRENCE ? 60 : 3600;
+        const qint64 g = std::gcd(unit * std::max<qint64>(1, r.interval), qint64(86400));
+        const qint64 t0 = start.is_date ? 0 : qint64(start.hour) * 3600 + start.minute * 60 + start.second;
+        const auto allowed = [](const auto& list, int value) {
+            return list[0] == ICAL_RECURRENCE_ARRAY_MAX
+                || std::find(std::begin(list), std::end(list), short(value)) != std::end(list);
+        };
+        bool reachable = false;
+        for (int h = 0; h < 24 && !reachable; ++h) {
+            if (!allowed(r.by_hour, h))
+                continue;
+            // Minutes and seconds narrow only what steps finer than them reach.
+            for (int m = 0; m < (unit < 3600 ? 60 : 1) && !reachable; ++m) {
+                if (unit < 3600 && !allowed(r.by_minute, m))
+                    continue;
+                for (int sec = 0; sec < (unit < 60 ? 60 : 1) && !reachable; ++sec) {
+                    if (unit < 60 && !allowed(r.by_second, sec))
+                        continue;
+                    const qint64 t = qint64(h) * 3600 + (unit < 3600 ? m * 60 : t0 % 3600 / 60 * 60)
+                        + (unit < 60 ? sec : t0 % 60);
+                    reachable = ((t - t0) % g + g) % g == 0;
+                }
+            }
+        }
+        if (!reachable)
+            return false;
+    }
+    std::array<bool, 13> months{};
+    std::array<bool, 63> monthDays{}; // index + 31
+    std::array<bool, 733> yearDays{}; // index + 366
+    std::array<bool, 8> weekdays{};
+    for (std::size_t i = 0; i < ICAL_BY_MONTH_SIZE && r.by_month[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
+        if (const int m = icalrecurrencetype_month_month(r.by_month[i]); m >= 1 && m <= 12)
+            months[std::size_t(m)] = true;
+    for (std::size_t i = 0; i < ICAL_BY_MONTHDAY_SIZE && r.by_month_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
+        if (std::abs(r.by_month_day[i]) <= 31)
+            monthDays[std::size_t(r.by_month_day[i] + 31)] = true;
+    for (std::size_t i = 0; i < ICAL_BY_YEARDAY_SIZE && r.by_year_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
+        if (std::abs(r.by_year_day[i]) <= 366)
+            yearDays[std::size_t(r.by_year_day[i] + 366)] = true;
+    for (std::size_t i = 0; i < ICAL_BY_DAY_SIZE && r.by_day[i] != ICAL_RECURRENCE_ARRAY_MAX; ++i)
+        if (const int w = icalrecurrencetype_day_day_of_week(r.by_day[i]); w >= 1 && w <= 7)
+            weekdays[std::size_t(w)] = true;
+    // Days that do not exist move to a neighbour instead of being left out (SKIP).
+    const bool daysMove = r.rscale && r.skip != ICAL_SKIP_OMIT;
+    const bool byMonth = !hasNoParts(r.by_month), byMonthDay = !hasNoParts(r.by_month_day) && !daysMove,
+               byYearDay = !hasNoParts(r.by_year_day) && !daysMove, byDay = !hasNoParts(r.by_day);
+    qint64 index = -1, first = -1, previous = -1, longestGap = 0;
+    forEachCycleDay([&](int month, int monthDay, int monthDayFromEnd, int yearDay, int yearDayFromEnd, int weekday) {
+        ++index;
+        if ((byMonth && !months[std::size_t(month)])
+            || (byMonthDay && !monthDays[std::size_t(monthDay + 31)] && !monthDays[std::size_t(monthDayFromEnd + 31)])
+            || (byYearDay && !yearDays[std::size_t(yearDay + 366)] && !yearDays[std::size_t(yearDayFromEnd + 366)])
+            || (byDay && !weekdays[std::size_t(weekday)]))
+            return true;
+        if (first < 0)
+            first = index;
+        else
+            longestGap = std::max(longestGap, index - previous);
+        previous = index;
+        // A day or longer at a time, libical takes fewer steps than the days between.
+        return subDaily;
+    });
+    if (first < 0)
+        return false;
+    if (!subDaily)
+        return true;
+    longestGap = std::max(longestGap, first + index + 1 - previous); // round the cycle
+    const qint64 periodsPerDay = r.freq == ICAL_SECONDLY_RECURRENCE ? 86400 : r.freq == ICAL_MINUTELY_RECURRENCE ? 1440 : 24;
+    return longestGap * periodsPerDay / std::max<qint64>(1, r.interval) <= IcsLimits::maxPeriodsBetweenOccurrences;
+}
+
 // A time's fields as seconds on one continuous wall clock: steps of a rule are counted
 // on it, as the rule's own iteration does.
 qint64 wallSeconds(const icaltimetype& t)
@@ -111,11 +246,6 @@ icaltimetype addWallSeconds(icaltimetype t, qint64 seconds)
     const qint64 days = seconds >= 0 ? seconds / 86400 : -((-seconds + 86399) / 86400);
     icaltime_adjust(&t, int(days), 0, 0, int(seconds - days * 86400));
     return t;
-}
-
-bool hasNoParts(const short* list)
-{
-    return list[0] == ICAL_RECURRENCE_ARRAY_MAX;
 }
 
 // The fixed step of a rule whose occurrences are its start plus whole steps (no BY parts,
@@ -290,7 +420,8 @@ std::unique_ptr<IcsFile> IcsFile::parse(QByteArray bytes, const IcsSource& sourc
             if (r.freq == ICAL_NO_RECURRENCE)
                 continue;
             item.rules.push_back(r);
-            item.ruleEmpty.push_back(false);
+            // Still a series, so its occurrences cannot be removed one by one; just not expanded.
+            item.ruleEmpty.push_back(!isSearchable(r, item.dtstart));
             item.ruleProbed.push_back(false);
         }
         for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_RDATE_PROPERTY); p;
@@ -315,8 +446,10 @@ std::unique_ptr<IcsFile> IcsFile::parse(QByteArray bytes, const IcsSource& sourc
         item.end = item.endFor(item.start);
         data->items.push_back(std::move(item));
     }
-    if (data->items.empty())
+    if (data->items.empty()) {
+        icalcomponent_free(root); // no IcsFile takes it over (a file of to-dos only, say)
         return nullptr;
+    }
     return std::unique_ptr<IcsFile>(new IcsFile(std::move(data)));
 }
 
@@ -356,6 +489,10 @@ QList<CalendarEvent> IcsFile::eventsIn(const QDateTime& windowStart, const QDate
     for (const Item& item : d->items)
         if (item.recurrenceId)
             overridden.insert(item.recurrenceId->toMSecsSinceEpoch());
+
+    // Rules that still take long (positions no day meets, say) share one budget per query.
+    QElapsedTimer spent;
+    spent.start();
 
     const std::vector<QDateTime> bounds = dayBounds(from, to);
     const int days = int(bounds.size()) - 1;
@@ -405,6 +542,10 @@ QList<CalendarEvent> IcsFile::eventsIn(const QDateTime& windowStart, const QDate
         for (std::size_t ri = 0; ri < item.rules.size(); ++ri) {
             if (item.ruleEmpty[ri])
                 continue;
+            if (spent.elapsed() > IcsLimits::expansionBudgetMs) {
+                cut = true;
+                continue;
+            }
             const icalrecurrencetype& rule = item.rules[ri];
 
             if (const auto step = fixedStep(rule, item.allDay)) {
@@ -444,6 +585,8 @@ QList<CalendarEvent> IcsFile::eventsIn(const QDateTime& windowStart, const QDate
                 QDateTime last;
                 int steps = 0;
                 for (; steps < stepCap; ++steps) {
+                    if (steps % 256 == 255 && spent.elapsed() > IcsLimits::expansionBudgetMs)
+                        break;
                     icaltimetype next = icalrecur_iterator_next(it);
                     if (icaltime_is_null_time(next))
                         return std::make_pair(true, last); // the rule has ended
@@ -462,6 +605,10 @@ QList<CalendarEvent> IcsFile::eventsIn(const QDateTime& windowStart, const QDate
                 for (int day = 0; day < days; ++day) {
                     if (bounds[std::size_t(day) + 1] <= item.start)
                         continue;
+                    if (spent.elapsed() > IcsLimits::expansionBudgetMs) {
+                        cut = true;
+                        break;
+                    }
                     icalrecur_iterator* it = icalrecur_iterator_new(rule, item.dtstart);
                     if (!it)
                         break;
@@ -484,7 +631,8 @@ QList<CalendarEvent> IcsFile::eventsIn(const QDateTime& windowStart, const QDate
             if (!ended) {
                 cut = true;
                 // It cannot reach the window within the cap: it will not do better next time.
-                if (last.isValid() && last < from)
+                // Stopped by the time budget instead, it may next time.
+                if (last.isValid() && last < from && spent.elapsed() <= IcsLimits::expansionBudgetMs)
                     item.ruleEmpty[ri] = true;
             }
         }

@@ -23,6 +23,11 @@ struct IcsLimits {
     static constexpr int maxRecurrenceDates = 1000;
     // Steps of a rule's iterator per day of the window.
     static constexpr int maxIteratorSteps = 10000;
+    // libical looks for a rule's next occurrence one second, minute, hour or day at a time,
+    // up to the year 2582: a rule is expanded only when that search is short.
+    static constexpr qint64 maxPeriodsBetweenOccurrences = 100000;
+    // The time one file's rules may take in one query; the rest wait for the next query.
+    static constexpr int expansionBudgetMs = 1000;
 };
 
 // What the store knows of the file an item came from.

@@ -9,25 +9,29 @@
 
 namespace tarvik::linux_platform {
 
+BluezAccess::BluezAccess(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(std::move(bus)) {}
+
 void BluezAccess::queryAuthorization(std::function<void(Authorization)> answer)
 {
-    QDBusConnection bus = QDBusConnection::systemBus();
-    if (!bus.isConnected()) {
-        answer(Authorization::denied);
+    if (!bus_.isConnected()) {
+        QMetaObject::invokeMethod(
+            this, [answer = std::move(answer)] { answer(Authorization::notDetermined); }, Qt::QueuedConnection);
         return;
     }
-    auto msg = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
-                                              QStringLiteral("/org/freedesktop/DBus"),
-                                              QStringLiteral("org.freedesktop.DBus"),
-                                              QStringLiteral("NameHasOwner"));
-    msg << QStringLiteral("org.bluez");
-    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(msg, 2000), this);
+    const auto msg = QDBusMessage::createMethodCall(QStringLiteral("org.bluez"), QStringLiteral("/"),
+                                                    QStringLiteral("org.freedesktop.DBus.ObjectManager"),
+                                                    QStringLiteral("GetManagedObjects"));
+    auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(msg, 5000), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this,
             [answer = std::move(answer)](QDBusPendingCallWatcher* w) {
-                QDBusPendingReply<bool> reply = *w;
                 w->deleteLater();
-                const bool present = !reply.isError() && reply.argumentAt<0>();
-                answer(present ? Authorization::allowedAlways : Authorization::denied);
+                const QDBusMessage reply = w->reply();
+                if (reply.type() != QDBusMessage::ErrorMessage)
+                    answer(Authorization::allowedAlways);
+                else if (reply.errorName() == QLatin1String("org.freedesktop.DBus.Error.AccessDenied"))
+                    answer(Authorization::denied);
+                else
+                    answer(Authorization::notDetermined);
             });
 }
 

@@ -6,6 +6,7 @@
 #include "platform/system_hud.h"
 #include "platform/updater.h"
 
+#include <QDBusConnection>
 #include <QObject>
 
 namespace tarvik::linux_platform {
@@ -14,6 +15,7 @@ namespace tarvik::linux_platform {
 class NoHaptics final : public Haptics {
 public:
     void performLevelChange() override {}
+    void performAlignment() override {}
 };
 
 // Linux desktops have no activation policy: taskbar presence follows the window type.
@@ -45,13 +47,17 @@ public:
     void start() override {}
 };
 
-// Bluetooth access through BlueZ: allowed when the BlueZ service is on the system bus.
-// The bus is asked asynchronously; launch never waits on it.
+// Bluetooth access through the Bluetooth daemon on the bus given (the system bus in the
+// program): allowed once it answers, denied when the bus refuses the call, not determined
+// while nobody serves it. Asked asynchronously; launch never waits on it.
 class BluezAccess final : public QObject, public BluetoothAccess {
     Q_OBJECT
 public:
-    using QObject::QObject;
+    explicit BluezAccess(QDBusConnection bus, QObject* parent = nullptr);
     void queryAuthorization(std::function<void(Authorization)> answer) override;
+
+private:
+    QDBusConnection bus_;
 };
 
 } // namespace tarvik::linux_platform

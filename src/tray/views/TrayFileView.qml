@@ -130,7 +130,7 @@ Item {
             anchors.centerIn: parent
             anchors.horizontalCenterOffset: 2
             anchors.verticalCenterOffset: -2
-            source: "qrc:/tarvik/symbols/xmark.circle.fill.svg"
+            source: "qrc:/tarvik/symbols/xmark.circle.fill.secondary.svg"
             sourceSize: Qt.size(16, 16)
             scale: tile.isHovering ? (corner.pressed ? 0.8 : 1) : 0.00001
             Behavior on scale { SpringAnimation { spring: 6; damping: 0.6; epsilon: 0.01 } }

@@ -22,6 +22,8 @@ constexpr Spring batteryIconSpring{0.45, 0.62};
 constexpr Spring fineTuningSpring{0.5, 1.0};
 constexpr Spring notchContentInSpring{0.35, 1.0};
 constexpr Spring notchContentOutSpring{0.2, 1.0};
+// A pressed tile's shrink and darkening.
+constexpr Spring tilePressSpring{0.3, 0.6};
 // The calendar strip's snap at a gesture's end, and a row's title dimming under the pointer.
 constexpr Spring daySnapSpring{0.5, 1.0};
 constexpr Spring hoverSpring{0.2, 0.85};
@@ -48,6 +50,7 @@ constexpr Entry kNamed[] = {
     {"fineTuningSpring", {fineTuningSpring, false}},
     {"notchContentInSpring", {notchContentInSpring, false}},
     {"notchContentOutSpring", {notchContentOutSpring, false}},
+    {"tilePressSpring", {tilePressSpring, false}},
     {"daySnapSpring", {daySnapSpring, false}},
     {"hoverSpring", {hoverSpring, false}},
 };

@@ -5,7 +5,6 @@
 #include "platform/command_runner.h"
 #include "platform/linux/posix_file_ops.h"
 #include "platform/linux/process_command_runner.h"
-#include "settings-model/settings_keys.h"
 
 #include <QColorSpace>
 #include <QFile>
@@ -60,23 +59,6 @@ void openCalendarSettings()
 {
     static linux_platform::ProcessCommandRunner runner;
     openCalendarSettings(runner);
-}
-
-void resetAllSettings(UserDefaults& store)
-{
-    introKey().write(true, store);
-    auto reset = [&store](const auto& key) { key.write(key.defaultValue(), store); };
-    reset(mediaLiveActivitySettingsKey());
-    reset(liveActivitiesSettingsKey());
-    reset(generalSettingsKey());
-    reset(mediaWidgetSettingsKey());
-    reset(shortcutsWidgetSettingsKey());
-    reset(mirrorWidgetSettingsKey());
-    reset(gestureControlSettingsKey());
-    reset(nookSettingsKey());
-    reset(traySettingsKey());
-    reset(dropAreaSettingsKey());
-    reset(glassSpotlightSettingsKey());
 }
 
 } // namespace tarvik

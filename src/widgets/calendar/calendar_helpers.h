@@ -13,7 +13,6 @@ class QObject;
 namespace tarvik {
 
 class CommandRunner;
-class UserDefaults;
 
 // A thumbnail of an image file whose longer side is at most `maxPixelSize`, turned as
 // the file's orientation says. None for anything that is not a readable regular image file.
@@ -26,10 +25,5 @@ const QColorSpace& extendedColorSpace();
 // imported as a duplicate). Nothing happens, and nothing is reported, without one.
 void openCalendarSettings(CommandRunner& runner, QObject* context = nullptr);
 void openCalendarSettings();
-
-// Shows the introduction again and puts the general, live-activity, media, shortcuts,
-// mirror, gesture, Nook, tray, drop-area and spotlight settings back to their defaults;
-// every other key keeps its value.
-void resetAllSettings(UserDefaults& store);
 
 } // namespace tarvik

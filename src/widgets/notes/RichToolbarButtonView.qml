@@ -1,7 +1,7 @@
 import QtQuick
 import QtQuick.Controls
+import Tarvik.GlassButtons
 import Tarvik.Notes
-import Tarvik.UiKit
 
 // One toolbar button in the look of its kind.
 BounceButton {
@@ -42,26 +42,27 @@ BounceButton {
             color: root.toolbarStyle.background(root.hovering, root.active)
             Behavior on color { ColorAnimation { duration: 100; easing.type: Easing.InOutQuad } }
         }
+        // In the glass look the button is one glass button of the toolbar's group, its icon
+        // moving with the glass.
         GlassButtonChrome {
             anchors.fill: parent
-            visible: root.toolbarStyle.glass
+            active: root.toolbarStyle.glass
             chromeHeight: root.toolbarStyle.size
             pressed: root.pressed
             hitShape: false
             cornerRadius: root.toolbarStyle.cornerRadius
-            active: true
-        }
-        BounceOnTapModifier {
-            anchors.centerIn: parent
-            width: icon.width
-            height: icon.height
-            trigger: root.tapCount
-            reduceMotion: root.reduceMotion
-            SymbolImage {
-                id: icon
-                name: root.icon
-                pointSize: root.toolbarStyle.fontPixelSize
-                color: root.toolbarStyle.foreground(root.active)
+            BounceOnTapModifier {
+                anchors.centerIn: parent
+                width: icon.width
+                height: icon.height
+                trigger: root.tapCount
+                reduceMotion: root.reduceMotion
+                SymbolImage {
+                    id: icon
+                    name: root.icon
+                    pointSize: root.toolbarStyle.fontPixelSize
+                    color: root.toolbarStyle.foreground(root.active)
+                }
             }
         }
         // Brighter while pressed.

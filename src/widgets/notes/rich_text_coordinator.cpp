@@ -77,7 +77,6 @@ void forEachFragment(const QTextDocument& document, int from, int to, Fn&& fn)
 // this is safe inside a contentsChange handler before the layout has seen the change.
 bool neutralise(QTextDocument& document, int from, int to)
 {
-    bool changed = false;
     QList<std::pair<std::pair<int, int>, QTextCharFormat>> edits;
     forEachFragment(document, from, to, [&](const QTextFragment& fragment, int start, int end) {
         const QTextCharFormat format = fragment.charFormat();
@@ -87,14 +86,20 @@ bool neutralise(QTextDocument& document, int from, int to)
             edits.append({{start, end}, withoutLink(format)});
         return true;
     });
+    if (edits.isEmpty())
+        return false;
+    // One edit block: the layout hears of the changes once, when every image is gone. Each
+    // change on its own would lay the block out again with the images still to come, and
+    // the layout loads what an image names.
+    QTextCursor cursor(&document);
+    cursor.beginEditBlock();
     for (const auto& [range, format] : edits) {
-        QTextCursor cursor(&document);
         cursor.setPosition(range.first);
         cursor.setPosition(range.second, QTextCursor::KeepAnchor);
         cursor.setCharFormat(format);
-        changed = true;
     }
-    return changed;
+    cursor.endEditBlock();
+    return true;
 }
 
 double sizeOf(const QTextCharFormat& format, double base)

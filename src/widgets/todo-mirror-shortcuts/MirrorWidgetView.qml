@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtMultimedia
+import Tarvik.GlassButtons
 import Tarvik.TodoMirrorShortcuts
 import Tarvik.UiKit.Motion
 
@@ -34,7 +35,8 @@ Item {
     Component.onCompleted: mirrorModel.appeared()
     Component.onDestruction: mirrorModel.disappeared()
 
-    Item {
+    // A button whose label is the tile: in the glass look the tile is a glass button.
+    GlassOrShrinkButtonStyle {
         id: tile
         objectName: "tile"
         // Square, fitting the cell.
@@ -44,64 +46,75 @@ Item {
         x: (root.isSettingsPreview ? 0 : root.leading) + (cell - width) / 2
         anchors.verticalCenter: parent.verticalCenter
         readonly property real radius: root.preferRound ? width / 2 : 28
-        scale: !root.glass && tap.pressed ? 0.925 : 1
-
-        Rectangle {
-            objectName: "placeholder"
-            anchors.fill: parent
-            radius: tile.radius
-            color: root.glass ? Qt.rgba(1, 1, 1, tap.pressed ? 0.18 : 0.1) : "#5ca0ff"
-            opacity: mirrorModel.modeName === "mirroring" ? 0 : 1
-            Behavior on opacity { NumberAnimation { duration: Springs.duration("standardSpring"); easing: Springs.easing("standardSpring") } }
-
-            Column {
-                anchors.centerIn: parent
-                visible: mirrorModel.modeName === "stopped"
-                SymbolGlyph {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    name: "web.camera.fill"; pointSize: 24; color: "#ececf0"; opacity: 0.5
-                }
-                Text {
-                    anchors.horizontalCenter: parent.horizontalCenter
-                    text: qsTr("Mirror")
-                    font.pixelSize: 12; font.weight: Font.Medium
-                    color: "#ececf0"; opacity: 0.5
-                }
-            }
-            BusyIndicator {
-                objectName: "spinner"
-                anchors.centerIn: parent
-                width: 16; height: 16
-                opacity: 0.5
-                running: mirrorModel.modeName === "loading"
-                visible: running
-            }
+        glass: root.glass
+        minSize: 0.925
+        enabled: !root.isSettingsPreview
+        containmentMask: HitShapeGate {
+            shape: tile
+            control: tile
+            cornerRadius: root.preferRound ? undefined : 28
         }
+        onClicked: mirrorModel.toggleMirroring()
 
-        // The live picture, cut to the tile's shape by its own rounded frame.
-        Rectangle {
-            id: frame
-            anchors.fill: parent
-            radius: tile.radius
-            color: "black"
-            clip: true
-            visible: mirrorModel.modeName === "mirroring"
-            VideoOutput {
-                id: video
-                objectName: "video"
+        contentItem: GlassButtonChrome {
+            chromeHeight: root.height > 0 ? root.height : tile.height
+            hitShape: false
+            cornerRadius: root.preferRound ? 999 : 28
+            active: root.glass && !root.isSettingsPreview
+
+            Rectangle {
+                objectName: "placeholder"
                 anchors.fill: parent
-                fillMode: VideoOutput.PreserveAspectCrop
-                transform: Scale {
-                    origin.x: video.width / 2
-                    xScale: mirrorModel.mirrored ? -1 : 1
+                radius: tile.radius
+                // In the Nook the glass comes from the button chrome.
+                color: root.glass ? (root.isSettingsPreview ? Qt.rgba(1, 1, 1, 0.1) : "transparent") : "#5ca0ff"
+                opacity: mirrorModel.modeName === "mirroring" ? 0 : 1
+                Behavior on opacity { NumberAnimation { duration: Springs.duration("standardSpring"); easing: Springs.easing("standardSpring") } }
+
+                Column {
+                    anchors.centerIn: parent
+                    visible: mirrorModel.modeName === "stopped"
+                    SymbolGlyph {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        name: "web.camera.fill"; pointSize: 24; color: "#ececf0"; opacity: 0.5
+                    }
+                    Text {
+                        anchors.horizontalCenter: parent.horizontalCenter
+                        text: qsTr("Mirror")
+                        font.pixelSize: 12; font.weight: Font.Medium
+                        color: "#ececf0"; opacity: 0.5
+                    }
+                }
+                BusyIndicator {
+                    objectName: "spinner"
+                    anchors.centerIn: parent
+                    width: 16; height: 16
+                    opacity: 0.5
+                    running: mirrorModel.modeName === "loading"
+                    visible: running
                 }
             }
-        }
 
-        TapHandler {
-            id: tap
-            enabled: !root.isSettingsPreview
-            onTapped: mirrorModel.toggleMirroring()
+            // The live picture, cut to the tile's shape by its own rounded frame.
+            Rectangle {
+                id: frame
+                anchors.fill: parent
+                radius: tile.radius
+                color: "black"
+                clip: true
+                visible: mirrorModel.modeName === "mirroring"
+                VideoOutput {
+                    id: video
+                    objectName: "video"
+                    anchors.fill: parent
+                    fillMode: VideoOutput.PreserveAspectCrop
+                    transform: Scale {
+                        origin.x: video.width / 2
+                        xScale: mirrorModel.mirrored ? -1 : 1
+                    }
+                }
+            }
+
         }
     }
 }

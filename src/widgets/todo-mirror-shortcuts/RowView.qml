@@ -1,7 +1,9 @@
 import QtQuick
+import Tarvik.GlassButtons
 
-// One row of Shortcuts buttons sharing the row's width, 8 pt apart.
-Item {
+// One row of Shortcuts buttons sharing the row's width, 8 pt apart; its buttons join the
+// widget's glass button group.
+GlassButtonGroupHost {
     id: root
     property var names: []
     property bool bottomRow: false
@@ -21,6 +23,7 @@ Item {
             shortcut: modelData
             corners: root.widgetModel.corners(root.bottomRow, index, root.names.length)
             glass: root.widgetModel.glass
+            preferRound: root.widgetModel.preferRoundButtons
             nonShockingWhite: root.nonShockingWhite
             selectedColor: root.selectedColor
             onActivated: root.widgetModel.press(modelData)

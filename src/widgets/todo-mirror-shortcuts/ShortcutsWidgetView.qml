@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Tarvik.GlassButtons
 import Tarvik.TodoMirrorShortcuts
 
 // The Shortcuts widget: up to two rows of buttons that start the chosen applications,
@@ -30,33 +31,38 @@ Item {
 
     Component.onCompleted: shortcutsModel.appeared()
 
-    Column {
+    // All buttons of the widget are one glass button group.
+    GlassButtonContainer {
         objectName: "grid"
         visible: !shortcutsModel.showsEmptyState
-        spacing: 8
         x: root.arrayPosition === 0 || root.arrayPosition === 3 ? 0 : root.widgetsPadding
         width: root.width - x - (root.arrayPosition === 2 || root.arrayPosition === 3 ? 0 : root.widgetsPadding)
         height: root.height
 
-        RowView {
-            objectName: "topRow"
-            width: parent.width
-            height: shortcutsModel.rowHeight
-            names: shortcutsModel.topRow
-            bottomRow: false
-            widgetModel: shortcutsModel
-            nonShockingWhite: root.nonShockingWhite
-            selectedColor: root.selectedColor
-        }
-        RowView {
-            objectName: "bottomRow"
-            width: parent.width
-            height: shortcutsModel.rowHeight
-            names: shortcutsModel.bottomRow
-            bottomRow: true
-            widgetModel: shortcutsModel
-            nonShockingWhite: root.nonShockingWhite
-            selectedColor: root.selectedColor
+        Column {
+            spacing: 8
+            anchors.fill: parent
+
+            RowView {
+                objectName: "topRow"
+                width: parent.width
+                height: shortcutsModel.rowHeight
+                names: shortcutsModel.topRow
+                bottomRow: false
+                widgetModel: shortcutsModel
+                nonShockingWhite: root.nonShockingWhite
+                selectedColor: root.selectedColor
+            }
+            RowView {
+                objectName: "bottomRow"
+                width: parent.width
+                height: shortcutsModel.rowHeight
+                names: shortcutsModel.bottomRow
+                bottomRow: true
+                widgetModel: shortcutsModel
+                nonShockingWhite: root.nonShockingWhite
+                selectedColor: root.selectedColor
+            }
         }
     }
 
@@ -79,18 +85,20 @@ Item {
             color: "white"; opacity: 0.5
             font.pixelSize: 12
         }
-        AbstractButton {
+        WidgetGlassButtonStyle {
             objectName: "chooseShortcuts"
+            Accessible.name: label.text
             anchors.horizontalCenter: parent.horizontalCenter
-            height: 28
-            implicitWidth: label.implicitWidth + 28
-            background: Rectangle { radius: height / 2; color: Qt.rgba(1, 1, 1, parent.down ? 0.22 : 0.14) }
-            contentItem: Text {
+            buttonHeight: 28
+            hugging: true
+            Text {
                 id: label
+                leftPadding: 14
+                rightPadding: 14
+                height: 28
                 text: qsTr("Choose Shortcuts")
                 font.pixelSize: 12; font.weight: Font.DemiBold
                 color: root.nonShockingWhite
-                horizontalAlignment: Text.AlignHCenter
                 verticalAlignment: Text.AlignVCenter
             }
             onClicked: shortcutsModel.chooseShortcuts()

@@ -1,5 +1,6 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
+import Tarvik.GlassButtons
 import Tarvik.TodoMirrorShortcuts
 
 // The add control: a glass plus button that grows into the new-task row along one pose.
@@ -62,21 +63,26 @@ Item {
             }
         }
 
-        Rectangle {
+        // A glass button tinted in the accent colour; the press shows in its glass.
+        Item {
             objectName: "addButton"
             anchors.fill: parent
-            radius: Math.min(width, height) / 2
-            color: Qt.rgba(0.36, 0.63, 1, 0.6 * (tap.pressed ? 0.8 : 1))
             opacity: root.pose.buttonOpacity
             enabled: !root.isCreating
-            scale: tap.pressed ? 0.92 : 1
+            GlassButtonGroup.pressed: tap.pressed
             Accessible.name: qsTr("New task")
             Accessible.role: Accessible.Button
             Accessible.ignored: root.isCreating
-            SymbolGlyph {
-                anchors.centerIn: parent
-                name: "plus"; pointSize: 10.5; bold: true; color: "white"
-                rotation: root.pose.rotation
+            GlassButtonChrome {
+                anchors.fill: parent
+                chromeHeight: height
+                tint: Qt.rgba(0.36, 0.63, 1, 0.6)
+                hitShape: false
+                SymbolGlyph {
+                    anchors.centerIn: parent
+                    name: "plus"; pointSize: 10.5; bold: true; color: "white"
+                    rotation: root.pose.rotation
+                }
             }
             TapHandler { id: tap; onTapped: root.widgetModel.startCreating() }
         }

@@ -2,7 +2,7 @@
 #include "app/windows/expanded_note_window.h"
 #include "app/windows/snapshot_picture.h"
 #include "fake_scheduler.h"
-#include "notch/interaction/frame_pump.h"
+#include "ui-kit/frame_pump.h"
 #include "platform/app_presence.h"
 #include "settings-model/note_models.h"
 #include "widgets/notes/expanded_note_manager.h"

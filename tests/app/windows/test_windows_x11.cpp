@@ -1,7 +1,7 @@
 // Pictures of windows and the transitions through them, on a real X server.
 #include "app/windows/animated_window.h"
 #include "app/windows/window_snapshot.h"
-#include "notch/interaction/frame_pump.h"
+#include "ui-kit/frame_pump.h"
 #include "platform/linux/x11/x11_input_region.h"
 #include "platform/scheduler.h"
 

@@ -1,6 +1,9 @@
 // The running panels on a real X server with a window manager: a fullscreen window of
 // another application marks the panel's screen and, where the settings say so, the notch
-// steps aside until the window leaves fullscreen.
+// steps aside until the window leaves fullscreen; shown over it, the live activities
+// hidden in fullscreen leave the closed notch's halves.
+#include "live-activities/active_live_activities_manager.h"
+#include "live-activities/views/live_activity_half_model.h"
 #include "notch/interaction/fullscreen_monitor.h"
 #include "running_panels.h"
 #include "settings-model/general_settings.h"
@@ -12,17 +15,60 @@
 using namespace tarvik;
 using namespace tarvik::testing;
 
+namespace {
+
+// A window manager and another application's window, made fullscreen on demand.
+class FullscreenPeer {
+public:
+    bool start()
+    {
+        wm_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
+        if (!wm_.waitForStarted() || !QTest::qWaitFor([] { return QProcess::execute("wmctrl", {"-m"}) == 0; }, 10000))
+            return false;
+        peer_.start(QCoreApplication::applicationDirPath() + QStringLiteral("/window_peer"),
+                    {QStringLiteral("window"), QStringLiteral("fullscreen-peer")});
+        return peer_.waitForStarted() && QTest::qWaitFor(
+                                             [] {
+                                                 QProcess l;
+                                                 l.start("wmctrl", {"-l"});
+                                                 l.waitForFinished();
+                                                 return l.readAllStandardOutput().contains("fullscreen-peer");
+                                             },
+                                             10000);
+    }
+    bool setFullscreen(bool on)
+    {
+        return QProcess::execute("wmctrl", {"-r", "fullscreen-peer", "-b", on ? "add,fullscreen" : "remove,fullscreen"}) == 0;
+    }
+    ~FullscreenPeer()
+    {
+        for (QProcess* p : {&peer_, &wm_}) {
+            p->kill();
+            p->waitForFinished();
+        }
+    }
+
+private:
+    QProcess wm_;
+    QProcess peer_;
+};
+
+bool haveWindowManagerTools()
+{
+    return !QStandardPaths::findExecutable("openbox").isEmpty() && !QStandardPaths::findExecutable("wmctrl").isEmpty();
+}
+
+} // namespace
+
 class FullscreenX11Test : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void aFullscreenWindowHidesTheNotchUntilItLeaves()
     {
-        if (QStandardPaths::findExecutable("openbox").isEmpty() || QStandardPaths::findExecutable("wmctrl").isEmpty())
+        if (!haveWindowManagerTools())
             QSKIP("openbox and wmctrl are needed");
-        QProcess wm;
-        wm.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        QVERIFY(wm.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QProcess::execute("wmctrl", {"-m"}) == 0, 10000);
+        FullscreenPeer peer;
+        QVERIFY(peer.start());
 
         RunningPanels run;
         // The introduction fills the notch with its pages: it stays out of this check.
@@ -32,35 +78,37 @@ private Q_SLOTS:
         generalSettingsKey().write(general, userDefaults());
         QVERIFY(QTest::qWaitForWindowExposed(run.panel()));
 
-        QProcess peer;
-        peer.start(QCoreApplication::applicationDirPath() + QStringLiteral("/window_peer"),
-                   {QStringLiteral("window"), QStringLiteral("fullscreen-peer")});
-        QVERIFY(peer.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QProcess::execute("wmctrl", {"-l"}) == 0 && [] {
-            QProcess l;
-            l.start("wmctrl", {"-l"});
-            l.waitForFinished();
-            return l.readAllStandardOutput().contains("fullscreen-peer");
-        }(), 10000);
-
         const QString key = run.kit().screen.key;
         // How far the notch reaches down the screen.
         const auto reach = [&run] { return run.notchRect().bottom() - run.kit().screen.frame.top(); };
         QTRY_VERIFY_WITH_TIMEOUT(reach() >= general.handleSize.height() - 0.01, 10000);
         const double shown = reach();
-        QVERIFY(QProcess::execute("wmctrl", {"-r", "fullscreen-peer", "-b", "add,fullscreen"}) == 0);
+        QVERIFY(peer.setFullscreen(true));
         QTRY_VERIFY_WITH_TIMEOUT(FullscreenMonitor::shared().isFullScreen(key), 10000);
         // Only a sliver of the handle is left over the fullscreen window.
         QTRY_VERIFY_WITH_TIMEOUT(reach() <= 0.5 + 0.01, 10000);
 
-        QVERIFY(QProcess::execute("wmctrl", {"-r", "fullscreen-peer", "-b", "remove,fullscreen"}) == 0);
+        QVERIFY(peer.setFullscreen(false));
         QTRY_VERIFY_WITH_TIMEOUT(!FullscreenMonitor::shared().isFullScreen(key), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(qAbs(reach() - shown) < 0.01, 10000);
 
-        peer.kill();
-        peer.waitForFinished();
-        wm.kill();
-        wm.waitForFinished();
+        // Shown over fullscreen windows, the closed notch leaves out the cases hidden in
+        // fullscreen while its screen shows one.
+        general.showInFullscreen = FullscreenOption::allMonitors;
+        generalSettingsKey().write(general, userDefaults());
+        LiveActivitiesSettings live = liveActivitiesSettingsKey().read(userDefaults());
+        live.liveActivitiesHiddenInFullscreen = {LiveActivity::media};
+        liveActivitiesSettingsKey().write(live, userDefaults());
+        ActiveLiveActivitiesManager::shared().insert(LiveActivity::media);
+        QTRY_VERIFY(run.find("liveActivityLeft"));
+        auto* half = run.find("liveActivityLeft")->property("model").value<LiveActivityHalfModel*>();
+        QVERIFY(half);
+        QTRY_COMPARE(half->chosenName(), QStringLiteral("media"));
+        QVERIFY(peer.setFullscreen(true));
+        QTRY_VERIFY_WITH_TIMEOUT(FullscreenMonitor::shared().isFullScreen(key), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(half->chosenName(), QString(), 10000);
+        QVERIFY(peer.setFullscreen(false));
+        QTRY_COMPARE_WITH_TIMEOUT(half->chosenName(), QStringLiteral("media"), 10000);
     }
 };
 

@@ -2,6 +2,8 @@
 // battery case of a new half, the update items' peek, playback and click.
 #include "fake_live_activity_calendar.h"
 #include "live-activities/active_live_activities_manager.h"
+#include "live-activities/bluetooth_manager.h"
+#include "live-activities/views/reel_player.h"
 #include "live-activities/live_activity_selection_manager.h"
 #include "live-activities/power_monitor.h"
 #include "live-activities/views/live_activity_half_model.h"
@@ -288,6 +290,139 @@ private Q_SLOTS:
             QTRY_VERIFY_WITH_TIMEOUT(!playback->playing(), 15000); // one full run, then rest
         QTest::mouseClick(&rig.window, Qt::LeftButton, {}, QPoint(17, 16));
         QTRY_VERIFY_WITH_TIMEOUT(!rig.activities->contains(LiveActivity::updateAvailable), 15000);
+    }
+
+    // Each kind's halves load their items with what they draw.
+    void deviceAndBatteryHalves_data()
+    {
+        QTest::addColumn<QString>("product");   // previewed on the shared monitor
+        QTest::addColumn<int>("moment");         // a BluetoothMoment
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<QString>("mark");       // symbol source's file, or the level text
+        QTest::newRow("buds connected: reel, green check") << "airpods-pro-2nd-generation" << int(BluetoothMoment::connected)
+                                                           << "bluetoothReel" << "bluetoothMomentSymbol"
+                                                           << "checkmark.circle.fill.svg";
+        QTest::newRow("disconnected: red mark") << "beats-flex" << int(BluetoothMoment::disconnected) << "bluetoothReel"
+                                                << "bluetoothMomentSymbol" << "xmark.circle.fill.svg";
+        QTest::newRow("speaker charging: symbol, level") << "homepod-white" << int(BluetoothMoment::caseCharging)
+                                                         << "bluetoothDeviceSymbol" << "bluetoothChargeLabel" << "72%";
+        QTest::newRow("charged: full battery") << "airpods-4" << int(BluetoothMoment::budsCharged) << "bluetoothReel"
+                                               << "bluetoothMomentSymbol" << "battery.100percent.svg";
+    }
+    void deviceAndBatteryHalves()
+    {
+        QFETCH(QString, product);
+        QFETCH(int, moment);
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QFETCH(QString, mark);
+        Rig rig;
+        rig.window.show();
+        BluetoothManager::shared().preview(*BluetoothProduct::product(product), BluetoothMoment(moment));
+        rig.activities->insert(LiveActivity::bluetoothDevice);
+        auto settings = liveActivitiesSettingsKey().read(*rig.services.defaults);
+        settings.enabledLiveActivities.insert(LiveActivity::bluetoothDevice);
+        liveActivitiesSettingsKey().write(settings, *rig.services.defaults);
+        QQuickItem* leftView = rig.make("LiveActivityView", {{"leftSide", true}});
+        QQuickItem* rightView = rig.make("LiveActivityView", {{"leftSide", false}});
+        QTRY_VERIFY(child(leftView, qPrintable(left)) && child(leftView, qPrintable(left))->isVisible());
+        QTRY_VERIFY(child(rightView, qPrintable(right)) && child(rightView, qPrintable(right))->isVisible());
+        QQuickItem* shown = child(rightView, qPrintable(right));
+        if (mark.endsWith(".svg"))
+            QCOMPARE(shown->property("source").toUrl().fileName(), mark);
+        else
+            QCOMPARE(child(rightView, "bluetoothChargeText")->property("text").toString(), mark);
+        if (left == "bluetoothReel") // each presentation plays from its intro
+            QTRY_VERIFY(child(leftView, "bluetoothReel")->property("clip").toString().startsWith("bt-" + product + "--"));
+    }
+
+    void symbolWithoutProductIsAirpods()
+    {
+        Rig rig;
+        QQuickItem* view = rig.make("BluetoothDeviceIconView", {});
+        QVERIFY(view);
+        BluetoothManager fresh; // no moment yet: no product, no symbol name
+        view->setProperty("manager", QVariant::fromValue<QObject*>(&fresh));
+        QCOMPARE(child(view, "bluetoothDeviceSymbol")->property("source").toUrl().fileName(), "airpods.svg");
+        QVERIFY(!child(view, "bluetoothReel")->isVisible());
+    }
+
+    void batteryHalves()
+    {
+        Rig rig;
+        auto settings = liveActivitiesSettingsKey().read(*rig.services.defaults);
+        settings.enabledLiveActivities.insert(LiveActivity::batteryVisualizer);
+        liveActivitiesSettingsKey().write(settings, *rig.services.defaults);
+        QCoreApplication::processEvents();
+        rig.activities->insert(LiveActivity::batteryVisualizer);
+        rig.power.setStatus(PowerMonitor::BatteryStatus{64, false, 95, std::nullopt});
+        QQuickItem* leftView = rig.make("LiveActivityView", {{"leftSide", true}});
+        QQuickItem* rightView = rig.make("LiveActivityView", {{"leftSide", false}});
+        QTRY_VERIFY(child(leftView, "batteryIcon"));
+        QQuickItem* icon = child(leftView, "batteryIcon");
+        QCOMPARE(icon->property("ringInset").toDouble(), 5.5);
+        QCOMPARE(icon->property("percentage").toInt(), 64);
+        // The level's label is 7.5 px on screen.
+        QQuickItem* centre = child(icon, "centreText");
+        QCOMPARE(centre->property("font").value<QFont>().pixelSize() * centre->scale(), 7.5);
+        QTRY_VERIFY(child(rightView, "timeLeftText"));
+        QCOMPARE(child(rightView, "timeLeftText")->property("text").toString(), "1h");
+
+        // Crossing into red moves the ring's colour instead of jumping to it.
+        rig.power.setStatus(PowerMonitor::BatteryStatus{12, false, 20, std::nullopt});
+        const QColor red("#ff453a");
+        QVERIFY(icon->property("ringColor").value<QColor>() != red);
+        QTRY_COMPARE(icon->property("ringColor").value<QColor>(), red);
+    }
+
+    // The reel player: same reel keeps playing, a new token or reel restarts from the
+    // intro, the newest of two quick configurations wins, the loop follows the intro,
+    // an intro alone rests on its last frame, and a hidden player pauses.
+    void reelPlayback()
+    {
+        QQuickWindow window;
+        window.resize(60, 60);
+        window.show();
+        BluetoothReelPlayer player(window.contentItem());
+        player.setSize({40, 40});
+        const QUrl introA("qrc:/tarvik/reels/bt-airtag--connect-engage.webp");
+        const QUrl loopA("qrc:/tarvik/reels/bt-airtag--loop.webp");
+        const QUrl introB("qrc:/tarvik/reels/bt-beats-flex--connect-engage.webp");
+        const QUrl loopB("qrc:/tarvik/reels/bt-beats-flex--loop.webp");
+        player.setIntro(introA);
+        player.setLoop(loopA);
+        player.setIntro(introB); // a second configuration before the first started
+        player.setLoop(loopB);
+        QTRY_COMPARE(player.clip(), introB.fileName());
+        QTRY_COMPARE_WITH_TIMEOUT(player.clip(), loopB.fileName(), 5000);
+        QVERIFY(player.playing());
+
+        QSignalSpy restarted(&player, &BluetoothReelPlayer::playingChanged);
+        player.setIntro(introB); // an ordinary update: same reel
+        player.setLoop(loopB);
+        QCoreApplication::processEvents();
+        QCOMPARE(player.clip(), loopB.fileName());
+        player.setToken(7); // a new presentation
+        QTRY_COMPARE(player.clip(), introB.fileName());
+
+        player.setVisible(false);
+        QVERIFY(!player.playing());
+        player.setVisible(true);
+        QVERIFY(player.playing());
+
+        player.setLoop(QUrl()); // an intro alone
+        player.setIntro(QUrl("qrc:/tarvik/reels/bt-homepod-white--connect-engage.webp"));
+        QTRY_COMPARE(player.clip(), QStringLiteral("bt-homepod-white--connect-engage.webp"));
+        QTRY_VERIFY_WITH_TIMEOUT(!player.playing(), 5000);
+        QCOMPARE(player.clip(), QStringLiteral("bt-homepod-white--connect-engage.webp"));
+        QImage shot = window.grabWindow();
+        QVERIFY(!shot.isNull());
+        bool drawn = false;
+        for (int y = 10; y < 50 && !drawn; ++y)
+            for (int x = 10; x < 50 && !drawn; ++x)
+                drawn = qGray(shot.pixel(x, y)) > 200;
+        QVERIFY2(drawn, "the last frame stays");
     }
 };
 

@@ -36,6 +36,7 @@ private:
     class CountingHaptics final : public Haptics {
     public:
         void performLevelChange() override { ++count; }
+        void performAlignment() override {}
         int count = 0;
     };
 

@@ -8,7 +8,7 @@
 
 #include "notch/input/scroll_gesture_tracker.h"
 #include "notch/input/wheel_phase_synthesizer.h"
-#include "notch/interaction/frame_pump.h"
+#include "ui-kit/frame_pump.h"
 #include "notch/interaction/intro_pager.h"
 #include "notch/interaction/notch_scroll_gestures.h"
 

@@ -175,6 +175,30 @@ def shot(name, whole=False):
                    timeout=20)
 
 
+def pixel(x, y):
+    out = subprocess.run(["import", "-window", "root", "-crop", f"1x1+{x}+{y}", "-depth", "8", "txt:-"],
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, timeout=20).stdout
+    # "0,0: (r,g,b)  #RRGGBB  srgb(...)"
+    rgb = out.splitlines()[-1].split("(", 1)[1].split(")", 1)[0].split(",")
+    return tuple(int(float(v)) for v in rgb[:3])
+
+
+def glass_of(node):
+    """The colour of a button's glass beside its label: 6 px inside its left end."""
+    e = node.queryComponent().getExtents(pyatspi.DESKTOP_COORDS)
+    return pixel(e.x + 6, e.y + e.height // 2)
+
+
+def expect_glass(node, label, primary):
+    # Tinted blue when it is the page's forward action; otherwise a faint white pane over
+    # the black notch. Nothing drawn would leave the notch's black.
+    r, g, b = glass_of(node)
+    if primary and not (b >= 120 and b >= r + 60):
+        fail(f'"{label}" shows its blue glass (saw {r},{g},{b})')
+    if not primary and not (15 <= r <= 90 and abs(r - b) <= 12 and abs(r - g) <= 12):
+        fail(f'"{label}" shows its clear glass (saw {r},{g},{b})')
+
+
 def button(program, label, timeout=20):
     return until(lambda: find(program, label, pyatspi.ROLE_PUSH_BUTTON), f'a "{label}" button shows', timeout)
 
@@ -191,7 +215,9 @@ def first_run():
     try:
         # The welcome page reveals its button a few seconds after the notch shows it.
         start = button(program, "Get Started", timeout=40)
+        time.sleep(0.8)
         shot("welcome")
+        expect_glass(start, "Get Started", primary=True)
         click(start)
 
         glass = until(lambda: find(program, "Liquid Glass", pyatspi.ROLE_PUSH_BUTTON), "the look page shows")
@@ -210,9 +236,14 @@ def first_run():
         click(button(program, "Continue"))
 
         # One page per permission; on this desktop each is granted or can wait.
+        leaving = lambda: find(program, "Liquid Glass", pyatspi.ROLE_PUSH_BUTTON)
         for step, title in enumerate(["Accessibility", "Calendar", "Bluetooth", "Camera", "Music & Spotify Control"]):
             until(lambda: find(program, f"Step {step + 2} of 6"), f'the dots read "Step {step + 2} of 6"')
             until(lambda: find_prefix(program, title), f"the {title} page shows")
+            # The page it replaces slides out for a moment with its own buttons: wait until
+            # it has gone, so that the button clicked is this page's.
+            until(lambda: leaving() is None, f"the page before {title} leaves")
+            leaving = lambda title=title: find_prefix(program, title)
             time.sleep(0.8)
             shot(f"permission-{step + 1}")
             action = find(program, "Continue", pyatspi.ROLE_PUSH_BUTTON) or find(program, "Later", pyatspi.ROLE_PUSH_BUTTON)
@@ -221,8 +252,11 @@ def first_run():
             click(action)
 
         finish = button(program, "Finish")
+        until(lambda: leaving() is None, "the last permission page leaves")
         time.sleep(0.8)
         shot("done")
+        expect_glass(finish, "Finish", primary=True)
+        expect_glass(button(program, "Show Gestures"), "Show Gestures", primary=False)
         click(finish)
         until(lambda: home.settings().get("intro") is False, '"intro" is stored false')
         until(lambda: find(program, "Finish", pyatspi.ROLE_PUSH_BUTTON) is None, "the notch leaves the introduction")
@@ -269,14 +303,15 @@ def upgrade():
 
 
 def main():
-    # A coloured desktop, so that the notch's edges show in the pictures.
-    subprocess.run(["hsetroot", "-solid", "#3366aa"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     # Every look at the tree asks the program again: its pages come and go.
     pyatspi.setCacheLevel(None)
     # The accessibility bus for this private session.
     launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     time.sleep(1.0)
+    # A coloured desktop, so that the notch's edges show in the pictures; set after the bus
+    # launcher, whose start leaves the root window black.
+    subprocess.run(["hsetroot", "-solid", "#3366aa"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     try:
         first_run()
         upgrade()

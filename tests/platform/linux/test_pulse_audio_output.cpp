@@ -1,4 +1,6 @@
 #include "hud/volume_monitor.h"
+#include "live-activities/active_live_activities_manager.h"
+#include "live-activities/bluetooth_manager.h"
 #include "platform/linux/pulse/pulse_audio_output.h"
 #include "private_pulse.h"
 
@@ -150,6 +152,29 @@ private Q_SLOTS:
         QVERIFY(pulse.pactl({"set-sink-volume", "two", "50%"}));
         QTRY_COMPARE(monitor.volume(), 32768 / 65536.0);
         QCOMPARE(seen, (QList<double>{26214 / 65536.0, 45875 / 65536.0, 32768 / 65536.0}));
+    }
+
+    // An AirPlay speaker made the default output is announced by the device monitor.
+    void airPlaySinkMadeDefaultShowsTheHomePod()
+    {
+        PrivatePulse pulse;
+        QVERIFY(pulse.start());
+        QVERIFY(pulse.pactl({"load-module", "module-null-sink", "sink_name=airplay",
+                             "sink_properties=\"raop.ip=192.0.2.7 device.model=AudioAccessory5,1 "
+                             "device.description=Kitchen\""}));
+        PulseAudioOutput output(pulse.server());
+        ActiveLiveActivitiesManager activities;
+        BluetoothManager bluetooth({nullptr, nullptr, nullptr, &activities});
+        VolumeMonitor monitor(&output, [&](const QString& name, const QVariantMap& props) {
+            bluetooth.handleOutputDeviceChange(name, props);
+        });
+        QTRY_VERIFY(output.isConnected());
+        QTest::qWait(100);
+        QVERIFY(!activities.contains(LiveActivity::bluetoothDevice));
+        QVERIFY(pulse.pactl({"set-default-sink", "airplay"}));
+        QTRY_VERIFY(activities.contains(LiveActivity::bluetoothDevice));
+        QCOMPARE(bluetooth.currentProductId(), QStringLiteral("homepod-mini-white"));
+        QCOMPARE(bluetooth.currentDeviceIcon(), QStringLiteral("homepod.fill"));
     }
 
     void survivesTheServerGoingAndComingBack()

@@ -35,7 +35,8 @@ bool xdotool(const QStringList& args)
 int todoPluses(const QImage& image)
 {
     const auto isPlus = [](QRgb c) {
-        return std::abs(qRed(c) - 55) <= 8 && std::abs(qGreen(c) - 96) <= 8 && std::abs(qBlue(c) - 153) <= 8;
+        // The plus's glass, tinted in the accent colour.
+        return std::abs(qRed(c) - 68) <= 10 && std::abs(qGreen(c) - 109) <= 10 && std::abs(qBlue(c) - 165) <= 10;
     };
     int groups = 0;
     int pixels = 0;

@@ -1,6 +1,4 @@
 #include "platform/linux/process_command_runner.h"
-#include "platform/user_defaults.h"
-#include "settings-model/settings_keys.h"
 #include "widgets/calendar/calendar_helpers.h"
 
 #include <QColorSpace>
@@ -54,34 +52,6 @@ private Q_SLOTS:
     }
 
     void extendedColourSpaceIsSrgb() { QCOMPARE(extendedColorSpace(), QColorSpace(QColorSpace::SRgb)); }
-
-    void resetAllSettingsKeyTable_data()
-    {
-        QTest::addColumn<QString>("key");
-        QTest::addColumn<bool>("resets");
-        for (const char* k : {"mediaLiveActivitySettings", "liveActivitiesSettings", "generalSettings", "mediaWidgetSettings",
-                              "shortcutsWidgetSettings", "mirrorWidgetSettings", "gestureControlSettings", "nookSettings",
-                              "traySettings", "dropAreaSettings", "glassSpotlightSettings"})
-            QTest::newRow(k) << QString(k) << true;
-        for (const char* k : {"calendarWidgetSettings", "notesWidgetSettings", "todoListWidgetSettings", "quickAppsWidgetSettings",
-                              "timerWidgetSettings", "calendarLiveActivitySettings", "batteryLiveActivitySettings", "freeGlass",
-                              "lastVersionNumber", "defaultMirrorDevice", "nookTimerEntries"})
-            QTest::newRow(k) << QString(k) << false;
-    }
-    void resetAllSettingsKeyTable()
-    {
-        QFETCH(QString, key);
-        QFETCH(bool, resets);
-        UserDefaults store;
-        const QVariant sentinel(QStringLiteral("hand-edited"));
-        store.setObject(key, sentinel);
-        store.setObject("intro", false);
-        resetAllSettings(store);
-        QCOMPARE(store.persistentObject(key) != sentinel, resets);
-        QCOMPARE(store.persistentObject("intro"), QVariant(true));
-        if (resets)
-            QCOMPARE(store.persistentObject(key), store.registeredObject(key));
-    }
 
     void calendarAppStartsWithoutAFile()
     {

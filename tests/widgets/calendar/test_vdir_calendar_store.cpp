@@ -136,6 +136,16 @@ private Q_SLOTS:
                                   << 15 * 288 << -1; // cut day by day
         QTest::newRow("impossible month day")
             << vevent("UID:h\r\nDTSTART:20200101T090000\r\nDTEND:20200101T100000\r\nRRULE:FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=30\r\n") << 0 << -1;
+        // Rules libical would look through minute by minute, or hour by hour, until the
+        // year 2582: the series shows its first instance only.
+        QTest::newRow("minutely on a day that never comes")
+            << vevent("UID:h\r\n" + in + "RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30\r\n") << 1 << -1;
+        QTest::newRow("every other hour at an hour it never reaches")
+            << vevent("UID:h\r\n" + in + "RRULE:FREQ=HOURLY;INTERVAL=2;BYHOUR=4\r\n") << 1 << -1;
+        QTest::newRow("to-dos only")
+            << QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTODO\r\nUID:t\r\nDTSTART:20260310T090000\r\n"
+                          "SUMMARY:Task\r\nEND:VTODO\r\nEND:VCALENDAR\r\n")
+            << 0 << -1;
         QTest::newRow("ends in 9999") << vevent("UID:h\r\nDTSTART:20260310T090000\r\nDTEND:99991231T100000\r\n") << 1 << -1;
         QTest::newRow("path-like UID") << vevent("UID:../../etc/passwd?x#y\r\n" + in) << 1 << -1;
     }

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The note-editor viewer on a real X server: typing, Ctrl+B and pastes from the real
 clipboard land in the store; markup naming a loopback image is pasted as text and nothing
-is ever fetched, nor for a stored note naming an image. Run inside xvfb-run."""
+is ever fetched, nor for a stored note naming images. Run inside xvfb-run."""
 import http.server
 import os
 import signal
@@ -109,12 +109,23 @@ with tempfile.TemporaryDirectory() as folder:
     if "pasted  text" not in text or "<img" in text:
         sys.exit("FAIL: the pasted markup did not arrive as its text only")
 
-    # A stored note naming an image opens without fetching it.
+    # A stored note naming images opens without fetching them, two on one line too.
     with sqlite3.connect(store) as db:
-        db.execute("update note set richText = ?", (rich.replace(b"plain", (image % "stored").encode()),))
+        db.execute("update note set richText = ?",
+                   (rich.replace(b"plain", (image % "stored" + "and" + image % "second").encode()),))
     viewer = start(store)
     run(["xdotool", "type", "--delay", "30", "!"])
     until(lambda: (r := note_row(store)) and b"!" in r[0], "an edit of the stored note did not reach the store")
+    stop(viewer)
+
+    # Tables nested twenty deep would take the editor minutes to lay out: such a note is
+    # not read, and the editor answers at once.
+    deep = b"<table><tr><td>" * 20 + b"deep" + b"</td></tr></table>" * 20
+    with sqlite3.connect(store) as db:
+        db.execute("update note set richText = ?", (rich.replace(b"plain", deep),))
+    viewer = start(store)
+    run(["xdotool", "type", "--delay", "30", "?"])
+    until(lambda: (r := note_row(store)) and b"?" in r[0], "the editor of a deeply nested note did not answer")
     stop(viewer)
 
     # Code: typing stores the text and the guessed language.

@@ -99,6 +99,7 @@ private Q_SLOTS:
     void typingFormatJoinsTheKeystroke();
     void selectionFlags_data();
     void selectionFlags();
+    void outsideMarkupNeverLoadsResources_data();
     void outsideMarkupNeverLoadsResources();
     void typedTextReachesTheNoteOneTurnLater();
     void twoEditorsOfOneNoteKeepEachOthersEdits();
@@ -248,14 +249,28 @@ void TestRichTextEditing::selectionFlags()
     QCOMPARE(context.fontSize(), size);
 }
 
+void TestRichTextEditing::outsideMarkupNeverLoadsResources_data()
+{
+    QTest::addColumn<QString>("markup");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("an image and a link") << "a<img src=\"http://127.0.0.1:9/x.png\"><a href=\"http://127.0.0.1:9/\">b</a>"
+                                         << "ab";
+    // Neutralising the first must not lay out the line while the second is still an image.
+    QTest::newRow("two images on one line")
+        << "a<img src=\"http://127.0.0.1:9/x.png\">b<img src=\"http://127.0.0.1:9/y.png\">c" << "abc";
+    QTest::newRow("a link before an image")
+        << "<a href=\"http://127.0.0.1:9/\">a</a><img src=\"http://127.0.0.1:9/x.png\">b" << "ab";
+}
+
 void TestRichTextEditing::outsideMarkupNeverLoadsResources()
 {
+    QFETCH(QString, markup);
+    QFETCH(QString, text);
     FakeScheduler scheduler;
     Editor editor(scheduler);
-    const QString markup = "a<img src=\"http://127.0.0.1:9/x.png\"><a href=\"http://127.0.0.1:9/\">b</a>";
     // A stored note naming an image.
     editor.coordinator.load(html(markup));
-    QCOMPARE(editor.text(), "ab");
+    QCOMPARE(editor.text(), text);
     QVERIFY(!editor.hasImageOrLink());
     // Markup that reached the document some other way is neutralised before layout.
     QTextCursor cursor(&editor.document);
@@ -263,15 +278,15 @@ void TestRichTextEditing::outsideMarkupNeverLoadsResources()
     cursor.insertHtml(markup);
     editor.document.documentLayout()->documentSize();
     scheduler.runPending();
-    QCOMPARE(editor.text(), "abab");
+    QCOMPARE(editor.text(), text.repeated(2));
     QVERIFY(!editor.hasImageOrLink());
     // A paste of markup only gives its text.
     QMimeData data;
     data.setHtml(markup);
-    editor.coordinator.setSelection(4, 4);
+    editor.coordinator.setSelection(int(text.size()) * 2, int(text.size()) * 2);
     editor.coordinator.insertMimeData(&data);
     editor.document.documentLayout()->documentSize();
-    QCOMPARE(editor.text(), "ababab");
+    QCOMPARE(editor.text(), text.repeated(3));
     QVERIFY(!editor.hasImageOrLink());
     QVERIFY2(editor.document.requested.isEmpty(), qPrintable(editor.document.requested.value(0).toString()));
 }

@@ -10,6 +10,8 @@ Item {
     property var aspect: null
     property real cornerRadius: 0
     property var radiusProvider: null
+    // The slabs our native glass merges, for views that draw several boxes as one glass.
+    property GlassSlabSource slabsProvider: null
     property Component fallback: null
     property Component accessibilityFallback: null
     property bool nativeEnabled: true

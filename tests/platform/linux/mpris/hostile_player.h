@@ -42,12 +42,13 @@ public:
         return bus_->registerVirtualObject("/org/mpris/MediaPlayer2", this) && bus_->registerService(busName_);
     }
 
-    void emitChanged(const QVariantMap& changed)
+    // False when the bus cannot carry the values.
+    bool emitChanged(const QVariantMap& changed)
     {
         auto signal = QDBusMessage::createSignal("/org/mpris/MediaPlayer2", "org.freedesktop.DBus.Properties",
                                                  "PropertiesChanged");
         signal << QString("org.mpris.MediaPlayer2.Player") << QVariant::fromValue(changed) << QStringList();
-        bus_->send(signal);
+        return bus_->send(signal);
     }
 
     QString introspect(const QString&) const override { return {}; }

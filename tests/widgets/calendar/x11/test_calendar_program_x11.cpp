@@ -72,6 +72,27 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(logged("publish 0 events") && logged("remove calendar"), 15000);
         qInfo("withdrawn %lld ms after the delete", clock.elapsed());
     }
+
+    // A rule libical would search minute by minute until the year 2582 must not hold the
+    // calendar's worker: an event written beside it is published as promptly.
+    void eventBesideAnEndlessRuleIsPublished()
+    {
+        const QString hostile = home_.filePath("data/calendars/work/hostile.ics");
+        QFile rule(hostile);
+        QVERIFY(rule.open(QIODevice::WriteOnly));
+        rule.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:never\r\nDTSTART:20200101T090000Z\r\n"
+                   "RRULE:FREQ=MINUTELY;BYMONTH=2;BYMONTHDAY=30\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+        rule.close();
+        const QDateTime start = QDateTime::currentDateTimeUtc().addSecs(900);
+        const QString path = home_.filePath("data/calendars/work/review.ics");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:review-x11\r\nSUMMARY:Review\r\nDTSTART:"
+                   + start.toString("yyyyMMdd'T'HHmmss'Z'").toLatin1() + "\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n");
+        file.close();
+        QTRY_VERIFY_WITH_TIMEOUT(logged("review-x11@"), 15000);
+        QVERIFY(QFile::remove(path) && QFile::remove(hostile));
+    }
 };
 
 QTEST_GUILESS_MAIN(CalendarProgramTest)

@@ -1,5 +1,7 @@
 // The real program on a real X server, with private XDG folders: the open Nook's to-do
-// list, Shortcuts and mirror driven with xdotool as a user would.
+// list, Shortcuts and mirror driven with xdotool as a user would. With
+// TARVIK_TEST_COMPOSITOR=1 a compositing manager runs first; TARVIK_TEST_SHOTS=DIR keeps
+// the pictures of the glass button steps.
 #include "platform/user_defaults.h"
 #include "settings-model/general_settings.h"
 #include "settings-model/settings_keys.h"
@@ -11,12 +13,14 @@
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <csignal>
 #include <functional>
 #include <optional>
@@ -69,25 +73,26 @@ bool near(QRgb c, int r, int g, int b, int tolerance)
         && std::abs(qBlue(c) - b) <= tolerance;
 }
 
-// The glass plus of the to-do list.
+// The glass plus of the to-do list: its glass tinted in the accent colour.
 std::optional<QPoint> addButton(const QImage& top)
 {
-    return centreOf(top, [](QRgb c) { return near(c, 55, 96, 153, 8); });
+    return centreOf(top, [](QRgb c) { return near(c, 68, 109, 165, 10); });
 }
 
-// The fill of the one Shortcuts button.
-std::optional<QPoint> shortcutButton(const QImage& top)
+// The translucent glass of a button at rest over the black notch.
+bool isGlass(QRgb c)
 {
-    return centreOf(top, [](QRgb c) { return near(c, 31, 31, 31, 1); });
+    return near(c, 31, 31, 31, 1);
 }
 
-// The mirror tile is the rightmost widget: the rows of its placeholder's fill that run on
+// The open top bar's buttons share the widgets' glass: look below the bar.
+constexpr int kBelowTopBar = 40;
+
+// The mirror tile is the rightmost widget: the rows of its placeholder's glass that run on
 // from the first, near the rightmost such pixel.
 std::optional<QRect> mirrorTile(const QImage& top)
 {
-    const auto isTile = [](QRgb c) { return near(c, 26, 26, 26, 2); };
-    // The open top bar's buttons share the tile's fill: look below the bar.
-    constexpr int kBelowTopBar = 40;
+    const auto isTile = isGlass;
     int right = -1;
     for (int y = kBelowTopBar; y < top.height(); ++y) {
         for (int x = 0; x < top.width(); ++x) {
@@ -114,6 +119,105 @@ std::optional<QRect> mirrorTile(const QImage& top)
     return tile;
 }
 
+// The Shortcuts buttons, top to bottom: runs of rows with a long stretch of glass left of
+// the mirror tile (the notch's smoothed edge has glass-coloured pixels too, but no stretch).
+QList<QRect> shortcutButtons(const QImage& top)
+{
+    const auto tile = mirrorTile(top);
+    const int right = tile ? tile->left() - 6 : top.width() - 1;
+    QList<QRect> buttons;
+    QRect current;
+    for (int y = kBelowTopBar; y < top.height(); ++y) {
+        QRect longest, run;
+        for (int x = 0; x < right; ++x) {
+            if (isGlass(top.pixel(x, y))) {
+                run |= QRect(x, y, 1, 1);
+                if (run.width() > longest.width())
+                    longest = run;
+            } else {
+                run = QRect();
+            }
+        }
+        if (longest.width() >= 60) {
+            current |= longest;
+        } else if (!current.isNull()) {
+            if (current.height() >= 10)
+                buttons << current;
+            current = QRect();
+        }
+    }
+    return buttons;
+}
+
+std::optional<QPoint> shortcutButton(const QImage& top)
+{
+    const QList<QRect> buttons = shortcutButtons(top);
+    if (buttons.isEmpty())
+        return std::nullopt;
+    return buttons.first().center();
+}
+
+// The run of drawn pixels (above the black notch) on row `from.y()` around `from`: how far
+// a button's glass reaches left and right on that row.
+struct Reach {
+    int left = 0;
+    int right = 0;
+    int width() const { return right - left + 1; }
+    double centre() const { return (left + right) / 2.0; }
+};
+Reach reachAt(const QImage& image, QPoint from)
+{
+    const auto drawn = [&](int x) { return x >= 0 && x < image.width() && qGray(image.pixel(x, from.y())) >= 12; };
+    Reach r{from.x(), from.x()};
+    while (drawn(r.left - 1))
+        --r.left;
+    while (drawn(r.right + 1))
+        ++r.right;
+    return r;
+}
+
+double meanGray(const QImage& image, QRect area)
+{
+    double sum = 0;
+    int n = 0;
+    area &= image.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            sum += qGray(image.pixel(x, y));
+            ++n;
+        }
+    }
+    return n ? sum / n : 0;
+}
+
+// Pixels of `area` that differ clearly between two pictures.
+int differingPixels(const QImage& a, const QImage& b, QRect area)
+{
+    int count = 0;
+    area &= a.rect();
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                    std::abs(qBlue(p) - qBlue(q))});
+            count += d > 16;
+        }
+    }
+    return count;
+}
+
+// CPU time the process has used, in clock ticks.
+qint64 cpuTicks(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = f.readAll();
+    // Fields after the command name, which ends with the last ')'.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 12 ? fields[11].toLongLong() + fields[12].toLongLong() : -1;
+}
+
 QStringList todoTitles(const QString& path)
 {
     QStringList titles;
@@ -137,7 +241,42 @@ class NookProgramTest : public QObject {
     Q_OBJECT
     QTemporaryDir home_;
     QProcess program_;
+    QProcess compositor_;
     QByteArray log_;
+
+    // The program's CPU time over three seconds, in clock ticks.
+    qint64 spentOverThreeSeconds()
+    {
+        const qint64 pid = program_.processId();
+        const qint64 before = cpuTicks(pid);
+        QTest::qWait(3000);
+        const qint64 after = cpuTicks(pid);
+        return before < 0 || after < 0 ? -1 : after - before;
+    }
+
+    // The top of the screen once `area` has stopped changing (two pictures in a row alike).
+    static std::optional<QImage> settledTop(QRect area)
+    {
+        QImage last = screenTop();
+        std::optional<QImage> out;
+        const auto same = [&] {
+            QTest::qWait(250);
+            const QImage next = screenTop();
+            const bool alike = differingPixels(last, next, area) == 0;
+            last = next;
+            return alike;
+        };
+        if (QTest::qWaitFor(same, 10000))
+            out = last;
+        return out;
+    }
+
+    void keep(const QImage& image, const char* name) const
+    {
+        const QString dir = qEnvironmentVariable("TARVIK_TEST_SHOTS");
+        if (!dir.isEmpty())
+            image.save(QDir(dir).filePath(QString::fromLatin1(name) + ".png"));
+    }
 
     QString path(const QString& relative) const { return home_.filePath(relative); }
 
@@ -221,6 +360,9 @@ private Q_SLOTS:
         writeFile("share/applications/recorder.desktop",
                   "[Desktop Entry]\nType=Application\nName=Recorder\nExec=" + QFile::encodeName(path("recorder"))
                       + " \"a b\" '$(touch x)' `touch y` %U -x\n");
+        writeFile("share/applications/other.desktop",
+                  "[Desktop Entry]\nType=Application\nName=Other\nExec=" + QFile::encodeName(path("recorder"))
+                      + " other\n");
 
         UserDefaults store(path("config/Tarvik/settings.json"));
         store.setObject("intro", false);
@@ -228,10 +370,15 @@ private Q_SLOTS:
         nook.enabledWidgets = {NookWidget::todoList, NookWidget::shortcuts, NookWidget::mirror};
         QVERIFY(nookSettingsKey().write(nook, store));
         ShortcutsWidgetSettings shortcuts;
-        shortcuts.shortcutsToDisplay = {QStringLiteral("Recorder")};
+        shortcuts.shortcutsToDisplay = {QStringLiteral("Recorder"), QStringLiteral("Other")};
         QVERIFY(shortcutsWidgetSettingsKey().write(shortcuts, store));
         QVERIFY(store.flush());
 
+        if (qEnvironmentVariable("TARVIK_TEST_COMPOSITOR") == QLatin1String("1")) {
+            compositor_.start(QStringLiteral("xcompmgr"), {});
+            QVERIFY(compositor_.waitForStarted());
+            QTest::qWait(500);
+        }
         launch();
         QVERIFY(openNook());
     }
@@ -242,6 +389,88 @@ private Q_SLOTS:
             ::kill(pid_t(program_.processId()), SIGTERM);
             program_.waitForFinished(15000);
         }
+        if (compositor_.state() == QProcess::Running) {
+            compositor_.terminate();
+            compositor_.waitForFinished(5000);
+        }
+    }
+
+    // Pressed, a Shortcuts button grows and lights under the pointer; dragged, it leans
+    // toward the pointer; released elsewhere it runs nothing, returns to its rest picture
+    // and nothing is left running.
+    void glassShortcutGrowsLeansAndReturns()
+    {
+        // A failed check must not leave the button of the X pointer held for the next ones.
+        const auto release = qScopeGuard([] { xdotool({"mouseup", "1"}); });
+        QVERIFY(restPointer());
+        QList<QRect> buttons;
+        const auto bothShown = [&] {
+            buttons = shortcutButtons(screenTop());
+            return buttons.size() == 2;
+        };
+        QVERIFY(QTest::qWaitFor(bothShown, 10000));
+        // Measured once the opening has come to rest.
+        std::optional<QImage> rest = settledTop(buttons.first().adjusted(-40, -40, 40, 40));
+        QVERIFY(rest);
+        keep(*rest, "1-rest");
+        buttons = shortcutButtons(*rest);
+        QCOMPARE(buttons.size(), 2);
+        const QRect button = buttons.first();
+        const QRect area = button.adjusted(-40, -6, 40, 6);
+        const qint64 restCost = spentOverThreeSeconds();
+        const QPoint centre = button.center();
+        const Reach atRest = reachAt(*rest, centre);
+
+        QVERIFY(xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y())}));
+        QTest::qWait(300);
+        QVERIFY(xdotool({"mousedown", "1"}));
+        QTest::qWait(700);
+        const QImage pressed = screenTop();
+        keep(pressed, "2-pressed");
+        const Reach down = reachAt(pressed, centre);
+        // Grown by 0.7 x 46 x 0.085 = 2.7 pt on each side.
+        QVERIFY2(down.width() >= atRest.width() + 4,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(atRest.width()).arg(down.width())));
+        // Lit: the glass beside the label, under the light's reach, is brighter.
+        const QRect beside(centre + QPoint(20, -3), QSize(6, 6));
+        QVERIFY2(meanGray(pressed, beside) >= meanGray(*rest, beside) + 10,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(meanGray(*rest, beside)).arg(meanGray(pressed, beside))));
+
+        QVERIFY(xdotool({"mousemove", QString::number(centre.x() + 40), QString::number(centre.y())}));
+        QTest::qWait(700);
+        const QImage dragged = screenTop();
+        keep(dragged, "3-dragged");
+        const Reach leaning = reachAt(dragged, centre);
+        QVERIFY2(leaning.centre() > down.centre() + 1,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(down.centre()).arg(leaning.centre())));
+
+        // Released over the empty middle of the top bar, still inside the notch.
+        const int middle = QGuiApplication::primaryScreen()->geometry().center().x();
+        QVERIFY(xdotool({"mousemove", QString::number(middle), "20"}));
+        QVERIFY(xdotool({"mouseup", "1"}));
+        // The notch's content follows the pointer a little: back where the rest picture was taken.
+        QVERIFY(restPointer());
+        // The springs run back (about a second); on a busy machine frames come later.
+        QTest::qWait(1000);
+        const std::optional<QImage> settled = settledTop(area);
+        QVERIFY(settled);
+        const QImage after = *settled;
+        keep(after, "4-released");
+        QVERIFY(!QFile::exists(path("argv")));
+        // Back at rest: as large, as dark and as straight as before the press. (The notch's
+        // content itself may lie a fraction of a point aside, a pixel more or less of edge.)
+        const Reach back = reachAt(after, centre);
+        QVERIFY2(std::abs(back.width() - atRest.width()) <= 2 && std::abs(back.centre() - atRest.centre()) <= 1,
+                 qPrintable(QStringLiteral("%1..%2 -> %3..%4").arg(atRest.left).arg(atRest.right).arg(back.left)
+                                .arg(back.right)));
+        QVERIFY2(std::abs(meanGray(after, beside) - meanGray(*rest, beside)) <= 3,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(meanGray(*rest, beside)).arg(meanGray(after, beside))));
+
+        // At rest nothing of the buttons runs: the program costs what it cost before the press
+        // (a frame timer left running would cost many ticks a second).
+        const qint64 after3s = spentOverThreeSeconds();
+        QVERIFY2(after3s >= 0 && after3s <= 2 * restCost + 6,
+                 qPrintable(QStringLiteral("%1 ticks before, %2 after").arg(restCost).arg(after3s)));
     }
 
     void shortcutButtonRunsTheApplicationWithItsExactArguments()

@@ -1,0 +1,6 @@
+import QtQuick
+import QtQuick.Controls
+
+// A button that shows no press at all.
+AbstractButton {
+}

@@ -1,0 +1,144 @@
+#!/usr/bin/python3
+"""The real program on a private X server, tried as a new user would: a fresh home shows the
+introduction's welcome page with the glowing mascot in the open notch. A real click on the
+face is the face's and leaves the page as it is; a click on "Get Started" under the stage
+reaches the page, which moves on (and the face startles). Where things are on screen comes
+from the program's own `tarvik.mascot` debug lines.
+
+Usage: mascot_program_x11.py BINARY [SCREENSHOT_DIR]
+Run inside xvfb-run and dbus-run-session."""
+import os
+import re
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+
+BINARY = sys.argv[1]
+SHOTS = sys.argv[2] if len(sys.argv) > 2 else None
+
+
+def fail(what, log=None):
+    if log:
+        sys.stderr.write(log[-4000:])
+    sys.exit(f"FAIL: {what}")
+
+
+def until(predicate, what, timeout=30, log=lambda: ""):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        value = predicate()
+        if value:
+            return value
+        time.sleep(0.1)
+    fail(what, log())
+
+
+def shot(name):
+    if not SHOTS:
+        return None
+    os.makedirs(SHOTS, exist_ok=True)
+    path = os.path.join(SHOTS, f"{name}.png")
+    subprocess.run(["import", "-window", "root", "-crop", "1512x300+0+0", path], timeout=20)
+    return path
+
+
+def pixel_rgb(path, x, y, size):
+    """The brightest pixel of a size × size box of the screenshot, as (r, g, b)."""
+    out = subprocess.run(["convert", path, "-crop", f"{size}x{size}+{x - size // 2}+{y - size // 2}",
+                          "-depth", "8", "txt:-"], stdout=subprocess.PIPE, text=True, timeout=20).stdout
+    best = (0, 0, 0)
+    for m in re.finditer(r"\((\d+),(\d+),(\d+)", out):
+        rgb = tuple(int(v) for v in m.groups())
+        if sum(rgb) > sum(best):
+            best = rgb
+    return best
+
+
+def click(x, y):
+    subprocess.run(["xdotool", "mousemove", str(int(x)), str(int(y))], check=True, timeout=10)
+    time.sleep(0.2)
+    subprocess.run(["xdotool", "click", "1"], check=True, timeout=10)
+
+
+def main():
+    subprocess.run(["hsetroot", "-solid", "#3366aa"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    home = tempfile.mkdtemp(prefix="tarvik-mascot-")
+    env = dict(os.environ)
+    for name, sub in [("HOME", ""), ("XDG_CONFIG_HOME", "config"), ("XDG_DATA_HOME", "data"),
+                      ("XDG_CACHE_HOME", "cache"), ("XDG_RUNTIME_DIR", "run")]:
+        path = os.path.join(home, sub)
+        os.makedirs(path, mode=0o700, exist_ok=True)
+        env[name] = path
+    env["QT_QPA_PLATFORM"] = "xcb"
+    env["QT_LOGGING_RULES"] = "tarvik.mascot.debug=true"
+    log_path = os.path.join(home, "stderr.log")
+    log_file = open(log_path, "w")
+    started = time.monotonic()
+    proc = subprocess.Popen([BINARY], env=env, stdout=log_file, stderr=subprocess.STDOUT)
+
+    def log():
+        with open(log_path, errors="replace") as f:
+            return f.read()
+
+    def found(pattern):
+        m = re.findall(pattern, log())
+        return m[-1] if m else None
+
+    try:
+        until(lambda: "frames start" in log(), "the welcome page's mascot starts its frames", 60, log)
+        first_frame = time.monotonic() - started
+        until(lambda: "arrive" in log(), "the mascot arrives", 60, log)
+        # The stage showing now (the page may have been made more than once on the way).
+        stage = found(r"frames start \S+\((0x[0-9a-f]+)")
+        stopped = lambda: re.search(r"frames stop \S+\(" + stage + r"\b", log())
+        # The entrance settles and the page reveals its lines and "Get Started".
+        time.sleep(3.0)
+        target = until(lambda: found(r"target global ([-\d.]+) ([-\d.]+) ([-\d.]+) ([-\d.]+)"),
+                       '"Get Started" is known to the mascot', 30, log)
+        tx, ty, tw, th = (float(v) for v in target)
+        if tw <= 0 or th <= 0:
+            fail('"Get Started" shows under the stage', log())
+        cx, cy, C = (float(v) for v in found(r"face centre ([-\d.]+) ([-\d.]+) C ([-\d.]+)"))
+        path = shot("welcome-mascot")
+        if path:
+            # The left eye: bright neon where the face is (face units (25.5, 47.5), centre (174, 178)).
+            ex, ey = cx + (25.5 - 174) / C, cy + (47.5 - 178) / C
+            r, g, b = pixel_rgb(path, int(ex), int(ey), 12)
+            if not (b > 150 and r > 120):
+                fail(f"the left eye glows violet-white (found {r},{g},{b} at {ex:.0f},{ey:.0f})", log())
+
+        # A click on the nose (face units (160, 120)) is the face's.
+        nx, ny = cx + (160 - 174) / C, cy + (120 - 178) / C
+        click(nx, ny)
+        until(lambda: "port release nose 1" in log(), "a click on the face reaches the face", 10, log)
+        if "port poke nose" not in log():
+            fail("the face is poked on its nose", log())
+        time.sleep(1.0)
+        if stopped():
+            fail("a click on the face leaves the welcome page as it is", log())
+        shot("after-face-click")
+
+        # "Get Started" under the stage: the page's, and the face startles.
+        startles = log().count("port startle")
+        click(tx + tw / 2, ty + th / 2)
+        until(lambda: log().count("port startle") > startles, "a click beside the face startles it", 10, log)
+        until(stopped, "the introduction moves on and the mascot's frames stop", 20, log)
+        time.sleep(1.0)
+        shot("after-get-started")
+        print(f"first mascot frame {first_frame:.2f} s after start; face centre {cx:.0f},{cy:.0f}; C {C:.3f}")
+    finally:
+        proc.send_signal(signal.SIGTERM)
+        try:
+            proc.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            proc.kill()
+            proc.wait()
+        log_file.close()
+    shutil.rmtree(home, ignore_errors=True)
+    print("PASS")
+
+
+main()
