@@ -35,6 +35,8 @@ PACKAGES=(
   qml6-module-qt5compat-graphicaleffects xcompmgr
   # tests and benchmarks
   libbenchmark-dev xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick python3 xclip
+  # tray: file type icons, and the font the name fitting is measured with
+  adwaita-icon-theme fonts-dejavu-core
   dbus python3-dbusmock
   # a compositing manager for the panel checks with one
   xcompmgr

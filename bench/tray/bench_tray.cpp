@@ -69,6 +69,11 @@ public:
     {
         return real.readRegularFile(p, m, o);
     }
+    std::error_code readRegularFileHead(const fs::path& p, qint64 m, QByteArray& o) const override
+    {
+        return real.readRegularFileHead(p, m, o);
+    }
+    QImage thumbnail(const fs::path& p, int size) const override { return real.thumbnail(p, size); }
     std::optional<fs::path> canonical(const fs::path& p) const override { return real.canonical(p); }
     linux_platform::PosixFileOps real;
     mutable std::atomic<int> listings{0};

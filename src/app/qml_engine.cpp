@@ -1,3 +1,4 @@
+#include "tray/views/tray_views_glue.h"
 #include "qml_engine.h"
 
 #include "notch/interaction/current_wallpaper_manager.h"
@@ -50,6 +51,7 @@ void setUpQmlEngine(QQmlEngine& engine)
     // Static modules live in the resources; this Qt does not look there by itself.
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.addImageProvider(QLatin1String(CurrentWallpaperManager::imageProviderId), new CurrentWallpaperImages);
+    TrayViews::installImageProvider(engine);
 }
 
 } // namespace tarvik

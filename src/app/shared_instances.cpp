@@ -23,7 +23,10 @@
 #include "platform/services.h"
 #include "settings-model/model_container.h"
 #include "tray/tray.h"
+#include "tray/tray_keyboard.h"
 #include "tray/tray_live_activity.h"
+#include "tray/views/tray_page.h"
+#include "tray/views/tray_preview.h"
 #include "updates/welkor_manager.h"
 #include "widgets/calendar/calendar_helpers.h"
 #include "widgets/calendar/calendar_manager.h"
@@ -42,6 +45,8 @@
 #include "settings-model/widget_settings.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QStyleHints>
 
 namespace tarvik {
 
@@ -77,9 +82,25 @@ Tray* defaultTray()
         context.dataFolder = TrayContext::standardDataFolder();
         context.temporaryRoot = TrayContext::standardTemporaryRoot();
         context.keyEvents = QCoreApplication::instance();
+        context.opener = &sharedUrlOpener();
         static TrayLiveActivity activity(ActiveLiveActivitiesManager::shared());
         context.activity = &activity;
-        return new Tray(std::move(context));
+        auto* tray = new Tray(std::move(context));
+        // Space shows the selection in the preview window, and hides it again.
+        tray->keyboard().previewToggle = [tray] {
+            TrayPreviewPanel* preview = TrayPage::services().preview;
+            if (!preview)
+                return false;
+            if (preview->isShown()) {
+                preview->hide();
+                return true;
+            }
+            if (tray->selectedFiles().isEmpty())
+                return false;
+            preview->show(tray->selectedFiles());
+            return true;
+        };
+        return tray;
     }();
     return instance;
 }
@@ -140,6 +161,17 @@ CameraManager& defaultCameraManager()
     return *instance;
 }
 
+static void installTrayPageServices(const Services& services)
+{
+    static TrayPreviewWindow* preview = services.fileOps ? new TrayPreviewWindow(*services.fileOps) : nullptr;
+    TrayPage::Services page;
+    page.scheduler = services.scheduler;
+    page.inputMonitor = services.inputMonitor;
+    page.preview = preview;
+    page.doubleClickInterval = QGuiApplication::styleHints()->mouseDoubleClickInterval() / 1000.0;
+    TrayPage::installServices(page);
+}
+
 EnvironmentDefaults panelEnvironmentDefaults()
 {
     EnvironmentDefaults defaults;
@@ -164,6 +196,7 @@ void installSharedInstances(const Services& services)
     installCalendarWidgetServices({[] { return &sharedCalendarManager(); }, services.scheduler, defaultWidgetHaptic(),
                                    &sharedUrlOpener(), [] { openCalendarSettings(sharedCommandRunner()); }});
     WindowScrollFilter::installServices(services.scheduler, services.naturalScrolling);
+    installTrayPageServices(services);
     installIndicatorScheduler(services.scheduler);
 
     static bool made = false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QImage>
 
 #include <cstdint>
 #include <filesystem>
@@ -58,6 +59,14 @@ public:
     // Reads a regular file of at most `maxBytes` without blocking on FIFOs or following a
     // final symlink; anything else is an error.
     virtual std::error_code readRegularFile(const std::filesystem::path& path, qint64 maxBytes, QByteArray& out) const = 0;
+    // The first `maxBytes` of a regular file, read as readRegularFile reads (larger files
+    // are not refused).
+    virtual std::error_code readRegularFileHead(const std::filesystem::path& path, qint64 maxBytes,
+                                                QByteArray& out) const = 0;
+    // A picture of the image in the regular file at `path` (a final symlink is not
+    // followed, a FIFO never blocks), its longer side at most `maxPixelSize`, decoded at
+    // that size from the open file with its orientation applied; null when it cannot be made.
+    virtual QImage thumbnail(const std::filesystem::path& path, int maxPixelSize) const = 0;
     // The path with symlinks and "." / ".." resolved; the last component may be missing.
     virtual std::optional<std::filesystem::path> canonical(const std::filesystem::path& path) const = 0;
 };

@@ -1,5 +1,7 @@
 #include "platform/url_opener.h"
 
+#include "platform/file_urls.h"
+
 namespace tarvik {
 
 std::optional<QUrl> UrlOpener::webUrl(const QString& link)
@@ -20,6 +22,11 @@ bool UrlOpener::open(const QString& link)
         return false;
     openWebUrl(*url, link);
     return true;
+}
+
+void UrlOpener::openFile(const std::filesystem::path& path, std::function<void(bool)> done)
+{
+    openFileUrl(fileUrlFromPath(path), std::move(done));
 }
 
 } // namespace tarvik

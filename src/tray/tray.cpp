@@ -2,32 +2,34 @@
 
 #include "tray_file.h"
 #include "tray_folder_monitor.h"
+#include "tray_icons.h"
 #include "tray_items_model.h"
 #include "tray_keyboard.h"
 #include "tray_rules.h"
 #include "tray_storage.h"
-#include "thumbnail.h"
 
 #include "platform/file_urls.h"
+#include "platform/url_opener.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <unordered_set>
 
 namespace fs = std::filesystem;
 
 namespace tarvik {
 
-Q_LOGGING_CATEGORY(lcTray, "tarvik.tray")
+// Debug lines (tile frames, selections, renames, removals) are off unless asked for.
+Q_LOGGING_CATEGORY(lcTray, "tarvik.tray", QtInfoMsg)
 
 namespace {
 
 constexpr double kSaveRetryDelay = 5.0;
 constexpr int kThumbnailSize = 256;
-constexpr qint64 kThumbnailSourceCap = 256LL * 1024 * 1024;
 
 std::unique_ptr<QThreadPool> serialPool(const char* name)
 {
@@ -188,8 +190,9 @@ void Tray::applyLoad(TrayLoadResult result)
         const QDateTime loadTime = now();
         for (std::size_t i = 0; i < loaded.decoded.records.size(); ++i) {
             TrayRecord& r = loaded.decoded.records[i];
-            list.push_back(new TrayFile(std::move(r.path), loaded.identities[i], r.stackId,
-                                        r.addedAt.isValid() ? r.addedAt : loadTime));
+            // The stored date is written for every file but not taken back: a restored
+            // item was added when it was loaded.
+            list.push_back(new TrayFile(std::move(r.path), loaded.identities[i], r.stackId, loadTime));
         }
         setFiles(std::move(list));
     }
@@ -202,16 +205,26 @@ void Tray::adopt(TrayFile* file)
         return;
     file->setParent(this);
     file->renamer = [this](TrayFile* f, const QString& text) { renameFile(f, text); };
+    file->iconLookup = [this](TrayFile* f) {
+        if (!ctx_.fileOps)
+            return;
+        const FileOps* ops = ctx_.fileOps;
+        const QPointer<TrayFile> weak(f);
+        thumbnailPool_->start([this, ops, weak, path = f->path()] {
+            const QStringList names = trayIconCandidates(*ops, path);
+            QMetaObject::invokeMethod(this, [weak, names] {
+                if (weak)
+                    weak->setIconName(trayThemeIcon(names));
+            }, Qt::QueuedConnection);
+        });
+    };
     file->thumbnailer = [this](TrayFile* f) {
         if (!ctx_.fileOps)
             return;
         FileOps* ops = ctx_.fileOps;
         const QPointer<TrayFile> weak(f);
         thumbnailPool_->start([this, ops, weak, path = f->path()] {
-            QByteArray bytes;
-            QImage image;
-            if (!ops->readRegularFile(path, kThumbnailSourceCap, bytes))
-                image = thumbnailImage(bytes, kThumbnailSize);
+            const QImage image = ops->thumbnail(path, kThumbnailSize);
             if (image.isNull())
                 return; // the file's icon stays
             QMetaObject::invokeMethod(this, [weak, image] {
@@ -243,6 +256,14 @@ void Tray::setFiles(std::vector<TrayFile*> next)
             Q_EMIT selectedFilesChanged();
         }
     }
+    if (editingClaimed_) {
+        TrayFile* edited = editingFile_;
+        bool stays = false;
+        for (TrayFile* n : next)
+            stays = stays || (edited && n == edited);
+        if (!stays)
+            endEditing();
+    }
     if (next.empty())
         stopMonitors();
     if (ctx_.activity) {
@@ -272,8 +293,10 @@ void Tray::setFiles(std::vector<TrayFile*> next)
     if (!sameItems)
         model_->update(files_);
     for (TrayFile* f : leaving) {
+        qCDebug(lcTray).noquote() << "removed:" << f->name();
         f->renamer = nullptr;
         f->thumbnailer = nullptr;
+        f->iconLookup = nullptr;
         f->deleteLater();
     }
     if (!equal)
@@ -389,6 +412,47 @@ void Tray::applyAdd(std::vector<TrayCopyResult> copied)
     Q_EMIT addFinished(added, int(errors.size()));
 }
 
+void Tray::open(TrayFile* file)
+{
+    if (!file)
+        return;
+    if (!ctx_.opener) {
+        setStatus(Status::failed, tr("Files cannot be opened here."));
+        return;
+    }
+    const QPointer<TrayFile> weak(file);
+    ioPool_->start([this, weak, path = file->path(), name = file->name()] {
+        std::error_code ec;
+        const auto st = fs::symlink_status(path, ec);
+        const auto target = fs::status(path, ec);
+        const bool runnable = fs::is_regular_file(target)
+                              && (target.permissions() & (fs::perms::owner_exec | fs::perms::group_exec
+                                                          | fs::perms::others_exec)) != fs::perms::none;
+        QString refusal;
+        if (tray_rules::isLauncherName(path.filename().native()))
+            refusal = tr("“%1” is a launcher; the tray does not start programs.").arg(name);
+        else if (runnable)
+            refusal = tr("“%1” is an executable file; the tray does not start programs.").arg(name);
+        else if (!fs::exists(st))
+            refusal = tr("“%1” is no longer in the tray folder.").arg(name);
+        QMetaObject::invokeMethod(this, [this, weak, path, refusal] {
+            if (!refusal.isEmpty()) {
+                setStatus(Status::failed, refusal);
+                return;
+            }
+            if (!weak || !ctx_.opener)
+                return;
+            qCDebug(lcTray).noquote() << "open:" << weak->name();
+            const QPointer<Tray> self(this);
+            const QString name = weak->name();
+            ctx_.opener->openFile(path, [self, name](bool ok) {
+                if (self && !ok)
+                    self->setStatus(Status::failed, tr("No application opened “%1”.").arg(name));
+            });
+        }, Qt::QueuedConnection);
+    });
+}
+
 void Tray::removeFile(TrayFile* file)
 {
     if (!file)
@@ -438,8 +502,51 @@ void Tray::setSelectedFiles(QList<TrayFile*> files)
     for (qsizetype i = 0; equal && i < files.size(); ++i)
         equal = files[i]->isSameFile(*selectedFiles_[i]);
     selectedFiles_ = std::move(files);
-    if (!equal)
+    if (!equal) {
+        ++selectionRevision_;
+        if (lcTray().isDebugEnabled()) {
+            QStringList names;
+            for (const TrayFile* f : selectedFiles_)
+                names << f->name();
+            qCDebug(lcTray).noquote() << "selected:" << names.join(QLatin1String(", "));
+        }
         Q_EMIT selectedFilesChanged();
+    }
+}
+
+bool Tray::isSelected(const TrayFile* file) const
+{
+    if (!file)
+        return false;
+    for (const TrayFile* f : selectedFiles_)
+        if (f->isSameFile(*file))
+            return true;
+    return false;
+}
+
+void Tray::trayPageShown(QObject* window)
+{
+    pageWindows_.push_back(window);
+    Q_EMIT visibleTrayViewsChanged();
+    keyboard_->startFlagsChangedMonitor();
+    keyboard_->startKeyDownMonitor();
+    folderMonitor_->start();
+}
+
+void Tray::trayPageHidden(QObject* window)
+{
+    const auto it = std::find(pageWindows_.begin(), pageWindows_.end(), window);
+    if (it != pageWindows_.end()) {
+        pageWindows_.erase(it);
+        Q_EMIT visibleTrayViewsChanged();
+    }
+    if (pageWindows_.empty())
+        stopMonitors();
+}
+
+bool Tray::showsPageIn(const QObject* window) const
+{
+    return window && std::find(pageWindows_.begin(), pageWindows_.end(), window) != pageWindows_.end();
 }
 
 void Tray::setBaseFileIndex(std::optional<int> index)
@@ -454,11 +561,38 @@ void Tray::setLastSelectedIndex(std::optional<int> index)
 
 void Tray::setEditing(TrayFile* file, const QString& newName)
 {
-    const bool began = !editingFile_ && file;
+    if (!file) {
+        endEditing();
+        return;
+    }
+    const bool began = !editingClaimed_;
+    editingClaimed_ = true;
+    const bool changed = editingFile_ != file || editingName_ != newName;
     editingFile_ = file;
     editingName_ = newName;
-    if (began)
+    if (began) {
+        qCDebug(lcTray).noquote() << "rename began:" << file->name();
         Q_EMIT renameClaimChanged(true);
+    }
+    if (changed)
+        Q_EMIT editingChanged();
+}
+
+void Tray::setEditingName(const QString& name)
+{
+    if (!editingFile_ || editingName_ == name)
+        return;
+    editingName_ = name;
+    Q_EMIT editingChanged();
+}
+
+void Tray::commitRename()
+{
+    if (TrayFile* file = editingFile()) {
+        qCDebug(lcTray).noquote() << "rename:" << file->name() << "->" << editingName_;
+        file->rename(editingName_);
+    }
+    endEditing();
 }
 
 TrayFile* Tray::editingFile() const
@@ -468,11 +602,17 @@ TrayFile* Tray::editingFile() const
 
 void Tray::endEditing()
 {
-    const bool ended = !editingFile_.isNull();
+    // A file that left the tray mid-rename has emptied the pointer already: the claim
+    // still ends.
+    const bool ended = editingClaimed_;
+    const bool changed = !editingFile_.isNull() || !editingName_.isEmpty();
     editingFile_ = nullptr;
     editingName_.clear();
+    editingClaimed_ = false;
     if (ended)
         Q_EMIT renameClaimChanged(false);
+    if (changed || ended)
+        Q_EMIT editingChanged();
 }
 
 void Tray::renameFile(TrayFile* file, const QString& text)

@@ -21,6 +21,7 @@ class QThreadPool;
 
 namespace tarvik {
 
+class UrlOpener;
 class TrayFile;
 class TrayFolderMonitor;
 class TrayItemsModel;
@@ -44,6 +45,8 @@ struct TrayContext {
     FileOps* fileOps = nullptr;
     FileWatch* fileWatch = nullptr;
     TrayActivity* activity = nullptr;
+    // Opens files with their default applications; none: files are not opened.
+    UrlOpener* opener = nullptr;
     // Whose key events the tray's local key monitors see: the application. None: no monitors.
     QObject* keyEvents = nullptr;
     // Holds "TrayFiles" and "tray_state.json"; none when there is no writable data folder.
@@ -61,11 +64,18 @@ struct TrayContext {
 // snapshots and applies, keeping the order of calls.
 class Tray : public QObject {
     Q_OBJECT
+    Q_MOC_INCLUDE("tray/tray_file.h")
     Q_PROPERTY(Status status READ status NOTIFY statusChanged)
     Q_PROPERTY(QString errorText READ errorText NOTIFY statusChanged)
     Q_PROPERTY(QAbstractItemModel* items READ itemsModel CONSTANT)
     Q_PROPERTY(bool hasFiles READ hasFiles NOTIFY hasFilesChanged)
     Q_PROPERTY(bool isMonitoring READ isMonitoring NOTIFY isMonitoringChanged)
+    Q_PROPERTY(tarvik::TrayFile* editingFile READ editingFile NOTIFY editingChanged)
+    Q_PROPERTY(QString editingName READ editingName WRITE setEditingName NOTIFY editingChanged)
+    // Moves on with every change of the selection, so a tile can re-read whether it is
+    // selected without its delegate being rebuilt.
+    Q_PROPERTY(int selectionRevision READ selectionRevision NOTIFY selectedFilesChanged)
+    Q_PROPERTY(int visibleTrayViews READ visibleTrayViews NOTIFY visibleTrayViewsChanged)
 
 public:
     enum class Status { loading, ready, failed };
@@ -99,6 +109,10 @@ public:
     void addFiles(const std::vector<std::filesystem::path>& sources);
     Q_INVOKABLE void addUrls(const QList<QUrl>& urls);
 
+    // Opens the file with the default application of its type. Launchers and executable
+    // files are not opened: the tray says why in its error text.
+    Q_INVOKABLE void open(tarvik::TrayFile* file);
+
     void removeFile(TrayFile* file);
     Q_INVOKABLE void remove(tarvik::TrayFile* file);
 
@@ -113,7 +127,21 @@ public:
     TrayFile* editingFile() const;
     QString editingName() const { return editingName_; }
     void setEditing(TrayFile* file, const QString& newName);
-    void endEditing();
+    // The typed text of the rename under way; nothing without one.
+    void setEditingName(const QString& name);
+    Q_INVOKABLE void endEditing();
+    // Renames the edited file with the typed text, then ends the rename.
+    Q_INVOKABLE void commitRename();
+
+    int selectionRevision() const { return selectionRevision_; }
+    Q_INVOKABLE bool isSelected(const tarvik::TrayFile* file) const;
+
+    // Tray pages on screen and the windows that show them. The tray's keys act only on
+    // key presses that reach such a window; its monitors run while one is shown.
+    int visibleTrayViews() const { return int(pageWindows_.size()); }
+    void trayPageShown(QObject* window);
+    void trayPageHidden(QObject* window);
+    bool showsPageIn(const QObject* window) const;
 
     TrayKeyboard& keyboard() const { return *keyboard_; }
 
@@ -135,6 +163,8 @@ Q_SIGNALS:
     void hasFilesChanged();
     void selectedFilesChanged();
     void isMonitoringChanged();
+    void editingChanged();
+    void visibleTrayViewsChanged();
     void loadFinished();
     void addFinished(int added, int failed);
     void stateWritten(bool ok);
@@ -165,6 +195,9 @@ private:
     std::optional<int> lastSelectedIndex_;
     QPointer<TrayFile> editingFile_;
     QString editingName_;
+    bool editingClaimed_ = false;
+    int selectionRevision_ = 0;
+    std::vector<QObject*> pageWindows_; // one entry per shown page
     Status status_ = Status::loading;
     QString errorText_;
     bool saveError_ = false;

@@ -3,6 +3,7 @@
 #include "platform/file_urls.h"
 #include "tray_rules.h"
 
+#include <QHash>
 #include <QRandomGenerator>
 
 namespace tarvik {
@@ -20,7 +21,40 @@ QUuid newId()
     return QUuid::fromRfc4122(bytes);
 }
 
+QHash<QUuid, TrayFile*>& trayFilesById()
+{
+    static QHash<QUuid, TrayFile*> registry;
+    return registry;
+}
+
 } // namespace
+
+TrayFile::~TrayFile()
+{
+    trayFilesById().remove(id_);
+}
+
+TrayFile* TrayFile::byId(const QUuid& id)
+{
+    return trayFilesById().value(id);
+}
+
+QString TrayFile::image() const
+{
+    if (!thumbnail_.isNull())
+        return QStringLiteral("image://trayfiles/thumbnail/") + id_.toString(QUuid::WithoutBraces);
+    return QStringLiteral("image://trayfiles/icon/") + (iconName_.isEmpty() ? kFallbackIcon : iconName_);
+}
+
+void TrayFile::setIconName(const QString& name)
+{
+    if (name == iconName_)
+        return;
+    const bool shown = thumbnail_.isNull();
+    iconName_ = name;
+    if (shown)
+        Q_EMIT imageChanged();
+}
 
 TrayFile::TrayFile(std::filesystem::path path, std::optional<FileIdentity> identity, std::optional<QUuid> stackId,
                    QDateTime addedAt, QObject* parent)
@@ -33,6 +67,7 @@ TrayFile::TrayFile(std::filesystem::path path, std::optional<FileIdentity> ident
       addedAt_(addedAt),
       isImage_(tray_rules::isImageName(path_.filename().native()))
 {
+    trayFilesById().insert(id_, this);
 }
 
 QString TrayFile::nameTruncated() const
@@ -84,10 +119,15 @@ void TrayFile::setThumbnail(const QImage& image)
         return;
     thumbnail_ = image;
     Q_EMIT thumbnailChanged();
+    Q_EMIT imageChanged();
 }
 
 void TrayFile::loadThumbnail()
 {
+    if (!iconAsked_ && iconLookup) {
+        iconAsked_ = true;
+        iconLookup(this);
+    }
     if (!isImage_ || thumbnailAsked_ || !thumbnailer)
         return;
     thumbnailAsked_ = true;

@@ -25,10 +25,18 @@ class TrayFile : public QObject {
     Q_PROPERTY(QDateTime addedAt READ addedAt CONSTANT)
     Q_PROPERTY(bool isImage READ isImage CONSTANT)
     Q_PROPERTY(QImage thumbnail READ thumbnail NOTIFY thumbnailChanged)
+    // The picture a tile shows, as an image URL: the thumbnail once made, else the icon of
+    // the file's type, else the plain document symbol.
+    Q_PROPERTY(QString image READ image NOTIFY imageChanged)
 
 public:
     TrayFile(std::filesystem::path path, std::optional<FileIdentity> identity, std::optional<QUuid> stackId,
              QDateTime addedAt, QObject* parent = nullptr);
+    ~TrayFile() override;
+
+    // The item with `id` while it lives (GUI thread).
+    static TrayFile* byId(const QUuid& id);
+    static inline const QString kFallbackIcon = QStringLiteral("doc.fill");
 
     const std::filesystem::path& path() const { return path_; }
     QUrl url() const;
@@ -43,8 +51,13 @@ public:
     bool isImage() const { return isImage_; }
     QImage thumbnail() const { return thumbnail_; }
     void setThumbnail(const QImage& image);
-    // Asks for the thumbnail of an image file, made on a worker; views call it for the
-    // tiles they show, so a large tray never decodes every image.
+    QString image() const;
+    // The theme's icon name of the file's type; empty until looked up.
+    QString iconName() const { return iconName_; }
+    void setIconName(const QString& name);
+    std::function<void(TrayFile*)> iconLookup;
+    // Asks for the type's icon and, for an image file, its thumbnail, both made on a
+    // worker; views call it for the tiles they show, so a large tray never reads every file.
     Q_INVOKABLE void loadThumbnail();
     std::function<void(TrayFile*)> thumbnailer;
 
@@ -64,6 +77,7 @@ Q_SIGNALS:
     void stackIdChanged();
     void renameFinished(bool ok, const QString& error);
     void thumbnailChanged();
+    void imageChanged();
 
 private:
     std::filesystem::path path_;
@@ -75,6 +89,8 @@ private:
     QDateTime addedAt_;
     bool isImage_ = false;
     bool thumbnailAsked_ = false;
+    bool iconAsked_ = false;
+    QString iconName_;
     QImage thumbnail_;
 };
 

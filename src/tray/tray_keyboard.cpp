@@ -41,7 +41,7 @@ std::optional<TrayShortcutKey> trayShortcutKey(quint32 nativeScanCode)
 // keeps one from them when its handler says so. Removed when destroyed.
 class TrayKeyboard::Monitor : public QObject {
 public:
-    Monitor(QObject* source, std::function<bool(QKeyEvent*)> handler) : handler_(std::move(handler))
+    Monitor(QObject* source, std::function<bool(QObject*, QKeyEvent*)> handler) : handler_(std::move(handler))
     {
         source->installEventFilter(this);
     }
@@ -51,11 +51,11 @@ public:
         // A window hands key events on to its items: only the window's own delivery counts.
         if (!watched->isWindowType() || (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease))
             return false;
-        return handler_(static_cast<QKeyEvent*>(event));
+        return handler_(watched, static_cast<QKeyEvent*>(event));
     }
 
 private:
-    std::function<bool(QKeyEvent*)> handler_;
+    std::function<bool(QObject*, QKeyEvent*)> handler_;
 };
 
 TrayKeyboard::TrayKeyboard(Tray& tray, QObject* keyEvents, QObject* parent)
@@ -69,7 +69,7 @@ void TrayKeyboard::startFlagsChangedMonitor()
 {
     if (flagsMonitor_ || !keyEvents_)
         return;
-    flagsMonitor_ = std::make_unique<Monitor>(keyEvents_, [this](QKeyEvent* event) {
+    flagsMonitor_ = std::make_unique<Monitor>(keyEvents_, [this](QObject*, QKeyEvent* event) {
         if (isModifierKey(event->key()))
             pressed_ = event->modifiers();
         return false;
@@ -81,8 +81,10 @@ void TrayKeyboard::startKeyDownMonitor()
     // Local keys need no permission here: the monitor sees only what our windows receive.
     if (keyDownMonitor_ || !keyEvents_)
         return;
-    keyDownMonitor_ = std::make_unique<Monitor>(keyEvents_, [this](QKeyEvent* event) {
-        if (event->type() != QEvent::KeyPress)
+    keyDownMonitor_ = std::make_unique<Monitor>(keyEvents_, [this](QObject* window, QKeyEvent* event) {
+        // Only keys typed into a panel that shows a tray page: other windows and panels
+        // keep theirs.
+        if (event->type() != QEvent::KeyPress || !tray_.showsPageIn(window))
             return false;
         const auto key = trayShortcutKey(event->nativeScanCode());
         if (!key)
@@ -107,9 +109,10 @@ bool TrayKeyboard::handleKey(TrayShortcutKey key, Qt::KeyboardModifiers modifier
         return command;
     case TrayShortcutKey::c:
     case TrayShortcutKey::v:
-    case TrayShortcutKey::space:
-        // Copy, paste and the preview are not offered here: the key goes on.
+        // Copy and paste are not offered here: the key goes on.
         return false;
+    case TrayShortcutKey::space:
+        return previewToggle && previewToggle();
     case TrayShortcutKey::returnKey:
         if (tray_.selectedFiles().size() == 1) {
             TrayFile* file = tray_.selectedFiles().front();

@@ -2,6 +2,7 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -42,6 +43,9 @@ public:
     // Whether the key was consumed (true) or passes on to whoever else receives it.
     bool handleKey(TrayShortcutKey key, Qt::KeyboardModifiers modifiers);
     bool handleRenameKey(TrayShortcutKey key);
+    // Space: shows or hides the preview of the selection; whether it acted (none, or
+    // false: Space goes on).
+    std::function<bool()> previewToggle;
 
     // A click on `file` (none clears the selection), Shift for a range, Control to add
     // or drop one file.

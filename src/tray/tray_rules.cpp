@@ -1,5 +1,8 @@
 #include "tray_rules.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include <QRegularExpression>
 #include <QSet>
 #include <QTextBoundaryFinder>
@@ -92,6 +95,15 @@ QString stackName(const std::vector<fs::path>& paths)
     if (parents.size() == 1 && !parents.begin()->isEmpty() && *parents.begin() != QLatin1String("/"))
         return *parents.begin() + QStringLiteral(" · ") + n;
     return plain;
+}
+
+bool isLauncherName(const std::string& name)
+{
+    static const std::string kLauncher = ".desktop";
+    if (name.size() < kLauncher.size())
+        return false;
+    return std::equal(kLauncher.begin(), kLauncher.end(), name.end() - std::ptrdiff_t(kLauncher.size()),
+                      [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
 }
 
 std::optional<fs::path> renameTarget(const fs::path& current, const QString& text)

@@ -23,6 +23,10 @@ std::string stem(const std::string& name);
 // the last 7 around "...".
 QString truncatedName(const QString& name);
 
+// Whether the name is a desktop launcher's (".desktop", any case): opening one would
+// start a program.
+bool isLauncherName(const std::string& name);
+
 // Whether a thumbnail is made for the file, decided by its extension.
 bool isImageName(const std::string& name);
 

@@ -1,7 +1,6 @@
 #include "tray_fixture.h"
 
 #include "live-activities/active_live_activities_manager.h"
-#include "tray/thumbnail.h"
 #include "tray/tray_live_activity.h"
 #include "tray/tray_items_model.h"
 #include "tray/tray_storage.h"
@@ -691,9 +690,6 @@ private Q_SLOTS:
         QVERIFY(ready.wait());
         QCOMPARE(image->thumbnail().size(), QSize(256, 128));
         QCOMPARE(image->thumbnail().pixelColor(10, 10), QColor(Qt::red));
-        // Bytes that are no image give none; the file keeps its icon.
-        QVERIFY(thumbnailImage("not an image", 256).isNull());
-        QVERIFY(thumbnailImage({}, 256).isNull());
     }
 
     void renameClaimFollowsPresenceOnly()

@@ -70,6 +70,9 @@ private Q_SLOTS:
 
         w.add(*w.tray, {w.source("a.txt"), w.source("b.txt")});
         QVERIFY(keys.hasFlagsChangedMonitor() && keys.hasKeyDownMonitor());
+        // Keys act only in a window that shows a tray page.
+        QVERIFY(!press(&w.window, kA, Qt::ControlModifier));
+        w.tray->trayPageShown(&w.window);
         // As X reports it: the state before the press, which the event turns into the state after.
         QVERIFY(!press(&w.window, kShift, {}, Qt::Key_Shift));
         QCOMPARE(keys.pressedModifiers(), Qt::KeyboardModifiers(Qt::ShiftModifier));
@@ -146,6 +149,7 @@ private Q_SLOTS:
     {
         KeyWorld w(2);
         TrayKeyboard& keys = w.tray->keyboard();
+        w.tray->trayPageShown(&w.window);
         keys.selectAll();
         QVERIFY(press(&w.window, kReturn));
         QVERIFY(!w.tray->editingFile());

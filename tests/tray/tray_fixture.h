@@ -76,6 +76,11 @@ public:
     {
         return real.readRegularFile(p, max, out);
     }
+    std::error_code readRegularFileHead(const fs::path& p, qint64 max, QByteArray& out) const override
+    {
+        return real.readRegularFileHead(p, max, out);
+    }
+    QImage thumbnail(const fs::path& p, int size) const override { return real.thumbnail(p, size); }
     std::optional<fs::path> canonical(const fs::path& p) const override { return real.canonical(p); }
 
     linux_platform::PosixFileOps real;

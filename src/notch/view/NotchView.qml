@@ -8,6 +8,7 @@ import Tarvik.Hud
 import Tarvik.LiveActivities
 import Tarvik.UiKit as UiKit
 import Tarvik.Onboarding
+import Tarvik.TrayViews as TrayViews
 
 // The content of one notch panel: the notch hanging from the top centre, composed from
 // the panel's mode and pointer model by its controller, which also tells the pointer
@@ -362,15 +363,30 @@ Item {
                                         PageSlideEffect {
                                             anchors.fill: parent
                                             slide: content.c ? content.c.traySlide : undefined
-                                            TrayView {
+                                            TrayViews.TrayView {
                                                 objectName: "trayPage"
                                                 enabled: content.c !== null && content.c.trayTakesHits
                                                 anchors.horizontalCenter: parent.horizontalCenter
+                                                // Glass: below the notch inside the bubble; classic: on the panel's floor
+                                                // under the top bar, as the Nook sits.
                                                 y: (content.c ? content.c.trayOffsetY : 0) + 40
-                                                width: content.c && content.c.glass ? content.c.trayFrame.width
-                                                                                     : parent.width - 16
-                                                height: content.c && content.c.glass ? content.c.trayFrame.height
-                                                                                      : parent.height - 48
+                                                anchors.bottom: content.c && !content.c.glass ? parent.bottom : undefined
+                                                anchors.bottomMargin: 8
+                                                environment: content.env
+                                                glassOutline: content.c && content.c.glass ? content.c.trayGlassOutline : undefined
+                                                warpSource: content.c ? content.c.warpSource : null
+                                                warp: Component {
+                                                    BubbleWarpContent {
+                                                        source: content.c ? content.c.warpSource : null
+                                                        space: bubbleContent
+                                                    }
+                                                }
+                                                offeredWidth: content.c && content.c.glass ? content.c.trayFrame.width
+                                                                                          : parent.width - 16
+                                                // The page's own size, never past what the panel offers.
+                                                width: Math.min(implicitWidth, parent.width - 16)
+                                                height: content.c && content.c.glass ? Math.min(implicitHeight, content.c.trayFrame.height)
+                                                                                      : Math.min(implicitHeight - 8, parent.height - 48)
                                             }
                                         }
                                     }

@@ -27,6 +27,7 @@ class BubbleWarpSource : public QObject {
     Q_PROPERTY(QSizeF notchSize READ notchSize WRITE setNotchSize NOTIFY notchSizeChanged)
     Q_PROPERTY(bool translucent READ translucent WRITE setTranslucent NOTIFY translucentChanged)
     Q_PROPERTY(double pose READ presentedPose NOTIFY presentedChanged)
+    Q_PROPERTY(QPointF pull READ presentedPull NOTIFY presentedChanged)
 public:
     // `animator`: where pose and pull are animated; none: they jump.
     explicit BubbleWarpSource(PanelAnimator* animator = nullptr, QObject* parent = nullptr);
@@ -49,6 +50,7 @@ public:
     Driven drive() const;
     Driven presented() const;
     double presentedPose() const { return presented().pose; }
+    QPointF presentedPull() const { return presented().warp.pull; }
 
 Q_SIGNALS:
     void notchSizeChanged();

@@ -87,7 +87,7 @@ Composition compose(const NotchViewInputs& in, const NotchMetrics& m)
     c.stackOffsetX = tabSwipeOffset(in);
     c.stackSquash = 1.0 - 0.05 * std::min(std::abs(c.stackOffsetX) / 46.0, 1.0);
     c.squashFromTrailing = c.stackOffsetX < 0;
-    c.trayOffsetY = trayTabSwapOffset(in, m) + (glass ? m.notchSize.height() + 1 - 41 : 0.0);
+    c.trayOffsetY = trayTabSwapOffset(in, m) + (glass ? m.topBarHeight + 1 - 41 : 0.0);
     if (glass)
         c.trayFrame = QSizeF(m.openPanelSize.width(), std::max(0.0, m.openPanelSize.height() - 32 - 8));
     c.contentBlur = contentBlur(in.scaleDown);

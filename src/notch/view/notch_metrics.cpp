@@ -171,8 +171,9 @@ NotchMetrics computeMetrics(const NotchViewInputs& in)
     if (glass) {
         TrayOutline o;
         o.bubbleSize = QSizeF(m.openPanelSize.width() + 2 * P, m.openPanelSize.height() + P);
-        o.origin = QPointF(P, nh + 1);
-        o.inset = nh + 1;
+        // Below the tab row: on a screen without a notch the bar is taller than the handle.
+        o.origin = QPointF(P, m.topBarHeight + 1);
+        o.inset = m.topBarHeight + 1;
         o.notchSize = m.notchSize;
         m.trayGlassOutline = o;
     }

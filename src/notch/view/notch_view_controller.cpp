@@ -268,6 +268,7 @@ void NotchViewController::recompute(const std::optional<Spring>& animation)
         || next.isFullScreen != inputs_.isFullScreen;
     inputs_ = next;
     const bool stretched = metrics.introStretch != metrics_.introStretch;
+    const bool trayOutlineMoved = metrics.trayGlassOutline != metrics_.trayGlassOutline;
     metrics_ = metrics;
     QRectF heroFrom;
     double heroProgress = 0;
@@ -288,7 +289,20 @@ void NotchViewController::recompute(const std::optional<Spring>& animation)
         Q_EMIT compositionChanged();
     if (stretched)
         Q_EMIT introStretchChanged();
+    if (trayOutlineMoved)
+        Q_EMIT trayGlassOutlineChanged();
     report();
+}
+
+QVariant NotchViewController::trayGlassOutline() const
+{
+    const auto& o = metrics_.trayGlassOutline;
+    if (!o)
+        return {};
+    return QVariantMap{{QStringLiteral("bubbleSize"), o->bubbleSize},
+                       {QStringLiteral("origin"), o->origin},
+                       {QStringLiteral("inset"), o->inset},
+                       {QStringLiteral("notchSize"), o->notchSize}};
 }
 
 void NotchViewController::present(const std::optional<Spring>& animation)

@@ -66,6 +66,9 @@ class NotchViewController : public QObject {
     Q_PROPERTY(double glassSpacerWidth READ glassSpacerWidth NOTIFY compositionChanged)
     Q_PROPERTY(QSizeF notchSize READ notchSize NOTIFY compositionChanged)
     Q_PROPERTY(QSizeF trayFrame READ trayFrame NOTIFY compositionChanged)
+    // The glass tray page's outline {bubbleSize, origin, inset, notchSize}; undefined in
+    // the classic look.
+    Q_PROPERTY(QVariant trayGlassOutline READ trayGlassOutline NOTIFY trayGlassOutlineChanged)
     Q_PROPERTY(QSizeF bead READ bead NOTIFY compositionChanged) // empty: no bead
     Q_PROPERTY(bool heroVisible READ heroVisible NOTIFY compositionChanged)
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY compositionChanged)
@@ -198,6 +201,7 @@ public:
     QSizeF notchSize() const { return metrics_.notchSize; }
     QSizeF introStretch() const { return metrics_.introStretch; }
     QSizeF trayFrame() const { return composition_.trayFrame; }
+    QVariant trayGlassOutline() const;
     QSizeF bead() const { return bead_ ? bead_->size : QSizeF(); }
     bool heroVisible() const { return heroTo_.has_value(); }
     bool reduceMotion() const { return inputs_.reduceMotion; }
@@ -241,6 +245,7 @@ public:
     void setView(QQuickItem* view);
 
 Q_SIGNALS:
+    void trayGlassOutlineChanged();
     void compositionChanged();
     void presentedChanged();
     void introStretchChanged();

@@ -24,4 +24,16 @@ void GioUrlOpener::openWebUrl(const QUrl& url, const QString& link)
                 });
 }
 
+void GioUrlOpener::openFileUrl(const QByteArray& encodedUrl, std::function<void(bool)> done)
+{
+    // The URL stays percent-encoded, so every byte of the name reaches the handler as it is.
+    runner_.run(QStringLiteral("gio"), {QStringLiteral("open"), QStringLiteral("--"), QString::fromLatin1(encodedUrl)},
+                kOpenTimeoutMs, this, [done = std::move(done)](const CommandRunner::Result& result) {
+                    if (!result.ok)
+                        qCWarning(lcUrlOpener).noquote() << "no application opened a tray file";
+                    if (done)
+                        done(result.ok);
+                });
+}
+
 } // namespace tarvik::linux_platform

@@ -19,6 +19,7 @@ public:
 
 protected:
     void openWebUrl(const QUrl& url, const QString& link) override;
+    void openFileUrl(const QByteArray& encodedUrl, std::function<void(bool)> done) override;
 
 private:
     CommandRunner& runner_;

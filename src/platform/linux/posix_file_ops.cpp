@@ -1,5 +1,7 @@
 #include "posix_file_ops.h"
 
+#include <QFile>
+#include <QImageReader>
 #include <QUuid>
 
 #include <dirent.h>
@@ -397,7 +399,11 @@ std::error_code PosixFileOps::writeAtomically(const fs::path& path, const QByteA
     return {};
 }
 
-std::error_code PosixFileOps::readRegularFile(const fs::path& path, qint64 maxBytes, QByteArray& out) const
+namespace {
+
+// Reads a regular file without blocking on FIFOs or following a final symlink: all of it
+// (`whole`, refused when larger than `maxBytes`) or its first `maxBytes`.
+std::error_code readRegular(const fs::path& path, qint64 maxBytes, bool whole, QByteArray& out)
 {
     out.clear();
     Fd in(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY));
@@ -410,9 +416,9 @@ std::error_code PosixFileOps::readRegularFile(const fs::path& path, qint64 maxBy
         return std::make_error_code(std::errc::is_a_directory);
     if (!S_ISREG(st.st_mode))
         return std::make_error_code(std::errc::invalid_argument);
-    if (st.st_size > maxBytes)
+    if (whole && st.st_size > maxBytes)
         return std::make_error_code(std::errc::file_too_large);
-    out.resize(qsizetype(st.st_size));
+    out.resize(qsizetype(std::min<qint64>(st.st_size, std::max<qint64>(0, maxBytes))));
     qsizetype done = 0;
     while (done < out.size()) {
         const ssize_t n = ::read(in.fd, out.data() + done, std::size_t(out.size() - done));
@@ -428,6 +434,44 @@ std::error_code PosixFileOps::readRegularFile(const fs::path& path, qint64 maxBy
     }
     out.truncate(done);
     return {};
+}
+
+} // namespace
+
+std::error_code PosixFileOps::readRegularFile(const fs::path& path, qint64 maxBytes, QByteArray& out) const
+{
+    return readRegular(path, maxBytes, true, out);
+}
+
+std::error_code PosixFileOps::readRegularFileHead(const fs::path& path, qint64 maxBytes, QByteArray& out) const
+{
+    return readRegular(path, maxBytes, false, out);
+}
+
+QImage PosixFileOps::thumbnail(const fs::path& path, int maxPixelSize) const
+{
+    if (maxPixelSize <= 0)
+        return {};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return {};
+    struct stat st {};
+    QFile file;
+    // The file owns the descriptor from here on and closes it.
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))
+        return {};
+    QImageReader reader(&file);
+    reader.setAutoTransform(true);
+    QSize size = reader.size();
+    if (!size.isValid() || size.isEmpty())
+        return {};
+    // The stored size is before rotation; the bound applies to either side alike.
+    if (size.width() > maxPixelSize || size.height() > maxPixelSize)
+        size.scale(maxPixelSize, maxPixelSize, Qt::KeepAspectRatio);
+    reader.setScaledSize(size.expandedTo({1, 1}));
+    return reader.read();
 }
 
 std::optional<fs::path> PosixFileOps::canonical(const fs::path& path) const

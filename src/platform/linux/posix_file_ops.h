@@ -16,6 +16,9 @@ public:
     std::error_code remove(const std::filesystem::path& path) override;
     std::error_code writeAtomically(const std::filesystem::path& path, const QByteArray& bytes) override;
     std::error_code readRegularFile(const std::filesystem::path& path, qint64 maxBytes, QByteArray& out) const override;
+    std::error_code readRegularFileHead(const std::filesystem::path& path, qint64 maxBytes,
+                                        QByteArray& out) const override;
+    QImage thumbnail(const std::filesystem::path& path, int maxPixelSize) const override;
     std::optional<std::filesystem::path> canonical(const std::filesystem::path& path) const override;
 };
 

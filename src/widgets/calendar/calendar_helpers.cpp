@@ -3,9 +3,11 @@
 #include "calendar_logging.h"
 
 #include "platform/command_runner.h"
+#include "platform/linux/posix_file_ops.h"
 #include "platform/linux/process_command_runner.h"
 
 #include <QColorSpace>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QRegularExpression>
@@ -22,22 +24,7 @@ constexpr int kCommandTimeoutMs = 5000;
 
 std::optional<QImage> fileThumbnailImage(const QString& path, int maxPixelSize)
 {
-    // A FIFO or a device would block or never end.
-    if (maxPixelSize <= 0 || !QFileInfo(path).isFile())
-        return std::nullopt;
-    QImageReader reader(path);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty())
-        return std::nullopt;
-    const int longer = std::max(size.width(), size.height());
-    if (longer > maxPixelSize) {
-        const double scale = double(maxPixelSize) / double(longer);
-        // The scaled size is of the stored image; the orientation is applied after it.
-        reader.setScaledSize(QSize(std::max(1, int(std::lround(size.width() * scale))),
-                                   std::max(1, int(std::lround(size.height() * scale)))));
-    }
-    QImage image = reader.read();
+    QImage image = linux_platform::PosixFileOps().thumbnail(QFile::encodeName(path).toStdString(), maxPixelSize);
     if (image.isNull())
         return std::nullopt;
     return image;

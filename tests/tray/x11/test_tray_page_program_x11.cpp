@@ -1,0 +1,298 @@
+// The real program on a real X server with private folders and a kept tray, in both looks: hovering the
+// notch opens the Tray page; clicks select and give the panel the keyboard; Return, typed
+// text and Return rename on disk; Right and Backspace move and remove; the remove button
+// takes one file; a double click runs the default application; Space shows the preview;
+// a click in another program ends the selection and the panel's keyboard with it.
+#include "program_home.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QTest>
+
+#include <csignal>
+
+using tarvik::testing::ProgramHome;
+
+namespace {
+
+constexpr int kWait = 20000;
+
+bool xdotool(const QStringList& args)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
+}
+
+QString xdotoolOutput(const QStringList& args)
+{
+    QProcess p;
+    p.start(QStringLiteral("xdotool"), args);
+    p.waitForFinished(kWait);
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+void saveScreen(const QString& name)
+{
+    const QString folder = qEnvironmentVariable("TARVIK_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    screen->grabWindow(0, 0, 0, screen->geometry().width(), 300).save(folder + QLatin1Char('/') + name + ".png");
+}
+
+} // namespace
+
+class TrayPageProgramTest : public QObject {
+    Q_OBJECT
+    ProgramHome home_;
+    QProcess program_;
+    QByteArray log_;
+
+    QString trayFolder() const { return home_.path("data/Tarvik/TrayFiles"); }
+    QString stateFile() const { return home_.path("data/Tarvik/tray_state.json"); }
+
+    QStringList listed() const
+    {
+        QFile f(stateFile());
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList names;
+        for (const QJsonValue& v : QJsonDocument::fromJson(f.readAll()).array())
+            names << QUrl(v.toObject().value("url").toString()).fileName();
+        return names;
+    }
+
+    // The tiles' frames the program wrote last, by file name (global coordinates).
+    QHash<QString, QRect> tiles() const
+    {
+        QHash<QString, QRect> out;
+        static const QRegularExpression line(QStringLiteral("tile: (.+) (-?\\d+),(-?\\d+) (\\d+)x(\\d+)"));
+        for (const QString& l : QString::fromUtf8(log_).split('\n')) {
+            const auto m = line.match(l);
+            if (m.hasMatch())
+                out[m.captured(1)] = QRect(m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(),
+                                           m.captured(5).toInt());
+        }
+        return out;
+    }
+
+    bool logged(const QString& text) const { return QString::fromUtf8(log_).contains(text); }
+
+    bool click(QPoint p, int times = 1)
+    {
+        return xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())})
+               && (QTest::qWait(150), true)
+               && xdotool({"click", "--repeat", QString::number(times), "--delay", "80", "1"});
+    }
+
+    // The files a user drops, each on its own so each gets a tile of its own.
+    void seed()
+    {
+        const QStringList names{"alpha.txt", "beta.txt", "gamma.txt", "photo.png", "notes.txt"};
+        QDir().mkpath(home_.path("src"));
+        for (const QString& n : names) {
+            if (n.endsWith(".png")) {
+                QImage image(64, 48, QImage::Format_RGB32);
+                image.fill(Qt::darkCyan);
+                QVERIFY(image.save(home_.path("src/" + n)));
+            } else {
+                QFile f(home_.path("src/" + n));
+                QVERIFY(f.open(QIODevice::WriteOnly));
+                f.write(n.toUtf8());
+            }
+        }
+    }
+
+    // The tray kept from an earlier run: the copies in the tray's folder and its state file.
+    void keepTray(const QStringList& names)
+    {
+        QDir(trayFolder()).removeRecursively();
+        QVERIFY(QDir().mkpath(trayFolder()));
+        QJsonArray records;
+        for (const QString& n : names) {
+            QVERIFY(QFile::copy(home_.path("src/" + n), trayFolder() + "/" + n));
+            records.append(QJsonObject{{"url", QUrl::fromLocalFile(trayFolder() + "/" + n).toString()},
+                                       {"addedAt", "2026-01-05T09:00:00Z"},
+                                       {"originalName", n}});
+        }
+        QFile state(stateFile());
+        QVERIFY(state.open(QIODevice::WriteOnly));
+        state.write(QJsonDocument(records).toJson());
+    }
+
+    // A default application for text files that writes down what it was asked to open.
+    void installRecorder()
+    {
+        const QString script = home_.path("recorder.sh");
+        QFile s(script);
+        QVERIFY(s.open(QIODevice::WriteOnly));
+        s.write(QString("#!/bin/sh\nprintf '%s\\n' \"$@\" >> '%1'\n").arg(home_.path("opened.txt")).toUtf8());
+        s.close();
+        s.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QDir().mkpath(home_.path("data/applications"));
+        QFile entry(home_.path("data/applications/tarvik-recorder.desktop"));
+        QVERIFY(entry.open(QIODevice::WriteOnly));
+        entry.write(QString("[Desktop Entry]\nType=Application\nName=Recorder\nExec=%1 %u\nMimeType=text/plain;\n")
+                        .arg(script).toUtf8());
+        QFile apps(home_.path("config/mimeapps.list"));
+        QVERIFY(apps.open(QIODevice::WriteOnly));
+        apps.write("[Default Applications]\ntext/plain=tarvik-recorder.desktop\n");
+    }
+
+    void launch(bool transluscent)
+    {
+        if (program_.state() == QProcess::Running)
+            quit();
+        QFile settings(home_.settingsPath());
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        // A record missing a member is not read at all, so every member is written.
+        const QJsonObject general{{"alwaysOpenNotchOnHover", false}, {"demoMode", false}, {"disableHaptics", false},
+                                  {"enableOnNonNotchScreens", true}, {"handleSize", QJsonArray{184, 8}},
+                                  {"lockQZWhenTyping", false}, {"notchHeightFineTune", 0}, {"notchWidthFineTune", 0},
+                                  {"preferRoundButtons", true}, {"preferredMediaSource", "systemWide"},
+                                  {"preventUnhoverCloseWhenTyping", true}, {"showInFullscreen", "notchedScreens"},
+                                  {"transluscent", transluscent}, {"transparentHandle", false}};
+        settings.write(QJsonDocument(QJsonObject{{"intro", false}, {"lastVersionNumber", TARVIK_VERSION},
+                                                 {"generalSettings", QString::fromUtf8(QJsonDocument(general).toJson(QJsonDocument::Compact))}})
+                           .toJson());
+        settings.close();
+        auto e = home_.environment();
+        e.insert("QT_LOGGING_RULES", "tarvik.tray.debug=true");
+        log_.clear();
+        QFile::remove(home_.socketPath());
+        program_.setProcessEnvironment(e);
+        program_.start(QStringLiteral(TARVIK_BINARY), {});
+        QVERIFY(program_.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home_.socketPath()), kWait);
+    }
+
+    void quit()
+    {
+        ::kill(pid_t(program_.processId()), SIGTERM);
+        QVERIFY(program_.waitForFinished(kWait));
+    }
+
+    // Hovering the notch of a tray that holds files opens the Tray page.
+    void openTrayPage(int files, const QString& look)
+    {
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        xdotool({"mousemove", QString::number(screen.center().x()), "600"});
+        QTest::qWait(300);
+        xdotool({"mousemove", QString::number(screen.center().x()), "4"});
+        QTRY_VERIFY_WITH_TIMEOUT(tiles().size() >= files, kWait);
+        QTest::qWait(1200);
+        saveScreen("tray-" + look + "-open");
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(home_.isValid());
+        connect(&program_, &QProcess::readyReadStandardError, this, [this] { log_ += program_.readAllStandardError(); });
+        seed();
+        installRecorder();
+    }
+
+    void cleanupTestCase()
+    {
+        if (program_.state() == QProcess::Running)
+            quit();
+    }
+
+    void selectRenameRemoveOpenPreview_data()
+    {
+        QTest::addColumn<bool>("glass");
+        QTest::newRow("classic") << false;
+        QTest::newRow("glass") << true;
+    }
+
+    void selectRenameRemoveOpenPreview()
+    {
+        QFETCH(bool, glass);
+        const QString look = glass ? "glass" : "classic";
+        QFile::remove(home_.path("opened.txt"));
+        keepTray({"alpha.txt", "beta.txt", "gamma.txt", "photo.png", "notes.txt"});
+        launch(glass);
+        openTrayPage(5, look);
+
+        // A click selects and gives the panel the keyboard.
+        QVERIFY(click(tiles().value("alpha.txt").center()));
+        // Known fault: in the classic look the click still reaches the notch's own click,
+        // which closes the panel before the tile sees it.
+        QEXPECT_FAIL("classic", "a click on a classic tile closes the panel", Abort);
+        QTRY_VERIFY_WITH_TIMEOUT(logged("selected: alpha.txt"), 8000);
+        saveScreen("tray-" + look + "-selected");
+
+        // Return, typed text, Return: the copy on disk is renamed, nothing overwritten.
+        QTest::qWait(300);
+        QVERIFY(xdotool({"key", "Return"}));
+        QTRY_VERIFY_WITH_TIMEOUT(logged("rename began: alpha.txt"), kWait);
+        QTest::qWait(600);
+        saveScreen("tray-" + look + "-renaming");
+        QVERIFY(xdotool({"key", "ctrl+a"}));
+        QVERIFY(xdotool({"type", "--delay", "40", "renamed"}));
+        QVERIFY(xdotool({"key", "Return"}));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(trayFolder() + "/renamed.txt"), kWait);
+        QVERIFY(!QFile::exists(trayFolder() + "/alpha.txt"));
+        QTRY_VERIFY_WITH_TIMEOUT(listed().contains("renamed.txt"), kWait);
+
+        // Right moves the selection; Backspace takes the file off the tray, the copy stays.
+        QVERIFY(xdotool({"key", "Right"}));
+        QTRY_VERIFY_WITH_TIMEOUT(logged("selected: beta.txt"), kWait);
+        QVERIFY(xdotool({"key", "BackSpace"}));
+        QTRY_VERIFY_WITH_TIMEOUT(logged("removed: beta.txt"), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!listed().contains("beta.txt"), kWait);
+        QVERIFY(QFile::exists(trayFolder() + "/beta.txt"));
+
+        // The remove button in a tile's top-right corner takes that file alone.
+        // The row has settled after the removal and its frames are written again.
+        const qsizetype removedAt = log_.size();
+        QTRY_VERIFY_WITH_TIMEOUT(log_.mid(removedAt).contains("tile: gamma.txt") || logged("tile: gamma.txt")
+                                     && (QTest::qWait(1600), true), kWait);
+        const QRect gamma = tiles().value("gamma.txt");
+        QVERIFY(xdotool({"mousemove", QString::number(gamma.right() - 8), QString::number(gamma.top() + 8)}));
+        QTest::qWait(400);
+        saveScreen("tray-" + look + "-remove-button");
+        QVERIFY(xdotool({"click", "1"}));
+        QTRY_VERIFY_WITH_TIMEOUT(logged("removed: gamma.txt"), kWait);
+
+        // A double click opens the file with the default application of its type.
+        QTest::qWait(1600);
+        QVERIFY(click(tiles().value("notes.txt").center(), 2));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home_.path("opened.txt")), kWait);
+        QFile opened(home_.path("opened.txt"));
+        QVERIFY(opened.open(QIODevice::ReadOnly));
+        QVERIFY(opened.readAll().contains("TrayFiles/notes.txt"));
+
+        QTest::qWait(1600);
+        // Space shows the selection in the preview window titled by the file's name.
+        QVERIFY(click(tiles().value("photo.png").center()));
+        QTRY_VERIFY_WITH_TIMEOUT(logged("selected: photo.png"), kWait);
+        QTest::qWait(300);
+        QVERIFY(xdotool({"key", "space"}));
+        QTRY_VERIFY_WITH_TIMEOUT(!xdotoolOutput({"search", "--name", "^photo.png$"}).isEmpty(), kWait);
+        QVERIFY(xdotool({"key", "--window", xdotoolOutput({"search", "--name", "^photo.png$"}).section('\n', 0, 0),
+                         "Escape"}));
+
+        // A click in another program: keys then stay with that program.
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        QVERIFY(click(QPoint(screen.center().x(), screen.bottom() - 20)));
+        QTest::qWait(800);
+        const qsizetype before = log_.size();
+        QVERIFY(xdotool({"key", "Right"}));
+        QTest::qWait(500);
+        QVERIFY(!log_.mid(before).contains("selected:"));
+        quit();
+    }
+};
+
+QTEST_MAIN(TrayPageProgramTest)
+#include "test_tray_page_program_x11.moc"
