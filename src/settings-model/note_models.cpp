@@ -31,6 +31,9 @@ protected:
 // editor: laying out a table lays out each table inside it again, so the time grows
 // exponentially with the depth.
 constexpr int kMaxFrameNesting = 6;
+// Qt's own markup settles within a save or two; the bound only keeps a pathological note
+// from costing more than a few parses.
+constexpr int kMaxTidyRounds = 4;
 
 int frameNesting(const QTextFrame* root)
 {
@@ -149,7 +152,20 @@ std::optional<QTextDocumentFragment> NSAttributedStringTransformer::decode(const
     doc.setHtml(html);
     if (frameNesting(doc.rootFrame()) > kMaxFrameNesting)
         return std::nullopt;
-    return QTextDocumentFragment(&doc);
+    // Markup we did not write (deeply nested tables, say) can lose an empty paragraph on
+    // each of its first saves. Read as it will be saved, the note reads the same from its
+    // first save on. Our own notes come back unchanged at the first comparison.
+    QTextDocumentFragment fragment(&doc);
+    QByteArray previous = stored;
+    for (int round = 0; round < kMaxTidyRounds; ++round) {
+        QByteArray saved = encode(fragment);
+        if (saved == previous)
+            break;
+        doc.setHtml(QString::fromUtf8(saved));
+        fragment = QTextDocumentFragment(&doc);
+        previous = std::move(saved);
+    }
+    return fragment;
 }
 
 std::optional<QByteArray> NSAttributedStringTransformer::transformedValue(const QVariant& value)

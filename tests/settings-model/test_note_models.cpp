@@ -41,6 +41,7 @@ private Q_SLOTS:
     void valuesThatAreNotOurRichTextGiveNone_data();
     void valuesThatAreNotOurRichTextGiveNone();
     void forwardTakesOnlyRichText();
+    void markupFromElsewhereReadsAsItWillBeSaved();
     void readingNeverLoadsResources();
     void newModelsHaveTheirDefaults();
 };
@@ -130,6 +131,36 @@ void TestNoteModels::forwardTakesOnlyRichText()
     QVERIFY(!NSAttributedStringTransformer::transformedValue(QVariant(QStringLiteral("plain"))));
     const auto stored = NSAttributedStringTransformer::transformedValue(QVariant::fromValue(QTextDocumentFragment()));
     QVERIFY(stored && !stored->isEmpty());
+}
+
+// A note of tables nested deep, as another program may write it: Qt drops an empty
+// paragraph on each of its first saves. Each time the note is opened and saved again it
+// must read the same, or the note would change under the user's hands.
+void TestNoteModels::markupFromElsewhereReadsAsItWillBeSaved()
+{
+    const QByteArray ours = NSAttributedStringTransformer::encode({});
+    const QByteArray head = ours.left(ours.indexOf("<body"));
+    const QByteArray stored = head + "<body>"
+        "<table><tr><td><table><tr><td><table><tr><td><table><tr>dt><<table><tr><td>"
+        "<table><tr><g</span><hr width=\"-1\"><e.invalid/c.png\">cell</td><.eet\" type=\"text/css\" href=\"http://example.invali<tr><td>"
+        "<table><tr><td><table><tr><td><table><tr><td><table><tr><td><table><tr><td>"
+        "<table><tr><td><table><tr><td><table><tr><td><table><tr><td>"
+        "<table><tr><t></table></td><>r/t</table></td></tr></tad><table><tr><td>"
+        "<table><tr><t></table></td></tr></table></td></tr></table></td></tr></table></td></tr>"
+        "</body></html>";
+    const auto text = [](const QTextDocumentFragment& fragment) {
+        QTextDocument doc;
+        QTextCursor(&doc).insertFragment(fragment);
+        return doc.toPlainText();
+    };
+    auto read = NSAttributedStringTransformer::decode(stored);
+    QVERIFY(read);
+    const QString first = text(*read);
+    QVERIFY(first.contains(QStringLiteral("cell")));
+    for (int save = 1; save <= 3; ++save) {
+        read = roundTrip(*read);
+        QCOMPARE(text(*read), first);
+    }
 }
 
 void TestNoteModels::readingNeverLoadsResources()
