@@ -163,12 +163,15 @@ CameraManager& defaultCameraManager()
 
 static void installTrayPageServices(const Services& services)
 {
-    static TrayPreviewWindow* preview = services.fileOps ? new TrayPreviewWindow(*services.fileOps) : nullptr;
+    // A process without a GUI (the delegate's own checks) has no windows and no style hints.
+    const bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
+    static TrayPreviewWindow* preview = gui && services.fileOps ? new TrayPreviewWindow(*services.fileOps) : nullptr;
     TrayPage::Services page;
     page.scheduler = services.scheduler;
     page.inputMonitor = services.inputMonitor;
     page.preview = preview;
-    page.doubleClickInterval = QGuiApplication::styleHints()->mouseDoubleClickInterval() / 1000.0;
+    if (gui)
+        page.doubleClickInterval = QGuiApplication::styleHints()->mouseDoubleClickInterval() / 1000.0;
     TrayPage::installServices(page);
 }
 
