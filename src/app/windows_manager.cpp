@@ -417,7 +417,9 @@ void WindowsManager::restoreAccessoryPolicy(QWindow* closing)
 
 bool WindowsManager::hasExpandedNoteWindow() const
 {
-    return noteWindows_ && noteWindows_->controller();
+    // Any open note window, not only the newest: closing the newer of two keeps the
+    // regular policy for the older.
+    return noteWindows_ && noteWindows_->openCount() > 0;
 }
 
 void WindowsManager::openExpandedNoteWindow(Note* note, const QUuid& displayKitId, bool isCodeMode)
