@@ -381,7 +381,7 @@ SettingsWindow& WindowsManager::ensureSettingsWindowController()
     deps.loginItem = Services::current().loginItem;
     deps.innerPath = &SettingsInnerPath::shared();
     deps.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
-    deps.quit = [] { QCoreApplication::quit(); };
+    deps.quit = [] { QCoreApplication::exit(0); }; // quit() is refused while a note window is open
     deps.stopHudListener = [] { VolumeAndBrightnessListener::shared().stop(); };
     deps.openCalendarSettings = [] { tarvik::openCalendarSettings(); };
     if (FileOps* files = Services::current().fileOps) {

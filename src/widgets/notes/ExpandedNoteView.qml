@@ -6,7 +6,7 @@ import Tarvik.UiKit
 // A note in its own window: its editor at 840 x 560 with rounded corners and, in the
 // window's toolbar strip above it, the formatting toolbar and the export button (none in
 // code mode).
-Item {
+FocusScope {
     id: root
 
     required property QtObject note
@@ -41,11 +41,17 @@ Item {
             fragmentShader: "qrc:/Tarvik/Notes/shaders/roundedClip.frag.qsb"
         }
 
-        // A focus scope: the editor has the keyboard once the window has it.
         Loader {
             anchors.fill: parent
             focus: true
             sourceComponent: root.isCodeMode ? codeEditor : richEditor
+            // The editor's text sits deeper than the focus chain reaches: it takes the
+            // keyboard itself, and has it once the window does.
+            onLoaded: {
+                const edit = item.textEdit ? item.textEdit : item.editor ? item.editor.textEdit : null
+                if (edit)
+                    edit.forceActiveFocus()
+            }
         }
     }
 

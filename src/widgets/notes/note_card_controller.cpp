@@ -94,6 +94,7 @@ void NoteCardController::setShownOnScreen(bool on)
             openCard();
     } else {
         cancelStamp();
+        closeCard();
         if (environment_)
             QMetaObject::invokeMethod(environment_, "updateEditingTextStateFor", Q_ARG(QUuid, displayKitId()),
                                       Q_ARG(bool, false));
@@ -142,6 +143,8 @@ void NoteCardController::openCard()
     if (opened_)
         return;
     opened_ = true;
+    downScaledBeforeOpening_ = downScaled_;
+    shapeSettledBeforeOpening_ = shapeSettled_;
     Q_EMIT openedChanged();
     if (isSelected_) {
         if (blursControlsIn_)
@@ -157,13 +160,34 @@ void NoteCardController::openCard()
         Q_EMIT showControlsChanged();
         return;
     }
-    scheduler_->after(openSpring, this, [this] { setShapeSettled(true); });
-    scheduler_->after(controlsDelay, this, [this] {
-        if (showControls_)
+    const std::uint64_t opening = ++openings_;
+    scheduler_->after(openSpring, this, [this, opening] {
+        if (opening == openings_)
+            setShapeSettled(true);
+    });
+    scheduler_->after(controlsDelay, this, [this, opening] {
+        if (showControls_ || opening != openings_)
             return;
         showControls_ = true;
         Q_EMIT showControlsChanged();
     });
+}
+
+void NoteCardController::closeCard()
+{
+    // The page stays built while the notch is closed: the next showing opens the card
+    // afresh, as a newly made one would.
+    if (!opened_)
+        return;
+    ++openings_;
+    opened_ = false;
+    setDownScaled(downScaledBeforeOpening_);
+    setShapeSettled(shapeSettledBeforeOpening_);
+    if (showControls_) {
+        showControls_ = false;
+        Q_EMIT showControlsChanged();
+    }
+    Q_EMIT openedChanged();
 }
 
 void NoteCardController::cancelStamp()

@@ -60,7 +60,8 @@ public:
     bool codeModeSetting() const { return codeModeSetting_; }
     void setCodeModeSetting(bool on);
     bool shownOnScreen() const { return onScreen_; }
-    // Coming on screen opens the card (not while prewarming); leaving drops the stamp.
+    // Coming on screen opens the card (not while prewarming); leaving drops the stamp and
+    // closes the card, so that the next showing opens it afresh.
     void setShownOnScreen(bool on);
     bool prewarming() const { return prewarming_; }
     void setPrewarming(bool on);
@@ -105,6 +106,7 @@ Q_SIGNALS:
 
 private:
     void cancelStamp();
+    void closeCard();
     void onExpandedChanged();
     QUuid displayKitId() const;
     void setLocked(bool locked);
@@ -127,7 +129,11 @@ private:
     bool opened_ = false;
     bool wasExpanded_ = false;
     bool stampHeld_ = false;
+    bool downScaledBeforeOpening_ = false;
+    bool shapeSettledBeforeOpening_ = true;
     std::uint64_t stampHandle_ = 0;
+    // Counts openings and closings: a step of an opening that was closed meanwhile is dropped.
+    std::uint64_t openings_ = 0;
 };
 
 } // namespace tarvik

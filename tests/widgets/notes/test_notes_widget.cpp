@@ -211,6 +211,7 @@ private Q_SLOTS:
         QTest::addColumn<double>("stampedAt"); // seconds after the start, or -1 for none
         QTest::newRow("opened: 0.8 s later") << "open" << 0.8;
         QTest::newRow("left before") << "leave" << -1.0;
+        QTest::newRow("shown again after leaving") << "reshow" << 2.8;
         QTest::newRow("a scrub holds it") << "scrub" << 2.8;
         QTest::newRow("prewarming defers") << "prewarm" << 2.8;
         QTest::newRow("a switch stamps at once") << "switch" << 0.0;
@@ -231,9 +232,13 @@ private Q_SLOTS:
         if (story == "prewarm")
             card.setPrewarming(true);
         card.setShownOnScreen(true);
-        if (story == "leave") {
+        if (story == "leave" || story == "reshow") {
             clock_.advance(0.5);
             card.setShownOnScreen(false);
+            if (story == "reshow") {
+                clock_.advance(1.5);
+                card.setShownOnScreen(true);
+            }
         } else if (story == "scrub") {
             clock_.advance(0.3);
             card.setScrubbing(true);

@@ -111,43 +111,61 @@ class NotesProgramTest : public QObject {
         return found;
     }
 
-    // A click on the notch opens the Nook; it is open once the card has shown its controls.
+    // A click on the notch opens the Nook; it is open once the card, opened afresh by
+    // every showing, has logged its controls again.
     bool openNook()
     {
         const int middle = QGuiApplication::primaryScreen()->geometry().center().x();
         for (int attempt = 0; attempt < 10; ++attempt) {
+            const qsizetype shown = log_.count("control expand");
             xdotool({"mousemove", QString::number(middle), "4"});
             QTest::qWait(300);
             if (!clickAt(QPointF(middle + 1, 6)))
                 return false;
-            if (QTest::qWaitFor([this] { return control("expand").has_value(); }, 2000))
+            if (QTest::qWaitFor([this, shown] { return log_.count("control expand") > shown; }, 2000))
                 return true;
+            // Still open from before, or the click went astray: away, let it close, again.
             xdotool({"mousemove", QString::number(middle), "600"});
+            QTest::qWait(1000);
         }
         return false;
     }
 
-    // The card's rectangle once the Nook's opening has come to rest: hovering the card
-    // logs where it is now.
+    // The card's rectangle once the Nook's opening has come to rest: entering the card
+    // logs where it is now, so the pointer goes beside it (still inside the open notch)
+    // and back until two fresh reports agree.
     std::optional<QRectF> settledCard()
     {
-        std::optional<QRectF> last, lastExpand;
+        std::optional<QRectF> last;
         for (int i = 0; i < 20; ++i) {
             const auto card = control("card");
-            const auto expand = control("expand");
-            if (!card || !expand)
+            if (!card)
                 return std::nullopt;
-            if (last && *last == *card && *lastExpand == *expand)
-                return card;
-            last = card;
-            lastExpand = expand;
-            // Out of the card and back in: entering it logs where it is now.
-            xdotool({"mousemove", QString::number(qRound(card->center().x())), QString::number(qRound(card->bottom() + 40))});
+            const qsizetype reports = log_.count("control card");
+            xdotool({"mousemove", QString::number(qRound(card->left() - 15)), QString::number(qRound(card->center().y()))});
             QTest::qWait(150);
             xdotool({"mousemove", QString::number(qRound(card->center().x())), QString::number(qRound(card->top() + 12))});
-            QTest::qWait(400);
+            if (!QTest::qWaitFor([this, reports] { return log_.count("control card") > reports; }, 1000))
+                continue; // the pointer did not cross the card's edge: try from where it is now
+            const auto now = control("card");
+            if (last && *last == *now)
+                return now;
+            last = now;
         }
-        return last;
+        return std::nullopt;
+    }
+
+    // Clicks the card's Expand and waits until its note is out in its window.
+    void expandTheCard()
+    {
+        QVERIFY(settledCard());
+        const auto expand = control("expand");
+        QVERIFY(expand);
+        const qsizetype before = log_.count("expand note-");
+        QVERIFY(clickAt(expand->center()));
+        QTRY_VERIFY2_WITH_TIMEOUT(log_.count("expand note-") > before, log_.right(3000).constData(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(log_.contains("flown away true"), 5000);
+        QTest::qWait(1200); // the window's growth and the message's fade
     }
 
 private Q_SLOTS:
@@ -242,6 +260,31 @@ private Q_SLOTS:
         const QImage after = testing::screenTop(300);
         keep(after, "3-flown-away");
         QVERIFY(after != before);
+    }
+
+    // The window has the keyboard without a click; Ctrl+W brings the text back to the card.
+    void textTypedInTheWindowReachesTheCard()
+    {
+        QVERIFY(xdotool({"key", "ctrl+End"}));
+        QVERIFY(xdotool({"type", "--delay", "30", " windowed"}));
+        QTRY_COMPARE_WITH_TIMEOUT(storedNotes(store()).value(0), QStringLiteral("Seeded typed windowed"), 10000);
+        keep(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "4-typed-in-window");
+        QVERIFY(xdotool({"key", "ctrl+w"}));
+        QTRY_VERIFY_WITH_TIMEOUT(log_.contains("flown away false"), 5000);
+        QTest::qWait(1200); // the card's return
+        keep(testing::screenTop(300), "5-back-in-the-card");
+    }
+
+    // SIGTERM while a note window is open ends the program at once, keeping what was typed.
+    void quitsWhileANoteWindowIsOpen()
+    {
+        // The Nook is still open: the card took the keyboard back when the window closed.
+        expandTheCard();
+        QVERIFY(xdotool({"key", "ctrl+End"}));
+        QVERIFY(xdotool({"type", "--delay", "30", " last"}));
+        QTest::qWait(300);
+        quit();
+        QCOMPARE(storedNotes(store()).value(0), QStringLiteral("Seeded typed windowed last"));
     }
 };
 
