@@ -33,6 +33,8 @@ PACKAGES=(
   libsource-highlight-dev libqt6svg6
   # settings window and view kit: blur, symbols, a compositor for animated windows
   qml6-module-qt5compat-graphicaleffects xcompmgr
+  # the note window's export dialog
+  qml6-module-qtquick-dialogs
   # tests and benchmarks
   libbenchmark-dev xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick python3 xclip
   # tray: file type icons, and the font the name fitting is measured with

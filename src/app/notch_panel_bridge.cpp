@@ -46,7 +46,8 @@ void NotchPanelBridge::setMenuTracking(bool tracking)
 
 void NotchPanelBridge::quit()
 {
-    QCoreApplication::quit();
+    // Not quit(): an open note window would refuse its close and so cancel it.
+    QCoreApplication::exit(0);
 }
 
 void NotchPanelBridge::updateHitArea()

@@ -94,6 +94,10 @@ void PanelAssembly::makeEnvironment(WindowsManager::DisplayKit& kit)
         if (self)
             self->showChangelog();
     });
+    env->setRestoreAccessoryPolicy([self] {
+        if (self)
+            self->restoreAccessoryPolicy();
+    });
 }
 
 void PanelAssembly::makeWindow(WindowsManager::DisplayKit& kit)

@@ -115,7 +115,9 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
 
     // Before the socket exists: a process that answers hand-overs also quits cleanly.
     QuitSignals quitSignals;
-    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &app, [] { QCoreApplication::quit(); });
+    // Exit, not quit: quit first asks every window to close, and a note window refuses
+    // (it plays its own closing), which would cancel the quit.
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &app, [] { QCoreApplication::exit(0); });
     if (claim == SingleInstance::Claim::first)
         single.listen();
 

@@ -32,6 +32,7 @@
 #include "widgets/calendar/calendar_manager.h"
 #include "widgets/calendar/calendar_widget_services.h"
 #include "widgets/notes/expanded_note_manager.h"
+#include "widgets/notes/notes_services.h"
 #include "widgets/todo-mirror-shortcuts/camera_manager.h"
 #include "widgets/todo-mirror-shortcuts/widget_glue.h"
 #include "widgets/timers/nook_timers_store.h"
@@ -196,6 +197,7 @@ void installSharedInstances(const Services& services)
 {
     installSharedModelContainerScheduler(services.scheduler);
     installWidgetServices({services.scheduler, services.haptics, services.defaults});
+    installNotesScheduler(services.scheduler);
     installCalendarWidgetServices({[] { return &sharedCalendarManager(); }, services.scheduler, defaultWidgetHaptic(),
                                    &sharedUrlOpener(), [] { openCalendarSettings(sharedCommandRunner()); }});
     WindowScrollFilter::installServices(services.scheduler, services.naturalScrolling);

@@ -381,7 +381,7 @@ SettingsWindow& WindowsManager::ensureSettingsWindowController()
     deps.loginItem = Services::current().loginItem;
     deps.innerPath = &SettingsInnerPath::shared();
     deps.openUrl = [](const QUrl& url) { QDesktopServices::openUrl(url); };
-    deps.quit = [] { QCoreApplication::quit(); };
+    deps.quit = [] { QCoreApplication::exit(0); }; // quit() is refused while a note window is open
     deps.stopHudListener = [] { VolumeAndBrightnessListener::shared().stop(); };
     deps.openCalendarSettings = [] { tarvik::openCalendarSettings(); };
     if (FileOps* files = Services::current().fileOps) {
@@ -417,7 +417,9 @@ void WindowsManager::restoreAccessoryPolicy(QWindow* closing)
 
 bool WindowsManager::hasExpandedNoteWindow() const
 {
-    return noteWindows_ && noteWindows_->controller();
+    // Any open note window, not only the newest: closing the newer of two keeps the
+    // regular policy for the older.
+    return noteWindows_ && noteWindows_->openCount() > 0;
 }
 
 void WindowsManager::openExpandedNoteWindow(Note* note, const QUuid& displayKitId, bool isCodeMode)

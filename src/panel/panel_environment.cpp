@@ -398,6 +398,14 @@ void PanelEnvironment::resignFirstResponder() const
         base_->resignFirstResponder();
 }
 
+void PanelEnvironment::restoreAccessoryPolicy() const
+{
+    if (restoreAccessoryPolicy_)
+        restoreAccessoryPolicy_();
+    else if (base_)
+        base_->restoreAccessoryPolicy();
+}
+
 void PanelEnvironment::showIndicator(const std::optional<Indicator>& indicator, bool allScreens) const
 {
     if (showIndicator_)

@@ -218,6 +218,8 @@ public:
     Q_INVOKABLE void showChangelog() const;
     Q_INVOKABLE void makeKeyWindow() const;
     Q_INVOKABLE void resignFirstResponder() const;
+    // Back to the accessory policy unless a window of the program still needs the regular one.
+    Q_INVOKABLE void restoreAccessoryPolicy() const;
     void showIndicator(const std::optional<Indicator>& indicator, bool allScreens) const;
     // QML form: `indicator` is an Indicator, or null/undefined to clear.
     Q_INVOKABLE void showIndicator(const QVariant& indicator, bool allScreens) const;
@@ -235,6 +237,7 @@ public:
     void setShowChangelog(std::function<void()> action) { showChangelog_ = std::move(action); }
     void setMakeKeyWindow(std::function<void()> action) { makeKeyWindow_ = std::move(action); }
     void setResignFirstResponder(std::function<void()> action) { resignFirstResponder_ = std::move(action); }
+    void setRestoreAccessoryPolicy(std::function<void()> action) { restoreAccessoryPolicy_ = std::move(action); }
     void setShowIndicator(std::function<void(const std::optional<Indicator>&, bool allScreens)> action)
     {
         showIndicator_ = std::move(action);
@@ -314,6 +317,7 @@ private:
     std::function<void()> showChangelog_;
     std::function<void()> makeKeyWindow_;
     std::function<void()> resignFirstResponder_;
+    std::function<void()> restoreAccessoryPolicy_;
     std::function<void(const std::optional<Indicator>&, bool)> showIndicator_;
     std::function<void(const QUuid&)> enableTextEditingForWindowWith_;
     std::function<void(const QUuid&, bool)> updateEditingTextStateFor_;

@@ -1,6 +1,7 @@
 #include "expanded_note_window.h"
 
 #include "platform/app_presence.h"
+#include "settings-model/model_container.h"
 #include "settings-model/note_models.h"
 #include "widgets/notes/expanded_note_manager.h"
 
@@ -48,6 +49,7 @@ void ExpandedNoteWindows::open(Note* note, QScreen* screen, bool isCodeMode)
     window->setColor(deps_.background);
     view->setParentItem(window->contentItem());
     view->setParent(window.get());
+    view->setFocus(true);
     // The note sits below the window's toolbar strip, which shows the window's background.
     window->resize(QSizeF(view->implicitWidth(), view->implicitHeight() + toolbarHeight).toSize());
     view->setY(toolbarHeight);
@@ -76,12 +78,23 @@ void ExpandedNoteWindows::open(Note* note, QScreen* screen, bool isCodeMode)
         if (self->deps_.restoreAccessoryPolicy)
             self->deps_.restoreAccessoryPolicy();
     };
+    // A note deleted meanwhile (by any part of the program) takes its window with it.
+    if (auto* context = qobject_cast<ModelContext*>(note->parent())) {
+        const QPointer<Note> shown(note);
+        QObject::connect(context, &ModelContext::didSave, own, [own, shown, context] {
+            const auto all = context->fetch<Note>();
+            if (all && (!shown || !all->contains(shown.data())))
+                own->close();
+        });
+    }
     windows_.push_back(std::move(animated));
     controller_ = own;
     if (deps_.presence)
         deps_.presence->setActivationPolicy(AppPresence::Policy::regular);
     // Without an origin there is nothing to grow out of: shown at once.
     own->showAnimated();
+    // The note is there to be typed into: the window takes the keyboard.
+    own->window()->requestActivate();
 }
 
 void ExpandedNoteWindows::release(AnimatedWindow* window)

@@ -1,5 +1,6 @@
 import QtQuick
 import Tarvik.Calendar
+import Tarvik.Notes
 import Tarvik.Timers
 import Tarvik.TodoMirrorShortcuts
 
@@ -36,7 +37,7 @@ Row {
             width: item ? item.width : page.cellWidth(modelData)
             sourceComponent: modelData === "todoList" ? todo : modelData === "shortcuts" ? shortcuts
                            : modelData === "mirror" ? mirror : modelData === "calendar" ? calendar
-                           : modelData === "timer" ? timer : null
+                           : modelData === "notes" ? notes : modelData === "timer" ? timer : null
         }
     }
 
@@ -63,10 +64,21 @@ Row {
         }
     }
     Component {
+        id: notes
+        NotesWidgetView {
+            environment: page.environment
+            arrayPosition: parent ? parent.arrayPosition : 3
+            prewarming: page.nookPrewarming
+            scrubbing: page.nookScrubbing
+            height: page.height
+        }
+    }
+    Component {
         id: timer
         TimerWidgetView {
             environment: page.environment
             arrayPosition: parent ? parent.arrayPosition : 3
+            nookScrubbing: page.nookScrubbing
             height: page.height
         }
     }

@@ -32,6 +32,11 @@ constexpr Spring tilePressSpring{0.3, 0.6};
 // The calendar strip's snap at a gesture's end, and a row's title dimming under the pointer.
 constexpr Spring daySnapSpring{0.5, 1.0};
 constexpr Spring hoverSpring{0.2, 0.85};
+// A note card growing to full size or shrinking to a tile, and the hand-over between them.
+constexpr Spring noteOpenSpring{0.45, 0.825};
+constexpr Spring noteSwitchSpring{0.5, 1.0};
+// A plain toolbar button's press.
+constexpr Spring toolbarPressSpring{0.3, 0.55};
 
 struct Entry {
     const char* name;
@@ -61,6 +66,9 @@ constexpr Entry kNamed[] = {
     {"tilePressSpring", {tilePressSpring, false}},
     {"daySnapSpring", {daySnapSpring, false}},
     {"hoverSpring", {hoverSpring, false}},
+    {"noteOpenSpring", {noteOpenSpring, false}},
+    {"noteSwitchSpring", {noteSwitchSpring, false}},
+    {"toolbarPressSpring", {toolbarPressSpring, false}},
 };
 constexpr std::size_t kCount = std::size(kNamed);
 

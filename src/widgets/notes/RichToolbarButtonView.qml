@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Tarvik.GlassButtons
 import Tarvik.Notes
+import Tarvik.UiKit.Motion
 
 // One toolbar button in the look of its kind.
 BounceButton {
@@ -26,7 +27,7 @@ BounceButton {
         scale: root.pressed && !root.reduceMotion && !root.toolbarStyle.glass ? 0.9 : 1
         Behavior on scale {
             enabled: !root.reduceMotion
-            SpringAnimation { spring: 4.5; damping: 0.3 }
+            NumberAnimation { duration: Springs.duration("toolbarPressSpring"); easing: Springs.easing("toolbarPressSpring") }
         }
 
         Rectangle {
@@ -57,6 +58,16 @@ BounceButton {
                 height: icon.height
                 trigger: root.tapCount
                 reduceMotion: root.reduceMotion
+                // The plain look's soft shadow under the label.
+                SymbolImage {
+                    visible: !root.toolbarStyle.glass
+                    y: 0.5
+                    width: icon.width
+                    height: icon.height
+                    name: icon.name
+                    pointSize: icon.pointSize
+                    color: Qt.rgba(0, 0, 0, 0.35)
+                }
                 SymbolImage {
                     id: icon
                     name: root.icon

@@ -57,4 +57,33 @@ QVariant ExpandedNoteManager::qmlWindowOrigin() const
     return windowOrigin_ ? QVariant(*windowOrigin_) : QVariant();
 }
 
+void ExpandedNoteManager::setButtonsOrigins(const QHash<QString, QPointF>& origins)
+{
+    if (buttonsOrigins_ == origins)
+        return;
+    buttonsOrigins_ = origins;
+    Q_EMIT buttonsOriginsChanged();
+}
+
+QVariantMap ExpandedNoteManager::qmlButtonsOrigins() const
+{
+    QVariantMap out;
+    for (auto it = buttonsOrigins_.cbegin(); it != buttonsOrigins_.cend(); ++it)
+        out.insert(it.key(), it.value());
+    return out;
+}
+
+void ExpandedNoteManager::setButtonOrigin(const QString& key, const QPointF& origin)
+{
+    // Stored first, so an observer reads the new point.
+    buttonsOrigins_.insert(key, origin);
+    Q_EMIT buttonsOriginsChanged();
+}
+
+void ExpandedNoteManager::open(Note* note, const QUuid& displayKitId, bool isCodeMode)
+{
+    if (openWindow && note)
+        openWindow(note, displayKitId, isCodeMode);
+}
+
 } // namespace tarvik

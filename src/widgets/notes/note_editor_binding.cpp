@@ -1,6 +1,8 @@
 #include "note_editor_binding.h"
 
 #include "expanded_note_manager.h"
+#include "notes_services.h"
+#include "notes_widget_model.h"
 #include "settings-model/note_models.h"
 
 namespace tarvik {
@@ -62,8 +64,10 @@ void NoteEditorBinding::onExpandedChanged()
     const bool expanded = manager_->isExpanded();
     const bool closed = wasExpanded_ && !expanded;
     wasExpanded_ = expanded;
-    if (closed && note_ && manager_->activeNote() == note_)
+    if (closed && note_ && manager_->activeNote() == note_) {
         reload();
+        qCDebug(lcNotes).noquote() << "reloaded" << NotesWidgetModel::identifierOf(note_);
+    }
 }
 
 } // namespace tarvik

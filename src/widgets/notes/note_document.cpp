@@ -1,0 +1,100 @@
+#include "note_document.h"
+
+#include "settings-model/note_models.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QSaveFile>
+#include <QStringConverter>
+#include <QThreadPool>
+
+namespace tarvik {
+
+NoteDocument::NoteDocument(QObject* parent) : QObject(parent) {}
+
+Note* NoteDocument::note() const
+{
+    return note_;
+}
+
+void NoteDocument::setNote(Note* note)
+{
+    if (note_ == note)
+        return;
+    note_ = note;
+    Q_EMIT noteChanged();
+}
+
+QString NoteDocument::plainTextOf(const Note& note)
+{
+    return note.richText().toPlainText();
+}
+
+QString NoteDocument::write(const QString& path, const QString& text)
+{
+    auto encode = QStringEncoder(QStringEncoder::Utf8);
+    const QByteArray bytes = encode(text);
+    if (encode.hasError())
+        return QStringLiteral("The note's text cannot be written as UTF-8.");
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    if (file.write(bytes) != bytes.size()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        return reason;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return {};
+}
+
+QString NoteDocument::read(const QString&)
+{
+    return QString::fromLatin1(importError);
+}
+
+QUrl NoteDocument::proposedFile()
+{
+    return QUrl::fromLocalFile(QDir::home().filePath(QString::fromLatin1(defaultFileName) + QStringLiteral(".txt")));
+}
+
+void NoteDocument::exportTo(const QUrl& file)
+{
+    if (busy_)
+        return;
+    if (!note_ || !file.isLocalFile()) {
+        settle(note_ ? QStringLiteral("Only a local file can be written.") : QStringLiteral("There is no note."));
+        return;
+    }
+    busy_ = true;
+    Q_EMIT busyChanged();
+    const QString path = file.toLocalFile();
+    const QString text = plainTextOf(*note_);
+    const QPointer<NoteDocument> self(this);
+    QThreadPool::globalInstance()->start([self, path, text] {
+        const QString error = write(path, text);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, error] {
+                if (self)
+                    self->settle(error);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void NoteDocument::settle(const QString& error)
+{
+    if (busy_) {
+        busy_ = false;
+        Q_EMIT busyChanged();
+    }
+    if (error_ != error) {
+        error_ = error;
+        Q_EMIT errorChanged();
+    }
+    Q_EMIT finished(error.isEmpty(), error);
+}
+
+} // namespace tarvik
