@@ -1,6 +1,6 @@
 // The widget editor in the running panels on a real X server: opened as a released pull
-// opens it, it covers the panel with its seven tiles, and its close button ends editing
-// and closes the notch. TARVIK_TEST_SHOTS=DIR keeps the pictures.
+// opens it, it covers the panel with its seven tiles; xdotool drags reorder and remove
+// widgets, a click changes nothing, and the close button ends editing and closes the notch. TARVIK_TEST_SHOTS=DIR keeps the pictures.
 #include "running_panels.h"
 
 #include "nook/widget_edit_session.h"
@@ -65,6 +65,20 @@ class WidgetEditorX11Test : public QObject {
         };
         return QTest::qWaitFor(settled, kTimeout) ? centre : QPointF(-1, -1);
     }
+    // Pressed at `from`, moved in steps to `to` and released there.
+    bool drag(QPointF from, QPointF to) const
+    {
+        if (!run_->moveTo(from) || !xdotool({"mousedown", "1"}))
+            return false;
+        for (int i = 1; i <= 12; ++i) {
+            if (!run_->moveTo(from + (to - from) * (i / 12.0)))
+                return false;
+            QTest::qWait(20);
+        }
+        QTest::qWait(100);
+        return xdotool({"mouseup", "1"});
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -103,6 +117,39 @@ private Q_SLOTS:
         keepShot("editor-open");
     }
 
+    // B dragged just past C's middle lands after it: the stored order is A, C, B; the
+    // floating copy and the placeholder show on the way.
+    void dragReorders()
+    {
+        const QPointF timer = settledCentre(QStringLiteral("nookDragSurface-timer"));
+        const QPointF todo = settledCentre(QStringLiteral("nookDragSurface-todoList"));
+        QVERIFY(timer.x() >= 0 && todo.x() >= 0);
+        QVERIFY(drag(timer, todo + QPointF(40, 0)));
+        QTRY_COMPARE_WITH_TIMEOUT(stored(), (Widgets{W::calendar, W::todoList, W::timer}), kTimeout);
+        QTest::qWait(600);
+        keepShot("editor-reordered");
+    }
+
+    // A click without movement writes nothing.
+    void clickChangesNothing()
+    {
+        const QPointF todo = settledCentre(QStringLiteral("nookDragSurface-todoList"));
+        QVERIFY(todo.x() >= 0);
+        QVERIFY(run_->clickAt(todo));
+        QTest::qWait(800);
+        QCOMPARE(stored(), (Widgets{W::calendar, W::todoList, W::timer}));
+        QVERIFY(run_->state().isEditing());
+    }
+
+    // A dragged out of the Nook is removed.
+    void dragOutRemoves()
+    {
+        const QPointF calendar = settledCentre(QStringLiteral("nookDragSurface-calendar"));
+        QVERIFY(calendar.x() >= 0);
+        QVERIFY(drag(calendar, calendar + QPointF(0, 260)));
+        QTRY_COMPARE_WITH_TIMEOUT(stored(), (Widgets{W::todoList, W::timer}), kTimeout);
+    }
+
     // The close button ends editing and closes the notch.
     void closeButtonEnds()
     {
@@ -111,7 +158,7 @@ private Q_SLOTS:
         QVERIFY(run_->clickAt(close));
         QTRY_VERIFY_WITH_TIMEOUT(!run_->state().isEditing() && !run_->state().editSession(), kTimeout);
         QTRY_COMPARE_WITH_TIMEOUT(run_->state().mode(), Mode::closed, kTimeout);
-        QCOMPARE(stored(), (Widgets{W::calendar, W::timer, W::todoList}));
+        QCOMPARE(stored(), (Widgets{W::todoList, W::timer}));
     }
 };
 
