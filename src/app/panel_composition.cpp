@@ -85,6 +85,10 @@ NotchViewController::Collaborators PanelComposition::collaboratorsFor(const Wind
 QQuickItem* PanelComposition::createRootView(QQmlEngine& engine, QQuickWindow& window, const RootViewParts& parts) const
 {
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Tarvik/App/qml/RootView.qml")));
+    if (component.isError()) {
+        qWarning().noquote() << component.errorString();
+        return nullptr;
+    }
     QObject* created = component.createWithInitialProperties({
         {QStringLiteral("logic"), QVariant::fromValue(parts.logic)},
         {QStringLiteral("notchEnvironment"), QVariant::fromValue(parts.notchEnvironment)},

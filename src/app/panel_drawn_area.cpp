@@ -32,6 +32,8 @@ PanelDrawnArea::PanelDrawnArea(ForceFocusableWindow& window, QQuickItem* root, N
     if (!menuPart && menu)
         menuPart = menu->property("contentItem").value<QQuickItem*>();
     menuDrawn_ = menuPart ? menuPart->parentItem() : nullptr;
+    editor_ = notchView ? notchView->findChild<QQuickItem*>(QStringLiteral("editWidgetsSheet")) : nullptr;
+    pullHint_ = notchView ? notchView->findChild<QQuickItem*>(QStringLiteral("editPullHint")) : nullptr;
     const char* sides[] = {"liveActivityLeft", "liveActivityRight"};
     for (int i = 0; i < 2; ++i) {
         QQuickItem* side = notch_->findChild<QQuickItem*>(QString::fromLatin1(sides[i]));
@@ -58,6 +60,14 @@ void PanelDrawnArea::follow(NotchViewController* controller)
         connect(menuDrawn_, &QQuickItem::yChanged, this, &PanelDrawnArea::update);
         connect(menuDrawn_, &QQuickItem::widthChanged, this, &PanelDrawnArea::update);
         connect(menuDrawn_, &QQuickItem::heightChanged, this, &PanelDrawnArea::update);
+    }
+    for (QQuickItem* item : {editor_.data(), pullHint_.data()}) {
+        if (!item)
+            continue;
+        connect(item, &QQuickItem::visibleChanged, this, &PanelDrawnArea::update);
+        connect(item, &QQuickItem::widthChanged, this, &PanelDrawnArea::update);
+        connect(item, &QQuickItem::heightChanged, this, &PanelDrawnArea::update);
+        connect(item, &QQuickItem::yChanged, this, &PanelDrawnArea::update);
     }
     for (QQuickItem* item : {outline, badge_.data(), badgeDrawn_.data(), menuDrawn_.data(), heightGuide_.data()}) {
         if (!item)
@@ -165,6 +175,10 @@ void PanelDrawnArea::update()
     }
     if (shown(notch_) && shown(heightGuide_))
         region |= heightGuide_->mapRectToScene(QRectF(QPointF(0, 0), heightGuide_->size())).toAlignedRect();
+    // The widget editor covers the whole panel; the pull's hint hangs below the notch.
+    for (QQuickItem* item : {editor_.data(), pullHint_.data()})
+        if (shown(item))
+            region |= item->mapRectToScene(QRectF(QPointF(0, 0), item->size())).toAlignedRect();
     if (shown(menuDrawn_))
         region |= menuDrawn_->mapRectToScene(QRectF(QPointF(0, 0), menuDrawn_->size())).toAlignedRect();
     window_->setDrawnArea(region);

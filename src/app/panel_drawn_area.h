@@ -63,6 +63,9 @@ private:
     QPointer<QQuickItem> menuDrawn_;
     // The height guide stands beside the notch while its height is tuned.
     QPointer<QQuickItem> heightGuide_;
+    // The widget editor's sheet while the screen edits its widgets, and the pull's hint.
+    QPointer<QQuickItem> editor_;
+    QPointer<QQuickItem> pullHint_;
     Half halves_[2];
     QList<QRectF> activityRects_;
 };

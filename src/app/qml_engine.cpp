@@ -22,6 +22,7 @@ Q_IMPORT_QML_PLUGIN(Tarvik_NotchInputPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_OnboardingPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_MascotPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_UpdatesPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvik_NookPlugin)
 
 namespace tarvik {
 

@@ -341,7 +341,11 @@ void TarvikState::setIsEditing(bool editing)
 void TarvikState::beginEditing()
 {
     cancelDismissal();
-    setEditSession(new WidgetEditSession(this));
+    const HapticFeedback* haptics = haptics_;
+    setEditSession(new WidgetEditSession(scheduler_, store_, [haptics] {
+        if (haptics)
+            haptics->perform();
+    }, this));
     setEditorPresentationActive(true);
     setMode(NotchMode::nook);
     if (auto changed = editingChanged)
@@ -350,6 +354,9 @@ void TarvikState::beginEditing()
 
 void TarvikState::endEditing()
 {
+    // A drop the user saw land is written before its session goes, however editing ends.
+    if (editSession_)
+        editSession_->flushPendingCommit();
     setEditSession(nullptr);
     // The edit request locked the notch open; leaving editing must let it close again.
     setLocked(false);

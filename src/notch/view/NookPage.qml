@@ -3,9 +3,13 @@ import Tarvik.Calendar
 import Tarvik.Notes
 import Tarvik.Timers
 import Tarvik.TodoMirrorShortcuts
+import Tarvik.Nook
+import Tarvik.UiKit as UiKit
 
 // The open Nook's widgets in one row, in the order the settings enable them, each told its
-// place in the row. Widgets without a view here keep an empty cell of their width.
+// place in the row. Widgets without a view here keep an empty cell of their width. While
+// the widgets are edited, each one is dragged by a surface over it, and a dashed slot shows
+// where a dragged widget would land.
 Row {
     id: page
 
@@ -14,30 +18,150 @@ Row {
     // opening. Widgets that hold off work while either holds read these.
     property bool nookScrubbing: false
     property bool nookPrewarming: false
+    // Where edit-mode drags and frames are measured.
+    property Item editSpace: null
     readonly property var enabledWidgets: environment && environment.nookSettings ? environment.nookSettings.enabledWidgets : []
+    readonly property var tarvik: environment ? environment.tarvik : null
+    readonly property var session: tarvik ? tarvik.editSession : null
+    readonly property bool editing: tarvik !== null && tarvik.isEditing === true && session !== null
 
-    function position(index) {
-        if (enabledWidgets.length === 1)
-            return 3 // single
-        return index === 0 ? 0 : index === enabledWidgets.length - 1 ? 2 : 1
-    }
     function cellWidth(name) {
         const record = environment ? environment[name + "WidgetSettings"] : undefined
         return record && record.size ? record.size.width.value * 50 : 0
     }
+    // A widget's size in the row; the mirror is always 3 x 2 cells.
+    function naturalSize(name) {
+        if (name === "mirror")
+            return Qt.size(150, 100)
+        const record = environment ? environment[name + "WidgetSettings"] : undefined
+        const clamp = v => Math.max(1, Math.min(100, v)) * 50
+        return record && record.size ? Qt.size(clamp(record.size.width.value), clamp(record.size.height.value))
+                                     : Qt.size(0, 0)
+    }
+
+    function followDrag(widget, surface, p, start) {
+        const s = page.session
+        if (!s || !page.editSpace)
+            return
+        if (s.isReleasing || !s.hasDrag || !s.draggedFromNook || s.draggedWidget !== widget)
+            s.beginDrag(widget, true, page.enabledWidgets,
+                        surface.mapToItem(page.editSpace, 0, 0, surface.width, surface.height))
+        s.updateDrag(p, Qt.point(p.x - start.x, p.y - start.y), page.editSpace.width)
+    }
+    function endDrag() {
+        const s = page.session
+        if (s && s.hasDrag && s.draggedFromNook)
+            s.releaseNookDrag()
+    }
+
+    NookRowModel {
+        id: row
+        enabledWidgets: page.enabledWidgets
+        session: page.session
+        editing: page.tarvik !== null && page.tarvik.isEditing === true
+        showDividers: !page.environment || !page.environment.nookSettings
+                      || page.environment.nookSettings.showDividers !== false
+    }
+
+    Text {
+        objectName: "nookEmptyState"
+        visible: row.empty
+        width: 260
+        anchors.verticalCenter: parent.verticalCenter
+        horizontalAlignment: Text.AlignHCenter
+        text: qsTr("No widgets configured")
+        textFormat: Text.PlainText
+        font.pixelSize: 13
+        font.weight: Font.Medium
+        color: Qt.rgba(1, 1, 1, 0.55)
+    }
 
     Repeater {
-        model: page.enabledWidgets
-        delegate: Loader {
+        model: row
+        delegate: Item {
             id: cell
-            required property string modelData
-            required property int index
-            readonly property int arrayPosition: page.position(index)
+            required property string widget
+            required property bool placeholder
+            required property int position
+            required property bool collapsed
+            required property bool divider
+            required property bool removalPreview
+            objectName: (placeholder ? "nookPlaceholder-" : "nookCell-") + widget
+            readonly property size natural: page.naturalSize(widget)
             height: page.height
-            width: item ? item.width : page.cellWidth(modelData)
-            sourceComponent: modelData === "todoList" ? todo : modelData === "shortcuts" ? shortcuts
-                           : modelData === "mirror" ? mirror : modelData === "calendar" ? calendar
-                           : modelData === "notes" ? notes : modelData === "timer" ? timer : null
+            width: collapsed ? 0 : placeholder ? holder.implicitWidth
+                 : (loader.item ? loader.item.width : page.cellWidth(widget))
+            opacity: collapsed ? 0.001 : 1
+
+            // While edited, a widget wiggles, shows and does nothing.
+            UiKit.Wiggle {
+                anchors.fill: parent
+                animating: page.editing && !cell.collapsed && !cell.placeholder
+                Loader {
+                    id: loader
+                    readonly property int arrayPosition: cell.position
+                    active: !cell.placeholder
+                    enabled: !page.editing
+                    height: cell.height
+                    sourceComponent: cell.widget === "todoList" ? todo : cell.widget === "shortcuts" ? shortcuts
+                                   : cell.widget === "mirror" ? mirror : cell.widget === "calendar" ? calendar
+                                   : cell.widget === "notes" ? notes : cell.widget === "timer" ? timer : null
+                }
+            }
+
+            WidgetDropPlaceholder {
+                id: holder
+                visible: cell.placeholder
+                anchors.verticalCenter: parent.verticalCenter
+                size: cell.natural
+                isRemovalPreview: cell.removalPreview
+                function report() {
+                    if (cell.placeholder && page.session && page.editSpace)
+                        page.session.setPlaceholderRect(holder.box.mapToItem(page.editSpace, 0, 0, holder.box.width, holder.box.height))
+                }
+                Component.onCompleted: report()
+                Connections {
+                    target: page
+                    function onXChanged() { holder.report() }
+                    function onWidthChanged() { holder.report() }
+                }
+                Connections {
+                    target: cell
+                    function onXChanged() { holder.report() }
+                }
+            }
+
+            VDivider {
+                visible: cell.divider
+                anchors.right: parent.right
+                height: parent.height
+            }
+
+            // The drag surface: only while editing; it keeps presses, drags, hover and the
+            // wheel away from the widget under it.
+            MouseArea {
+                id: surface
+                objectName: "nookDragSurface-" + cell.widget
+                visible: page.editing && !cell.placeholder
+                enabled: visible
+                anchors.centerIn: parent
+                width: cell.natural.width
+                height: cell.natural.height
+                preventStealing: true
+                hoverEnabled: true
+                onWheel: (wheel) => wheel.accepted = true
+                property point start
+                function spacePoint(mouse) { return surface.mapToItem(page.editSpace, mouse.x, mouse.y) }
+                onPressed: (mouse) => { start = spacePoint(mouse); page.followDrag(cell.widget, surface, start, start) }
+                onPositionChanged: (mouse) => { if (pressed) page.followDrag(cell.widget, surface, spacePoint(mouse), start) }
+                onReleased: page.endDrag()
+                onCanceled: page.endDrag()
+                Component.onDestruction: {
+                    const s = page.session
+                    if (s && s.hasDrag && s.draggedFromNook && s.draggedWidget === cell.widget)
+                        s.flushPendingCommit()
+                }
+            }
         }
     }
 

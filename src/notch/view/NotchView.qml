@@ -9,6 +9,7 @@ import Tarvik.LiveActivities
 import Tarvik.UiKit as UiKit
 import Tarvik.Onboarding
 import Tarvik.TrayViews as TrayViews
+import Tarvik.Nook as Nook
 
 // The content of one notch panel: the notch hanging from the top centre, composed from
 // the panel's mode and pointer model by its controller, which also tells the pointer
@@ -52,6 +53,22 @@ Item {
             id: editWidgetsWindow
             objectName: "editWidgetsWindow"
             anchors.fill: parent
+
+            readonly property var editSession: content.tarvik ? content.tarvik.editSession : null
+
+            // The widget editor's sheet behind the notch, while the screen edits its widgets.
+            Loader {
+                objectName: "editWidgetsSheet"
+                anchors.fill: parent
+                active: editWidgetsWindow.editSession !== null
+                visible: active
+                sourceComponent: Nook.EditWidgetsBackgroundView {
+                    session: editWidgetsWindow.editSession
+                    tarvik: content.tarvik
+                    environment: content.env
+                    space: editWidgetsWindow
+                }
+            }
 
             // The album cover's flight measures its ends here; the whole panel shifts
             // with a sideways scrub.
@@ -317,6 +334,7 @@ Item {
                                                 id: nookPage
                                                 objectName: "nookPage"
                                                 environment: content.env
+                                                editSpace: editWidgetsWindow
                                                 nookScrubbing: content.c !== null && content.c.nookScrubbing
                                                 nookPrewarming: content.c !== null && content.c.nookPrewarming
                                                 enabled: content.c !== null && content.c.nookTakesHits
@@ -484,7 +502,14 @@ Item {
                 }
             }
 
-            EditPullHintView {
+            // The floating copy of a dragged widget, above everything.
+            Nook.EditWidgetsOverlayView {
+                anchors.fill: parent
+                session: editWidgetsWindow.editSession
+                glass: content.env !== null && content.env.generalSettings.transluscent === true
+            }
+
+            Nook.EditPullHintView {
                 objectName: "editPullHint"
                 visible: content.c !== null && content.c.editPullHint
                 anchors.horizontalCenter: parent.horizontalCenter

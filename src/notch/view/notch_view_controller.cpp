@@ -12,6 +12,7 @@
 #include "notch/view/notch_shape_presenter.h"
 #include "panel/panel_environment.h"
 #include "panel/tarvik_state.h"
+#include "nook/widget_edit_session.h"
 #include "platform/scheduler.h"
 #include "settings-model/general_settings.h"
 #include "ui-kit/motion/pan_padding.h"
@@ -103,6 +104,15 @@ void NotchViewController::connectInputs()
                         &TarvikState::tabSwapDirChanged, &TarvikState::pointerOverLeftWingChanged,
                         &TarvikState::hiddenChanged})
         connect(s, signal, this, fromState);
+    // The open notch holds the edited row: its held order, and a tile hovering over it.
+    connect(s, &TarvikState::editSessionChanged, this, [this, fromState] {
+        WidgetEditSession* session = state_ ? state_->editSession() : nullptr;
+        if (!session)
+            return;
+        for (auto signal : {&WidgetEditSession::heldLayoutChanged, &WidgetEditSession::draggedChanged,
+                            &WidgetEditSession::proposedNookIndexChanged})
+            connect(session, signal, this, fromState);
+    });
     connect(s, &TarvikState::modeChanged, this, [this] {
         if (!state_)
             return;
@@ -188,7 +198,8 @@ NotchViewInputs NotchViewController::gather() const
     in.widgetsPadding = nook.widgetsPadding;
     // Summed here rather than read from the notch content's entry: this panel's environment
     // is its parent and never holds that entry.
-    in.enabledWidgetCells = env.widgetSizes().totalWidth(nook.enabledWidgets);
+    // The row shows each kind once, however the stored list was edited.
+    in.enabledWidgetCells = env.widgetSizes().totalWidth(nook::firstOfEach(nook.enabledWidgets));
     in.enabledWidgetCount = int(nook.enabledWidgets.size());
     const auto media = std::find(nook.enabledWidgets.begin(), nook.enabledWidgets.end(), NookWidget::media);
     if (media != nook.enabledWidgets.end()) {
@@ -210,6 +221,16 @@ NotchViewInputs NotchViewController::gather() const
     }
     in.isEditing = s.isEditing();
     in.hasEditSession = s.editSession() != nullptr;
+    if (const WidgetEditSession* session = s.editSession()) {
+        if (session->heldLayout())
+            in.heldLayoutCells = env.widgetSizes().totalWidth(*session->heldLayout());
+        const auto& dragged = session->dragged();
+        if (dragged && !dragged->fromNook && session->proposedNookIndex()) {
+            const bool listed = std::find(nook.enabledWidgets.begin(), nook.enabledWidgets.end(), dragged->widget)
+                             != nook.enabledWidgets.end();
+            in.catalogDrag = NotchViewInputs::CatalogDrag{dragged->sizePoints.width(), listed};
+        }
+    }
     in.tabSwapDir = s.tabSwapDir();
     in.pointerOverLeftWing = s.pointerOverLeftWing();
     in.anyLiveActivity = c_.anyLiveActivity && c_.anyLiveActivity();

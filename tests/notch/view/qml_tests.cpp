@@ -23,6 +23,7 @@ Q_IMPORT_QML_PLUGIN(Tarvik_NotchViewPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_LiveActivitiesPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_TodoMirrorShortcutsPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_UiKit_MotionPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvik_NookPlugin)
 
 using namespace tarvik;
 

@@ -1,8 +1,0 @@
-import QtQuick
-
-// Stand-in until widget editing lands.
-Text {
-    text: "Release to edit widgets"
-    textFormat: Text.PlainText
-    color: "white"
-}

@@ -1,0 +1,166 @@
+// The widget editor in the running panels on a real X server: opened as a released pull
+// opens it, it covers the panel with its seven tiles; xdotool drags reorder and remove
+// widgets, a click changes nothing, and the close button ends editing and closes the notch. TARVIK_TEST_SHOTS=DIR keeps the pictures.
+#include "running_panels.h"
+
+#include "nook/widget_edit_session.h"
+
+#include "settings-model/general_settings.h"
+#include "settings-model/settings_keys.h"
+
+#include <QDir>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace tarvik;
+using namespace tarvik::testing;
+using Mode = TarvikState::NotchMode;
+using W = NookWidget;
+using Widgets = std::vector<NookWidget>;
+
+namespace {
+
+constexpr int kTimeout = 10000;
+
+QQuickItem* findEditorItem(QQuickItem* item, const QString& name)
+{
+    if (!item || item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findEditorItem(child, name))
+            return found;
+    return nullptr;
+}
+
+void keepShot(const char* name)
+{
+    const QString dir = qEnvironmentVariable("TARVIK_TEST_SHOTS");
+    if (dir.isEmpty())
+        return;
+    QScreen* screen = QGuiApplication::primaryScreen();
+    screen->grabWindow(0).save(QDir(dir).filePath(QString::fromLatin1(name) + ".png"));
+}
+
+} // namespace
+
+class WidgetEditorX11Test : public QObject {
+    Q_OBJECT
+    std::unique_ptr<RunningPanels> run_;
+
+    Widgets stored() const { return nookSettingsKey().read(*run_->services.defaults).enabledWidgets; }
+    QQuickItem* item(const QString& name) const { return findEditorItem(run_->kit().rootView, name); }
+    // An item's centre on the screen, once it has stopped moving.
+    QPointF settledCentre(const QString& name) const
+    {
+        QPointF centre(-1, -1);
+        const auto settled = [&] {
+            QQuickItem* i = item(name);
+            if (!i || !i->isVisible())
+                return false;
+            const QPointF before = centre;
+            centre = run_->panel()->mapToGlobal(i->mapToScene(QPointF(i->width() / 2, i->height() / 2)));
+            QTest::qWait(150);
+            return centre == before;
+        };
+        return QTest::qWaitFor(settled, kTimeout) ? centre : QPointF(-1, -1);
+    }
+    // Pressed at `from`, moved in steps to `to` and released there.
+    bool drag(QPointF from, QPointF to) const
+    {
+        if (!run_->moveTo(from) || !xdotool({"mousedown", "1"}))
+            return false;
+        for (int i = 1; i <= 12; ++i) {
+            if (!run_->moveTo(from + (to - from) * (i / 12.0)))
+                return false;
+            QTest::qWait(20);
+        }
+        QTest::qWait(100);
+        return xdotool({"mouseup", "1"});
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        run_ = std::make_unique<RunningPanels>();
+        UserDefaults& store = *run_->services.defaults;
+        introKey().write(false, store);
+        NookSettings nook;
+        nook.enabledWidgets = {W::calendar, W::timer, W::todoList};
+        QVERIFY(nookSettingsKey().write(nook, store));
+        QVERIFY(QTest::qWaitForWindowExposed(run_->panel()));
+    }
+    void cleanupTestCase()
+    {
+        xdotool({"mouseup", "1"});
+        run_.reset();
+    }
+
+    void editorOpensWithSevenTiles()
+    {
+        const QRectF closed = run_->notchRect();
+        QVERIFY(run_->moveTo({closed.center().x(), 800}));
+        QVERIFY(run_->clickAt(closed.center()));
+        QTRY_COMPARE_WITH_TIMEOUT(run_->state().mode(), Mode::nook, kTimeout);
+        QTest::qWait(800); // the opening settles
+
+        // What a released pull past the open Nook does.
+        QVERIFY(!item(QStringLiteral("editPullHint"))->isVisible());
+        run_->state().setLocked(true);
+        run_->state().setIsEditing(true);
+        QTRY_VERIFY_WITH_TIMEOUT(run_->state().editSession() && item(QStringLiteral("editWidgetsSheet"))->isVisible(),
+                                 kTimeout);
+        const char* kinds[] = {"calendar", "media", "shortcuts", "mirror", "notes", "todoList", "timer"};
+        for (const char* kind : kinds)
+            QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("catalogTile-") + kind), kTimeout);
+        QTest::qWait(500);
+        keepShot("editor-open");
+    }
+
+    // B dragged just past C's middle lands after it: the stored order is A, C, B; the
+    // floating copy and the placeholder show on the way.
+    void dragReorders()
+    {
+        const QPointF timer = settledCentre(QStringLiteral("nookDragSurface-timer"));
+        const QPointF todo = settledCentre(QStringLiteral("nookDragSurface-todoList"));
+        QVERIFY(timer.x() >= 0 && todo.x() >= 0);
+        QVERIFY(drag(timer, todo + QPointF(40, 0)));
+        QTRY_COMPARE_WITH_TIMEOUT(stored(), (Widgets{W::calendar, W::todoList, W::timer}), kTimeout);
+        QTest::qWait(600);
+        keepShot("editor-reordered");
+    }
+
+    // A click without movement writes nothing.
+    void clickChangesNothing()
+    {
+        const QPointF todo = settledCentre(QStringLiteral("nookDragSurface-todoList"));
+        QVERIFY(todo.x() >= 0);
+        QVERIFY(run_->clickAt(todo));
+        QTest::qWait(800);
+        QCOMPARE(stored(), (Widgets{W::calendar, W::todoList, W::timer}));
+        QVERIFY(run_->state().isEditing());
+    }
+
+    // A dragged out of the Nook is removed.
+    void dragOutRemoves()
+    {
+        const QPointF calendar = settledCentre(QStringLiteral("nookDragSurface-calendar"));
+        QVERIFY(calendar.x() >= 0);
+        QVERIFY(drag(calendar, calendar + QPointF(0, 260)));
+        QTRY_COMPARE_WITH_TIMEOUT(stored(), (Widgets{W::todoList, W::timer}), kTimeout);
+    }
+
+    // The close button ends editing and closes the notch.
+    void closeButtonEnds()
+    {
+        const QPointF close = settledCentre(QStringLiteral("editCloseButton"));
+        QVERIFY(close.x() >= 0);
+        QVERIFY(run_->clickAt(close));
+        QTRY_VERIFY_WITH_TIMEOUT(!run_->state().isEditing() && !run_->state().editSession(), kTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(run_->state().mode(), Mode::closed, kTimeout);
+        QCOMPARE(stored(), (Widgets{W::todoList, W::timer}));
+    }
+};
+
+QTEST_MAIN(WidgetEditorX11Test)
+#include "test_widget_editor_x11.moc"

@@ -1,0 +1,221 @@
+// One Nook edit session on virtual time with an in-memory store: the proposed slot and
+// its haptic, the release of each kind of drop, when the order is written, and what an
+// interrupted or repeated drag does.
+#include "nook/widget_edit_session.h"
+#include "panel/haptic_feedback.h"
+#include "panel/tarvik_state.h"
+#include "settings-model/general_settings.h"
+#include "settings-model/settings_keys.h"
+#include "test_services.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+using namespace tarvik;
+using tarvik::testing::TestServices;
+using W = NookWidget;
+using Widgets = std::vector<NookWidget>;
+
+namespace {
+// A screen 1000 pt wide; calendar (250), media (250) and timer (200) give a row 700 pt
+// wide from x 150: midpoints 275, 525, 750.
+constexpr double kWidth = 1000;
+const QRectF kMediaRect(400, 10, 250, 100);
+} // namespace
+
+class WidgetEditSessionTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TestServices> services_;
+    std::unique_ptr<WidgetEditSession> session_;
+    int haptics_ = 0;
+
+    UserDefaults& store() { return *services_->defaults; }
+    Widgets stored() { return nookSettingsKey().read(store()).enabledWidgets; }
+    void store(const Widgets& widgets)
+    {
+        NookSettings s;
+        s.enabledWidgets = widgets;
+        QVERIFY(nookSettingsKey().write(s, store()));
+    }
+    void advance(double s) { services_->scheduler.advance(s); }
+    // Drags media from the row [calendar, media, timer] to `to`.
+    void dragMediaTo(QPointF to)
+    {
+        session_->beginDrag(W::media, true, stored(), kMediaRect);
+        session_->updateDrag(to, QPointF(to - kMediaRect.center()), kWidth);
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        services_ = std::make_unique<TestServices>();
+        haptics_ = 0;
+        session_ = std::make_unique<WidgetEditSession>(services_->scheduler, store(), [this] { ++haptics_; });
+        store({W::calendar, W::media, W::timer});
+    }
+    void cleanup()
+    {
+        session_.reset();
+        services_.reset();
+    }
+
+    // Moving within a slot changes nothing; every change of slot (also to and from none)
+    // plays one haptic.
+    void slotChangesPlayOneHapticEach()
+    {
+        dragMediaTo({300, 50}); // candidates calendar, timer: 275...525...725, midpoints 400, 625
+        QCOMPARE(session_->proposedNookIndex(), std::optional(0));
+        QCOMPARE(haptics_, 1);
+        session_->updateDrag({320, 60}, {-205, 0}, kWidth);
+        QCOMPARE(haptics_, 1);
+        session_->updateDrag({700, 60}, {175, 0}, kWidth);
+        QCOMPARE(session_->proposedNookIndex(), std::optional(2));
+        session_->updateDrag({500, 400}, {-25, 340}, kWidth);
+        QCOMPARE(session_->proposedNookIndex(), std::nullopt);
+        session_->updateDrag({700, 60}, {175, 0}, kWidth);
+        QCOMPARE(haptics_, 4);
+    }
+
+    // Reordered onto the placeholder: the card flies there, and 0.36 s later the new
+    // order is written without animation and held for 0.5 s.
+    void dropOnPlaceholderWritesAfterTheFlight()
+    {
+        dragMediaTo({700, 60});
+        session_->setPlaceholderRect({575, 20, 250, 25});
+        QSignalSpy committing(session_.get(), &WidgetEditSession::isCommittingChanged);
+        session_->releaseNookDrag();
+        QVERIFY(session_->isReleasing());
+        QCOMPARE(session_->cursor()->chrome(), 0.0);
+        QCOMPARE(session_->cursor()->scale(), 0.4); // a quarter of the height: 0.4 at least
+        QCOMPARE(session_->cursor()->translation(), QPointF(175, -27.5));
+        session_->setPlaceholderRect({0, 0, 10, 10}); // ignored while flying
+        QCOMPARE(stored(), (Widgets{W::calendar, W::media, W::timer}));
+        advance(0.35);
+        QCOMPARE(stored(), (Widgets{W::calendar, W::media, W::timer}));
+        advance(0.02);
+        QCOMPARE(stored(), (Widgets{W::calendar, W::timer, W::media}));
+        QVERIFY(!session_->hasDrag());
+        QCOMPARE(session_->heldLayout(), std::optional(Widgets{W::calendar, W::timer, W::media}));
+        advance(0.01);
+        QCOMPARE(committing.count(), 2); // on for the commit, off on the next turn
+        QVERIFY(!session_->isCommitting());
+        advance(0.5);
+        QVERIFY(!session_->hasHeldLayout());
+    }
+
+    void releaseTargets()
+    {
+        // Out of the zone: the widget shrinks and fades where it is, then leaves the order.
+        dragMediaTo({500, 400});
+        session_->releaseNookDrag();
+        QCOMPARE(session_->cursor()->scale(), 0.7);
+        QCOMPARE(session_->cursor()->opacity(), 0.0);
+        advance(0.36);
+        QCOMPARE(stored(), (Widgets{W::calendar, W::timer}));
+
+        // A tile dropped outside flies home and writes nothing.
+        session_->beginDrag(W::notes, false, stored(), {100, 300, 250, 125});
+        session_->updateDrag({120, 600}, {20, 300}, kWidth);
+        session_->releaseCatalogDrag();
+        QCOMPARE(session_->cursor()->translation(), QPointF());
+        QCOMPARE(session_->cursor()->scale(), 1.0);
+        advance(1);
+        QCOMPARE(stored(), (Widgets{W::calendar, W::timer}));
+
+        // Before the placeholder reported its frame: written at once.
+        session_->beginDrag(W::notes, false, stored(), {100, 300, 250, 125});
+        session_->updateDrag({300, 50}, {200, -250}, kWidth);
+        session_->releaseCatalogDrag();
+        QVERIFY(!session_->isReleasing());
+        QCOMPARE(stored(), (Widgets{W::notes, W::calendar, W::timer}));
+    }
+
+    // A press that hardly moves proposes the widget's own slot: a click writes nothing,
+    // even where the row without it would put it elsewhere.
+    void clickWritesNothing()
+    {
+        const QPointF overTimerSide(640, 50); // right of the shortened row's last midpoint 625
+        session_->beginDrag(W::media, true, stored(), kMediaRect);
+        session_->updateDrag(overTimerSide, {1, 1}, kWidth);
+        QCOMPARE(session_->proposedNookIndex(), std::optional(1));
+        session_->releaseNookDrag();
+        advance(1);
+        QCOMPARE(stored(), (Widgets{W::calendar, W::media, W::timer}));
+        QVERIFY(!session_->hasHeldLayout());
+    }
+
+    // Grabbing again during a flight writes the first drop before the new drag starts.
+    void grabDuringFlightFlushesFirst()
+    {
+        dragMediaTo({700, 60});
+        session_->setPlaceholderRect({575, 20, 250, 100});
+        session_->releaseNookDrag();
+        session_->beginDrag(W::calendar, true, stored(), {150, 10, 250, 100});
+        QCOMPARE(stored(), (Widgets{W::calendar, W::timer, W::media}));
+        QVERIFY(!session_->isReleasing());
+        QCOMPARE(session_->draggedWidget(), QStringLiteral("calendar"));
+    }
+
+    // The session goes before its timers: they do nothing.
+    void lateWorkDoesNothing()
+    {
+        dragMediaTo({500, 400});
+        session_->releaseNookDrag();
+        session_.reset();
+        advance(1);
+        QCOMPARE(stored(), (Widgets{W::calendar, W::media, W::timer}));
+    }
+
+    // A commit changes only the order: members this version does not know stay.
+    void commitKeepsUnknownMembers()
+    {
+        QJsonObject record = QJsonDocument::fromJson(store().object(QStringLiteral("nookSettings")).toString().toUtf8()).object();
+        record.insert(QStringLiteral("future"), 7);
+        store().setObject(QStringLiteral("nookSettings"),
+                          QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact)));
+        session_->holdLayout({W::timer});
+        const QString text = store().object(QStringLiteral("nookSettings")).toString();
+        QVERIFY2(text.contains(QLatin1String("\"future\":7")), qPrintable(text));
+        QCOMPARE(stored(), Widgets{W::timer});
+    }
+
+    // However editing ends, a drop still in flight is written first.
+    void endingEditingWritesTheDrop()
+    {
+        HapticFeedback haptics(&services_->haptics, store());
+        TarvikState state(services_->scheduler, store(), &haptics);
+        state.setIsEditing(true);
+        WidgetEditSession* s = state.editSession();
+        QVERIFY(s);
+        s->beginDrag(W::media, true, stored(), kMediaRect);
+        s->updateDrag({500, 400}, {100, 300}, kWidth);
+        s->releaseNookDrag();
+        state.setIsEditing(false);
+        QCOMPARE(stored(), (Widgets{W::calendar, W::timer}));
+    }
+
+    // Two close requests end the editor once, 0.2 s after the first, with the drop written.
+    void closeOnce()
+    {
+        int finished = 0;
+        connect(session_.get(), &WidgetEditSession::closeFinished, this, [&] { ++finished; });
+        dragMediaTo({500, 400});
+        session_->releaseNookDrag();
+        session_->requestClose();
+        QCOMPARE(stored(), (Widgets{W::calendar, W::timer}));
+        advance(0.1);
+        session_->requestClose();
+        advance(0.1);
+        QCOMPARE(finished, 1);
+        advance(1);
+        QCOMPARE(finished, 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(WidgetEditSessionTest)
+#include "test_widget_edit_session.moc"

@@ -1,0 +1,182 @@
+// The real program on a real X server with private XDG folders: the open Nook's row as the
+// stored order gives it. A hand-edited list that names a kind twice and carries a member
+// this version does not know shows the kind once, leaves the stored record as it was, and a restart
+// shows the same row. The screen is grey so the black notch can be measured.
+#include "codec/json_codec.h"
+#include "platform/user_defaults.h"
+#include "settings-model/general_settings.h"
+#include "settings-model/settings_keys.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QProcess>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+
+using namespace tarvik;
+
+namespace {
+
+bool runTool(const QString& tool, const QStringList& args)
+{
+    return QProcess::execute(tool, args) == 0;
+}
+
+QImage screenTop()
+{
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen->grabWindow(0, 0, 0, screen->geometry().width(), 300).toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// How wide the notch is drawn on row `y`: the dark run through the screen's middle.
+int notchWidthAt(const QImage& image, int y)
+{
+    const int middle = image.width() / 2;
+    const auto dark = [&](int x) { return x >= 0 && x < image.width() && qGray(image.pixel(x, y)) < 40; };
+    if (!dark(middle))
+        return 0;
+    int left = middle, right = middle;
+    while (dark(left - 1))
+        --left;
+    while (dark(right + 1))
+        ++right;
+    return right - left + 1;
+}
+
+// The stored Nook record as its text.
+QString storedNook(const QString& path)
+{
+    UserDefaults store(path);
+    return store.persistentObject(QStringLiteral("nookSettings")).toString();
+}
+
+} // namespace
+
+class NookRowProgramTest : public QObject {
+    Q_OBJECT
+    QTemporaryDir home_;
+    QProcess program_;
+
+    QString path(const QString& relative) const { return home_.filePath(relative); }
+    QString settingsPath() const { return path("config/Tarvik/settings.json"); }
+
+    void launch()
+    {
+        auto e = QProcessEnvironment::systemEnvironment();
+        e.insert("QT_QPA_PLATFORM", "xcb");
+        e.insert("HOME", path("home"));
+        e.insert("XDG_CONFIG_HOME", path("config"));
+        e.insert("XDG_DATA_HOME", path("data"));
+        e.insert("XDG_CACHE_HOME", path("cache"));
+        e.insert("XDG_RUNTIME_DIR", path("run"));
+        e.insert("XDG_DATA_DIRS", path("share"));
+        QFile::remove(path("run/tarvik.socket"));
+        program_.setProcessEnvironment(e);
+        program_.setWorkingDirectory(path("home"));
+        program_.start(QStringLiteral(TARVIK_BINARY), {});
+        QVERIFY(program_.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path("run/tarvik.socket")), 15000);
+    }
+    void quit()
+    {
+        ::kill(pid_t(program_.processId()), SIGTERM);
+        QVERIFY(program_.waitForFinished(15000));
+        QCOMPARE(program_.exitCode(), 0);
+    }
+
+    // Opens the Nook with a click on the notch and measures it once it has settled.
+    int openWidth(const char* shot)
+    {
+        const int middle = QGuiApplication::primaryScreen()->geometry().center().x();
+        int width = 0;
+        for (int attempt = 0; attempt < 10 && width == 0; ++attempt) {
+            runTool("xdotool", {"mousemove", QString::number(middle), "4"});
+            QTest::qWait(300);
+            runTool("xdotool", {"click", "1"});
+            int last = -1;
+            QTest::qWaitFor([&] {
+                QTest::qWait(250);
+                const int now = notchWidthAt(screenTop(), 100);
+                const bool settled = now > 300 && now == last;
+                last = now;
+                return settled;
+            }, 4000);
+            if (last > 300) {
+                // The opening's last reveal settles slowly: measure once it has surely ended.
+                QTest::qWait(1500);
+                width = notchWidthAt(screenTop(), 100);
+            }
+        }
+        const QString dir = qEnvironmentVariable("TARVIK_TEST_SHOTS");
+        if (!dir.isEmpty())
+            screenTop().save(QDir(dir).filePath(QString::fromLatin1(shot) + ".png"));
+        runTool("xdotool", {"mousemove", QString::number(middle), "700"});
+        return width;
+    }
+
+    // A whole Nook record with `widgets` as its list, as written by hand, plus `extra` members.
+    void writeSettings(const QStringList& widgets, const QJsonObject& extra = {})
+    {
+        QJsonObject record = QJsonDocument::fromJson(*json::encodeText(NookSettings{})).object();
+        record.insert("enabledWidgets", QJsonArray::fromStringList(widgets));
+        for (auto it = extra.begin(); it != extra.end(); ++it)
+            record.insert(it.key(), it.value());
+        UserDefaults store(settingsPath());
+        store.setObject("intro", false);
+        store.setObject("nookSettings", QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact)));
+        QVERIFY(store.flush());
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(home_.isValid());
+        for (const char* dir : {"home", "config/Tarvik", "data", "cache", "run", "share"})
+            QVERIFY(QDir(home_.path()).mkpath(dir));
+        QFile::setPermissions(path("run"), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QVERIFY(runTool("xsetroot", {"-solid", "#808080"}));
+    }
+    void cleanupTestCase()
+    {
+        if (program_.state() == QProcess::Running) {
+            ::kill(pid_t(program_.processId()), SIGTERM);
+            program_.waitForFinished(15000);
+        }
+    }
+
+    void duplicateShownOnceRecordUntouched()
+    {
+        writeSettings({"timer", "todoList"});
+        launch();
+        const int plain = openWidth("nook-row-plain");
+        QVERIFY(plain > 300);
+        quit();
+
+        // Edited by hand: the timer twice, a kind this version does not know, and a member
+        // from elsewhere.
+        writeSettings({"timer", "todoList", "timer", "hologram"}, {{"fromElsewhere", true}});
+        const QString before = storedNook(settingsPath());
+        launch();
+        QCOMPARE(openWidth("nook-row-duplicate"), plain);
+        quit();
+        QCOMPARE(storedNook(settingsPath()), before);
+
+        // A restart shows the same row.
+        launch();
+        QCOMPARE(openWidth("nook-row-restart"), plain);
+        quit();
+        QCOMPARE(storedNook(settingsPath()), before);
+    }
+};
+
+QTEST_MAIN(NookRowProgramTest)
+#include "test_nook_row_program_x11.moc"
