@@ -32,6 +32,8 @@ constexpr Spring tilePressSpring{0.3, 0.6};
 // The calendar strip's snap at a gesture's end, and a row's title dimming under the pointer.
 constexpr Spring daySnapSpring{0.5, 1.0};
 constexpr Spring hoverSpring{0.2, 0.85};
+// The settings pickers' flights, morphs and strip.
+constexpr Spring pickerSpring{0.5, 0.85};
 
 struct Entry {
     const char* name;
@@ -61,6 +63,7 @@ constexpr Entry kNamed[] = {
     {"tilePressSpring", {tilePressSpring, false}},
     {"daySnapSpring", {daySnapSpring, false}},
     {"hoverSpring", {hoverSpring, false}},
+    {"pickerSpring", {pickerSpring, false}},
 };
 constexpr std::size_t kCount = std::size(kNamed);
 
