@@ -1,8 +1,12 @@
 // The picker's and panes' rules that run on every drawing: the ghost's bump, the strip's
-// cell unit, the insertion index and the Shortcuts filter over a large library.
+// cell unit, the insertion index, the Shortcuts filter over a large library, the item's
+// morph placement, the equal-width strip and a badge's cached measure.
+#include "settings-window/badge_font_cache.h"
 #include "settings-window/enable_order_picker.h"
 #include "settings-window/pane_texts.h"
 #include "settings-window/widget_reorder_rules.h"
+
+#include <QGuiApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -49,4 +53,40 @@ static void BM_ShortcutsFilter1000(benchmark::State& state)
 }
 BENCHMARK(BM_ShortcutsFilter1000)->Unit(benchmark::kMicrosecond);
 
-BENCHMARK_MAIN();
+static void BM_MorphLayout(benchmark::State& state)
+{
+    double p = 0;
+    for (auto _ : state) {
+        p = p > 1 ? 0 : p + 0.01;
+        benchmark::DoNotOptimize(picker_rules::morphLayout(QSizeF(200 - 100 * p, 50 + 50 * p), QSizeF(80, 15), 20, p));
+    }
+}
+BENCHMARK(BM_MorphLayout)->Unit(benchmark::kNanosecond);
+
+static void BM_EqualWidthRow(benchmark::State& state)
+{
+    const QList<QSizeF> chips{{140, 50}, {152, 50}, {128, 50}, {170, 50}, {133, 50}, {149, 50}};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(picker_rules::equalWidthRow(chips, 10));
+}
+BENCHMARK(BM_EqualWidthRow)->Unit(benchmark::kNanosecond);
+
+static void BM_BadgeFontCacheHit(benchmark::State& state)
+{
+    BadgeFontCache& cache = BadgeFontCache::shared();
+    cache.overflow(5, 12.125);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(cache.overflow(5, 12.125));
+}
+BENCHMARK(BM_BadgeFontCacheHit)->Unit(benchmark::kNanosecond);
+
+int main(int argc, char** argv)
+{
+    // Fonts need a GUI application; nothing is shown.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -37,6 +37,7 @@
 #include "updates/changelog_window.h"
 #include "updates/welkor_manager.h"
 #include "widgets/calendar/calendar_helpers.h"
+#include "widgets/calendar/calendar_manager.h"
 #include "widgets/notes/expanded_note_manager.h"
 #include "widgets/todo-mirror-shortcuts/camera_manager.h"
 #include "widgets/todo-mirror-shortcuts/shortcuts_manager.h"
@@ -384,6 +385,18 @@ SettingsWindow& WindowsManager::ensureSettingsWindowController()
     deps.quit = [] { QCoreApplication::exit(0); }; // quit() is refused while a note window is open
     deps.stopHudListener = [] { VolumeAndBrightnessListener::shared().stop(); };
     deps.openCalendarSettings = [] { tarvik::openCalendarSettings(); };
+    deps.calendars.available = [] { return sharedCalendarManager().availableCalendars(); };
+    deps.calendars.selection = [] {
+        QStringList ids;
+        for (const CalendarInfo& c : sharedCalendarManager().selectedCalendars())
+            ids << c.identifier;
+        return ids;
+    };
+    deps.calendars.commit = [](const QList<CalendarInfo>& chosen) { sharedCalendarManager().setSelectedCalendars(chosen); };
+    deps.calendars.reload = [] { sharedCalendarManager().reloadEvents(); };
+    deps.calendars.watch = [](QObject* context, std::function<void()> changed) {
+        QObject::connect(&sharedCalendarManager(), &CalendarManager::selectedCalendarsChanged, context, changed);
+    };
     if (FileOps* files = Services::current().fileOps) {
         customGifs_ = std::make_unique<CustomGifFolder>(*files, CustomGifFolder::standardDataFolder());
         deps.customGifs = customGifs_.get();

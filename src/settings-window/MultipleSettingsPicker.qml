@@ -2,6 +2,9 @@ import QtQuick
 import QtQuick.Controls.Fusion
 import QtQuick.Layouts
 import Tarvik.SettingsWindow
+import Tarvik.UiKit
+import Tarvik.UiKit.Motion
+import Qt5Compat.GraphicalEffects
 
 // Chooses which elements are enabled and in which order, with a preview and the settings
 // of the selected element. Switch mode: a switch per chip. Live mode: the strip holds the
@@ -74,16 +77,26 @@ Item {
 
                 Row {
                     id: chips
-                    spacing: 8
-                    // Equal widths: as wide as the widest chip's share, at most 200.
+                    spacing: 10
+                    // Every chip as wide as the widest chip asks to be.
                     readonly property real chipWidth: {
-                        const n = pickerState.stripList.length
-                        if (n === 0)
-                            return 200
-                        return Math.max(pickerState.live ? 110 : 170, Math.min(200, (strip.width - spacing * (n - 1)) / n))
+                        const widths = []
+                        for (let i = 0; i < chipRepeater.count; ++i) {
+                            const chip = chipRepeater.itemAt(i)
+                            if (chip)
+                                widths.push(chip.implicitWidth)
+                        }
+                        return PickerGeometry.equalWidth(widths)
                     }
-                    move: Transition { NumberAnimation { properties: "x"; duration: 300; easing.type: Easing.OutCubic } }
+                    move: Transition {
+                        NumberAnimation { properties: "x"; duration: Springs.duration("pickerSpring"); easing: Springs.easing("pickerSpring") }
+                    }
+                    add: Transition {
+                        enabled: pickerState.reduceMotion
+                        NumberAnimation { property: "opacity"; from: 0; to: 1; duration: 150 }
+                    }
                     Repeater {
+                        id: chipRepeater
                         model: pickerState.stripList
                         MultipleSettingsPickerItemView {
                             required property string modelData
@@ -99,6 +112,19 @@ Item {
                             onToggled: on => pickerState.setActive(modelData, on)
                         }
                     }
+                }
+                // Nothing left to enable.
+                Label {
+                    objectName: "everythingEnabled"
+                    anchors.centerIn: parent
+                    text: "Everything is enabled"
+                    font.pixelSize: 12
+                    font.weight: Font.Medium
+                    opacity: pickerState.stripList.length === 0 ? 0.6 : 0
+                    scale: pickerState.stripList.length === 0 ? 1 : 0.75
+                    visible: opacity > 0
+                    Behavior on opacity { NumberAnimation { duration: Springs.duration("pickerSpring"); easing: Springs.easing("pickerSpring") } }
+                    Behavior on scale { NumberAnimation { duration: Springs.duration("pickerSpring"); easing: Springs.easing("pickerSpring") } }
                 }
                 // The wheel scrolls the strip sideways.
                 WheelHandler {
@@ -192,13 +218,16 @@ Item {
                                 move.restart()
                         }
                     }
+                    // The picker's spring carries the ghost to its destination.
                     ParallelAnimation {
                         id: move
                         readonly property int generation: ghost.flight.generation
-                        SpringAnimation { target: ghost; property: "x"; to: ghost.flight.to.x; spring: 4; damping: 0.55; epsilon: 0.5 }
-                        SpringAnimation { target: ghost; property: "y"; to: ghost.flight.to.y; spring: 4; damping: 0.55; epsilon: 0.5 }
-                        SpringAnimation { target: ghost; property: "width"; to: ghost.flight.to.width; spring: 4; damping: 0.55; epsilon: 0.5 }
-                        SpringAnimation { target: ghost; property: "height"; to: ghost.flight.to.height; spring: 4; damping: 0.55; epsilon: 0.5 }
+                        readonly property int duration: Springs.duration("pickerSpring")
+                        readonly property var curve: Springs.easing("pickerSpring")
+                        NumberAnimation { target: ghost; property: "x"; to: ghost.flight.to.x; duration: move.duration; easing: move.curve }
+                        NumberAnimation { target: ghost; property: "y"; to: ghost.flight.to.y; duration: move.duration; easing: move.curve }
+                        NumberAnimation { target: ghost; property: "width"; to: ghost.flight.to.width; duration: move.duration; easing: move.curve }
+                        NumberAnimation { target: ghost; property: "height"; to: ghost.flight.to.height; duration: move.duration; easing: move.curve }
                         onFinished: pickerState.land(ghost.modelData, generation)
                     }
                     MultipleSettingsPickerItemView {
@@ -206,6 +235,9 @@ Item {
                         width: parent.width
                         height: parent.height
                         scale: 1 - 0.5 * ghost.bump
+                        // Half-way along its path the ghost is half size and blurred 10 pt.
+                        layer.enabled: ghost.bump > 0.02
+                        layer.effect: FastBlur { radius: 10 * ghost.bump; transparentBorder: true }
                         element: ghost.modelData
                         info: root.info(ghost.modelData)
                         tile: ghost.flight.landed === ghost.flight.toTile

@@ -111,6 +111,50 @@ double ghostBump(const QRectF& rect, const QRectF& from, const QRectF& to)
     return std::sin(std::min(t, 1.0) * std::numbers::pi);
 }
 
+MorphPlacement morphLayout(const QSizeF& size, const QSizeF& title, std::optional<double> controlHeight, double p)
+{
+    const double W = size.width(), H = size.height(), tw = title.width(), th = title.height();
+    const double k = controlHeight ? *controlHeight + 3 : 0;
+    // Chip: a 34 pt icon square 8 pt in, the title and control as one block beside it.
+    const double wc = std::min(W - 8 - 34 - 10 - 14, tw);
+    const QPointF chipIcon(25, H / 2), chipTitle(52 + wc / 2, (H - (th + k)) / 2 + th / 2);
+    // Tile: a 28 pt icon over the title, centred as one block.
+    const double top = (H - (32 + th)) / 2;
+    const double wt = std::min(std::max(W - 12, 0.0), tw);
+    const QPointF tileIcon(W / 2, top + 14), tileTitle(W / 2, top + 28 + 4 + th / 2);
+    const auto mix = [p](double a, double b) { return a + (b - a) * p; };
+    MorphPlacement out;
+    out.iconCentre = QPointF(mix(chipIcon.x(), tileIcon.x()), mix(chipIcon.y(), tileIcon.y()));
+    out.iconSize = 34 - 6 * p;
+    out.titleCentre = QPointF(mix(chipTitle.x(), tileTitle.x()), mix(chipTitle.y(), tileTitle.y()));
+    out.titleWidth = std::max(0.0, mix(wc, wt));
+    if (controlHeight)
+        out.controlTopLeft = QPointF(out.titleCentre.x() - out.titleWidth / 2, out.titleCentre.y() + th / 2 + 3);
+    return out;
+}
+
+double chipVisibility(double p)
+{
+    return 1 - std::clamp((p - 0.15) / 0.45, 0.0, 1.0);
+}
+
+double tileVisibility(double p)
+{
+    return std::clamp((p - 0.4) / 0.45, 0.0, 1.0);
+}
+
+EqualWidthRow equalWidthRow(const QList<QSizeF>& ideal, double spacing)
+{
+    EqualWidthRow row;
+    for (const QSizeF& s : ideal) {
+        row.itemWidth = std::max(row.itemWidth, s.width());
+        row.height = std::max(row.height, s.height());
+    }
+    if (!ideal.isEmpty())
+        row.width = double(ideal.size()) * row.itemWidth + double(ideal.size() - 1) * spacing;
+    return row;
+}
+
 } // namespace picker_rules
 
 EnableOrderPicker::EnableOrderPicker(QObject* parent) : QObject(parent) {}
@@ -378,4 +422,27 @@ QVariantMap EnableOrderPicker::flightOf(const QString& element) const
             {QStringLiteral("generation"), f->generation}};
 }
 
+} // namespace tarvik
+
+namespace tarvik {
+QVariantMap PickerGeometry::morphLayout(double width, double height, double titleWidth, double titleHeight,
+                                        double controlHeight, double p) const
+{
+    const picker_rules::MorphPlacement m =
+        picker_rules::morphLayout(QSizeF(width, height), QSizeF(titleWidth, titleHeight),
+                                  controlHeight < 0 ? std::nullopt : std::optional<double>(controlHeight), p);
+    const QPointF control = m.controlTopLeft.value_or(QPointF());
+    return {{QStringLiteral("iconX"), m.iconCentre.x()},   {QStringLiteral("iconY"), m.iconCentre.y()},
+            {QStringLiteral("iconSize"), m.iconSize},      {QStringLiteral("titleX"), m.titleCentre.x()},
+            {QStringLiteral("titleY"), m.titleCentre.y()}, {QStringLiteral("titleWidth"), m.titleWidth},
+            {QStringLiteral("controlX"), control.x()},     {QStringLiteral("controlY"), control.y()}};
+}
+
+double PickerGeometry::equalWidth(const QVariantList& widths) const
+{
+    QList<QSizeF> sizes;
+    for (const QVariant& w : widths)
+        sizes << QSizeF(w.toDouble(), 0);
+    return picker_rules::equalWidthRow(sizes, 0).itemWidth;
+}
 } // namespace tarvik

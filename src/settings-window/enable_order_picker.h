@@ -3,7 +3,9 @@
 #include <QHash>
 #include <QObject>
 #include <QPointer>
+#include <QPointF>
 #include <QRectF>
+#include <QSizeF>
 #include <QStringList>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
@@ -53,6 +55,30 @@ QStringList setFromList(const QStringList& list, const QStringList& stored, cons
 // How far along its path a ghost at `rect` is, as the 0..1..0 bump that shrinks and blurs
 // it; 0 when start and end lie within 1 pt of each other.
 double ghostBump(const QRectF& rect, const QRectF& from, const QRectF& to);
+
+// Where an item's icon, title and control sit at morph progress `p` (0 chip, 1 tile) in
+// bounds of `size`, the title measuring `title` and the control `controlHeight` high.
+struct MorphPlacement {
+    QPointF iconCentre;
+    double iconSize = 0;
+    QPointF titleCentre;
+    double titleWidth = 0;
+    std::optional<QPointF> controlTopLeft;
+    bool operator==(const MorphPlacement&) const = default;
+};
+MorphPlacement morphLayout(const QSizeF& size, const QSizeF& title, std::optional<double> controlHeight, double p);
+// How much of the chip-only parts shows (1 up to 0.15, 0 from 0.6) and of the tile-only
+// parts (0 up to 0.4, 1 from 0.85).
+double chipVisibility(double p);
+double tileVisibility(double p);
+// A row whose items all take the widest one's width: that width, the tallest height and
+// the row's width.
+struct EqualWidthRow {
+    double itemWidth = 0;
+    double height = 0;
+    double width = 0;
+};
+EqualWidthRow equalWidthRow(const QList<QSizeF>& ideal, double spacing);
 } // namespace picker_rules
 
 // The picker's geometry rules for QML.
@@ -66,6 +92,14 @@ public:
     {
         return picker_rules::ghostBump(rect, from, to);
     }
+    // {iconX, iconY, iconSize, titleX, titleY, titleWidth, controlX, controlY}: the icon's
+    // and title's centres; a negative `controlHeight` means no control.
+    Q_INVOKABLE QVariantMap morphLayout(double width, double height, double titleWidth, double titleHeight,
+                                        double controlHeight, double p) const;
+    Q_INVOKABLE double chipVisibility(double p) const { return picker_rules::chipVisibility(p); }
+    Q_INVOKABLE double tileVisibility(double p) const { return picker_rules::tileVisibility(p); }
+    // The width every item of a row takes: the widest of `widths`.
+    Q_INVOKABLE double equalWidth(const QVariantList& widths) const;
 };
 
 // Chooses which elements of a kind are enabled and in which order, bound to one stored

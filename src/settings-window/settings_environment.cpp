@@ -45,13 +45,33 @@ int takeInnerTab(SettingsInnerPath& path, int tabCount)
     return *index >= 0 && *index < tabCount ? *index : -1;
 }
 
+QList<CalendarInfo> calendarCommit(const QList<CalendarInfo>& available, const QStringList& selected)
+{
+    QList<CalendarInfo> out;
+    for (const CalendarInfo& c : available)
+        if (selected.contains(c.identifier))
+            out << c;
+    return out;
+}
+
+QStringList shownCalendars(const std::optional<std::vector<QString>>& stored, const QStringList& modelSelection)
+{
+    if (!stored)
+        return modelSelection;
+    return QStringList(stored->begin(), stored->end());
+}
+
 qint64 trayWidthLower(qint64 nookTotal)
 {
     return std::clamp<qint64>(nookTotal, 0, kTrayWidthUpper);
 }
 } // namespace settings_panes
 
-SettingsEnvironment::SettingsEnvironment(Deps deps, QObject* parent) : QObject(parent), deps_(std::move(deps)) {}
+SettingsEnvironment::SettingsEnvironment(Deps deps, QObject* parent) : QObject(parent), deps_(std::move(deps))
+{
+    if (deps_.calendars.watch)
+        deps_.calendars.watch(this, [this] { Q_EMIT calendarsChanged(); });
+}
 
 QObject* SettingsEnvironment::scheduler() const
 {
@@ -180,6 +200,38 @@ void SettingsEnvironment::openCalendarSettings() const
 {
     if (deps_.openCalendarSettings)
         deps_.openCalendarSettings();
+}
+
+QVariantList SettingsEnvironment::availableCalendars() const
+{
+    QVariantList out;
+    if (!deps_.calendars.available)
+        return out;
+    for (const CalendarInfo& c : deps_.calendars.available())
+        out << QVariantMap{{QStringLiteral("identifier"), c.identifier},
+                           {QStringLiteral("title"), c.title},
+                           {QStringLiteral("color"), c.color}};
+    return out;
+}
+
+QStringList SettingsEnvironment::shownCalendarSelection() const
+{
+    if (!deps_.store)
+        return {};
+    return settings_panes::shownCalendars(calendarWidgetSettingsKey().read(*deps_.store).selectedCalendars,
+                                          deps_.calendars.selection ? deps_.calendars.selection() : QStringList());
+}
+
+void SettingsEnvironment::commitCalendars(const QStringList& selected) const
+{
+    if (deps_.calendars.available && deps_.calendars.commit)
+        deps_.calendars.commit(settings_panes::calendarCommit(deps_.calendars.available(), selected));
+}
+
+void SettingsEnvironment::reloadCalendar() const
+{
+    if (deps_.calendars.reload)
+        deps_.calendars.reload();
 }
 
 void SettingsEnvironment::chooseCustomGif(const QUrl& file)

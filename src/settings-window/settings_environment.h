@@ -10,6 +10,8 @@
 
 #include <functional>
 
+#include "platform/calendar_store.h"
+
 namespace tarvik {
 
 class LoginItem;
@@ -33,6 +35,12 @@ int takeInnerTab(SettingsInnerPath& path, int tabCount);
 // The lower end of the tray width slider: the Nook's total width, never past the upper end.
 qint64 trayWidthLower(qint64 nookTotal);
 constexpr qint64 kTrayWidthUpper = 24;
+// The calendars to hand the calendar model: those of `available` whose identifier is in
+// `selected`, in the store's order; identifiers without a calendar drop out.
+QList<CalendarInfo> calendarCommit(const QList<CalendarInfo>& available, const QStringList& selected);
+// What the calendar list shows on: the stored choice, or, while none is stored, what the
+// model reads (all calendars), so a first click keeps the others.
+QStringList shownCalendars(const std::optional<std::vector<QString>>& stored, const QStringList& modelSelection);
 } // namespace settings_panes
 
 // What the settings window's panes reach: the settings store by key, the shared update
@@ -62,6 +70,17 @@ public:
         // Gives the volume and brightness keys back to the system.
         std::function<void()> stopHudListener;
         std::function<void()> openCalendarSettings;
+        // The calendar model: the store's calendars in its order, the model's selection,
+        // a new selection (stored by the model), a reload of the events.
+        struct Calendars {
+            std::function<QList<CalendarInfo>()> available;
+            std::function<QStringList()> selection;
+            std::function<void(const QList<CalendarInfo>&)> commit;
+            std::function<void()> reload;
+            // Calls back, while `context` lives, whenever the calendars or the model's
+            // selection change (the store answers later than the first look).
+            std::function<void(QObject* context, std::function<void()>)> watch;
+        } calendars;
         // Where the user's own animated image is kept; null: nowhere.
         CustomGifFolder* customGifs = nullptr;
         // The program's shared models by name ("shortcuts", "cameras"), made on first use.
@@ -107,6 +126,12 @@ public:
     // A shared model of the program ("shortcuts", "cameras"); null when it has none.
     Q_INVOKABLE QObject* sharedModel(const QString& name) const;
     Q_INVOKABLE void openCalendarSettings() const;
+    // [{identifier, title, color}] in the store's order; a snapshot.
+    Q_INVOKABLE QVariantList availableCalendars() const;
+    Q_INVOKABLE QStringList shownCalendarSelection() const;
+    // Hands the model the chosen calendars in the store's order.
+    Q_INVOKABLE void commitCalendars(const QStringList& selected) const;
+    Q_INVOKABLE void reloadCalendar() const;
     // Copies the chosen file in as the user's own animated image, off this thread, and
     // points the media activity at it; anything but a readable GIF changes nothing.
     Q_INVOKABLE void chooseCustomGif(const QUrl& file);
@@ -116,6 +141,7 @@ public:
 Q_SIGNALS:
     // A chosen image was taken in (`error` empty) or refused.
     void customGifChosen(const QString& error);
+    void calendarsChanged();
 
 private:
     Deps deps_;

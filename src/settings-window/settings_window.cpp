@@ -51,6 +51,7 @@ SettingsWindow::SettingsWindow(Deps deps, QObject* parent) : QObject(parent), de
     env.quit = deps_.quit;
     env.stopHudListener = deps_.stopHudListener;
     env.openCalendarSettings = deps_.openCalendarSettings;
+    env.calendars = deps_.calendars;
     env.customGifs = deps_.customGifs;
     env.sharedModel = deps_.sharedModel;
     env.wallpaper = deps_.wallpaper;

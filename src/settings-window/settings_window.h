@@ -1,5 +1,6 @@
 #pragma once
 
+#include "settings-window/settings_environment.h"
 #include "settings-window/settings_window_mover.h"
 
 #include <QList>
@@ -52,6 +53,7 @@ public:
         std::function<void()> quit;
         std::function<void()> stopHudListener;
         std::function<void()> openCalendarSettings;
+        SettingsEnvironment::Deps::Calendars calendars;
         CustomGifFolder* customGifs = nullptr;
         std::function<QObject*(const QString&)> sharedModel;
         QObject* wallpaper = nullptr;

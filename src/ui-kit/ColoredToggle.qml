@@ -7,6 +7,7 @@ AbstractButton {
     id: root
 
     property color color: "#0a84ff"
+    property color textColor: "white"
 
     checkable: true
     implicitWidth: row.implicitWidth
@@ -34,7 +35,7 @@ AbstractButton {
             anchors.verticalCenter: parent.verticalCenter
             text: root.text
             textFormat: Text.PlainText
-            color: "white"
+            color: root.textColor
         }
     }
 }

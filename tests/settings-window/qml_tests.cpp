@@ -22,6 +22,10 @@
 Q_IMPORT_QML_PLUGIN(Tarvik_SettingsWindowPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_UiKitPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_GlassPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvik_PanelPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvik_LiveActivitiesPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvik_TodoMirrorShortcutsPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvik_UiKit_MotionPlugin)
 
 using namespace tarvik;
 

@@ -1,7 +1,11 @@
 // The enable-and-order picker on a real settings binding and virtual time: enabling and
 // disabling, flights and their landing, the strip's order, the set form, and the rules of
 // the reordering strip, the Shortcuts columns, the tray range and the HUD lock.
+#include "live-activities/bluetooth_manager.h"
 #include "settings-model/settings_keys.h"
+#include "settings-window/badge_font_cache.h"
+#include "settings-window/bluetooth_device_browser.h"
+#include "settings-window/flow_row.h"
 #include "settings-window/enable_order_picker.h"
 #include "settings-window/hud_toggle_lock.h"
 #include "settings-window/pane_texts.h"
@@ -309,6 +313,183 @@ private Q_SLOTS:
         QCOMPARE(settings_panes::trayWidthLower(30), 24);
     }
 
+    // The calendar list: while nothing is stored it shows the model's selection, so a first
+    // click keeps the others; a commit hands the model the choice in the store's order,
+    // without identifiers whose calendar is gone.
+    void calendarChoice()
+    {
+        TestServices services;
+        const QList<CalendarInfo> store{{"home", "Home", "#30d158"}, {"work", "Work", ""}, {"trips", "Trips", ""}};
+        QList<CalendarInfo> committed;
+        SettingsEnvironment::Deps deps;
+        deps.store = services.defaults.get();
+        deps.calendars.available = [&] { return store; };
+        deps.calendars.selection = [] { return QStringList{"home", "work", "trips"}; };
+        deps.calendars.commit = [&](const QList<CalendarInfo>& chosen) { committed = chosen; };
+        SettingsEnvironment env(deps);
+        QCOMPARE(env.availableCalendars().size(), 3);
+        QCOMPARE(env.shownCalendarSelection(), QStringList({"home", "work", "trips"}));
+        env.commitCalendars({"trips", "gone", "home"});
+        QCOMPARE(committed, QList<CalendarInfo>({store[0], store[2]}));
+        CalendarWidgetSettings stored = calendarWidgetSettingsKey().read(*services.defaults);
+        stored.selectedCalendars = std::vector<QString>{};
+        QVERIFY(calendarWidgetSettingsKey().write(stored, *services.defaults));
+        QCOMPARE(env.shownCalendarSelection(), QStringList()); // "Clear" stays empty
+    }
+
+    // The chip and tile placements of a 200 × 50 chip and a 100 × 100 tile whose title
+    // measures 80 × 15 with a 20 pt control; a chip too narrow gives the title no width.
+    void morphLayout_data()
+    {
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<double>("p");
+        QTest::addColumn<bool>("control");
+        QTest::addColumn<QPointF>("icon");
+        QTest::addColumn<double>("iconSize");
+        QTest::addColumn<QPointF>("title");
+        QTest::addColumn<double>("titleWidth");
+        QTest::newRow("chip") << QSizeF(200, 50) << 0.0 << true << QPointF(25, 25) << 34.0 << QPointF(92, 13.5) << 80.0;
+        QTest::newRow("tile") << QSizeF(100, 100) << 1.0 << true << QPointF(50, 40.5) << 28.0 << QPointF(50, 66) << 80.0;
+        QTest::newRow("narrow chip") << QSizeF(60, 50) << 0.0 << false << QPointF(25, 25) << 34.0 << QPointF(49, 25)
+                                     << 0.0;
+    }
+    void morphLayout()
+    {
+        QFETCH(QSizeF, size);
+        QFETCH(double, p);
+        QFETCH(bool, control);
+        QFETCH(QPointF, icon);
+        QFETCH(double, iconSize);
+        QFETCH(QPointF, title);
+        QFETCH(double, titleWidth);
+        const auto m = picker_rules::morphLayout(size, QSizeF(80, 15), control ? std::optional<double>(20) : std::nullopt, p);
+        QCOMPARE(m.iconCentre, icon);
+        QCOMPARE(m.iconSize, iconSize);
+        QCOMPARE(m.titleCentre, title);
+        QCOMPARE(m.titleWidth, titleWidth);
+        if (control && p == 0)
+            QCOMPARE(*m.controlTopLeft, QPointF(52, 24));
+        QCOMPARE(m.controlTopLeft.has_value(), control);
+    }
+
+    // The chip-only parts take clicks below 0.375 and are gone from 0.6; the tile-only
+    // ones start after 0.4, take clicks above 0.625 and are whole from 0.85.
+    void morphVisibility()
+    {
+        QCOMPARE(picker_rules::chipVisibility(0.15), 1.0);
+        QVERIFY(picker_rules::chipVisibility(0.37) > 0.5 && picker_rules::chipVisibility(0.38) < 0.5);
+        QCOMPARE(picker_rules::chipVisibility(0.6), 0.0);
+        QCOMPARE(picker_rules::tileVisibility(0.4), 0.0);
+        QVERIFY(picker_rules::tileVisibility(0.62) < 0.5 && picker_rules::tileVisibility(0.63) > 0.5);
+        QCOMPARE(picker_rules::tileVisibility(0.85), 1.0);
+        const auto row = picker_rules::equalWidthRow({{120, 50}, {180, 48}, {90, 52}}, 10);
+        QCOMPARE(row.itemWidth, 180.0);
+        QCOMPARE(row.height, 52.0);
+        QCOMPARE(row.width, 560.0);
+        QCOMPARE(picker_rules::equalWidthRow({}, 10).width, 0.0);
+    }
+
+    // Badge keys round sizes to hundredths, halves away from zero; the cache starts over
+    // once it holds more than 2048 entries.
+    void badgeFontCache()
+    {
+        QCOMPARE(BadgeFontCache::key("font", 11), QString("font@1100"));
+        QCOMPARE(BadgeFontCache::key("font", 12.125), QString("font@1213"));
+        BadgeFontCache& cache = BadgeFontCache::shared();
+        const QSizeF room = cache.overflow(5, 11);
+        QVERIFY(room.width() >= 0 && room.height() >= 0);
+        QCOMPARE(cache.overflow(5, 11), room);
+        for (int i = 0; cache.entryCount() <= BadgeFontCache::kMaxEntries; ++i)
+            cache.font(100 + i * 0.01);
+        QCOMPARE(cache.entryCount(), BadgeFontCache::kMaxEntries + 1);
+        cache.font(3);
+        QCOMPARE(cache.entryCount(), 1);
+    }
+
+    // Clip chips: one row fitting 340 is centred; a chip wider than the row stands alone;
+    // no chips take no height.
+    void flowRow_data()
+    {
+        QTest::addColumn<QList<QSizeF>>("sizes");
+        QTest::addColumn<QList<QPointF>>("corners");
+        QTest::addColumn<double>("height");
+        QTest::newRow("one row, centred") << QList<QSizeF>{{100, 20}, {94, 24}} << QList<QPointF>{{70, 0}, {176, 0}}
+                                          << 24.0;
+        QTest::newRow("lone wide chip") << QList<QSizeF>{{80, 20}, {400, 20}, {80, 22}}
+                                        << QList<QPointF>{{130, 0}, {-30, 26}, {130, 52}} << 74.0;
+        QTest::newRow("wraps at the width") << QList<QSizeF>{{200, 20}, {200, 20}}
+                                            << QList<QPointF>{{70, 0}, {70, 26}} << 46.0;
+        QTest::newRow("none") << QList<QSizeF>{} << QList<QPointF>{} << 0.0;
+    }
+    void flowRow()
+    {
+        QFETCH(QList<QSizeF>, sizes);
+        QFETCH(QList<QPointF>, corners);
+        QFETCH(double, height);
+        QCOMPARE(flow_row::place(sizes, QRectF(0, 0, 340, 0), 6), corners);
+        QCOMPARE(flow_row::size(sizes, 340.0, 6).height(), height);
+    }
+
+    // The device browser: the default product, a clip kept or matched on a product change,
+    // trackers listed, and the moment "Show in notch" sends for a clip.
+    void bluetoothBrowser()
+    {
+        using Clip = BluetoothProduct::Clip;
+        BluetoothDeviceBrowser browser;
+        QCOMPARE(browser.productID(), QString("airpods-pro-2nd-generation"));
+        const QList<bluetooth_browser::Group> groups = bluetooth_browser::groups(BluetoothProduct::catalogue());
+        QCOMPARE(groups.size(), 3);
+        QCOMPARE(groups[0].title, QString("Headphones & earbuds"));
+        QVERIFY(!groups[0].products.isEmpty());
+        for (const auto& group : groups)
+            for (const BluetoothProduct& p : group.products)
+                QVERIFY(!p.availableClips().isEmpty());
+        for (const BluetoothProduct& p : BluetoothProduct::catalogue()) {
+            const QList<Clip> clips = p.availableClips();
+            if (clips.isEmpty())
+                continue;
+            QCOMPARE(bluetooth_browser::matchedClip(p, clips.last()), clips.last());
+            if (!p.hasClip(Clip::caseLoopCharged))
+                QCOMPARE(bluetooth_browser::matchedClip(p, Clip::caseLoopCharged), clips.first());
+        }
+        QCOMPARE(bluetooth_browser::moment(Clip::caseLoopCharged), BluetoothMoment::caseCharged);
+        QCOMPARE(bluetooth_browser::moment(Clip::features2), BluetoothMoment::connected);
+        QCOMPARE(bluetooth_browser::moment(Clip::disableLoop), BluetoothMoment::disconnected);
+        QCOMPARE(bluetooth_browser::moment(Clip::earbudsLoopCharged), BluetoothMoment::budsCharged);
+        QSignalSpy clipChanges(&browser, &BluetoothDeviceBrowser::clipChanged);
+        browser.setClip(browser.clip()); // the highlighted chip again: nothing
+        QCOMPARE(clipChanges.count(), 0);
+    }
+
+    // Switching the Bluetooth activity on: granted starts the monitor and turns it on;
+    // denied asks for the alert; unavailable stays off quietly.
+    void bluetoothSwitch_data()
+    {
+        QTest::addColumn<int>("authorization");
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<bool>("alert");
+        QTest::newRow("granted") << int(BluetoothAccess::Authorization::allowedAlways) << true << false;
+        QTest::newRow("denied") << int(BluetoothAccess::Authorization::denied) << false << true;
+        QTest::newRow("unavailable") << int(BluetoothAccess::Authorization::notDetermined) << false << false;
+    }
+    void bluetoothSwitch()
+    {
+        QFETCH(int, authorization);
+        QFETCH(bool, on);
+        QFETCH(bool, alert);
+        tarvik::testing::FakeBluetoothAccess access;
+        access.authorization = BluetoothAccess::Authorization(authorization);
+        BluetoothManager manager({nullptr, &access, nullptr, nullptr});
+        BluetoothSwitchFlow flow;
+        flow.setManager(&manager);
+        QSignalSpy finished(&flow, &BluetoothSwitchFlow::finished);
+        flow.switchOn();
+        QCOMPARE(finished.count(), 1);
+        QCOMPARE(finished[0][0].toBool(), on);
+        QCOMPARE(finished[0][1].toBool(), alert);
+        QCOMPARE(manager.setupStarted(), on);
+    }
+
     // Each change of the HUD switch locks it for 2 s; off stops the listener once; an
     // earlier unlock never ends a newer lock.
     void hudLock()
@@ -340,5 +521,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(EnableOrderPickerTest)
+QTEST_MAIN(EnableOrderPickerTest)
 #include "test_enable_order_picker.moc"

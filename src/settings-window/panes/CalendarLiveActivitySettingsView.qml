@@ -11,6 +11,7 @@ SettingsContainer {
     property SettingsEnvironment env
     readonly property QtObject prefs: env ? env.binding("calendarLiveActivitySettings") : null
     readonly property var record: prefs ? prefs.value : ({})
+    readonly property QtObject general: env ? env.binding("generalSettings") : null
 
     contentWidth: 520
 
@@ -43,8 +44,9 @@ SettingsContainer {
     }
     SettingsSection {
         label: "Manage other calendar settings:"
-        Button {
+        PaneButton {
             text: "Calendar Settings"
+            glass: !view.general || view.general.value.transluscent !== false
             onClicked: view.env.openCalendarSettings()
         }
     }

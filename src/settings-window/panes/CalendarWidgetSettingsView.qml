@@ -11,6 +11,30 @@ SettingsContainer {
     property SettingsEnvironment env
     readonly property QtObject prefs: env ? env.binding("calendarWidgetSettings") : null
     readonly property var record: prefs ? prefs.value : ({})
+    readonly property QtObject general: env ? env.binding("generalSettings") : null
+    readonly property bool glass: !general || general.value.transluscent !== false
+    // A snapshot of the store's calendars and the choice shown, taken when the view comes
+    // on screen; they meet the stored list only through commits.
+    property var availableCalendars: []
+    property var selectedCalendars: []
+
+    function loadCalendars() {
+        if (!env)
+            return
+        availableCalendars = env.availableCalendars()
+        selectedCalendars = env.shownCalendarSelection()
+    }
+    function setCalendars(ids) {
+        selectedCalendars = ids
+        env.commitCalendars(ids)
+    }
+    onEnvChanged: loadCalendars()
+    // The store answers after the first look; its answer and the model's new selections
+    // show here.
+    Connections {
+        target: view.env
+        function onCalendarsChanged() { view.loadCalendars() }
+    }
 
     contentWidth: 520
     minimumLabelWidth: 160
@@ -34,6 +58,68 @@ SettingsContainer {
                 step: 1
                 maxWidth: 200
                 onEdited: v => widthField.value = v
+            }
+        }
+    }
+    SettingsSection {
+        label: "Calendars to show:"
+        divider: true
+        ColumnLayout {
+            spacing: 8
+            Layout.fillWidth: true
+            RowLayout {
+                spacing: 8
+                PaneButton {
+                    text: "Select All"
+                    glass: view.glass
+                    onClicked: view.setCalendars(view.availableCalendars.map(c => c.identifier))
+                }
+                PaneButton {
+                    text: "Clear"
+                    glass: view.glass
+                    onClicked: view.setCalendars([])
+                }
+            }
+            Rectangle {
+                objectName: "calendarList"
+                Layout.fillWidth: true
+                Layout.preferredHeight: 140
+                radius: 12
+                color: Qt.rgba(0, 0, 0, 0.03)
+                ScrollView {
+                    anchors.fill: parent
+                    clip: true
+                    contentWidth: availableWidth
+                    ScrollBar.vertical.policy: ScrollBar.AlwaysOn
+                    Column {
+                        x: 8
+                        y: 8
+                        width: parent.width - 16
+                        spacing: 8
+                        Repeater {
+                            model: view.availableCalendars
+                            ColoredToggle {
+                                required property var modelData
+                                width: parent.width
+                                text: modelData.title
+                                color: modelData.color.length > 0 ? modelData.color : "#8e8e93"
+                                textColor: palette.windowText
+                                checked: view.selectedCalendars.indexOf(modelData.identifier) >= 0
+                                Accessible.role: Accessible.CheckBox
+                                Accessible.name: modelData.title
+                                onToggled: {
+                                    const on = checked
+                                    // The choice drives it from here on too.
+                                    checked = Qt.binding(() => view.selectedCalendars.indexOf(modelData.identifier) >= 0)
+                                    const ids = view.selectedCalendars.filter(id => id !== modelData.identifier)
+                                    if (on)
+                                        ids.push(modelData.identifier)
+                                    view.setCalendars(ids)
+                                }
+                            }
+                        }
+                    }
+                }
             }
         }
     }
@@ -104,7 +190,8 @@ SettingsContainer {
         label: "Calendar app:"
         RowLayout {
             spacing: 8
-            Button { text: "Calendar Settings"; onClicked: view.env.openCalendarSettings() }
+            PaneButton { text: "Calendar Settings"; glass: view.glass; onClicked: view.env.openCalendarSettings() }
+            PaneButton { text: "Refresh calendar now"; glass: view.glass; onClicked: view.env.reloadCalendar() }
         }
     }
 }

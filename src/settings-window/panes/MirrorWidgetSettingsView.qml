@@ -3,8 +3,11 @@ import QtQuick.Controls.Fusion
 import QtQuick.Layouts
 import Tarvik.UiKit
 import Tarvik.SettingsWindow
+import Tarvik.Panel
+import Tarvik.TodoMirrorShortcuts
 
-// The mirror widget: which camera it shows and whether the picture is mirrored.
+// The mirror widget: which camera it shows, whether the picture is mirrored, and a live
+// preview whose camera runs only while it is seen.
 SettingsContainer {
     id: view
 
@@ -61,6 +64,25 @@ SettingsContainer {
             text: "Mirror video when available"
             checked: view.mirrored && view.mirrored.value === true
             onToggled: view.mirrored.value = checked
+        }
+    }
+    SettingsSection {
+        label: "Preview:"
+        Item {
+            implicitWidth: 150
+            implicitHeight: 150
+            Layout.alignment: Qt.AlignHCenter
+            // Seen: the window shown, this tab current and the mirror selected.
+            PanePresence { id: previewPresence; anchors.fill: parent }
+            MirrorWidgetView {
+                objectName: "mirrorPreview"
+                width: 150
+                height: 150
+                visible: previewPresence.shown
+                isSettingsPreview: true
+                arrayPosition: 0
+                environment: Env.environment
+            }
         }
     }
 }

@@ -4,8 +4,8 @@ import QtQuick.Layouts
 import Tarvik.UiKit
 import Tarvik.SettingsWindow
 
-// The selected activity as it would stand beside a closed 184 × 32 notch over the desktop;
-// it takes no input.
+// The selected activity as it would stand beside a closed 184 × 32 notch over the desktop,
+// whether or not it is enabled; it takes no input.
 Item {
     id: mock
 
@@ -33,60 +33,27 @@ Item {
         }
     }
 
+    // The notch outline behind the bar, moved 1 pt up; the bar draws the activity's items.
     Rectangle {
         id: notch
         anchors.horizontalCenter: parent.horizontalCenter
         y: -1
-        width: mock.notchSize.width + (mock.element === "timerExpired" ? 70 : 70)
-        height: mock.barHeight
+        width: topBar.implicitWidth
+        height: mock.barHeight + 1
         radius: 10
         color: "black"
-
-        Row {
-            anchors.fill: parent
-            Item {
-                width: 35
-                height: parent.height
-                Rectangle {
-                    visible: mock.element === "media"
-                    anchors.fill: parent
-                    anchors.margins: 6
-                    radius: mock.media.albumCornerRadius || 5
-                    gradient: Gradient {
-                        GradientStop { position: 0; color: "#ff9f0a" }
-                        GradientStop { position: 1; color: "#bf5af2" }
-                    }
-                }
-                Image {
-                    visible: mock.element !== "media" && mock.element !== "timerExpired"
-                    anchors.centerIn: parent
-                    source: mock.info.symbol ? "qrc:/tarvik/symbols/" + mock.info.symbol + ".svg" : ""
-                    sourceSize: Qt.size(16, 16)
-                }
-            }
-            Item { width: mock.notchSize.width; height: parent.height }
-            Item {
-                width: 35
-                height: parent.height
-                Row {
-                    visible: mock.element === "media"
-                    anchors.centerIn: parent
-                    spacing: 2
-                    Repeater {
-                        model: 4
-                        Rectangle { width: 3; height: 6 + 4 * (index % 3); radius: 1.5; color: "white"; anchors.verticalCenter: parent.verticalCenter }
-                    }
-                }
-                Label {
-                    visible: mock.element === "calendar" || mock.element === "batteryVisualizer" || mock.element === "tray"
-                    anchors.centerIn: parent
-                    font.pixelSize: 10
-                    color: "white"
-                    text: mock.element === "calendar"
-                          ? "in " + (mock.env ? mock.env.binding("calendarLiveActivitySettings").value.preEventWindow : 15) + "m"
-                          : mock.element === "tray" ? "0" : "—"
-                }
-            }
+        clip: true
+        MockTopBar {
+            id: topBar
+            objectName: "mockTopBar"
+            y: 1
+            width: parent.width
+            height: mock.barHeight
+            activity: mock.element
+            notchSize: mock.notchSize
+            media: mock.media
+            liveActivities: mock.env ? mock.env.binding("liveActivitiesSettings").value : ({})
+            calendarActivity: mock.env ? mock.env.binding("calendarLiveActivitySettings").value : ({})
         }
     }
 }

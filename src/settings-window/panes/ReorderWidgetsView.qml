@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls.Fusion
 import QtQuick.Layouts
 import Tarvik.UiKit
+import Tarvik.UiKit.Motion
 import Tarvik.SettingsWindow
 
 // The enabled widgets in their Nook order, each as wide as its share of the grid, on a
@@ -54,7 +55,10 @@ Item {
             anchors.centerIn: parent
             height: parent.height - 16
             spacing: 8
-            move: Transition { NumberAnimation { properties: "x,width"; duration: 350; easing.type: Easing.OutBack; easing.overshoot: 0.6 } }
+            // A new order moves with the picker's spring, a new grid width without bounce.
+            move: Transition {
+                NumberAnimation { properties: "x"; duration: Springs.duration("pickerSpring"); easing: Springs.easing("pickerSpring") }
+            }
 
             Repeater {
                 model: strip.widgets
@@ -64,14 +68,18 @@ Item {
                     required property int index
                     width: strip.unit * (strip.widths[index] || 0)
                     height: row.height
-                    Behavior on width { NumberAnimation { duration: 350; easing.type: Easing.OutCubic } }
+                    Behavior on width { NumberAnimation { duration: Springs.duration("daySnapSpring"); easing: Springs.easing("daySnapSpring") } }
 
                     HoverHandler { id: hover }
 
                     MultipleSettingsPickerItemView {
                         anchors.fill: parent
                         element: cell.modelData
-                        info: strip.env ? strip.env.metaInfo("nookWidget", cell.modelData) : ({})
+                        // The width badge follows the widget's record.
+                        info: {
+                            void strip.revision
+                            return strip.env ? strip.env.metaInfo("nookWidget", cell.modelData) : ({})
+                        }
                         tile: true
                         live: true
                         isOn: true

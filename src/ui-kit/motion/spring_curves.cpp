@@ -37,6 +37,8 @@ constexpr Spring noteOpenSpring{0.45, 0.825};
 constexpr Spring noteSwitchSpring{0.5, 1.0};
 // A plain toolbar button's press.
 constexpr Spring toolbarPressSpring{0.3, 0.55};
+// The settings pickers' flights, morphs and strip.
+constexpr Spring pickerSpring{0.5, 0.85};
 
 struct Entry {
     const char* name;
@@ -69,6 +71,7 @@ constexpr Entry kNamed[] = {
     {"noteOpenSpring", {noteOpenSpring, false}},
     {"noteSwitchSpring", {noteSwitchSpring, false}},
     {"toolbarPressSpring", {toolbarPressSpring, false}},
+    {"pickerSpring", {pickerSpring, false}},
 };
 constexpr std::size_t kCount = std::size(kNamed);
 

@@ -35,6 +35,8 @@ public:
     CalendarAccess authorizationStatus() const { return authorizationStatus_; }
     int authorizationStatusValue() const { return int(authorizationStatus_); }
     const QList<CalendarInfo>& selectedCalendars() const { return selectedCalendars_; }
+    // The store's calendars as last learned, in its order.
+    QList<CalendarInfo> availableCalendars() const { return store_.calendars(); }
 
     void loadCalendars();
     void setSelectedCalendars(const QList<CalendarInfo>& calendars);

@@ -22,6 +22,7 @@ Item {
         Component { id: livePane; LiveActivitiesSettingsView {} }
         Component { id: nookPane; NookSettingsView {} }
         Component { id: trayPane; TraySettingsView {} }
+        Component { id: bluetoothView; BluetoothLiveActivitySettingsView {} }
 
         function init() {
             Fixture.reset()
@@ -117,6 +118,42 @@ Item {
             }, 5000)
             const remove = named(pane, "Remove To-dos")
             verify(remove)
+        }
+
+        // Chips and tiles carry their badges: the media tile its grid width, the quick-apps
+        // chip "Soon" at full opacity though the chip is dimmed; live activities none.
+        function test_badges() {
+            Fixture.requestInnerTab(1)
+            const pane = make(nookPane)
+            const badgeOf = title => {
+                const item = find(pane, i => i.badgeContent !== undefined && i.title === title && !i.isGhost)
+                return item ? find(item, i => i.objectName === "infoBadge") : null
+            }
+            tryVerify(() => badgeOf("Media Player") !== null)
+            const media = badgeOf("Media Player")
+            compare(media.content, "count")
+            compare(media.count, 5)
+            const quickApps = badgeOf("Quick Apps")
+            verify(quickApps)
+            compare(quickApps.content, "soon")
+            compare(quickApps.opacity, 1)
+            const live = make(livePane)
+            live.selectedTab = 1
+            tryVerify(() => find(live, i => i instanceof Switch && i.Accessible.name === "Calendar") !== null)
+            verify(!find(live, i => i.objectName === "infoBadge" && i.visible))
+        }
+
+        // The Bluetooth browser: its clip chips wrap in centred rows above "Show in notch",
+        // which waits for the activity to be on.
+        function test_bluetoothBrowser() {
+            const view = createTemporaryObject(bluetoothView, host, { env: Fixture.makeEnvironment(false) })
+            verify(view)
+            const clips = find(view, i => i.objectName === "bluetoothClips")
+            const show = find(view, i => i.objectName === "showInNotch")
+            verify(clips && show)
+            tryVerify(() => clips.height > 40)
+            tryVerify(() => show.mapToItem(view, 0, 0).y >= clips.mapToItem(view, 0, clips.height).y)
+            verify(!show.enabled)
         }
 
         // The tray slider starts at the Nook's width and ends at 24; nothing is written by it.

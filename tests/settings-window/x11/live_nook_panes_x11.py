@@ -47,6 +47,17 @@ apps = os.path.join(env["XDG_DATA_HOME"], "applications")
 os.makedirs(apps)
 with open(os.path.join(apps, "fixture-tool.desktop"), "w") as f:
     f.write("[Desktop Entry]\nType=Application\nName=Fixture Tool\nExec=true\n")
+# Two calendars the calendar widget can list, in the store's order "home", "work".
+for ident, title, colour in (("home", "Home", "#30d158"), ("work", "Work", "#ff9f0a")):
+    folder = os.path.join(env["XDG_DATA_HOME"], "calendars", ident)
+    os.makedirs(folder)
+    for name, text in (("displayname", title), ("color", colour)):
+        with open(os.path.join(folder, name), "w") as f:
+            f.write(text + "\n")
+    with open(os.path.join(folder, ident + ".ics"), "w") as f:  # a calendar is a folder of events
+        f.write("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//fixture//EN\r\nBEGIN:VEVENT\r\n"
+                f"UID:{ident}-1\r\nDTSTAMP:20260101T000000Z\r\nDTSTART:20260101T090000Z\r\n"
+                f"DTEND:20260101T100000Z\r\nSUMMARY:{title} event\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n")
 
 
 def record(key):
@@ -152,6 +163,14 @@ try:
     run(["hsetroot", "-solid", BACKGROUND], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     program = start()
 
+    # "Choose Shortcuts" in the open Nook lands on the Nook pane's widgets tab.
+    open_notch()
+    choose = until(lambda: in_notch("Choose Shortcuts"), "the open Nook offers no Choose Shortcuts")
+    click(choose)
+    until(lambda: (a := find("Add To-dos", [pyatspi.ROLE_PUSH_BUTTON])) and showing(a),
+          "Choose Shortcuts did not land on the widgets tab")
+    close_notch()
+
     # "Add" on To-dos: it flies into the strip and lands at the end of the stored list.
     pane("Nook", "Customize widgets")
     click(find("Add To-dos", [pyatspi.ROLE_PUSH_BUTTON], "no Add for To-dos"))
@@ -164,7 +183,7 @@ try:
     # A tile's left arrow swaps it with its neighbour; its remove button takes it out.
     tile = find("Remove To-dos", [pyatspi.ROLE_PUSH_BUTTON], "no tile for To-dos")
     x, y, w, h = extents(tile)
-    move(x - 20, y + 40)
+    move(x + 40, y + 40)  # the remove button straddles the tile's top-left corner
     time.sleep(0.3)
     click(find("Move left", [pyatspi.ROLE_PUSH_BUTTON], "the hovered tile offers no left arrow"))
     until(lambda: widgets() == ["media", "shortcuts", "todoList", "mirror"], f"the swap was not stored: {widgets()}")
@@ -174,6 +193,24 @@ try:
     time.sleep(0.6)
     click(find("Add To-dos", [pyatspi.ROLE_PUSH_BUTTON], "To-dos did not fly back to the strip"))
     until(lambda: (w := widgets()) and w[-1] == "todoList", "To-dos did not join again")
+
+    # Badges: the quick-apps chip says "Soon"; the media tile tells its grid width.
+    find("Soon", [pyatspi.ROLE_LABEL, pyatspi.ROLE_STATIC], "the quick-apps chip carries no Soon badge")
+    find("5", [pyatspi.ROLE_LABEL, pyatspi.ROLE_STATIC], "the media tile carries no width badge")
+
+    # The calendar widget lists both calendars, all on while nothing was chosen; Home off
+    # keeps Work; "Select All" stores both in the calendars' own order.
+    click(find("Calendar", [pyatspi.ROLE_LABEL], "no Calendar chip"))
+    home = find("Home", [pyatspi.ROLE_CHECK_BOX], "the calendar list shows no Home")
+    shot("calendar-list")
+    if not home.getState().contains(pyatspi.STATE_CHECKED):
+        fail("Home shows off though nothing was chosen")
+    click(home)
+    until(lambda: record("calendarWidgetSettings").get("selectedCalendars") == ["work"],
+          f"Home off did not keep Work: {record('calendarWidgetSettings')}")
+    click(find("Select All", None, "no Select All"))
+    until(lambda: record("calendarWidgetSettings").get("selectedCalendars") == ["home", "work"],
+          f"Select All did not store both in order: {record('calendarWidgetSettings')}")
 
     # The Shortcuts widget's list offers the fixture application; on, it joins the widget.
     click(find("Shortcuts", [pyatspi.ROLE_LABEL], "no Shortcuts tile"))
@@ -212,6 +249,21 @@ try:
     click(calendar)
     until(lambda: sorted(record("liveActivitiesSettings").get("enabledLiveActivities", [])) == before,
           "switching Calendar off did not restore the set")
+    # The Bluetooth browser: a device menu, a stage, clip chips and "Show in notch".
+    # Without Bluetooth on this system the switch stays off.
+    scrolled_to("Bluetooth", [pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_TOGGLE_BUTTON], calendar)
+    select_chip("Bluetooth")
+    find("Device:", [pyatspi.ROLE_COMBO_BOX], "the Bluetooth settings offer no device menu")
+    find("Show in notch", [pyatspi.ROLE_PUSH_BUTTON], "no Show in notch")
+    click(find("Case charged", [pyatspi.ROLE_PUSH_BUTTON], "no clip chips for the default product"))
+    time.sleep(0.8)
+    shot("bluetooth-browser")
+    click(find("Bluetooth", [pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_TOGGLE_BUTTON]))
+    time.sleep(2.0)
+    if "bluetoothDevice" in record("liveActivitiesSettings").get("enabledLiveActivities", []):
+        fail("the Bluetooth activity turned on without Bluetooth")
+    if find("Bluetooth", [pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_TOGGLE_BUTTON]).getState().contains(pyatspi.STATE_CHECKED):
+        fail("the Bluetooth switch shows on though the activity stayed off")
     # The battery threshold moves in steps of 5.
     scrolled_to("Battery", [pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_TOGGLE_BUTTON], calendar)
     select_chip("Battery")
