@@ -129,16 +129,14 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor(settledPill, kTimeout));
         const int nookInner = pill->second;
         const int trayInner = nookInner + 3;
-        // Which tab the pill lies under: the glass fill over the open notch's black (the Nook
-        // page), or over the Tray page's own fill.
+        // Which tab the pill lies under: ending at the Nook tab's inner edge, or beginning past it.
         const auto onNook = [&] {
             const auto p = pillSpan(screenTop(), row);
             return p && p->second == nookInner;
         };
         const auto onTray = [&] {
-            const QImage top = screenTop();
-            return pixelsIn(top, QRect(trayInner + 1, row, 30, 1), [](QRgb c) { return near(c, qRgb(68, 68, 71), 6); },
-                            10).has_value();
+            const auto p = pillSpan(screenTop(), row);
+            return p && p->first >= trayInner - 1;
         };
 
         // 3 pt inside the Nook tab's inner edge: the Nook stays.
