@@ -129,15 +129,14 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor(settledPill, kTimeout));
         const int nookInner = pill->second;
         const int trayInner = nookInner + 3;
-        // Which tab the pill lies under: it ends at the Nook tab's inner edge, or begins past the
-        // Tray tab's.
+        // Which tab the pill lies under: ending at the Nook tab's inner edge, or beginning past it.
         const auto onNook = [&] {
             const auto p = pillSpan(screenTop(), row);
             return p && p->second == nookInner;
         };
         const auto onTray = [&] {
             const auto p = pillSpan(screenTop(), row);
-            return p && p->first > nookInner;
+            return p && p->first >= trayInner - 1;
         };
 
         // 3 pt inside the Nook tab's inner edge: the Nook stays.

@@ -24,6 +24,7 @@
 #include <csignal>
 #include <functional>
 #include <optional>
+#include <utility>
 
 using namespace tarvik;
 
@@ -338,6 +339,22 @@ class NookProgramTest : public QObject {
         return false;
     }
 
+    // The to-do list's plus once the opening has brought it to rest: measured earlier, in a
+    // frame of the opening, a click can land where it no longer is (and close the notch).
+    static std::optional<QPoint> restingAddButton()
+    {
+        std::optional<QPoint> plus;
+        const auto still = [&] {
+            const std::optional<QPoint> before = addButton(screenTop());
+            QTest::qWait(250);
+            plus = addButton(screenTop());
+            return before && plus && (*before - *plus).manhattanLength() <= 1;
+        };
+        if (!QTest::qWaitFor(still, 10000))
+            return std::nullopt;
+        return plus;
+    }
+
     bool restPointer() const
     {
         const int middle = QGuiApplication::primaryScreen()->geometry().center().x();
@@ -529,7 +546,7 @@ private Q_SLOTS:
     {
         const QString store = path("data/Tarvik/notes.sqlite");
         QVERIFY(todoTitles(store).isEmpty());
-        std::optional<QPoint> plus = addButton(screenTop());
+        std::optional<QPoint> plus = restingAddButton();
         QVERIFY(plus);
         QVERIFY(clickAt(*plus));
         // The plus has turned into the new-task row, whose field takes the keyboard.
@@ -554,23 +571,30 @@ private Q_SLOTS:
         sqlite3* holder = nullptr;
         QCOMPARE(sqlite3_open(QFile::encodeName(store).constData(), &holder), SQLITE_OK);
         QCOMPARE(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        // Whatever fails below, the store is let go.
+        const auto letGo = qScopeGuard([&] {
+            if (holder) {
+                sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+                sqlite3_close(holder);
+            }
+        });
         launch();
         QVERIFY(openNook());
-        std::optional<QPoint> plus = addButton(screenTop());
+        std::optional<QPoint> plus = restingAddButton();
         QVERIFY(plus);
         QVERIFY(clickAt(*plus));
         QTRY_VERIFY_WITH_TIMEOUT(!addButton(screenTop()), 10000);
-        if (!QTest::qWaitFor([&] { return focusedPid() == program_.processId(); }, 5000)) {
-            sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
-            sqlite3_close(holder);
-            quit();
-            QSKIP("Known fault: with the store held at start, the new task's field did not take the keyboard");
-        }
+        // The plus has gone because it became the new-task row, whose field has the keyboard
+        // (not because a click beside it closed the notch).
+        QVERIFY2(QTest::qWaitFor([&] { return focusedPid() == program_.processId(); }, 5000),
+                 qPrintable(QStringLiteral("the keyboard is with pid %1\nprogram log:\n%2")
+                                .arg(focusedPid())
+                                .arg(QString::fromLocal8Bit(log_))));
         QVERIFY(xdotool({"type", "--delay", "20", "Typed while locked"}));
         QVERIFY(xdotool({"key", "Return"}));
         QTest::qWait(1500); // past the first save
         QCOMPARE(sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(holder);
+        sqlite3_close(std::exchange(holder, nullptr));
         const QStringList expected{"Buy milk", "Typed while locked"};
         // The program retries a held store with a growing pause of up to a minute.
         QTest::qWaitFor([&] { return todoTitles(store) == expected; }, 130000);
