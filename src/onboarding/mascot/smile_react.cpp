@@ -184,6 +184,7 @@ void watchNearby(Dir& d, bool free, SmileVec2 pointer, double dt)
     else if (d.leerBand == 1 && dist < 96) c = 2;
     while (c > 0 && dist > kBandEdge[c - 1] + 14) --c;
     if (!d.wasClose) {
+        d.seam().report(d, "leer");
         d.wasClose = true;
         c = dist < 110 ? 2 : (dist < 250 ? 1 : 0);
         d.leerBand = c;
