@@ -72,7 +72,7 @@ void BM_BehaviourStep(benchmark::State& state)
     long allocations = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        while (director.props.size() < SmileBehaviour::kMaxProps) SmileBehaviour::addZed(director);
+        while (director.props.size() < SmileBehaviour::kMaxProps) behaviour.addZed(director);
         for (SmileProp& p : director.props) p.life = 1e9;
         state.ResumeTiming();
         phase += 0.05;

@@ -173,6 +173,7 @@ void SmileBehaviour::stepProps(SmileDirector& d, double dt, SmileVec2 anchor, st
         if (p.orbit) p.orbit->phase += p.orbit->speed * 2 * M_PI * dt;
     }
     std::erase_if(d.props, [](const SmileProp& p) { return p.age >= p.life; });
+    out.reserve(out.size() + d.props.size());
     for (const SmileProp& p : d.props) out.push_back(drawn(p, anchor));
 }
 

@@ -172,7 +172,7 @@ def main():
         time.sleep(0.3)
         mark = len(log())
         # Apart by more than the double-click interval, within 2.4 s in all.
-        xdo("click", "--repeat", 6, "--delay", 420, 1)
+        xdo("click", "--repeat", 6, "--delay", 450, 1)
         until(lambda: "burstOfClicks" in moves_since(mark), "six quick clicks on a cheek burst the face", 10, log)
         shot("burst")
 
