@@ -1,4 +1,6 @@
+#include "onboarding/mascot/smile_behaviour.h"
 #include "onboarding/mascot/smile_director.h"
+#include "onboarding/mascot/smile_moves.h"
 #include "onboarding/mascot/smile_face.h"
 #include "onboarding/mascot/smile_motion_sense.h"
 #include "onboarding/mascot/smile_random.h"
@@ -53,6 +55,53 @@ void BM_DirectorStep(benchmark::State& state)
 }
 BENCHMARK(BM_DirectorStep)->Arg(0)->Arg(1)->Repetitions(5)->ReportAggregatesOnly(true)
     ->Unit(benchmark::kMicrosecond);
+
+// One frame of the full behaviour while the invitation show plays and 14 props fly; the
+// pointer rests on the target, beside the face.
+void BM_BehaviourStep(benchmark::State& state)
+{
+    const double dt = state.range(0) == 0 ? 1.0 / 120 : 0.1;
+    QRandomGenerator generator(11);
+    SystemSmileRandom random(&generator);
+    SmileBehaviour behaviour;
+    SmileDirector director(false, true, random, &behaviour);
+    for (int i = 0; i < 240; ++i) director.step(1.0 / 120, {}, SmileVec2{174, 900});
+    director.invited = true;
+    director.near = 1;
+    double phase = 0;
+    long allocations = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        while (director.props.size() < SmileBehaviour::kMaxProps) behaviour.addZed(director);
+        for (SmileProp& p : director.props) p.life = 1e9;
+        state.ResumeTiming();
+        phase += 0.05;
+        const long before = gAllocations.load();
+        SmilePose pose = director.step(dt, {0.1 * std::sin(phase), 0.2}, SmileVec2{174 + 5 * std::sin(phase), 900});
+        allocations += gAllocations.load() - before;
+        benchmark::DoNotOptimize(pose);
+    }
+    state.counters["allocs_per_step"] =
+        benchmark::Counter(double(allocations) / double(state.iterations()));
+}
+BENCHMARK(BM_BehaviourStep)->Arg(0)->Arg(1)->Repetitions(5)->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMicrosecond);
+
+// A deep mouth press: one frame that queues its 40 cues and steps.
+void BM_FrameQueuing40Cues(benchmark::State& state)
+{
+    QRandomGenerator generator(13);
+    SystemSmileRandom random(&generator);
+    SmileBehaviour behaviour;
+    SmileDirector director(false, true, random, &behaviour);
+    for (int i = 0; i < 240; ++i) director.step(1.0 / 120, {}, SmileVec2{174, 900});
+    for (auto _ : state) {
+        SmileMoves::pressPose(director, SmileFace::Zone::mouth(), true);
+        SmilePose pose = director.step(1.0 / 120, {}, SmileVec2{174, 300});
+        benchmark::DoNotOptimize(pose);
+    }
+}
+BENCHMARK(BM_FrameQueuing40Cues)->Repetitions(5)->ReportAggregatesOnly(true)->Unit(benchmark::kMicrosecond);
 
 void BM_PartPath(benchmark::State& state)
 {

@@ -121,6 +121,14 @@ void runDump(const DumpOptions& options, std::FILE* out)
         line["asleep"] = director.asleep;
         line["calls"] = QJsonArray::fromStringList(seam.calls);
         seam.calls.clear();
+        line["moves"] = QJsonArray::fromStringList(seam.moves);
+        seam.moves.clear();
+        line["hold"] = director.holdLevel;
+        line["dwell"] = director.dwellLevel;
+        line["press"] = director.pressLevel;
+        line["pinch"] = director.pinchLevel;
+        line["twist"] = director.twistLevel;
+        line["annoyance"] = director.annoyance;
         std::fputs(QJsonDocument(line).toJson(QJsonDocument::Compact).constData(), out);
         std::fputc('\n', out);
     }

@@ -1,24 +1,33 @@
 #pragma once
 
+#include "onboarding/mascot/smile_behaviour.h"
 #include "onboarding/mascot/smile_director.h"
 
 #include <QString>
 #include <QStringList>
 
-// The neutral seam, noting the calls that are not made every frame.
-class ViewerSeam final : public tarvik::SmileSeam {
+// The mascot's behaviour, noting the calls that are not made every frame and the moves begun.
+class ViewerSeam final : public tarvik::SmileBehaviour {
 public:
     QStringList calls;
+    QStringList moves;
 
-    void addZed(tarvik::SmileDirector&) override { calls << QStringLiteral("addZed"); }
-    void addLandingPair(tarvik::SmileDirector&) override
+    void addZed(tarvik::SmileDirector& d) override
+    {
+        calls << QStringLiteral("addZed");
+        SmileBehaviour::addZed(d);
+    }
+    void addLandingPair(tarvik::SmileDirector& d) override
     {
         calls << QStringLiteral("addLandingPair");
+        SmileBehaviour::addLandingPair(d);
     }
-    void respondToClick(tarvik::SmileDirector&, tarvik::SmileFace::Zone zone, int clicks) override
+    void respondToClick(tarvik::SmileDirector& d, tarvik::SmileFace::Zone zone, int clicks) override
     {
         calls << QStringLiteral("respondToClick %1 %2").arg(zoneName(zone)).arg(clicks);
+        SmileBehaviour::respondToClick(d, zone, clicks);
     }
+    void report(tarvik::SmileDirector&, const char* name) override { moves << QString::fromLatin1(name); }
 
     static QString zoneName(tarvik::SmileFace::Zone zone)
     {

@@ -1,6 +1,7 @@
 #include "onboarding/mascot/smile_behaviour.h"
 
 #include "onboarding/mascot/smile_director.h"
+#include "onboarding/mascot/smile_moves.h"
 #include "onboarding/mascot/smile_random.h"
 
 #include <algorithm>
@@ -12,24 +13,9 @@ namespace {
 
 using BehaviourPropKind = SmileProp::Kind;
 
-struct PropStart {
-    BehaviourPropKind kind;
-    SmileVec2 position;
-    SmileVec2 velocity;
-    double drag = 0.0;
-    double scale = 1.0;          // the target
-    double liftFrom = 1.0;       // pop-in start as a fraction of the target, when lively
-    double roll = 0.0;
-    double spin = 0.0;
-    double life = 1.0;
-    bool follows = true;
-    double response = 0.3;
-    double damping = 0.45;
-    double gravity = 0.0;
-    std::optional<SmileProp::Orbit> orbit;
-};
+} // namespace
 
-void spawnProp(SmileDirector& d, const PropStart& s)
+void SmileBehaviour::spawn(SmileDirector& d, const PropStart& s)
 {
     if (d.props.size() >= SmileBehaviour::kMaxProps)
         d.props.erase(d.props.begin(), d.props.end() - (SmileBehaviour::kMaxProps - 1));
@@ -49,44 +35,43 @@ void spawnProp(SmileDirector& d, const PropStart& s)
     d.props.push_back(p);
 }
 
-} // namespace
 
 void SmileBehaviour::addPlusPair(SmileDirector& d)
 {
     for (const double s : {-1.0, 1.0}) {
-        spawnProp(d, {.kind = BehaviourPropKind::plus, .position = {265 * s, 70}, .velocity = {120 * s, 90}, .drag = 4,
+        spawn(d, {.kind = BehaviourPropKind::plus, .position = {265 * s, 70}, .velocity = {120 * s, 90}, .drag = 4,
                       .scale = 0.7, .liftFrom = 0.3, .spin = 4 * s, .life = 0.75});
     }
 }
 
 void SmileBehaviour::addZed(SmileDirector& d)
 {
-    spawnProp(d, {.kind = BehaviourPropKind::zed, .position = {215, 170}, .velocity = {60, 130}, .drag = 0.5, .scale = 0.6,
+    spawn(d, {.kind = BehaviourPropKind::zed, .position = {215, 170}, .velocity = {60, 130}, .drag = 0.5, .scale = 0.6,
                   .liftFrom = 0.3, .roll = -0.25, .spin = 0.2, .life = 2.0});
 }
 
 void SmileBehaviour::addExclaim(SmileDirector& d, double scale)
 {
-    spawnProp(d, {.kind = BehaviourPropKind::exclaim, .position = {255, 215}, .velocity = {0, 220}, .drag = 5, .scale = scale,
+    spawn(d, {.kind = BehaviourPropKind::exclaim, .position = {255, 215}, .velocity = {0, 220}, .drag = 5, .scale = scale,
                   .liftFrom = 0.3, .roll = -0.22, .life = 0.95});
 }
 
 void SmileBehaviour::addQuestion(SmileDirector& d)
 {
-    spawnProp(d, {.kind = BehaviourPropKind::question, .position = {260, 215}, .velocity = {0, 140}, .drag = 4, .scale = 0.8,
+    spawn(d, {.kind = BehaviourPropKind::question, .position = {260, 215}, .velocity = {0, 140}, .drag = 4, .scale = 0.8,
                   .liftFrom = 0.3, .roll = -0.2, .life = 1.6, .damping = 0.3});
 }
 
 void SmileBehaviour::addAnger(SmileDirector& d, double life)
 {
-    spawnProp(d, {.kind = BehaviourPropKind::anger, .position = {240, 215}, .scale = 0.7, .liftFrom = 0.3, .roll = 0.3,
+    spawn(d, {.kind = BehaviourPropKind::anger, .position = {240, 215}, .scale = 0.7, .liftFrom = 0.3, .roll = 0.3,
                   .life = life, .damping = 0.12});
 }
 
 void SmileBehaviour::addDizzyStars(SmileDirector& d, double life)
 {
     for (int k = 0; k < 3; ++k) {
-        spawnProp(d, {.kind = BehaviourPropKind::plus, .position = {0, 250}, .scale = 0.6, .liftFrom = 0.3, .spin = 3,
+        spawn(d, {.kind = BehaviourPropKind::plus, .position = {0, 250}, .scale = 0.6, .liftFrom = 0.3, .spin = 3,
                       .life = life,
                       .orbit = SmileProp::Orbit{2 * M_PI * k / 3, d.lively ? 0.75 : 0.0}});
     }
@@ -99,7 +84,7 @@ void SmileBehaviour::addHearts(SmileDirector& d, int count)
         d.after(0.28 * k, [sigma](SmileDirector& dd) {
             const double x = dd.random().uniformClosed(150, 230);
             const double vx = dd.random().uniformClosed(10, 60);
-            spawnProp(dd, {.kind = BehaviourPropKind::heart, .position = {sigma * x, 190}, .velocity = {sigma * vx, 210},
+            spawn(dd, {.kind = BehaviourPropKind::heart, .position = {sigma * x, 190}, .velocity = {sigma * vx, 210},
                            .drag = 1, .scale = 0.6, .liftFrom = 0.3, .roll = -0.25 * sigma, .life = 1.4});
         });
     }
@@ -109,7 +94,7 @@ void SmileBehaviour::addEllipsis(SmileDirector& d, double life)
 {
     for (int k = 0; k < 3; ++k) {
         d.after(0.28 * k, [k, life](SmileDirector& dd) {
-            spawnProp(dd, {.kind = BehaviourPropKind::dot, .position = {200.0 + 62 * k, 240}, .scale = 0.85, .liftFrom = 0.3,
+            spawn(dd, {.kind = BehaviourPropKind::dot, .position = {200.0 + 62 * k, 240}, .scale = 0.85, .liftFrom = 0.3,
                            .life = life - 0.28 * k});
         });
     }
@@ -120,7 +105,7 @@ void SmileBehaviour::addNotes(SmileDirector& d)
     const std::array<std::pair<double, double>, 3> notes{{{0.1, -0.2}, {0.75, 0.15}, {1.4, -0.2}}};
     for (const auto& [delay, roll] : notes) {
         d.after(delay, [roll](SmileDirector& dd) {
-            spawnProp(dd, {.kind = BehaviourPropKind::note, .position = {225, 110}, .velocity = {70, 170}, .drag = 0.8,
+            spawn(dd, {.kind = BehaviourPropKind::note, .position = {225, 110}, .velocity = {70, 170}, .drag = 0.8,
                            .scale = 0.7, .liftFrom = 0.3, .roll = roll, .life = 1.5});
         });
     }
@@ -133,7 +118,7 @@ void SmileBehaviour::addSpray(SmileDirector& d)
             const double dx = dd.random().uniformClosed(-70, 70);
             const double vx = dd.random().uniformClosed(-160, 160);
             const double t = dd.random().uniformClosed(0.4, 0.65);
-            spawnProp(dd, {.kind = BehaviourPropKind::dot, .position = {dd.x.value + dx, dd.y.value - 215}, .velocity = {vx, -260},
+            spawn(dd, {.kind = BehaviourPropKind::dot, .position = {dd.x.value + dx, dd.y.value - 215}, .velocity = {vx, -260},
                            .drag = 3, .scale = t, .liftFrom = 0.3, .life = 0.6, .follows = false});
         });
     }
@@ -147,7 +132,7 @@ void SmileBehaviour::addSparks(SmileDirector& d, int count, SmileVec2 from, doub
         const double v = d.random().uniformClosed(minSpeed, maxSpeed);
         const double life = d.random().uniformClosed(0.55, 0.9);
         const double t = d.random().uniformClosed(0.4, 0.65);
-        spawnProp(d, {.kind = i % 3 == 0 ? BehaviourPropKind::plus : BehaviourPropKind::dot, .position = from,
+        spawn(d, {.kind = i % 3 == 0 ? BehaviourPropKind::plus : BehaviourPropKind::dot, .position = from,
                       .velocity = {v * std::cos(theta), v * std::sin(theta)}, .drag = 2.5, .scale = t,
                       .liftFrom = 0.3, .spin = 5, .life = life, .follows = false, .gravity = 1400});
     }
@@ -188,7 +173,24 @@ void SmileBehaviour::stepProps(SmileDirector& d, double dt, SmileVec2 anchor, st
         if (p.orbit) p.orbit->phase += p.orbit->speed * 2 * M_PI * dt;
     }
     std::erase_if(d.props, [](const SmileProp& p) { return p.age >= p.life; });
+    out.reserve(out.size() + d.props.size());
     for (const SmileProp& p : d.props) out.push_back(drawn(p, anchor));
+}
+
+void SmileBehaviour::react(SmileDirector& d, double dt, std::optional<SmileVec2> pointer)
+{
+    // Without a pointer the face keeps the last one it saw, or one far away.
+    SmileMoves::react(d, dt, pointer.value_or(d.lastPointer.value_or(SmileVec2{174, 1e4})));
+}
+
+std::optional<SmileSeam::LeerRow> SmileBehaviour::leer(const SmileDirector&, int band, int row, double side)
+{
+    return SmileMoves::leerRow(band, row, side);
+}
+
+void SmileBehaviour::respondToClick(SmileDirector& d, SmileFace::Zone zone, int clicks)
+{
+    SmileMoves::respondToClick(d, zone, clicks);
 }
 
 } // namespace tarvik

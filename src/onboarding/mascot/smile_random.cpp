@@ -23,6 +23,11 @@ double SystemSmileRandom::uniformHalfOpen(double a, double b)
 
 int SystemSmileRandom::side() { return int(generator_->generate() & 1u); }
 
+int SystemSmileRandom::randomInt(int n)
+{
+    return n <= 0 ? 0 : int(generator_->bounded(quint32(n)));
+}
+
 bool SystemSmileRandom::coin() { return (generator_->generate() & 1u) != 0; }
 
 } // namespace tarvik

@@ -12,6 +12,7 @@ public:
     virtual double uniformHalfOpen(double a, double b) = 0;  // a..<b
     virtual int side() = 0;                                  // 0 or 1
     virtual bool coin() = 0;
+    virtual int randomInt(int n) = 0;                        // 0..<n; 0 when n <= 0
 };
 
 class SystemSmileRandom final : public SmileRandom {
@@ -23,6 +24,7 @@ public:
     double uniformHalfOpen(double a, double b) override;
     int side() override;
     bool coin() override;
+    int randomInt(int n) override;
 
 private:
     QRandomGenerator* generator_;

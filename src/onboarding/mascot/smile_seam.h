@@ -44,6 +44,8 @@ public:
     // The pair of props thrown left and right when the returning face lands.
     virtual void addLandingPair(SmileDirector&) {}
     virtual void respondToClick(SmileDirector&, SmileFace::Zone zone, int clicks) {}
+    // A move, beckon or act began; its code name, for the log and the tests.
+    virtual void report(SmileDirector&, const char* name) {}
 };
 
 } // namespace tarvik

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
 #include <deque>
 
 namespace tarvik::testing {
@@ -17,6 +18,7 @@ public:
     std::deque<double> closed, halfOpen;
     std::deque<int> sides;
     std::deque<bool> coins;
+    std::deque<int> ints;
 
     double uniformClosed(double a, double b) override { return a + (b - a) * take(closed, 0.5); }
     double uniformHalfOpen(double a, double b) override
@@ -25,6 +27,7 @@ public:
     }
     int side() override { return take(sides, 0); }
     bool coin() override { return take(coins, false); }
+    int randomInt(int n) override { return n <= 0 ? 0 : std::clamp(take(ints, 0), 0, n - 1); }
 
 private:
     template <typename T>

@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """The real program on a private X server, tried as a new user would: a fresh home shows the
 introduction's welcome page with the glowing mascot in the open notch. A real click on the
-face is the face's and leaves the page as it is; a click on "Get Started" under the stage
-reaches the page, which moves on (and the face startles). Where things are on screen comes
-from the program's own `tarvik.mascot` debug lines.
+face is the face's and leaves the page as it is; the face answers a pointer nearby, a press
+held on its nose, a burst of clicks on a cheek, a pointer resting on an eye and a drag, and
+performs while the pointer rests on "Get Started"; a click there reaches the page, which
+moves on. Where things are on screen and what the face does come from the program's own
+`tarvik.mascot` debug lines.
 
 Usage: mascot_program_x11.py BINARY [SCREENSHOT_DIR]
 Run inside xvfb-run and dbus-run-session."""
@@ -57,10 +59,15 @@ def pixel_rgb(path, x, y, size):
     return best
 
 
+def xdo(*args):
+    subprocess.run(["xdotool", *[str(int(a)) if isinstance(a, float) else str(a) for a in args]],
+                   check=True, timeout=10)
+
+
 def click(x, y):
-    subprocess.run(["xdotool", "mousemove", str(int(x)), str(int(y))], check=True, timeout=10)
+    xdo("mousemove", x, y)
     time.sleep(0.2)
-    subprocess.run(["xdotool", "click", "1"], check=True, timeout=10)
+    xdo("click", 1)
 
 
 def main():
@@ -114,16 +121,90 @@ def main():
             if not (b > 150 and r > 120):
                 fail(f"the left eye glows violet-white (found {r},{g},{b} at {ex:.0f},{ey:.0f})", log())
 
-        # A click on the nose (face units (160, 120)) is the face's.
-        nx, ny = cx + (160 - 174) / C, cy + (120 - 178) / C
+        def at(fx, fy):
+            return cx + (fx - 174) / C, cy + (fy - 178) / C
+
+        def moves_since(mark):
+            return re.findall(r"move (\w+)", log()[mark:])
+
+        # A click on the nose (face units (160, 120)) is the face's: it boops it, or skips the
+        # rest of the entrance and wakes the face with a start.
+        nx, ny = at(160, 120)
+        mark = len(log())
         click(nx, ny)
         until(lambda: "port release nose 1" in log(), "a click on the face reaches the face", 10, log)
         if "port poke nose" not in log():
             fail("the face is poked on its nose", log())
+        until(lambda: {"boopPop", "skipEntrance"} & set(moves_since(mark)), "a click on the nose answers", 10, log)
         time.sleep(1.0)
         if stopped():
             fail("a click on the face leaves the welcome page as it is", log())
         shot("after-face-click")
+
+        # A pointer near the face but off its features: it notices and leers.
+        mark = len(log())
+        xdo("mousemove", *at(-180, 60))
+        until(lambda: "leer" in moves_since(mark), "a pointer beside the face makes it leer", 10, log)
+        shot("leer")
+
+        # A press held on the nose for 2 s: the poke, hold moves, then the release's reaction.
+        time.sleep(1.0)
+        xdo("mousemove", nx, ny)
+        time.sleep(0.3)
+        mark = len(log())
+        xdo("mousedown", 1)
+        time.sleep(1.0)
+        shot("nose-held")
+        time.sleep(1.0)
+        held = moves_since(mark)
+        xdo("mouseup", 1)
+        until(lambda: "port release nose 1" in log()[mark:], "the held press is released on the nose", 10, log)
+        released = until(lambda: moves_since(log().index("port release nose 1", mark)),
+                         "the release of a held press plays its reaction", 10, log)
+        if "port poke nose" not in log()[mark:] or len(held) < 1:
+            fail(f"a 2 s press on the nose plays hold moves (saw {held})", log())
+        print(f"held nose: {held} then {released}")
+
+        # Six quick clicks on the left cheek (face units (50, 220)) overload the face.
+        time.sleep(2.0)
+        kx, ky = at(50, 220)
+        xdo("mousemove", kx, ky)
+        time.sleep(0.3)
+        mark = len(log())
+        # Apart by more than the double-click interval, within 2.4 s in all.
+        xdo("click", "--repeat", 6, "--delay", 450, 1)
+        until(lambda: "burstOfClicks" in moves_since(mark), "six quick clicks on a cheek burst the face", 10, log)
+        shot("burst")
+
+        # Resting on the left eye once the burst is over: a dwell move within a few seconds.
+        time.sleep(4.5)
+        xdo("mousemove", *at(25, 47))
+        mark = len(log())
+        dwell = {"flutterEye", "squintEye", "puzzledLook", "leanInStare"}
+        until(lambda: dwell & set(moves_since(mark)), "a pointer resting on an eye plays a dwell move", 12, log)
+
+        # A drag: the face is grabbed, follows on its rubber band and springs back when let go.
+        time.sleep(2.5)
+        xdo("mousemove", nx, ny)
+        time.sleep(0.3)
+        mark = len(log())
+        xdo("mousedown", 1)
+        for k in range(1, 13):
+            xdo("mousemove", nx + 3 * k, ny + 4 * k)
+            time.sleep(0.03)
+        shot("dragged")
+        xdo("mouseup", 1)
+        until(lambda: "port grab taken" in log()[mark:], "a press dragged on the face grabs it", 10, log)
+        until(lambda: {"letGo", "letGoDizzy"} & set(moves_since(mark)), "the face is let go", 10, log)
+
+        # Resting on "Get Started": the face beckons, cheers and performs its show.
+        time.sleep(2.0)
+        mark = len(log())
+        xdo("mousemove", tx + tw / 2, ty + th / 2)
+        until(lambda: "invite" in moves_since(mark), 'resting on "Get Started" starts the invitation', 10, log)
+        until(lambda: [m for m in moves_since(mark) if m.startswith("act")], "the invitation plays an act", 10, log)
+        time.sleep(0.3)
+        shot("invitation")
 
         # "Get Started" under the stage: the page's, and the face startles.
         startles = log().count("port startle")

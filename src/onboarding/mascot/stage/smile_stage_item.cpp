@@ -3,6 +3,7 @@
 #include "glass/renderer/backdrop/glass_environment.h"
 #include "onboarding/mascot/smile_director.h"
 #include "onboarding/mascot/smile_meshes.h"
+#include "onboarding/mascot/smile_moves.h"
 #include "onboarding/mascot/smile_random.h"
 #include "onboarding/mascot/stage/smile_light_probe.h"
 #include "onboarding/mascot/stage/smile_rig.h"
@@ -54,20 +55,41 @@ std::optional<QRectF> targetRect(const QVariant& v)
 
 } // namespace
 
-// The director's side of the stage's input. Until the reactions land only a release does
-// something; every call is logged for the program-level checks.
+// The director's side of the stage's input. Every call is logged for the program-level
+// checks; pressure, lean and two-finger gestures have no source here yet and only log.
 class SmileStageItem::Port final : public DirectorPort {
 public:
     explicit Port(SmileStageItem& stage) : stage_(stage) {}
-    void poke(SmileFace::Zone z) override { qCDebug(lcMascot).noquote() << "port poke" << zoneText(z); }
-    void startle() override { qCDebug(lcMascot) << "port startle"; }
+    void poke(SmileFace::Zone z) override
+    {
+        qCDebug(lcMascot).noquote() << "port poke" << zoneText(z);
+        if (SmileDirector* d = stage_.director()) SmileMoves::poke(*d, z);
+    }
+    void startle() override
+    {
+        qCDebug(lcMascot) << "port startle";
+        if (SmileDirector* d = stage_.director()) SmileMoves::startle(*d);
+    }
     bool grab() override
     {
-        qCDebug(lcMascot) << "port grab";
-        return false;
+        SmileDirector* d = stage_.director();
+        const bool taken = d && SmileMoves::grab(*d);
+        qCDebug(lcMascot) << "port grab" << (taken ? "taken" : "refused");
+        return taken;
     }
-    void drag(SmileVec2 o) override { qCDebug(lcMascot) << "port drag" << o.x << o.y; }
-    void letGo() override { qCDebug(lcMascot) << "port letGo"; }
+    void drag(SmileVec2 o) override
+    {
+        if (SmileDirector* d = stage_.director()) {
+            const bool wasUnder = d->under;
+            SmileMoves::drag(*d, o);
+            if (d->under != wasUnder) qCDebug(lcMascot) << "port drag" << (d->under ? "under" : "out") << o.x << o.y;
+        }
+    }
+    void letGo() override
+    {
+        qCDebug(lcMascot) << "port letGo";
+        if (SmileDirector* d = stage_.director()) SmileMoves::letGo(*d);
+    }
     void release(SmileFace::Zone z, int clicks) override
     {
         qCDebug(lcMascot).noquote() << "port release" << zoneText(z) << clicks;
@@ -93,7 +115,11 @@ public:
     void pinchChanged(double amount) override { qCDebug(lcMascot) << "port pinchChanged" << amount; }
     void twistChanged(double amount) override { qCDebug(lcMascot) << "port twistChanged" << amount; }
     void endFingers() override { qCDebug(lcMascot) << "port endFingers"; }
-    void cancelPress() override { qCDebug(lcMascot) << "port cancelPress"; }
+    void cancelPress() override
+    {
+        qCDebug(lcMascot) << "port cancelPress";
+        if (SmileDirector* d = stage_.director()) SmileMoves::cancelPress(*d);
+    }
 
 private:
     SmileStageItem& stage_;
@@ -110,6 +136,7 @@ SmileStageItem::SmileStageItem(QQuickItem* parent)
     // Clicks go to what lies beneath; the face learns of them through the window's filter.
     setAcceptedMouseButtons(Qt::NoButton);
     setAcceptHoverEvents(false);
+    behaviour_.reporter = [](const char* name) { qCDebug(lcMascot).noquote() << "move" << name; };
     const QStyleHints* hints = QGuiApplication::styleHints();
     clicks_ = std::make_unique<ClickCounter>(hints->mouseDoubleClickInterval() / 1000.0,
                                              hints->mouseDoubleClickDistance());
