@@ -1,5 +1,6 @@
 import QtQuick
 import Tarvik.Calendar
+import Tarvik.Media
 import Tarvik.Timers
 import Tarvik.TodoMirrorShortcuts
 
@@ -36,7 +37,7 @@ Row {
             width: item ? item.width : page.cellWidth(modelData)
             sourceComponent: modelData === "todoList" ? todo : modelData === "shortcuts" ? shortcuts
                            : modelData === "mirror" ? mirror : modelData === "calendar" ? calendar
-                           : modelData === "timer" ? timer : null
+                           : modelData === "timer" ? timer : modelData === "media" ? media : null
         }
     }
 
@@ -59,6 +60,14 @@ Row {
         id: calendar
         CalendarWidgetView {
             environment: page.environment
+            height: page.height
+        }
+    }
+    Component {
+        id: media
+        MediaPlayerWidgetView {
+            environment: page.environment
+            arrayPosition: parent ? parent.arrayPosition : 3
             height: page.height
         }
     }
