@@ -2,6 +2,7 @@
 #include "ui-kit/assets.h"
 #include "app/timers_manager.h"
 #include "app/utilities.h"
+#include "hud/volume_monitor.h"
 #include "live-activities/active_live_activities_manager.h"
 #include "media/media_manager.h"
 #include "media/media_views.h"
@@ -9,6 +10,8 @@
 #include "settings-model/general_settings.h"
 #include "settings-model/live_activity_settings.h"
 #include "settings-model/settings_keys.h"
+
+#include <QRandomGenerator>
 
 namespace tarvik {
 
@@ -62,7 +65,13 @@ MediaViews& MediaViews::shared()
         c.haptics = Services::current().haptics;
         c.disableHaptics = [] { return generalSettingsMirror().storage().disableHaptics; };
         c.nonShockingWhite = assets::color(QStringLiteral("nonShockingWhite"));
-        return new MediaViews(std::move(c));
+        c.scheduler = &tarvik::scheduler();
+        c.random = [](int lo, int hi) { return int(QRandomGenerator::global()->bounded(lo, hi + 1)); };
+        auto* views = new MediaViews(std::move(c));
+        VolumeMonitor& volume = VolumeMonitor::shared();
+        views->setVolume(volume.volume());
+        QObject::connect(&volume, &VolumeMonitor::volumeChanged, views, [views, &volume] { views->setVolume(volume.volume()); });
+        return views;
     }();
     return *instance;
 }

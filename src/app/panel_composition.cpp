@@ -85,8 +85,9 @@ NotchViewController::Collaborators PanelComposition::collaboratorsFor(const Wind
 QQuickItem* PanelComposition::createRootView(QQmlEngine& engine, QQuickWindow& window, const RootViewParts& parts) const
 {
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Tarvik/App/qml/RootView.qml")));
-    if (component.isError()) {
-        qWarning().noquote() << component.errorString();
+    // Qt 6.4 crashes creating a component that failed to load, rather than failing.
+    if (!component.isReady()) {
+        qCWarning(lcWindows) << "cannot build the panel's root view:" << component.errorString();
         return nullptr;
     }
     QObject* created = component.createWithInitialProperties({

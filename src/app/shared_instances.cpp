@@ -238,6 +238,7 @@ void installSharedInstances(const Services& services)
         auto* timers = new NookTimersStore(std::move(c));
         NookTimersStore::installShared(timers);
         LiveActivities::installExpiredLabelSource(timers);
+        LiveActivities::installUrlOpener(&sharedUrlOpener());
         static TimerHaptics timerHaptics(services.haptics, services.scheduler, [] {
             static InMemoryDefault<GeneralSettings> general(generalSettingsKey(), *Services::current().defaults);
             return general.storage().disableHaptics;

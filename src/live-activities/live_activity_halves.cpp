@@ -3,6 +3,10 @@
 #include "live_activity_calendar.h"
 #include "live_activity_selection_manager.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
 namespace tarvik {
 
 namespace {
@@ -107,6 +111,31 @@ QString expiredTimerLabel(const QStringList& queue)
 QString trayCountSymbol(int shownCount)
 {
     return shownCount < 2 ? QStringLiteral("doc.fill") : QStringLiteral("tray.fill");
+}
+
+} // namespace tarvik
+
+namespace tarvik {
+
+QString countdownText(double seconds)
+{
+    if (!(seconds > 0))
+        return QStringLiteral("0s");
+    if (seconds >= 3600) // held to a printable number of hours
+        return QString::number(std::floor(std::min(seconds, 1e15) / 3600), 'f', 0) + QLatin1Char('h');
+    const int n = int(seconds);
+    if (n >= 60)
+        return QString::number(n / 60) + QLatin1Char('m');
+    return QString::number(n) + QLatin1Char('s');
+}
+
+double secondsUntilCountdownChanges(double seconds)
+{
+    if (!(seconds > 0) || std::isinf(seconds))
+        return std::numeric_limits<double>::infinity();
+    const double unit = seconds >= 3600 ? 3600 : seconds >= 60 ? 60 : 1;
+    const double floorOfBucket = std::floor(seconds / unit) * unit;
+    return floorOfBucket > 0 ? seconds - floorOfBucket : seconds;
 }
 
 } // namespace tarvik

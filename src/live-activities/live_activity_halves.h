@@ -78,3 +78,14 @@ QString expiredTimerLabel(const QStringList& queue);
 QString trayCountSymbol(int shownCount);
 
 } // namespace tarvik
+
+namespace tarvik {
+
+// A short countdown: "0s" at or below 0 (or NaN), else whole hours "h", minutes "m" or
+// seconds "s", truncated.
+QString countdownText(double seconds);
+// Seconds until `countdownText` of a value falling from `seconds` gives another text
+// (reaching 0 counts as a change; the new text holds just after); infinity when it never does.
+double secondsUntilCountdownChanges(double seconds);
+
+} // namespace tarvik

@@ -39,6 +39,8 @@ class MediaManager : public QObject {
     Q_PROPERTY(QString album READ album NOTIFY trackChanged)
     Q_PROPERTY(QString appName READ appName NOTIFY trackChanged)
     Q_PROPERTY(QString trackId READ trackId NOTIFY trackChanged)
+    // A real track, not the placeholder held while nothing plays.
+    Q_PROPERTY(bool hasTrack READ hasTrack NOTIFY trackChanged)
     Q_PROPERTY(QString artworkKey READ artworkKey NOTIFY trackChanged)
     Q_PROPERTY(QImage albumArt READ albumArt NOTIFY trackChanged)
     Q_PROPERTY(QColor albumArtAverageColor READ albumArtAverageColor NOTIFY albumArtAverageColorChanged)
@@ -125,6 +127,7 @@ private:
     QString album() const { return track_.album; }
     QString appName() const { return track_.appName; }
     QString trackId() const { return track_.id(); }
+    bool hasTrack() const { return !(track_ == Track::unknown()); }
     QString artworkKey() const { return track_.artworkKey(); }
     QImage albumArt() const { return track_.albumArt; }
     double durationOrZero() const { return duration_.value_or(0.0); }

@@ -1,9 +1,11 @@
 #include "media_views.h"
 
+#include "media/audio_spectrograph.h"
 #include "ui-kit/motion/spring.h"
 
 #include <QJSEngine>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tarvik {
@@ -28,6 +30,32 @@ qreal skipProgress(qreal progress)
 MediaViews::MediaViews(Collaborators collaborators, QObject* parent)
     : QObject(parent), c_(std::move(collaborators))
 {
+}
+
+void MediaViews::setVolume(double volume)
+{
+    if (!std::isfinite(volume))
+        return;
+    volume = std::clamp(volume, 0.0, 1.0);
+    if (volume_ == volume)
+        return;
+    volume_ = volume;
+    Q_EMIT volumeChanged();
+}
+
+QColor MediaViews::tint(const QColor& average, bool automaticallyColored) const
+{
+    // The model holds the fallback itself while there is no cover.
+    const bool none = !average.isValid() || average == c_.nonShockingWhite;
+    return audioAnimationTint(none ? std::nullopt : std::optional<QColor>(average), automaticallyColored,
+                              c_.nonShockingWhite);
+}
+
+double MediaViews::tileWidth(double cells) const
+{
+    if (!std::isfinite(cells) || cells <= 0)
+        return 0;
+    return std::min(cells, 1000.0) * 50;
 }
 
 MediaControls* MediaViews::controls(MediaManager* mediaControls, QObject* owner) const

@@ -2,6 +2,7 @@
 
 #include "media/media_controls.h"
 #include "media/media_manager.h"
+#include "platform/scheduler.h"
 
 #include <QColor>
 #include <QEasingCurve>
@@ -52,12 +53,17 @@ class MediaViews : public QObject {
     Q_PROPERTY(QEasingCurve skipEasing READ skipEasing CONSTANT)
     Q_PROPERTY(int skipDuration READ skipDuration CONSTANT)
     Q_PROPERTY(QColor nonShockingWhite READ nonShockingWhite CONSTANT)
+    // The output volume, 0 to 1, that the media animations scale by.
+    Q_PROPERTY(double volume READ volume NOTIFY volumeChanged)
 public:
     struct Collaborators {
         MediaManager* shared = nullptr;
         Haptics* haptics = nullptr;
         std::function<bool()> disableHaptics; // read at each tap
         QColor nonShockingWhite;
+        Scheduler* scheduler = nullptr; // the animations' pause timers
+        // A whole number in lo...hi inclusive; seeded in tests.
+        std::function<int(int, int)> random;
     };
 
     // Built by the composition root from the program's services.
@@ -86,8 +92,23 @@ public:
     int skipDuration() const;
     QColor nonShockingWhite() const { return c_.nonShockingWhite; }
 
+    Scheduler* scheduler() const { return c_.scheduler; }
+    const std::function<int(int, int)>& random() const { return c_.random; }
+    double volume() const { return volume_; }
+    void setVolume(double volume);
+
+    // The animation colour: the cover's average colour (invalid: none) brightened, or
+    // "nonShockingWhite".
+    Q_INVOKABLE QColor tint(const QColor& average, bool automaticallyColored) const;
+    // A Nook tile `cells` grid cells wide (50 pt a cell; none for a bad width).
+    Q_INVOKABLE double tileWidth(double cells) const;
+
+Q_SIGNALS:
+    void volumeChanged();
+
 private:
     Collaborators c_;
+    double volume_ = 1;
 };
 
 } // namespace tarvik

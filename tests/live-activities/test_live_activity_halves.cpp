@@ -7,6 +7,9 @@
 
 #include <QtTest>
 
+#include <cmath>
+#include <limits>
+
 using namespace tarvik;
 using namespace tarvik::testing;
 
@@ -145,6 +148,40 @@ private Q_SLOTS:
         const auto filtered = activities("media,tray,timerExpired");
         QCOMPARE(names(shownOnScreen(filtered, activities("media,timerExpired"), true)), "tray");
         QCOMPARE(names(shownOnScreen(filtered, activities("media,timerExpired"), false)), names(filtered));
+    }
+
+    void countdown_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("untilChange");
+        const double never = std::numeric_limits<double>::infinity();
+        QTest::newRow("passed") << -5.0 << "0s" << never;
+        QTest::newRow("zero") << 0.0 << "0s" << never;
+        QTest::newRow("not a number") << std::nan("") << "0s" << never;
+        QTest::newRow("under a second") << 0.4 << "0s" << 0.4;
+        QTest::newRow("just under a minute") << 59.9 << "59s" << 0.9;
+        QTest::newRow("a minute and a half") << 90.0 << "1m" << 30.0;
+        QTest::newRow("just under an hour") << 3599.0 << "59m" << 59.0;
+        QTest::newRow("an hour exactly") << 3600.0 << "1h" << 0.0;
+        QTest::newRow("an hour and a half") << 5400.0 << "1h" << 1800.0;
+        QTest::newRow("two and a half hours") << 9000.0 << "2h" << 1800.0;
+        QTest::newRow("infinite") << never << "277777777777h" << never;
+    }
+    void countdown()
+    {
+        QFETCH(double, seconds);
+        QFETCH(QString, text);
+        QFETCH(double, untilChange);
+        QCOMPARE(countdownText(seconds), text);
+        const double wait = secondsUntilCountdownChanges(seconds);
+        if (std::isinf(untilChange))
+            QVERIFY(std::isinf(wait));
+        else
+            QVERIFY2(std::abs(wait - untilChange) < 1e-6, qPrintable(QString::number(wait)));
+        // Just after the wait the text is another one (or the start has come).
+        if (std::isfinite(wait) && seconds - wait - 0.001 > 0)
+            QVERIFY(countdownText(seconds - wait - 0.001) != text);
     }
 
     void traySymbolByShownCount()

@@ -3,6 +3,7 @@ import Tarvik.Panel
 import Tarvik.UiKit
 import Tarvik.UiKit.Motion
 import Tarvik.LiveActivities
+import Tarvik.Media
 
 // One half of the chosen live activity beside the closed notch: the item its model
 // names for this side, entering and leaving with its transition.
@@ -69,12 +70,51 @@ Item {
                 case "bluetoothConnectDisconnect": return bluetoothMarkItem
                 case "batteryIcon": return batteryIconItem
                 case "timeLeft": return timeLeftItem
+                case "miniAlbumCover": return miniAlbumCoverItem
+                case "audioAnimation": return audioAnimationItem
+                case "eventIcon": return eventIconItem
+                case "eventTime": return eventTimeItem
+                case "spacer": return spacerItem
                 default: return null
                 }
             }
         }
     }
 
+    Component {
+        id: miniAlbumCoverItem
+        MiniAlbumCoverView {
+            enableQuickPeek: half.itemQuickPeek
+            albumCornerRadius: root.env ? root.env.mediaLiveActivitySettings.albumCornerRadius : 5
+            canFly: root.canFly
+        }
+    }
+    Component {
+        id: audioAnimationItem
+        AudioAnimationView {
+            objectName: "audioAnimation"
+            settings: root.env ? root.env.mediaLiveActivitySettings : ({})
+        }
+    }
+    Component {
+        id: eventIconItem
+        EventIconView {
+            event: half.event
+            enableQuickPeek: half.itemQuickPeek
+        }
+    }
+    Component {
+        id: eventTimeItem
+        EventTimeView {
+            event: half.event
+            enableQuickPeek: half.itemQuickPeek
+            showEventTimeLapsed: root.env ? root.env.calendarLiveActivitySettings.showEventTimeLapsed : false
+        }
+    }
+    Component {
+        id: spacerItem
+        Item {}
+    }
     Component {
         id: iconItem
         LiveActivityIconView { liveActivity: content.chosen }

@@ -7,8 +7,10 @@
 #include "live-activities/live_activity_selection_manager.h"
 #include "live-activities/power_monitor.h"
 #include "panel/tarvik_state.h"
+#include "platform/url_opener.h"
 #include "update_items.h"
 
+#include <QLocale>
 #include <QPointer>
 #include <QQmlEngine>
 
@@ -46,6 +48,70 @@ QStringList LiveActivities::expiredLabels() const
 {
     QObject* source = expiredLabelSourceSlot();
     return source ? source->property("expiredLabelQueue").toStringList() : QStringList();
+}
+
+namespace {
+
+UrlOpener*& liveActivityUrlOpenerSlot()
+{
+    static UrlOpener* opener = nullptr;
+    return opener;
+}
+
+void showLiveActivityPeekPair(TarvikState& state, const QString& firstIcon, const QString& first, const QString& secondIcon,
+                  const QString& second, QPointF anchor)
+{
+    TarvikState::QuickPeek a;
+    a.icon = firstIcon;
+    a.text = first;
+    a.anchor = anchor;
+    TarvikState::QuickPeek b;
+    b.icon = secondIcon;
+    b.text = second;
+    b.anchor = anchor;
+    state.showQuickPeeks(TarvikState::QuickPeeks{a, b});
+}
+
+} // namespace
+
+void LiveActivities::installUrlOpener(UrlOpener* opener)
+{
+    liveActivityUrlOpenerSlot() = opener;
+}
+
+bool LiveActivities::openMeetingLink(const QString& link) const
+{
+    UrlOpener* opener = liveActivityUrlOpenerSlot();
+    return opener && opener->open(link);
+}
+
+void LiveActivities::mediaCoverHovered(TarvikState* state, bool hovering, bool enableQuickPeek, const QString& title,
+                                       const QString& artist) const
+{
+    if (!state)
+        return;
+    if (!hovering) {
+        state->showQuickPeeks(std::nullopt);
+        return;
+    }
+    if (enableQuickPeek && !state->_quickPeek())
+        showLiveActivityPeekPair(*state, QStringLiteral("music.note"), title, QStringLiteral("music.mic"), artist, QPointF(0, 0));
+}
+
+void LiveActivities::eventHovered(TarvikState* state, bool hovering, bool enableQuickPeek, const QString& title,
+                                  const QDateTime& start, const QDateTime& end, bool leftSide) const
+{
+    if (!state || !enableQuickPeek)
+        return;
+    if (!hovering) {
+        state->showQuickPeeks(std::nullopt);
+        return;
+    }
+    const QLocale locale;
+    const QString range = locale.toString(start.toLocalTime().time(), QLocale::ShortFormat) + QStringLiteral(" - ")
+                        + locale.toString(end.toLocalTime().time(), QLocale::ShortFormat);
+    showLiveActivityPeekPair(*state, QStringLiteral("calendar"), title, QStringLiteral("clock"), range,
+                 leftSide ? QPointF(0, 0) : QPointF(1, 0));
 }
 
 ActiveLiveActivitiesManager* LiveActivities::activities() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QDateTime>
 #include <QPointF>
 #include <QStringList>
 #include <QUrl>
@@ -18,6 +19,7 @@ class BluetoothManager;
 class LiveActivitySelectionManager;
 class PowerMonitor;
 class TarvikState;
+class UrlOpener;
 class WelkorManager;
 
 // The live activities as the views reach them: the program's shared set, selection and
@@ -49,6 +51,19 @@ public:
     // The object whose "expiredLabelQueue" property (and its change signal) the ended
     // texts come from; the program's start-up installs the timer store.
     static void installExpiredLabelSource(QObject* source);
+    // What opens the calendar item's meeting links; none opens nothing.
+    static void installUrlOpener(UrlOpener* opener);
+
+    // Opens an http(s) meeting link; anything else does nothing.
+    Q_INVOKABLE bool openMeetingLink(const QString& link) const;
+    // The media item's hover: the track's title and artist as peeks at the cover's
+    // top-leading corner when asked and none are shown; leaving clears them.
+    Q_INVOKABLE void mediaCoverHovered(tarvik::TarvikState* state, bool hovering, bool enableQuickPeek,
+                                       const QString& title, const QString& artist) const;
+    // The calendar items' hover: the event's title and time range, at the item's side.
+    Q_INVOKABLE void eventHovered(tarvik::TarvikState* state, bool hovering, bool enableQuickPeek,
+                                  const QString& title, const QDateTime& start, const QDateTime& end,
+                                  bool leftSide) const;
 
     // The device activity's right half for a moment by name: {symbol, colorName, percentText}.
     Q_INVOKABLE QVariantMap bluetoothMark(const QString& moment, bool isConnecting, int percent) const;

@@ -6,6 +6,7 @@
 #include "live-activities/power_monitor.h"
 #include "panel/panel_environment.h"
 #include "settings-model/live_activity_settings.h"
+#include "widgets/calendar/meeting_link.h"
 
 namespace tarvik {
 
@@ -189,6 +190,25 @@ QString LiveActivityHalfModel::itemName(LiveActivityItem item)
     case I::expiredLabel: return QStringLiteral("expiredLabel");
     }
     return {};
+}
+
+QVariant LiveActivityHalfModel::eventValue() const
+{
+    if (!half_.event)
+        return {};
+    const CalendarEvent& e = *half_.event;
+    QVariantMap map{{QStringLiteral("title"), e.title},
+                    {QStringLiteral("startDate"), e.start},
+                    {QStringLiteral("endDate"), e.end},
+                    {QStringLiteral("eventIdentifier"), e.eventIdentifier.value_or(e.itemIdentifier)},
+                    {QStringLiteral("meetingUrl"), QString()},
+                    {QStringLiteral("meetingLogo"), QString()}};
+    if (const auto meeting = detectMeetingLink(e)) {
+        static const char* const logos[] = {"meet", "zoom", "teams", "webex"};
+        map[QStringLiteral("meetingUrl")] = meeting->url;
+        map[QStringLiteral("meetingLogo")] = QString::fromLatin1(logos[int(meeting->service)]);
+    }
+    return map;
 }
 
 QVariant LiveActivityHalfModel::batteryStatusValue() const

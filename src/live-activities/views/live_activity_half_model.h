@@ -43,6 +43,9 @@ class LiveActivityHalfModel : public QObject {
     Q_PROPERTY(QString label READ label NOTIFY halfChanged)
     Q_PROPERTY(bool itemQuickPeek READ itemQuickPeek NOTIFY halfChanged)
     Q_PROPERTY(bool identityTransition READ identityTransition NOTIFY halfChanged)
+    // The calendar items' event: {title, startDate, endDate, eventIdentifier, meetingUrl,
+    // meetingLogo (an image name, empty without a link)}, or null.
+    Q_PROPERTY(QVariant event READ eventValue NOTIFY halfChanged)
 public:
     explicit LiveActivityHalfModel(QObject* parent = nullptr);
 
@@ -74,6 +77,7 @@ public:
 
     static QString itemName(LiveActivityItem item);
     QVariant batteryStatusValue() const;
+    QVariant eventValue() const;
 
 Q_SIGNALS:
     void inputsChanged();

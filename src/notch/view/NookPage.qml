@@ -1,6 +1,7 @@
 import QtQuick
 import Tarvik.Calendar
 import Tarvik.Notes
+import Tarvik.Media
 import Tarvik.Timers
 import Tarvik.TodoMirrorShortcuts
 import Tarvik.Nook
@@ -105,7 +106,7 @@ Row {
                     height: cell.height
                     sourceComponent: cell.widget === "todoList" ? todo : cell.widget === "shortcuts" ? shortcuts
                                    : cell.widget === "mirror" ? mirror : cell.widget === "calendar" ? calendar
-                                   : cell.widget === "notes" ? notes : cell.widget === "timer" ? timer : null
+                                   : cell.widget === "notes" ? notes : cell.widget === "timer" ? timer : cell.widget === "media" ? media : null
                 }
             }
 
@@ -194,6 +195,14 @@ Row {
             arrayPosition: parent ? parent.arrayPosition : 3
             prewarming: page.nookPrewarming
             scrubbing: page.nookScrubbing
+            height: page.height
+        }
+    }
+    Component {
+        id: media
+        MediaPlayerWidgetView {
+            environment: page.environment
+            arrayPosition: parent ? parent.arrayPosition : 3
             height: page.height
         }
     }

@@ -25,6 +25,8 @@ MediaViewsRig::MediaViewsRig()
     v.haptics = &haptics_;
     v.disableHaptics = [this] { return hapticsOff; };
     v.nonShockingWhite = QColor(236, 236, 240);
+    v.scheduler = &scheduler_;
+    v.random = [](int lo, int hi) { return (lo + hi) / 2; };
     views_ = std::make_unique<MediaViews>(std::move(v));
     clear();
 }

@@ -1,0 +1,58 @@
+import QtQuick
+import Tarvik.Panel
+import Tarvik.Media
+import Tarvik.LiveActivities
+
+// The playing track's small cover beside the closed notch. Hovering it, or resting over
+// the notch's left wing, shows its title and artist while quick peeks are on.
+Item {
+    id: root
+
+    required property bool enableQuickPeek
+    property real albumCornerRadius: 5
+    // A cover flight may run: the flying cover stands in for this one.
+    property bool canFly: false
+
+    readonly property PanelEnvironment env: Env.environment
+    readonly property bool glass: env ? env.generalSettings.transluscent : true
+    readonly property bool grown: env && env.tarvik
+                                  ? LiveActivities.firstPeekAnchoredAt(env.tarvik._quickPeek, Qt.point(0, 0)) : false
+    readonly property bool overLeftWing: env && env.tarvik ? env.tarvik.pointerOverLeftWing : false
+    readonly property bool peekHovering: mouse.containsMouse || overLeftWing
+
+    onPeekHoveringChanged: LiveActivities.mediaCoverHovered(env ? env.tarvik : null, peekHovering, enableQuickPeek,
+                                                            MediaManager.title, MediaManager.artist)
+
+    // A square at the bottom-leading corner, inside 6 pt of padding (less beside a small
+    // handle), moved by (1, -1) in the glass look.
+    Item {
+        id: face
+        readonly property real inset: Math.min(6, Math.min(root.width, root.height) * 0.2)
+        readonly property real side: Math.max(0, Math.min(root.width, root.height) - 2 * inset)
+        x: inset + (root.glass ? 1 : 0)
+        y: root.height - inset - side - (root.glass ? 1 : 0)
+        width: side
+        height: side
+        opacity: root.glass && root.canFly ? 0 : 1
+        scale: mouse.pressed ? 0.85 : 1
+        Behavior on scale { NumberAnimation { duration: 120 } }
+        transform: Scale {
+            xScale: root.grown ? 1.2 : 1
+            yScale: xScale
+        }
+
+        AlbumCoverView {
+            objectName: "miniAlbumCover"
+            anchors.fill: parent
+            artworkId: MediaManager.artworkKey
+            artwork: MediaManager.albumArt
+            cornerRadius: root.glass ? 7 : root.albumCornerRadius
+        }
+    }
+
+    MouseArea {
+        id: mouse
+        anchors.fill: parent
+        hoverEnabled: true
+    }
+}

@@ -1,0 +1,62 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Tarvik.Media
+import Tarvik.UiKit.Motion
+
+// The playback indicator beside the closed notch: the chosen animation tinted by the
+// cover. A click toggles playback; hovering softens it and shows play or pause on top.
+Item {
+    id: root
+
+    // The playing state to show; undefined follows the shared model (the settings preview
+    // fixes it to true).
+    property var altIsPlaying: undefined
+    // The media live-activity settings record.
+    property var settings: ({})
+
+    readonly property bool playing: altIsPlaying !== undefined ? !!altIsPlaying : MediaManager.isPlaying
+    readonly property bool hovering: mouse.containsMouse
+    property color tint: MediaViews.tint(MediaManager.albumArtAverageColor, settings.isAutomaticallyColored !== false)
+    Behavior on tint {
+        ColorAnimation { duration: Springs.duration("standardSpring"); easing: Springs.easing("standardSpring") }
+    }
+
+    Item {
+        id: face
+        anchors.fill: parent
+        anchors.leftMargin: 1
+        scale: mouse.pressed ? 0.85 : 1
+        Behavior on scale { NumberAnimation { duration: 120 } }
+
+        AudioSpectrographView {
+            id: bars
+            objectName: "audioSpectrograph"
+            anchors.fill: parent
+            isPlaying: root.playing
+            volume: MediaViews.volume
+            color: root.tint
+            // Drawn through a layer only while hovered: nothing extra otherwise.
+            layer.enabled: root.hovering
+            layer.effect: FastBlur { radius: 2.5; transparentBorder: true }
+        }
+
+        Image {
+            objectName: "playbackSymbol"
+            anchors.centerIn: parent
+            width: 12
+            height: 12
+            sourceSize: Qt.size(24, 24)
+            visible: root.hovering
+            opacity: 0.9
+            source: "qrc:/tarvik/symbols/" + (root.playing ? "pause.fill" : "play.fill") + ".png"
+        }
+    }
+
+    MouseArea {
+        id: mouse
+        objectName: "audioAnimationButton"
+        anchors.fill: parent
+        hoverEnabled: true
+        onClicked: MediaManager.playPause()
+    }
+}

@@ -1,0 +1,172 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Tarvik.Media
+
+// The Nook's media tile: the playing track's cover, texts, controls and scrubber, or a
+// quiet face while nothing plays.
+Item {
+    id: root
+
+    property var environment: null
+    // 0 first, 1 middle, 2 last, 3 single.
+    property int arrayPosition: 3
+    readonly property real padding: environment && environment.nookSettings
+                                    ? environment.nookSettings.widgetsPadding : 12
+    readonly property var prefs: environment ? environment.mediaWidgetSettings : undefined
+    readonly property color white: MediaViews.nonShockingWhite
+
+    width: MediaViews.tileWidth(prefs && prefs.size ? prefs.size.width.value : 5)
+
+    Item {
+        id: content
+        anchors.fill: parent
+        anchors.leftMargin: root.arrayPosition === 0 ? 0 : root.padding
+        anchors.rightMargin: root.arrayPosition === 2 ? 0 : root.padding
+
+        Text {
+            objectName: "noMedia"
+            anchors.centerIn: parent
+            visible: !MediaManager.hasTrack
+            text: qsTr("Nothing playing")
+            textFormat: Text.PlainText
+            font.pixelSize: 13
+            font.weight: Font.DemiBold
+            color: root.white
+            opacity: 0.5
+        }
+
+        Column {
+            objectName: "mediaPlayer"
+            visible: MediaManager.hasTrack
+            anchors.verticalCenter: parent.verticalCenter
+            width: parent.width
+            spacing: 8
+
+            Row {
+                spacing: 12
+                width: parent.width
+                AlbumCoverView {
+                    objectName: "playerCover"
+                    width: 64
+                    height: 64
+                    artworkId: MediaManager.artworkKey
+                    artwork: MediaManager.albumArt
+                    cornerRadius: 14
+                }
+                Column {
+                    width: parent.width - 76
+                    spacing: 2
+                    Text {
+                        objectName: "playerTitle"
+                        width: parent.width
+                        text: MediaManager.title
+                        textFormat: Text.PlainText
+                        font.pixelSize: 14
+                        font.weight: Font.DemiBold
+                        elide: Text.ElideRight
+                        wrapMode: Text.Wrap
+                        maximumLineCount: 2
+                        color: root.white
+                    }
+                    Text {
+                        width: parent.width
+                        visible: MediaManager.album !== ""
+                        text: MediaManager.album
+                        textFormat: Text.PlainText
+                        font.pixelSize: 12
+                        font.weight: Font.DemiBold
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        opacity: 0.65
+                        color: root.white
+                    }
+                    Text {
+                        objectName: "playerArtist"
+                        width: parent.width
+                        visible: MediaManager.artist !== ""
+                        text: MediaManager.artist
+                        textFormat: Text.PlainText
+                        font.pixelSize: 11
+                        font.weight: Font.Medium
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        opacity: 0.5
+                        color: root.white
+                    }
+                    MediaControlsView {
+                        x: -4
+                        mediaControls: MediaManager
+                        spacing: 6
+                    }
+                }
+            }
+
+            Column {
+                objectName: "scrubber"
+                width: parent.width
+                spacing: 2
+                visible: MediaManager.hasDuration && MediaManager.duration > 0
+
+                ScrubberModel {
+                    id: scrubber
+                    manager: MediaManager
+                    views: MediaViews
+                    active: root.visible && parent.visible
+                }
+                Slider {
+                    id: slider
+                    objectName: "scrubberSlider"
+                    width: parent.width
+                    height: 14
+                    from: 0
+                    to: Math.max(MediaManager.duration, 0.001)
+                    value: scrubber.position
+                    onMoved: scrubber.drag(value)
+                    onPressedChanged: if (!pressed) scrubber.release()
+                    background: Rectangle {
+                        x: slider.leftPadding
+                        y: slider.topPadding + slider.availableHeight / 2 - height / 2
+                        width: slider.availableWidth
+                        height: 4
+                        radius: 2
+                        color: Qt.rgba(root.white.r, root.white.g, root.white.b, 0.2)
+                        Rectangle {
+                            width: slider.visualPosition * parent.width
+                            height: parent.height
+                            radius: 2
+                            color: Qt.rgba(root.white.r, root.white.g, root.white.b, 0.8)
+                        }
+                    }
+                    handle: Rectangle {
+                        x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)
+                        y: slider.topPadding + slider.availableHeight / 2 - height / 2
+                        width: 8
+                        height: 8
+                        radius: 4
+                        color: root.white
+                    }
+                }
+                Item {
+                    width: parent.width
+                    height: elapsed.implicitHeight
+                    Text {
+                        id: elapsed
+                        text: scrubber.positionText
+                        font.pixelSize: 9
+                        font.weight: Font.Medium
+                        opacity: 0.5
+                        color: root.white
+                    }
+                    Text {
+                        anchors.right: parent.right
+                        text: scrubber.timeText(MediaManager.duration)
+                        font.pixelSize: 9
+                        font.weight: Font.Medium
+                        opacity: 0.5
+                        color: root.white
+                    }
+                }
+            }
+        }
+    }
+}
