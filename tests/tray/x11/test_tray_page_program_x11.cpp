@@ -225,9 +225,6 @@ private Q_SLOTS:
 
         // A click selects and gives the panel the keyboard.
         QVERIFY(click(tiles().value("alpha.txt").center()));
-        // Known fault: in the classic look the click still reaches the notch's own click,
-        // which closes the panel before the tile sees it.
-        QEXPECT_FAIL("classic", "a click on a classic tile closes the panel", Abort);
         QTRY_VERIFY_WITH_TIMEOUT(logged("selected: alpha.txt"), 8000);
         saveScreen("tray-" + look + "-selected");
 
