@@ -39,6 +39,8 @@ PACKAGES=(
   libbenchmark-dev xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick python3 xclip
   # tray: file type icons, and the font the name fitting is measured with
   adwaita-icon-theme fonts-dejavu-core
+  # tray preview of PDF pages
+  qt6-pdf-dev
   dbus python3-dbusmock
   # a compositing manager for the panel checks with one
   xcompmgr

@@ -1,4 +1,4 @@
-// The tray page's GUI work: fitting a long name, and a Shift-click over 10,000 files.
+// The tray page's GUI work: fitting a long name, a Shift-click over 10,000 files and copying them.
 #include "tray/tray.h"
 #include "tray/tray_file.h"
 #include "tray/tray_keyboard.h"
@@ -35,6 +35,21 @@ void BM_ShiftClickOverAll(benchmark::State& state)
     }
 }
 BENCHMARK(BM_ShiftClickOverAll)->Unit(benchmark::kMillisecond);
+
+// Ctrl+C with 10,000 files selected: the URI lists handed to the clipboard.
+void BM_CopyTenThousand(benchmark::State& state)
+{
+    Tray tray(TrayContext{});
+    std::vector<TrayFile*> files;
+    for (int i = 0; i < 10000; ++i)
+        files.push_back(new TrayFile("/home/someone/.local/share/Tarvik/TrayFiles/file " + std::to_string(i) + ".txt",
+                                     FileIdentity{1, std::uint64_t(i + 1), 0}, std::nullopt, QDateTime()));
+    tray.setFiles(files);
+    tray.keyboard().selectAll();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(tray.copySelection());
+}
+BENCHMARK(BM_CopyTenThousand)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "tray.h"
 
+#include "tray_clipboard.h"
 #include "tray_file.h"
 #include "tray_folder_monitor.h"
 #include "tray_icons.h"
@@ -11,7 +12,9 @@
 #include "platform/file_urls.h"
 #include "platform/url_opener.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QThreadPool>
@@ -494,6 +497,18 @@ void Tray::remove(TrayFile* file)
     setFiles(std::move(next));
     setSelectedFiles({});
     setBaseFileIndex(std::nullopt);
+}
+
+bool Tray::copySelection(TrayFile* clicked)
+{
+    QList<TrayFile*> files = selectedFiles_;
+    if (clicked && !isSelected(clicked))
+        files = {clicked};
+    if (files.isEmpty() || !QGuiApplication::clipboard())
+        return false;
+    QGuiApplication::clipboard()->setMimeData(trayFilesMimeData(files), QClipboard::Clipboard);
+    qCDebug(lcTray).noquote() << "copied:" << files.size();
+    return true;
 }
 
 void Tray::setSelectedFiles(QList<TrayFile*> files)

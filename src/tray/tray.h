@@ -116,6 +116,11 @@ public:
     void removeFile(TrayFile* file);
     Q_INVOKABLE void remove(tarvik::TrayFile* file);
 
+    // Puts the selection, in its order, on the clipboard for file managers; `clicked` (a
+    // file the menu was opened on) alone when it is not selected. With nothing to copy the
+    // clipboard is left as it is. Whether anything was copied.
+    Q_INVOKABLE bool copySelection(tarvik::TrayFile* clicked = nullptr);
+
     const QList<TrayFile*>& selectedFiles() const { return selectedFiles_; }
     void setSelectedFiles(QList<TrayFile*> files);
     std::optional<int> baseFileIndex() const { return baseFileIndex_; }

@@ -28,6 +28,7 @@ class TrayFile : public QObject {
     // The picture a tile shows, as an image URL: the thumbnail once made, else the icon of
     // the file's type, else the plain document symbol.
     Q_PROPERTY(QString image READ image NOTIFY imageChanged)
+    Q_PROPERTY(bool hasThumbnail READ hasThumbnail NOTIFY imageChanged)
 
 public:
     TrayFile(std::filesystem::path path, std::optional<FileIdentity> identity, std::optional<QUuid> stackId,
@@ -50,6 +51,7 @@ public:
     QDateTime addedAt() const { return addedAt_; }
     bool isImage() const { return isImage_; }
     QImage thumbnail() const { return thumbnail_; }
+    bool hasThumbnail() const { return !thumbnail_.isNull(); }
     void setThumbnail(const QImage& image);
     QString image() const;
     // The theme's icon name of the file's type; empty until looked up.

@@ -108,8 +108,9 @@ bool TrayKeyboard::handleKey(TrayShortcutKey key, Qt::KeyboardModifiers modifier
             selectAll();
         return command;
     case TrayShortcutKey::c:
+        return command && tray_.copySelection();
     case TrayShortcutKey::v:
-        // Copy and paste are not offered here: the key goes on.
+        // Paste is not offered here: the key goes on.
         return false;
     case TrayShortcutKey::space:
         return previewToggle && previewToggle();

@@ -3,7 +3,11 @@
 #include "tray/tray_items_model.h"
 #include "tray/tray_keyboard.h"
 
+#include "platform/file_urls.h"
+
+#include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QKeyEvent>
 #include <QWindow>
 
@@ -13,7 +17,7 @@ using namespace tarvik::testing;
 namespace {
 
 // X keycodes of the keys the tests press.
-constexpr quint32 kA = 38, kReturn = 36, kEscape = 9, kDelete = 22, kRight = 114, kShift = 50, kQ = 24;
+constexpr quint32 kA = 38, kC = 54, kReturn = 36, kEscape = 9, kDelete = 22, kRight = 114, kShift = 50, kQ = 24;
 
 // Whether the window's key press was kept from it: a window that sees a key it does not
 // use marks it ignored.
@@ -172,6 +176,38 @@ private Q_SLOTS:
         QVERIFY(renamed.wait(5000));
         QCOMPARE(file->name(), QStringLiteral("renamed.txt"));
         QVERIFY(!press(&w.window, kEscape)); // no rename: Escape is never taken
+        w.tray->flush();
+    }
+
+    // Ctrl+C puts the selection, in the order it was chosen, on the clipboard as file
+    // managers take it; with nothing selected the user's clipboard stays as it was; the
+    // menu's copy of a file outside the selection copies that file alone.
+    void copyPutsTheSelectionOnTheClipboard()
+    {
+        KeyWorld w(3);
+        // A name that is not UTF-8 travels byte for byte.
+        w.add(*w.tray, {w.source("caf\xe9 menu.txt")});
+        w.tray->trayPageShown(&w.window);
+        QClipboard* clipboard = QGuiApplication::clipboard();
+        clipboard->setText(QStringLiteral("kept"));
+        QVERIFY(!press(&w.window, kC, Qt::ControlModifier));
+        QCOMPARE(clipboard->text(), QStringLiteral("kept"));
+
+        const auto url = [&](std::size_t i) { return fileUrlFromPath(w.tray->files()[i]->path()); };
+        TrayKeyboard& keys = w.tray->keyboard();
+        keys.select(w.tray->files()[3], {});
+        keys.select(w.tray->files()[0], Qt::ControlModifier);
+        QVERIFY(press(&w.window, kC, Qt::ControlModifier));
+        const QMimeData* data = clipboard->mimeData();
+        QVERIFY(url(3).contains("caf%E9%20menu.txt"));
+        QCOMPARE(data->data("text/uri-list"), url(3) + "\r\n" + url(0) + "\r\n");
+        QCOMPARE(data->data("x-special/gnome-copied-files"), "copy\n" + url(3) + "\n" + url(0));
+        QCOMPARE(data->urls().size(), 2);
+
+        QVERIFY(w.tray->copySelection(w.tray->files()[1]));
+        QCOMPARE(clipboard->mimeData()->data("text/uri-list"), url(1) + "\r\n");
+        QVERIFY(w.tray->copySelection(w.tray->files()[0]));
+        QCOMPARE(clipboard->mimeData()->data("text/uri-list"), url(3) + "\r\n" + url(0) + "\r\n");
         w.tray->flush();
     }
 

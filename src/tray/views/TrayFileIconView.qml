@@ -7,8 +7,8 @@ Item {
     id: root
     required property var file
 
-    readonly property bool print: root.file !== null && root.file.isImage && picture.status === Image.Ready
-                                  && root.file.thumbnail.width > 0
+    readonly property bool print: root.file !== null && root.file.isImage && root.file.hasThumbnail
+                                  && picture.status === Image.Ready
 
     Image {
         id: picture

@@ -140,6 +140,10 @@ Item {
     Menu {
         id: menu
         MenuItem {
+            text: qsTr("Copy")
+            onTriggered: tile.tray.copySelection(tile.file)
+        }
+        MenuItem {
             text: qsTr("Rename")
             onTriggered: tile.page.renameFromMenu(tile.file)
         }

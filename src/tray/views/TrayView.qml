@@ -30,6 +30,9 @@ Item {
 
     implicitWidth: pageSize.width
     implicitHeight: pageSize.height
+    onXChanged: controller.pageMoved()
+    onYChanged: controller.pageMoved()
+    onWidthChanged: controller.pageMoved()
 
     TrayPage {
         id: controller

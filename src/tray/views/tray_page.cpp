@@ -290,14 +290,22 @@ void TrayPage::tileShown(QObject* tile, TrayFile* file)
     logTilesLater();
 }
 
+void TrayPage::pageMoved()
+{
+    if (lcTray().isDebugEnabled() && !tiles_.empty())
+        logTilesLater();
+}
+
 void TrayPage::logTilesLater()
 {
-    if (tilesLogPending_ || !services().scheduler)
+    if (!services().scheduler)
         return;
-    tilesLogPending_ = true;
-    // Once the opening has settled: frames on screen, in global coordinates.
-    services().scheduler->after(1.0, this, [this] {
-        tilesLogPending_ = false;
+    // Once the page has settled (a second after its last move): frames on screen, in
+    // global coordinates.
+    const int serial = ++tilesLogSerial_;
+    services().scheduler->after(1.0, this, [this, serial] {
+        if (serial != tilesLogSerial_)
+            return;
         std::erase_if(tiles_, [](const auto& t) { return !t.first || !t.second; });
         for (const auto& [tile, file] : tiles_) {
             auto* item = qobject_cast<QQuickItem*>(tile.data());

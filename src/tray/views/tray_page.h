@@ -90,6 +90,9 @@ public:
     // A tile came on screen. With the tray's debug output on, the frames of the shown
     // tiles are written out once they have settled.
     Q_INVOKABLE void tileShown(QObject* tile, tarvik::TrayFile* file);
+    // The page moved or changed size (the panel opening around it): the written frames
+    // follow once it has settled.
+    Q_INVOKABLE void pageMoved();
     // Runs `fn` after `seconds` by the program's clock, while the page lives.
     Q_INVOKABLE void after(double seconds, const QJSValue& fn);
 
@@ -120,7 +123,7 @@ private:
 
     QHash<QUuid, int> renameTokens_;
     std::vector<std::pair<QPointer<QObject>, QPointer<TrayFile>>> tiles_;
-    bool tilesLogPending_ = false;
+    int tilesLogSerial_ = 0;
     QMetaObject::Connection resignConnection_;
     QMetaObject::Connection monitorConnection_;
     QMetaObject::Connection filesConnection_;

@@ -7,8 +7,10 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QBuffer>
 #include <QMimeDatabase>
 #include <QPainter>
+#include <QPdfDocument>
 #include <QStringDecoder>
 #include <QThreadPool>
 
@@ -21,6 +23,34 @@ namespace {
 const QColor kPreviewBackground(0x1c, 0x1c, 0x1e);
 const QColor kPreviewText(0xec, 0xec, 0xf0);
 constexpr int kPreviewMargin = 16;
+// A PDF larger than this is shown as a card: it is read whole into memory to be drawn.
+constexpr qint64 kPreviewPdfBytes = 64 * 1024 * 1024;
+
+// The first page of a PDF, its longer side `maxPixels`; null when the document cannot be read.
+QImage firstPdfPage(const FileOps& ops, const std::filesystem::path& path, int maxPixels)
+{
+    QByteArray bytes;
+    if (ops.readRegularFileHead(path, kPreviewPdfBytes + 1, bytes) || bytes.size() > kPreviewPdfBytes)
+        return {};
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QPdfDocument doc;
+    doc.load(&buffer);
+    if (doc.status() != QPdfDocument::Status::Ready || doc.pageCount() < 1)
+        return {};
+    const QSizeF points = doc.pagePointSize(0);
+    if (points.isEmpty())
+        return {};
+    const QSize pixels = points.scaled(maxPixels, maxPixels, Qt::KeepAspectRatio).toSize();
+    QImage page = doc.render(0, pixels);
+    if (page.isNull())
+        return {};
+    // Pages without a background of their own are drawn on white paper.
+    QImage paper(page.size(), QImage::Format_RGB32);
+    paper.fill(Qt::white);
+    QPainter(&paper).drawImage(0, 0, page);
+    return paper;
+}
 
 } // namespace
 
@@ -54,6 +84,12 @@ TrayPreviewContent makeTrayPreview(const FileOps& ops, const std::filesystem::pa
         return c;
     if (type.name().startsWith(QLatin1String("image/"))) {
         c.image = ops.thumbnail(path, kTrayPreviewImagePixels);
+        if (!c.image.isNull())
+            c.kind = TrayPreviewContent::Kind::image;
+        return c;
+    }
+    if (type.inherits(QStringLiteral("application/pdf"))) {
+        c.image = firstPdfPage(ops, path, kTrayPreviewImagePixels);
         if (!c.image.isNull())
             c.kind = TrayPreviewContent::Kind::image;
         return c;

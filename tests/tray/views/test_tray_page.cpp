@@ -15,6 +15,8 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQuickItem>
+#include <QPainter>
+#include <QPdfWriter>
 #include <QQuickWindow>
 #include <QWindow>
 
@@ -449,6 +451,21 @@ private Q_SLOTS:
         const TrayPreviewContent text = makeTrayPreview(ops, world_->sources / "notes.txt");
         QCOMPARE(text.kind, TrayPreviewContent::Kind::text);
         QCOMPARE(text.text, QStringLiteral("hello, tray"));
+        {
+            QPdfWriter pdf(QString::fromStdString((world_->sources / "page.pdf").native()));
+            pdf.setPageSize(QPageSize(QPageSize::A5));
+            QPainter painter(&pdf);
+            painter.fillRect(QRect(0, 0, pdf.width() / 2, pdf.height() / 2), Qt::black);
+        }
+        const TrayPreviewContent pdf = makeTrayPreview(ops, world_->sources / "page.pdf");
+        QCOMPARE(pdf.kind, TrayPreviewContent::Kind::image);
+        QCOMPARE(qMax(pdf.image.width(), pdf.image.height()), kTrayPreviewImagePixels);
+        QVERIFY(pdf.image.height() > pdf.image.width());
+        // The page's ink and its paper.
+        QCOMPARE(QColor(pdf.image.pixel(pdf.image.width() / 10, pdf.image.height() / 10)), QColor(Qt::black));
+        QCOMPARE(QColor(pdf.image.pixel(pdf.image.width() - 2, pdf.image.height() - 2)), QColor(Qt::white));
+        world_->source("broken.pdf", "%PDF-1.4\nnot a document");
+        QCOMPARE(makeTrayPreview(ops, world_->sources / "broken.pdf").kind, TrayPreviewContent::Kind::card);
         const TrayPreviewContent card = makeTrayPreview(ops, world_->sources / "data.bin");
         QCOMPARE(card.kind, TrayPreviewContent::Kind::card);
         QCOMPARE(card.size, qint64(3));

@@ -1,7 +1,8 @@
 // The real program on a real X server with private folders and a kept tray, in both looks: hovering the
 // notch opens the Tray page; clicks select and give the panel the keyboard; Return, typed
 // text and Return rename on disk; Right and Backspace move and remove; the remove button
-// takes one file; a double click runs the default application; Space shows the preview;
+// takes one file; a double click runs the default application; Ctrl+C puts the file on
+// the clipboard for other programs; Space shows the preview;
 // a click in another program ends the selection and the panel's keyboard with it.
 #include "program_home.h"
 
@@ -36,6 +37,15 @@ QString xdotoolOutput(const QStringList& args)
     p.start(QStringLiteral("xdotool"), args);
     p.waitForFinished(kWait);
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+}
+
+// What the clipboard's owner serves as `type`, read as another program reads it.
+QByteArray clipboard(const QString& type)
+{
+    QProcess p;
+    p.start(QStringLiteral("xclip"), {"-o", "-selection", "clipboard", "-t", type});
+    p.waitForFinished(kWait);
+    return p.readAllStandardOutput();
 }
 
 void saveScreen(const QString& name)
@@ -225,9 +235,6 @@ private Q_SLOTS:
 
         // A click selects and gives the panel the keyboard.
         QVERIFY(click(tiles().value("alpha.txt").center()));
-        // Known fault: in the classic look the click still reaches the notch's own click,
-        // which closes the panel before the tile sees it.
-        QEXPECT_FAIL("classic", "a click on a classic tile closes the panel", Abort);
         QTRY_VERIFY_WITH_TIMEOUT(logged("selected: alpha.txt"), 8000);
         saveScreen("tray-" + look + "-selected");
 
@@ -277,6 +284,12 @@ private Q_SLOTS:
         QVERIFY(click(tiles().value("photo.png").center()));
         QTRY_VERIFY_WITH_TIMEOUT(logged("selected: photo.png"), kWait);
         QTest::qWait(300);
+        // Ctrl+C: a file manager reading the clipboard finds the tray's copy.
+        QVERIFY(xdotool({"key", "ctrl+c"}));
+        QTRY_VERIFY_WITH_TIMEOUT(logged("copied: 1"), kWait);
+        const QByteArray photoUrl = QUrl::fromLocalFile(trayFolder() + "/photo.png").toEncoded();
+        QCOMPARE(clipboard("text/uri-list"), photoUrl + "\r\n");
+        QCOMPARE(clipboard("x-special/gnome-copied-files"), "copy\n" + photoUrl);
         QVERIFY(xdotool({"key", "space"}));
         QTRY_VERIFY_WITH_TIMEOUT(!xdotoolOutput({"search", "--name", "^photo.png$"}).isEmpty(), kWait);
         QVERIFY(xdotool({"key", "--window", xdotoolOutput({"search", "--name", "^photo.png$"}).section('\n', 0, 0),
