@@ -88,6 +88,9 @@ bool MediaManager::mrFunctionsAvailable() const
 
 double MediaManager::liveElapsedTime() const
 {
+    // Without a clock (a manager made for its state alone) the last reported time stands.
+    if (!c_.scheduler)
+        return elapsedTime_;
     return media_rules::liveElapsedTime(isPlaying_, elapsedTime_, elapsedTimeAnchor_, c_.scheduler->now(), duration_);
 }
 

@@ -56,7 +56,13 @@ private Q_SLOTS:
         installSharedInstances(Services::current());
         services_->screens.list = {screen("A", {0, 0, 1512, 982}), screen("B", {1512, 0, 1920, 1080})};
     }
-    void cleanup() { services_.reset(); }
+    // The process-wide shared instances (the media model, say) keep the services they were
+    // made with, as they do in the program: those stay alive.
+    void cleanup()
+    {
+        static std::vector<std::unique_ptr<TestServices>> kept;
+        kept.push_back(std::move(services_));
+    }
 
     void notchSize_data()
     {

@@ -25,6 +25,15 @@ Item {
             isActive: false
             onShownChanged: if (leaving && shown <= 0) effect.destroy()
             onSettledChanged: if (settled) effect.reportRows()
+            // The Nook stays built while the notch is closed: a list settled then is reported
+            // again once the opened page takes hits and has grown in.
+            onVisibleChanged: if (visible && enabled && settled) reportAgain.restart()
+            onEnabledChanged: if (visible && enabled && settled) reportAgain.restart()
+            Timer {
+                id: reportAgain
+                interval: 700
+                onTriggered: if (effect.visible && effect.enabled && effect.settled) effect.reportRows()
+            }
 
             // Logs where each row of the settled list lies (debugging and the program's checks).
             function reportRows() {

@@ -136,11 +136,11 @@ private Q_SLOTS:
         QVERIFY(run.launch());
         QVERIFY(moveTo(away));
         noteDesktop();
-        // The activity narrows the handle to the glass bead.
+        // The player's halves stand out below the band beside the notch.
         const int m = screenMiddle();
         QVERIFY(QTest::qWaitFor([m] {
             const QImage top = screenTop();
-            return isBlack(top.pixel(m, 2)) && !isBlack(top.pixel(m + 80, 2));
+            return isBlack(top.pixel(m - 80, 12)) && isBlack(top.pixel(m + 80, 12)) && !isBlack(top.pixel(m, 12));
         }, kTimeout));
         const QPoint low(m, notchBottom(screenTop()));
         QVERIFY(moveTo(low));
