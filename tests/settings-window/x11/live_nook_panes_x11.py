@@ -272,6 +272,8 @@ try:
     drag_slider(find("Low battery threshold", [pyatspi.ROLE_SLIDER]), 0.62)
     until(lambda: record("batteryLiveActivitySettings").get("lowBatteryThreshold") not in (None, 20),
           "the threshold drag stored nothing")
+    # Saves are coalesced (a quarter second apart): the first seen may be from mid-drag.
+    time.sleep(1.0)
     threshold = record("batteryLiveActivitySettings")["lowBatteryThreshold"]
     if threshold % 5:
         fail(f"the threshold {threshold} is not a multiple of 5")
