@@ -115,9 +115,12 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
 
     // Before the socket exists: a process that answers hand-overs also quits cleanly.
     QuitSignals quitSignals;
-    // Exit, not quit: quit first asks every window to close, and a note window refuses
-    // (it plays its own closing), which would cancel the quit.
-    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &app, [] { QCoreApplication::exit(0); });
+    // Quit closes the windows before the loop ends; a note window refuses (it plays its own
+    // closing), which cancels the quit, so the loop is then ended anyway.
+    QObject::connect(&quitSignals, &QuitSignals::quitRequested, &app, [&app] {
+        QCoreApplication::quit();
+        QTimer::singleShot(1000, &app, [] { QCoreApplication::exit(0); });
+    });
     if (claim == SingleInstance::Claim::first)
         single.listen();
 
