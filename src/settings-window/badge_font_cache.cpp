@@ -85,8 +85,10 @@ QFont BadgeFontCache::font(double size)
 
 double BadgeFontCache::digitsOffset(double size)
 {
-    const QFontMetricsF m(font(size));
-    return m.capHeight() / 2 - (m.ascent() - m.descent()) / 2;
+    return cached<double>(key(QStringLiteral("digits"), size), [this, size] {
+        const QFontMetricsF m(font(size));
+        return m.capHeight() / 2 - (m.ascent() - m.descent()) / 2;
+    });
 }
 
 QSizeF BadgeFontCache::overflow(qint64 count, double size)

@@ -22,7 +22,7 @@ public:
     // How much wider and taller the count is at size + 1.5 than at `size`, never below 0.
     QSizeF overflow(qint64 count, double size);
     // How far the digits of `size` move down so the middle of their cap height stands
-    // where the middle of the line box was.
+    // where the middle of the line box was; cached under "digits".
     double digitsOffset(double size);
 
     // "<base>@<size × 100, halves away from zero>".
@@ -31,7 +31,7 @@ public:
     int entryCount();
 
 private:
-    using Value = std::variant<QFont, QSizeF>;
+    using Value = std::variant<QFont, QSizeF, double>;
     template <class T, class Make>
     T cached(const QString& key, Make make);
 

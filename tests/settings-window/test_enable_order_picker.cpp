@@ -17,6 +17,7 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 using namespace tarvik;
@@ -415,6 +416,10 @@ private Q_SLOTS:
         for (const QChar digit : QStringLiteral("123456789"))
             QCOMPARE(metrics.horizontalAdvance(digit), metrics.horizontalAdvance(QLatin1Char('0')));
         QCOMPARE(BadgeFontCache::shared().overflow(11, 11), BadgeFontCache::shared().overflow(88, 11));
+        // The digits' cap height is centred by a small shift, the same on every ask.
+        const double offset = BadgeFontCache::shared().digitsOffset(12.5);
+        QVERIFY(std::abs(offset) < 12.5 / 2);
+        QCOMPARE(BadgeFontCache::shared().digitsOffset(12.5), offset);
     }
 
     // Clip chips: one row fitting 340 is centred; a chip wider than the row stands alone;
