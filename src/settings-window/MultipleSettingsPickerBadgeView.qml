@@ -32,6 +32,11 @@ Item {
     implicitHeight: (content === "symbol" ? 18 * s : body.implicitHeight) + topPad + bottomPad
     Behavior on implicitWidth { SpringAnimation { spring: 4; damping: 0.55; epsilon: 0.25 } }
 
+    onCountChanged: {
+        if (content === "count" && !GlassEnvironment.reduceMotion)
+            wiggle.restart()
+    }
+
     // A capsule of the thin material with a faint white rim; the material follows the
     // desktop's accessibility looks as every glass surface does.
     LiquidGlassBackdrop {
@@ -55,6 +60,8 @@ Item {
         y: badge.topPad
         spacing: 2.25 * badge.s
         Image {
+            id: countSymbol
+            objectName: "badgeCountSymbol"
             visible: badge.content === "count"
             anchors.verticalCenter: parent.verticalCenter
             source: "qrc:/tarvik/symbols/rectangle.portrait.arrowtriangle.2.outward.svg"
@@ -62,6 +69,14 @@ Item {
             width: 11 + 1.5 * badge.t
             height: 11 + 2 * badge.t
             fillMode: Image.PreserveAspectFit
+            // One clockwise wiggle per new count, played once.
+            SequentialAnimation {
+                id: wiggle
+                objectName: "badgeWiggle"
+                NumberAnimation { target: countSymbol; property: "rotation"; to: 14; duration: 90; easing.type: Easing.OutQuad }
+                NumberAnimation { target: countSymbol; property: "rotation"; to: -9; duration: 120; easing.type: Easing.InOutQuad }
+                NumberAnimation { target: countSymbol; property: "rotation"; to: 0; duration: 140; easing.type: Easing.OutQuad }
+            }
         }
         Text {
             objectName: "badgeText"

@@ -3,7 +3,7 @@ import QtTest
 import Tarvik.SettingsWindow
 
 // A count badge rolls only the digits that change, up for a larger number and down for a
-// smaller one, on a glass capsule.
+// smaller one, and wiggles its symbol once, on a glass capsule.
 Item {
     id: host
     width: 200
@@ -49,7 +49,10 @@ Item {
                 }
             }
             compare(findChild(badge, "badgeNumber").Accessible.name, String(data.to))
+            verify(findChild(badge, "badgeWiggle").running, "the count symbol wiggles once")
             tryVerify(() => cells(badge).every(c => c.progress === 1))
+            tryVerify(() => !findChild(badge, "badgeWiggle").running)
+            compare(findChild(badge, "badgeCountSymbol").rotation, 0)
         }
     }
 }
