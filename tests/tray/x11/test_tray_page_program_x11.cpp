@@ -348,6 +348,15 @@ private Q_SLOTS:
         QCOMPARE(written.readAll(), QByteArray("hello \xc3\xa9"));
         QTest::qWait(1200);
         saveScreen("tray-pasted-image-text");
+
+        // The tray's own file copied and pasted back is the file it lists: nothing is added.
+        const QStringList before = listed();
+        QVERIFY(xdotool({"key", "ctrl+c"}));
+        QTRY_VERIFY_WITH_TIMEOUT(logged("copied: 1"), kWait);
+        QVERIFY(xdotool({"key", "ctrl+v"}));
+        QTRY_VERIFY_WITH_TIMEOUT(logged("paste: text/uri-list"), kWait);
+        QTest::qWait(1000);
+        QCOMPARE(listed(), before);
         quit();
     }
 };
