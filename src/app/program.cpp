@@ -21,6 +21,7 @@
 #include "platform/linux/upower_power_source.h"
 #include "platform/linux/xdg_autostart_login_item.h"
 #include "platform/linux/x11/x11_color_profiles.h"
+#include "platform/linux/x11/x11_clipboard_reader.h"
 #include "platform/linux/x11/x11_drag_pasteboard.h"
 #include "platform/linux/x11/x11_focus_backend.h"
 #include "platform/linux/x11/x11_global_input_monitor.h"
@@ -153,6 +154,7 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     std::unique_ptr<KeyTapFactory> keyTaps;
     std::unique_ptr<x11::X11ColorProfiles> colorProfiles;
     std::unique_ptr<DragPasteboard> dragPasteboard;
+    std::unique_ptr<x11::X11ClipboardReader> clipboardReader;
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         // A new colour profile rebuilds the panels, as any screen change does.
         colorProfiles = std::make_unique<x11::X11ColorProfiles>();
@@ -165,6 +167,7 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
         inputMonitor = std::make_unique<x11::X11GlobalInputMonitor>();
         keyTaps = std::make_unique<x11::X11KeyTapFactory>();
         dragPasteboard = std::make_unique<x11::X11DragPasteboard>();
+        clipboardReader = std::make_unique<x11::X11ClipboardReader>();
         // The X server turns naturally scrolling devices' deltas without telling Qt.
         naturalScrolling = std::make_unique<x11::X11NaturalScrolling>();
     } else {
@@ -196,6 +199,7 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     services.audioOutput = &audioOutput;
     services.backlight = &backlight;
     services.dragPasteboard = dragPasteboard.get();
+    services.clipboardReader = clipboardReader.get();
     services.loginItem = &loginItem;
     // Filled by the desktop's wallpaper watcher below, once the desktop settings exist.
     WallpaperSource wallpaper;
