@@ -54,6 +54,15 @@ void BM_MiniatureOfHugeNote(benchmark::State& state)
 }
 BENCHMARK(BM_MiniatureOfHugeNote)->Unit(benchmark::kMillisecond);
 
+// The first preview of a text: made once, then kept with the note.
+void BM_FirstMiniatureOfHugeNote(benchmark::State& state)
+{
+    const QTextDocumentFragment text = tenMegabytes();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(NoteSymbols::richPreviewOf(text));
+}
+BENCHMARK(BM_FirstMiniatureOfHugeNote)->Unit(benchmark::kMillisecond);
+
 void BM_ExportHugeNote(benchmark::State& state)
 {
     QTemporaryDir dir;

@@ -48,7 +48,13 @@ void NoteRichEditorBinding::writeBack()
 {
     if (!coordinator_)
         return;
-    writeNote([this](Note& note) { note.setRichText(coordinator_->content()); });
+    const bool changed = coordinator_->takeCharactersChanged();
+    writeNote([this, changed](Note& note) {
+        if (changed)
+            note.setChangedRichText(coordinator_->content());
+        else
+            note.setRichText(coordinator_->content());
+    });
 }
 
 } // namespace tarvik

@@ -28,9 +28,18 @@ QString NoteSymbols::richPreview(Note* note)
 {
     if (!note)
         return {};
+    // Reading a long note's text whole costs far more than a frame: once per text.
+    if (const QVariant made = note->richTextDerived(); made.typeId() == QMetaType::QString)
+        return made.toString();
+    QString preview = richPreviewOf(note->richText());
+    note->setRichTextDerived(preview);
+    return preview;
+}
+
+QString NoteSymbols::richPreviewOf(const QTextDocumentFragment& rich)
+{
     // Copying a huge note's formatting only to cut it away costs seconds: past a size a
     // tile shows the beginning of its characters without their formatting.
-    const QTextDocumentFragment& rich = note->richText();
     const QString plain = rich.toPlainText();
     if (plain.size() > previewCharacters * 16) {
         const QString head = plain.left(previewCharacters).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));
