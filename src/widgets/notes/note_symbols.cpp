@@ -28,10 +28,13 @@ QString NoteSymbols::richPreview(Note* note)
 {
     if (!note)
         return {};
-    // Reading a long note's text whole costs far more than a frame: once per text.
-    if (const QVariant made = note->richTextDerived(); made.typeId() == QMetaType::QString)
+    // Reading a long note's text whole costs far more than a frame: once per text, unless
+    // its editor left the beginning.
+    const QVariant made = note->richTextDerived();
+    if (made.typeId() == QMetaType::QString)
         return made.toString();
-    QString preview = richPreviewOf(note->richText());
+    const bool hasHead = made.metaType() == QMetaType::fromType<QTextDocumentFragment>();
+    QString preview = richPreviewOf(hasHead ? made.value<QTextDocumentFragment>() : note->richText());
     note->setRichTextDerived(preview);
     return preview;
 }

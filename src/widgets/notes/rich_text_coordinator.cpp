@@ -15,6 +15,7 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -273,6 +274,15 @@ void CRichTextCoordinator::load(const QTextDocumentFragment& richText)
 QTextDocumentFragment CRichTextCoordinator::content() const
 {
     return document_ ? QTextDocumentFragment(document_.data()) : QTextDocumentFragment();
+}
+
+QTextDocumentFragment CRichTextCoordinator::head(int characters) const
+{
+    if (!document_)
+        return {};
+    QTextCursor cursor(document_.data());
+    cursor.setPosition(std::clamp(characters, 0, document_->characterCount() - 1), QTextCursor::KeepAnchor);
+    return QTextDocumentFragment(cursor);
 }
 
 bool CRichTextCoordinator::takeCharactersChanged()

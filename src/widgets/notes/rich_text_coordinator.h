@@ -75,6 +75,8 @@ public:
     // fresh undo history. Writes nothing back.
     void load(const QTextDocumentFragment& richText);
     QTextDocumentFragment content() const;
+    // The first `characters` characters with their formats.
+    QTextDocumentFragment head(int characters) const;
     // Whether the edits since the last call surely changed the characters (a format edit
     // or an equal-length replacement may not have); clears the mark.
     bool takeCharactersChanged();
