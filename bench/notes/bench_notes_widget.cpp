@@ -4,11 +4,15 @@
 #include "settings-model/model_container.h"
 #include "settings-model/note_models.h"
 #include "widgets/notes/note_document.h"
+#include "widgets/notes/note_rich_editor_binding.h"
 #include "widgets/notes/note_symbols.h"
 #include "widgets/notes/notes_widget_model.h"
+#include "widgets/notes/rich_text_coordinator.h"
 
 #include <QGuiApplication>
 #include <QTemporaryDir>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 
 #include <benchmark/benchmark.h>
@@ -53,6 +57,39 @@ void BM_MiniatureOfHugeNote(benchmark::State& state)
         benchmark::DoNotOptimize(NoteSymbols::richPreview(&note));
 }
 BENCHMARK(BM_MiniatureOfHugeNote)->Unit(benchmark::kMillisecond);
+
+// The first preview of a text that no editor has cut: made once, then kept with the note.
+void BM_FirstMiniatureOfHugeNote(benchmark::State& state)
+{
+    const QTextDocumentFragment text = tenMegabytes();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(NoteSymbols::richPreviewOf(text));
+}
+BENCHMARK(BM_FirstMiniatureOfHugeNote)->Unit(benchmark::kMillisecond);
+
+// The preview of a huge note just edited (the card hands it to a tile): the keystroke is
+// not measured.
+void BM_MiniatureOfHugeNoteAfterEdit(benchmark::State& state)
+{
+    testing::FakeScheduler scheduler;
+    QTextDocument document;
+    CRichTextCoordinator coordinator;
+    coordinator.setDocument(&document);
+    coordinator.setScheduler(&scheduler);
+    Note note("circle", tenMegabytes(), {}, {}, {});
+    NoteRichEditorBinding binding;
+    binding.setCoordinator(&coordinator);
+    binding.setNote(&note);
+    QTextCursor cursor(&document);
+    for (auto _ : state) {
+        state.PauseTiming();
+        cursor.insertText(QStringLiteral("x"));
+        scheduler.runPending();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(NoteSymbols::richPreview(&note));
+    }
+}
+BENCHMARK(BM_MiniatureOfHugeNoteAfterEdit)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 void BM_ExportHugeNote(benchmark::State& state)
 {

@@ -82,15 +82,29 @@ const QByteArray& Note::encodedRichText() const
 
 void Note::setRichText(const QTextDocumentFragment& value)
 {
-    // One serialisation per call: the stored form of the current text is kept, and is
-    // what the store writes.
-    QByteArray encoded = NSAttributedStringTransformer::encode(value);
+    // Called on every keystroke: the stored form is made only when the characters alone
+    // cannot tell a change (a format edit), else when the store next writes.
     const bool wasUnreadable = unreadableRichText_.has_value();
     unreadableRichText_.reset();
-    if (!wasUnreadable && encoded == encodedRichText())
-        return;
+    std::optional<QByteArray> encoded;
+    if (!wasUnreadable && value.toRawText() == richText_.toRawText()) {
+        encoded = NSAttributedStringTransformer::encode(value);
+        if (*encoded == encodedRichText())
+            return;
+    }
     richText_ = value;
+    richTextDerived_.clear();
     encodedRichText_ = std::move(encoded);
+    markChanged();
+    Q_EMIT richTextChanged();
+}
+
+void Note::setChangedRichText(const QTextDocumentFragment& value)
+{
+    unreadableRichText_.reset();
+    richText_ = value;
+    richTextDerived_.clear();
+    encodedRichText_.reset();
     markChanged();
     Q_EMIT richTextChanged();
 }

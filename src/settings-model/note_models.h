@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 #include <QTextDocumentFragment>
+#include <QVariant>
 
 #include <optional>
 
@@ -64,6 +65,12 @@ public:
     bool isCodeMode() const { return isCodeMode_; }
 
     void setRichText(const QTextDocumentFragment& value);
+    // For an editor that knows its characters changed: skips the comparison.
+    void setChangedRichText(const QTextDocumentFragment& value);
+    // Something a view made from the current rich text (reading a long one whole is slow),
+    // dropped when the rich text changes.
+    QVariant richTextDerived() const { return richTextDerived_; }
+    void setRichTextDerived(const QVariant& value) const { richTextDerived_ = value; }
     void setCodeText(const QString& value);
     void setCodeLanguage(const QString& value);
     void setCreatedAt(const QDateTime& value);
@@ -98,6 +105,7 @@ private:
     // The stored form of richText_, made when first needed.
     const QByteArray& encodedRichText() const;
     mutable std::optional<QByteArray> encodedRichText_;
+    mutable QVariant richTextDerived_;
 };
 
 class TodoItem : public PersistentModel {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Tarvik.GlassButtons
 import Tarvik.Notes
+import Tarvik.UiKit
 import Tarvik.UiKit.Motion
 
 // One toolbar button in the look of its kind.
@@ -54,25 +55,17 @@ BounceButton {
             cornerRadius: root.toolbarStyle.cornerRadius
             BounceOnTapModifier {
                 anchors.centerIn: parent
-                width: icon.width
-                height: icon.height
+                width: label.width
+                height: label.height
                 trigger: root.tapCount
                 reduceMotion: root.reduceMotion
-                // The plain look's soft shadow under the label.
-                SymbolImage {
-                    visible: !root.toolbarStyle.glass
-                    y: 0.5
-                    width: icon.width
-                    height: icon.height
-                    name: icon.name
-                    pointSize: icon.pointSize
-                    color: Qt.rgba(0, 0, 0, 0.35)
-                }
-                SymbolImage {
-                    id: icon
-                    name: root.icon
-                    pointSize: root.toolbarStyle.fontPixelSize
-                    color: root.toolbarStyle.foreground(root.active)
+                SymbolReplace {
+                    id: label
+                    objectName: "label"
+                    width: root.toolbarStyle.fontPixelSize * 1.2
+                    height: width
+                    symbol: root.icon
+                    face: labelFace
                 }
             }
         }
@@ -81,6 +74,33 @@ BounceButton {
             anchors.fill: parent
             radius: root.toolbarStyle.cornerRadius
             color: Qt.rgba(1, 1, 1, root.pressed && !root.toolbarStyle.glass ? 0.08 : 0)
+        }
+    }
+
+    // The symbol in the kind's weight over its soft shadow; a new symbol replaces the old.
+    Component {
+        id: labelFace
+        Item {
+            property string symbol
+            SymbolImage {
+                objectName: "labelShadow"
+                anchors.fill: parent
+                anchors.topMargin: 0.5
+                anchors.bottomMargin: -0.5
+                name: parent.symbol
+                pointSize: root.toolbarStyle.fontPixelSize
+                weight: root.toolbarStyle.fontWeight
+                blur: 1.5
+                color: Qt.rgba(0, 0, 0, 0.35)
+            }
+            SymbolImage {
+                objectName: "labelSymbol"
+                anchors.fill: parent
+                name: parent.symbol
+                pointSize: root.toolbarStyle.fontPixelSize
+                weight: root.toolbarStyle.fontWeight
+                color: root.toolbarStyle.foreground(root.active)
+            }
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QSaveFile>
 #include <QStringConverter>
+#include <QTextDocumentFragment>
 #include <QThreadPool>
 
 namespace tarvik {
@@ -70,10 +71,12 @@ void NoteDocument::exportTo(const QUrl& file)
     busy_ = true;
     Q_EMIT busyChanged();
     const QString path = file.toLocalFile();
-    const QString text = plainTextOf(*note_);
+    // A fragment never changes once made: reading a long one whole (a quarter second for
+    // 10 MB) happens beside the GUI thread.
+    const QTextDocumentFragment rich = note_->richText();
     const QPointer<NoteDocument> self(this);
-    QThreadPool::globalInstance()->start([self, path, text] {
-        const QString error = write(path, text);
+    QThreadPool::globalInstance()->start([self, path, rich] {
+        const QString error = write(path, rich.toPlainText());
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
             [self, error] {

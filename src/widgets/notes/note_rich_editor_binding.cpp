@@ -1,5 +1,6 @@
 #include "note_rich_editor_binding.h"
 
+#include "note_symbols.h"
 #include "rich_text_coordinator.h"
 #include "settings-model/note_models.h"
 
@@ -36,6 +37,7 @@ void NoteRichEditorBinding::reload()
     if (!note() || !coordinator_ || !coordinator_->document())
         return;
     coordinator_->load(note()->richText());
+    keepHead(*note());
     markReloaded();
 }
 
@@ -48,7 +50,22 @@ void NoteRichEditorBinding::writeBack()
 {
     if (!coordinator_)
         return;
-    writeNote([this](Note& note) { note.setRichText(coordinator_->content()); });
+    const bool changed = coordinator_->takeCharactersChanged();
+    writeNote([this, changed](Note& note) {
+        if (changed)
+            note.setChangedRichText(coordinator_->content());
+        else
+            note.setRichText(coordinator_->content());
+        keepHead(note);
+    });
+}
+
+void NoteRichEditorBinding::keepHead(Note& note) const
+{
+    // What a tile would show, cut here where it is cheap: a long note's fragment can only be
+    // read whole.
+    if (!note.richTextDerived().isValid())
+        note.setRichTextDerived(QVariant::fromValue(coordinator_->head(NoteSymbols::previewCharacters)));
 }
 
 } // namespace tarvik

@@ -26,6 +26,7 @@ private:
     void reload() override;
     bool followsNote() const override;
     void writeBack();
+    void keepHead(Note& note) const;
 
     QPointer<CRichTextCoordinator> coordinator_;
     QMetaObject::Connection editedConnection_;

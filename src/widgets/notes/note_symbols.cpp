@@ -28,9 +28,21 @@ QString NoteSymbols::richPreview(Note* note)
 {
     if (!note)
         return {};
+    // Reading a long note's text whole costs far more than a frame: once per text, unless
+    // its editor left the beginning.
+    const QVariant made = note->richTextDerived();
+    if (made.typeId() == QMetaType::QString)
+        return made.toString();
+    const bool hasHead = made.metaType() == QMetaType::fromType<QTextDocumentFragment>();
+    QString preview = richPreviewOf(hasHead ? made.value<QTextDocumentFragment>() : note->richText());
+    note->setRichTextDerived(preview);
+    return preview;
+}
+
+QString NoteSymbols::richPreviewOf(const QTextDocumentFragment& rich)
+{
     // Copying a huge note's formatting only to cut it away costs seconds: past a size a
     // tile shows the beginning of its characters without their formatting.
-    const QTextDocumentFragment& rich = note->richText();
     const QString plain = rich.toPlainText();
     if (plain.size() > previewCharacters * 16) {
         const QString head = plain.left(previewCharacters).toHtmlEscaped().replace(QLatin1Char('\n'), QStringLiteral("<br>"));

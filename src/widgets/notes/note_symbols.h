@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTextDocumentFragment>
 #include <QtQml/qqmlregistration.h>
 
 namespace tarvik {
@@ -30,6 +31,7 @@ public:
     Q_INVOKABLE static QString symbolFor(const QString& icon);
     // The first characters of the note's rich text as HTML, its images left out.
     Q_INVOKABLE static QString richPreview(tarvik::Note* note);
+    static QString richPreviewOf(const QTextDocumentFragment& rich);
     // The first lines of the note's code text.
     Q_INVOKABLE static QString codePreview(tarvik::Note* note);
     Q_INVOKABLE static QString identifierOf(tarvik::Note* note);

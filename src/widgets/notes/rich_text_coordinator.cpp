@@ -15,7 +15,9 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tarvik {
 
@@ -246,6 +248,7 @@ void CRichTextCoordinator::load(const QTextDocumentFragment& richText)
     if (!document_)
         return;
     loading_ = true;
+    charactersChanged_ = false;
     document_->clear();
     QTextCursor(document_).insertFragment(richText);
     // A document without a layout hears of no change (and fetches nothing until it has one).
@@ -273,6 +276,20 @@ QTextDocumentFragment CRichTextCoordinator::content() const
     return document_ ? QTextDocumentFragment(document_.data()) : QTextDocumentFragment();
 }
 
+QTextDocumentFragment CRichTextCoordinator::head(int characters) const
+{
+    if (!document_)
+        return {};
+    QTextCursor cursor(document_.data());
+    cursor.setPosition(std::clamp(characters, 0, document_->characterCount() - 1), QTextCursor::KeepAnchor);
+    return QTextDocumentFragment(cursor);
+}
+
+bool CRichTextCoordinator::takeCharactersChanged()
+{
+    return std::exchange(charactersChanged_, false);
+}
+
 void CRichTextCoordinator::onContentsChange(int position, int removed, int added)
 {
     if (removed == 0 && added == 0)
@@ -295,6 +312,8 @@ void CRichTextCoordinator::onContentsChange(int position, int removed, int added
         pendingTo_ = std::max(pendingTo_, position + added);
     }
     typedSinceSelection_ = true;
+    if (removed != added)
+        charactersChanged_ = true;
     scheduleFlush();
 }
 
@@ -332,8 +351,11 @@ void CRichTextCoordinator::flush()
     }
     typingFormat_ = QTextCharFormat();
     pendingFrom_ = pendingTo_ = -1;
-    if (hasNeutralised_)
+    if (hasNeutralised_) {
+        // What was added may be all that went away again.
         removeNeutralisedObjects();
+        charactersChanged_ = false;
+    }
     flushing_ = false;
     flushArmed_ = false;
     Q_EMIT edited();

@@ -75,6 +75,11 @@ public:
     // fresh undo history. Writes nothing back.
     void load(const QTextDocumentFragment& richText);
     QTextDocumentFragment content() const;
+    // The first `characters` characters with their formats.
+    QTextDocumentFragment head(int characters) const;
+    // Whether the edits since the last call surely changed the characters (a format edit
+    // or an equal-length replacement may not have); clears the mark.
+    bool takeCharactersChanged();
 
     // Inserts `text` over the selection as one undoable step, with the attributes of the
     // character at the insertion point and the insertion colour. The caret position after it.
@@ -137,6 +142,7 @@ private:
     int pendingFrom_ = -1;
     int pendingTo_ = -1;
     bool hasNeutralised_ = false;
+    bool charactersChanged_ = false;
 };
 
 } // namespace tarvik

@@ -85,7 +85,8 @@ void TimerEntry::setStartedAt(const std::optional<QDateTime>& v)
 {
     if (v == startedAt_)
         return;
-    startedAt_ = v;
+    // In UTC, a save's conversion to seconds needs no time zone lookup.
+    startedAt_ = v ? std::optional<QDateTime>(v->toUTC()) : std::nullopt;
     Q_EMIT startedAtChanged();
 }
 
@@ -93,7 +94,7 @@ void TimerEntry::setExpiresAt(const std::optional<QDateTime>& v)
 {
     if (v == expiresAt_)
         return;
-    expiresAt_ = v;
+    expiresAt_ = v ? std::optional<QDateTime>(v->toUTC()) : std::nullopt;
     Q_EMIT expiresAtChanged();
 }
 

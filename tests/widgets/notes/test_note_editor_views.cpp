@@ -18,6 +18,8 @@ private Q_SLOTS:
     void typingAndBoldReachTheNote();
     void settingsDriveFadeScrollerAndBackground_data();
     void settingsDriveFadeScrollerAndBackground();
+    void toolbarLabelsHaveTheirKindsWeightAndSwapByReplacement_data();
+    void toolbarLabelsHaveTheirKindsWeightAndSwapByReplacement();
 };
 
 void TestNoteEditorViews::typingAndBoldReachTheNote()
@@ -106,6 +108,53 @@ void TestNoteEditorViews::settingsDriveFadeScrollerAndBackground()
     QCOMPARE(fade->property("off").toBool(), !fadeScrollEdges);
     QTRY_COMPARE(scroller->isVisible(), showScrollIndicator);
     QCOMPARE(background->property("color").value<QColor>(), transluscent ? QColor(Qt::transparent) : QColor("#102030"));
+}
+
+void TestNoteEditorViews::toolbarLabelsHaveTheirKindsWeightAndSwapByReplacement_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("weight");
+    QTest::newRow("widget: semibold") << "widget" << 600;
+    QTest::newRow("expanded: regular") << "expanded" << 400;
+}
+
+void TestNoteEditorViews::toolbarLabelsHaveTheirKindsWeightAndSwapByReplacement()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, weight);
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(&engine);
+    component.setData(QStringLiteral("import QtQuick\nimport Tarvik.Notes\n"
+                                     "Item { property alias icon: button.icon\n"
+                                     "  RichToolbarStyle { id: style; kind: RichToolbarStyle.Kind.%1; transluscent: false }\n"
+                                     "  RichToolbarButtonView { id: button; objectName: \"button\"; icon: \"character\";"
+                                     " tooltip: \"Text Size\"; toolbarStyle: style } }")
+                          .arg(kind)
+                          .toUtf8(),
+                      QUrl());
+    QQuickWindow window;
+    std::unique_ptr<QObject> object(component.create());
+    QVERIFY2(object, qPrintable(component.errorString()));
+    qobject_cast<QQuickItem*>(object.get())->setParentItem(window.contentItem());
+
+    auto* label = object->findChild<QQuickItem*>("label");
+    QVERIFY(label);
+    auto* symbol = label->findChild<QQuickItem*>("labelSymbol");
+    auto* shadow = label->findChild<QQuickItem*>("labelShadow");
+    QVERIFY(symbol && shadow);
+    QCOMPARE(symbol->property("weight").toInt(), weight);
+    QCOMPARE(symbol->property("name").toString(), QStringLiteral("character"));
+    QVERIFY(symbol->property("strokeGrowth").toDouble() > 0 == (weight > 400));
+    // The soft shadow under the label, in both looks.
+    QVERIFY(shadow->isVisible());
+    QCOMPARE(shadow->property("blur").toDouble(), 1.5);
+
+    object->setProperty("icon", QStringLiteral("textformat.size.smaller"));
+    QCOMPARE(label->property("leavingSymbol").toString(), QStringLiteral("character"));
+    QCOMPARE(symbol->property("name").toString(), QStringLiteral("textformat.size.smaller"));
+    QTRY_COMPARE(label->property("leavingSymbol").toString(), QString());
+    QCOMPARE(label->findChild<QQuickItem*>("shownSymbol")->scale(), 1.0);
 }
 
 QTEST_MAIN(TestNoteEditorViews)

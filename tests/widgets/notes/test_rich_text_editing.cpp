@@ -2,6 +2,7 @@
 #include "settings-model/note_models.h"
 #include "widgets/notes/expanded_note_manager.h"
 #include "widgets/notes/note_rich_editor_binding.h"
+#include "widgets/notes/note_symbols.h"
 #include "widgets/notes/rich_text_context.h"
 #include "widgets/notes/rich_text_coordinator.h"
 
@@ -303,6 +304,7 @@ void TestRichTextEditing::typedTextReachesTheNoteOneTurnLater()
     QSignalSpy writes(note.get(), &Note::richTextChanged);
     scheduler.runPending();
     QCOMPARE(writes.count(), 0); // opening writes nothing
+    QVERIFY(NoteSymbols::richPreview(note.get()).contains(">hi<"));
 
     editor.coordinator.setFocused(true);
     editor.coordinator.setSelection(2, 2);
@@ -313,12 +315,27 @@ void TestRichTextEditing::typedTextReachesTheNoteOneTurnLater()
     QCOMPARE(writes.count(), 1);
     QCOMPARE(note->richText().toPlainText(), "hi!");
     QVERIFY(note->richText().toHtml().contains("font-weight:700"));
+    // A tile's preview follows the new text, and so does what the store writes.
+    QVERIFY(NoteSymbols::richPreview(note.get()).contains("!<"));
+    QVERIFY(NSAttributedStringTransformer::decode(*NSAttributedStringTransformer::transformedValue(
+                                                      QVariant::fromValue(note->richText())))
+                ->toHtml()
+                .contains("font-weight:700"));
 
     // Caret moves and selections change no text: nothing is written.
     editor.coordinator.setSelection(0, 0);
     editor.coordinator.setSelection(0, 3);
     scheduler.runPending();
     QCOMPARE(writes.count(), 1);
+
+    // A format edit keeps the characters and is written; one that changes nothing is not.
+    context.setItalic(true);
+    scheduler.runPending();
+    QCOMPARE(writes.count(), 2);
+    QVERIFY(note->richText().toHtml().contains("italic"));
+    context.setItalic(true);
+    scheduler.runPending();
+    QCOMPARE(writes.count(), 2);
 }
 
 void TestRichTextEditing::twoEditorsOfOneNoteKeepEachOthersEdits()
