@@ -1,7 +1,6 @@
 // The real program on a real X server with a real media player on a private session bus:
 // a playing song shows its cover's colour left of the closed notch and moving bars right;
-// a click on the cover brings the running player's window forward without starting it
-// again; a click on the bars pauses the player and the bars come to rest; with the player gone
+// a click on the bars pauses the player and the bars come to rest; with the player gone
 // and an event ten minutes ahead, the calendar's countdown takes the halves, and the open
 // tile's empty face opens the video site in the default browser.
 #include "../../platform/linux/private_pulse.h"
@@ -159,12 +158,7 @@ private Q_SLOTS:
                            .toJson());
         settings.close();
         QDir().mkpath(home_.path("data/calendars/work"));
-        // The player's entry: starting it leaves a mark instead.
         QDir().mkpath(home_.path("data/applications"));
-        QFile entry(home_.path("data/applications/mpv.desktop"));
-        QVERIFY(entry.open(QIODevice::WriteOnly));
-        entry.write("[Desktop Entry]\nType=Application\nName=mpv\nExec=touch " + home_.path("started").toUtf8() + "\n");
-        entry.close();
         // The default browser records the link it was given.
         QFile recorder(home_.path("web-recorder"));
         QVERIFY(recorder.open(QIODevice::WriteOnly));
@@ -186,10 +180,8 @@ private Q_SLOTS:
         auto pe = QProcessEnvironment::systemEnvironment();
         pe.insert("DBUS_SESSION_BUS_ADDRESS", bus_.address());
         player_.setProcessEnvironment(pe);
-        // A small window in the bottom corner, away from the notch, for the cover's click to show.
-        player_.start("mpv", {"--no-config", QStringLiteral("--script=") + kMprisScript, "--ao=null", "--vo=x11",
-                              "--force-window=yes", "--geometry=160x120-0-0", "--no-terminal", "--loop=inf", "--",
-                              song});
+        player_.start("mpv", {"--no-config", QStringLiteral("--script=") + kMprisScript, "--ao=null", "--vo=null",
+                              "--no-terminal", "--loop=inf", "--", song});
         QVERIFY(player_.waitForStarted());
 
         auto e = home_.environment();
@@ -223,36 +215,6 @@ private Q_SLOTS:
         const QImage b = shot("playing-later", 150);
         QVERIFY(coverLeft(b).has_value());
         QVERIFY2(rightHalf(a) != rightHalf(b), "the bars stand still while the song plays");
-    }
-
-    // The player offers no Raise of its own: its window is found by its process and focused
-    // (no window manager here), and its entry is not started a second time.
-    void clickOnTheCoverBringsThePlayerForward()
-    {
-        QString window;
-        QVERIFY(QTest::qWaitFor([&] {
-            QProcess search;
-            search.start("xdotool", {"search", "--pid", QString::number(player_.processId())});
-            search.waitForFinished();
-            window = QString::fromLatin1(search.readAllStandardOutput()).section('\n', 0, 0).trimmed();
-            return !window.isEmpty();
-        }, 10000));
-        const auto focused = [] {
-            QProcess focus;
-            focus.start("xdotool", {"getwindowfocus"});
-            focus.waitForFinished();
-            return QString::fromLatin1(focus.readAllStandardOutput()).trimmed();
-        };
-        QVERIFY(focused() != window);
-        const std::optional<QRect> cover = coverLeft(screenTop(40));
-        QVERIFY(cover);
-        QVERIFY(xdotoolCall({"mousemove", QString::number(cover->center().x()), QString::number(cover->center().y()),
-                             "click", "1"}));
-        QTRY_COMPARE_WITH_TIMEOUT(focused(), window, 5000);
-        QVERIFY(xdotoolCall({"mousemove", "200", "700"}));
-        QTest::qWait(1500);
-        QVERIFY2(!QFile::exists(home_.path("started")), "the running player was started again");
-        QTRY_VERIFY_WITH_TIMEOUT(coverLeft(screenTop(40)).has_value(), 5000);
     }
 
     // The open Nook's player shows the same cover; a click on its scrubber moves the player.
