@@ -1,14 +1,20 @@
 // The tray's disk work at 10,000 files: load, save, a large add and a storm of outside
-// renames, with the GUI thread's share of each; and the copy of one large file, sparse or not.
+// renames, with the GUI thread's share of each; the copy of one large file, sparse or not;
+// the clipboard data of 10,000 files and the GUI stall of pasting a 4000 × 4000 image.
+#include "platform/clipboard_reader.h"
 #include "platform/linux/inotify_file_watch.h"
 #include "platform/linux/posix_file_ops.h"
 #include "platform/scheduler.h"
 #include "tray/tray.h"
+#include "tray/tray_clipboard.h"
 #include "tray/tray_file.h"
 #include "tray/tray_state_file.h"
 #include "tray/tray_storage.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
+#include <QImage>
+#include <QMimeData>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTemporaryDir>
@@ -346,6 +352,68 @@ void BM_CopyRegular1GB(benchmark::State& state)
     copyLargeFile(state, false);
 }
 BENCHMARK(BM_CopyRegular1GB)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What Ctrl+C hands the clipboard for 10,000 selected files, made on the GUI thread.
+void BM_CopyTenThousandFiles(benchmark::State& state)
+{
+    QList<TrayFile*> files;
+    for (const auto& r : seeded().records)
+        files.append(new TrayFile(r.path, std::nullopt, r.stackId, r.addedAt));
+    for (auto _ : state)
+        delete trayFilesMimeData(files);
+    qDeleteAll(files);
+}
+BENCHMARK(BM_CopyTenThousandFiles)->Unit(benchmark::kMillisecond);
+
+// A clipboard holding a 4000 × 4000 BMP, made PNG on the way in; the counter is the
+// longest the GUI thread spent on one event from the paste to the file's arrival.
+class BenchClipboard final : public ClipboardReader {
+public:
+    void read(QObject* context, std::function<void(ClipboardContent)> done) override
+    {
+        QMetaObject::invokeMethod(context, [done, c = content] { done(c); }, Qt::QueuedConnection);
+    }
+    ClipboardContent content;
+};
+
+void BM_PasteLargeImageGuiStall(benchmark::State& state)
+{
+    BenchClipboard clipboard;
+    clipboard.content.kind = ClipboardContent::Kind::image;
+    clipboard.content.format = "image/bmp";
+    QImage image(4000, 4000, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.setPixel(x, y, qRgb(x * 7, y * 13, (x ^ y)));
+    QBuffer buffer(&clipboard.content.bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "BMP");
+    auto* app = static_cast<TimingApp*>(QCoreApplication::instance());
+    qint64 longest = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        QTemporaryDir dir;
+        CountingOps ops;
+        QtScheduler scheduler;
+        TrayContext c;
+        c.scheduler = &scheduler;
+        c.fileOps = &ops;
+        c.clipboard = &clipboard;
+        c.dataFolder = fs::path(dir.path().toStdString());
+        Tray tray(c);
+        spin([&] { return tray.status() != Tray::Status::loading; });
+        app->longestNs = 0;
+        state.ResumeTiming();
+        tray.paste();
+        spin([&] { return tray.hasFiles(); });
+        longest = std::max(longest, app->longestNs);
+        state.PauseTiming();
+        tray.flush();
+        state.ResumeTiming();
+    }
+    state.counters["longestGuiEventMs"] = double(longest) / 1e6;
+}
+BENCHMARK(BM_PasteLargeImageGuiStall)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

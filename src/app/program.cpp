@@ -21,6 +21,7 @@
 #include "platform/linux/upower_power_source.h"
 #include "platform/linux/xdg_autostart_login_item.h"
 #include "platform/linux/x11/x11_color_profiles.h"
+#include "platform/linux/x11/x11_clipboard_reader.h"
 #include "platform/linux/x11/x11_drag_pasteboard.h"
 #include "platform/linux/x11/x11_focus_backend.h"
 #include "platform/linux/x11/x11_window_activation.h"
@@ -154,6 +155,7 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     std::unique_ptr<KeyTapFactory> keyTaps;
     std::unique_ptr<x11::X11ColorProfiles> colorProfiles;
     std::unique_ptr<DragPasteboard> dragPasteboard;
+    std::unique_ptr<x11::X11ClipboardReader> clipboardReader;
     if (QGuiApplication::platformName() == QLatin1String("xcb")) {
         // A new colour profile rebuilds the panels, as any screen change does.
         colorProfiles = std::make_unique<x11::X11ColorProfiles>();
@@ -168,6 +170,7 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
         dragPasteboard = std::make_unique<x11::X11DragPasteboard>();
         // A player without its own Raise is brought forward by its window.
         nowPlaying.setWindowActivator(&x11::activateWindowOfProcess);
+        clipboardReader = std::make_unique<x11::X11ClipboardReader>();
         // The X server turns naturally scrolling devices' deltas without telling Qt.
         naturalScrolling = std::make_unique<x11::X11NaturalScrolling>();
     } else {
@@ -199,6 +202,7 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     services.audioOutput = &audioOutput;
     services.backlight = &backlight;
     services.dragPasteboard = dragPasteboard.get();
+    services.clipboardReader = clipboardReader.get();
     services.loginItem = &loginItem;
     // Filled by the desktop's wallpaper watcher below, once the desktop settings exist.
     WallpaperSource wallpaper;

@@ -84,6 +84,7 @@ Tray* defaultTray()
         context.temporaryRoot = TrayContext::standardTemporaryRoot();
         context.keyEvents = QCoreApplication::instance();
         context.opener = &sharedUrlOpener();
+        context.clipboard = Services::current().clipboardReader;
         static TrayLiveActivity activity(ActiveLiveActivitiesManager::shared());
         context.activity = &activity;
         auto* tray = new Tray(std::move(context));

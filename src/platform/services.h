@@ -22,6 +22,7 @@ class KeyTapFactory;
 class AudioOutput;
 class LevelReader;
 class WallpaperSource;
+class ClipboardReader;
 class DragPasteboard;
 class CameraService;
 class PowerSource;
@@ -52,6 +53,7 @@ struct Services {
     LevelReader* backlight = nullptr;
     WallpaperSource* wallpaper = nullptr; // none: no wallpaper
     DragPasteboard* dragPasteboard = nullptr; // none: other programs' drags are seen only over our windows
+    ClipboardReader* clipboardReader = nullptr; // none: the tray does not paste
     CameraService* camera = nullptr; // none: the system's cameras through Qt Multimedia
     PowerSource* powerSource = nullptr; // none: no battery
     BluetoothBackend* bluetoothBackend = nullptr; // none: Bluetooth unavailable

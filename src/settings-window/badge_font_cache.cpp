@@ -11,13 +11,27 @@
 namespace tarvik {
 
 namespace {
-// The system font, semibold: the badge family of the design is not installed here. Sizes
-// are logical pixels, as everywhere in the views.
+// The badge family of the design is not shipped here. The pinned sans of the panes sets
+// every digit on one advance, so a count keeps its footprint while its digits roll; where
+// it is missing the system font stands in. Semibold either way; sizes are logical pixels,
+// as everywhere in the views.
+const QString& badgeFamily()
+{
+    static const QString family = QStringLiteral("DejaVu Sans");
+    return family;
+}
+
 QFont makeBadgeFont(double size)
 {
-    QFont f = QGuiApplication::font();
     const QScreen* screen = QGuiApplication::primaryScreen();
-    f.setPointSizeF(size * 72.0 / (screen ? screen->logicalDotsPerInchY() : 96.0));
+    const double points = size * 72.0 / (screen ? screen->logicalDotsPerInchY() : 96.0);
+    QFont pinned(badgeFamily());
+    pinned.setPointSizeF(points);
+    pinned.setWeight(QFont::DemiBold);
+    if (QFontInfo(pinned).family() == badgeFamily())
+        return pinned;
+    QFont f = QGuiApplication::font();
+    f.setPointSizeF(points);
     f.setWeight(QFont::DemiBold);
     return f;
 }
@@ -67,6 +81,14 @@ T BadgeFontCache::cached(const QString& key, Make make)
 QFont BadgeFontCache::font(double size)
 {
     return cached<QFont>(key(QStringLiteral("font"), size), [size] { return makeBadgeFont(size); });
+}
+
+double BadgeFontCache::digitsOffset(double size)
+{
+    return cached<double>(key(QStringLiteral("digits"), size), [this, size] {
+        const QFontMetricsF m(font(size));
+        return m.capHeight() / 2 - (m.ascent() - m.descent()) / 2;
+    });
 }
 
 QSizeF BadgeFontCache::overflow(qint64 count, double size)

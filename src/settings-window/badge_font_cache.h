@@ -21,6 +21,9 @@ public:
     QFont font(double size);
     // How much wider and taller the count is at size + 1.5 than at `size`, never below 0.
     QSizeF overflow(qint64 count, double size);
+    // How far the digits of `size` move down so the middle of their cap height stands
+    // where the middle of the line box was; cached under "digits".
+    double digitsOffset(double size);
 
     // "<base>@<size × 100, halves away from zero>".
     static QString key(const QString& base, double size);
@@ -28,7 +31,7 @@ public:
     int entryCount();
 
 private:
-    using Value = std::variant<QFont, QSizeF>;
+    using Value = std::variant<QFont, QSizeF, double>;
     template <class T, class Make>
     T cached(const QString& key, Make make);
 
@@ -48,6 +51,7 @@ public:
     {
         return BadgeFontCache::shared().overflow(qint64(count), size);
     }
+    Q_INVOKABLE double digitsOffset(double size) const { return BadgeFontCache::shared().digitsOffset(size); }
 };
 
 } // namespace tarvik

@@ -1,21 +1,18 @@
 #include "tray.h"
 
-#include "tray_clipboard.h"
 #include "tray_file.h"
 #include "tray_folder_monitor.h"
 #include "tray_icons.h"
 #include "tray_items_model.h"
 #include "tray_keyboard.h"
+#include "tray_log.h"
 #include "tray_rules.h"
 #include "tray_storage.h"
 
 #include "platform/file_urls.h"
 #include "platform/url_opener.h"
 
-#include <QClipboard>
 #include <QCoreApplication>
-#include <QGuiApplication>
-#include <QLoggingCategory>
 #include <QStandardPaths>
 #include <QThreadPool>
 
@@ -26,7 +23,6 @@ namespace fs = std::filesystem;
 
 namespace tarvik {
 
-// Debug lines (tile frames, selections, renames, removals) are off unless asked for.
 Q_LOGGING_CATEGORY(lcTray, "tarvik.tray", QtInfoMsg)
 
 namespace {
@@ -497,164 +493,6 @@ void Tray::remove(TrayFile* file)
     setFiles(std::move(next));
     setSelectedFiles({});
     setBaseFileIndex(std::nullopt);
-}
-
-bool Tray::copySelection(TrayFile* clicked)
-{
-    QList<TrayFile*> files = selectedFiles_;
-    if (clicked && !isSelected(clicked))
-        files = {clicked};
-    if (files.isEmpty() || !QGuiApplication::clipboard())
-        return false;
-    QGuiApplication::clipboard()->setMimeData(trayFilesMimeData(files), QClipboard::Clipboard);
-    qCDebug(lcTray).noquote() << "copied:" << files.size();
-    return true;
-}
-
-void Tray::setSelectedFiles(QList<TrayFile*> files)
-{
-    bool equal = files.size() == selectedFiles_.size();
-    for (qsizetype i = 0; equal && i < files.size(); ++i)
-        equal = files[i]->isSameFile(*selectedFiles_[i]);
-    selectedFiles_ = std::move(files);
-    if (!equal) {
-        ++selectionRevision_;
-        if (lcTray().isDebugEnabled()) {
-            QStringList names;
-            for (const TrayFile* f : selectedFiles_)
-                names << f->name();
-            qCDebug(lcTray).noquote() << "selected:" << names.join(QLatin1String(", "));
-        }
-        Q_EMIT selectedFilesChanged();
-    }
-}
-
-bool Tray::isSelected(const TrayFile* file) const
-{
-    if (!file)
-        return false;
-    for (const TrayFile* f : selectedFiles_)
-        if (f->isSameFile(*file))
-            return true;
-    return false;
-}
-
-void Tray::trayPageShown(QObject* window)
-{
-    pageWindows_.push_back(window);
-    Q_EMIT visibleTrayViewsChanged();
-    keyboard_->startFlagsChangedMonitor();
-    keyboard_->startKeyDownMonitor();
-    folderMonitor_->start();
-}
-
-void Tray::trayPageHidden(QObject* window)
-{
-    const auto it = std::find(pageWindows_.begin(), pageWindows_.end(), window);
-    if (it != pageWindows_.end()) {
-        pageWindows_.erase(it);
-        Q_EMIT visibleTrayViewsChanged();
-    }
-    if (pageWindows_.empty())
-        stopMonitors();
-}
-
-bool Tray::showsPageIn(const QObject* window) const
-{
-    return window && std::find(pageWindows_.begin(), pageWindows_.end(), window) != pageWindows_.end();
-}
-
-void Tray::setBaseFileIndex(std::optional<int> index)
-{
-    baseFileIndex_ = index;
-}
-
-void Tray::setLastSelectedIndex(std::optional<int> index)
-{
-    lastSelectedIndex_ = index;
-}
-
-void Tray::setEditing(TrayFile* file, const QString& newName)
-{
-    if (!file) {
-        endEditing();
-        return;
-    }
-    const bool began = !editingClaimed_;
-    editingClaimed_ = true;
-    const bool changed = editingFile_ != file || editingName_ != newName;
-    editingFile_ = file;
-    editingName_ = newName;
-    if (began) {
-        qCDebug(lcTray).noquote() << "rename began:" << file->name();
-        Q_EMIT renameClaimChanged(true);
-    }
-    if (changed)
-        Q_EMIT editingChanged();
-}
-
-void Tray::setEditingName(const QString& name)
-{
-    if (!editingFile_ || editingName_ == name)
-        return;
-    editingName_ = name;
-    Q_EMIT editingChanged();
-}
-
-void Tray::commitRename()
-{
-    if (TrayFile* file = editingFile()) {
-        qCDebug(lcTray).noquote() << "rename:" << file->name() << "->" << editingName_;
-        file->rename(editingName_);
-    }
-    endEditing();
-}
-
-TrayFile* Tray::editingFile() const
-{
-    return editingFile_;
-}
-
-void Tray::endEditing()
-{
-    // A file that left the tray mid-rename has emptied the pointer already: the claim
-    // still ends.
-    const bool ended = editingClaimed_;
-    const bool changed = !editingFile_.isNull() || !editingName_.isEmpty();
-    editingFile_ = nullptr;
-    editingName_.clear();
-    editingClaimed_ = false;
-    if (ended)
-        Q_EMIT renameClaimChanged(false);
-    if (changed || ended)
-        Q_EMIT editingChanged();
-}
-
-void Tray::renameFile(TrayFile* file, const QString& text)
-{
-    const auto target = tray_rules::renameTarget(file->path(), text);
-    if (!target || !ctx_.fileOps) {
-        Q_EMIT file->renameFinished(false, tr("“%1” cannot be used as a file name.").arg(text));
-        return;
-    }
-    FileOps* ops = ctx_.fileOps;
-    const fs::path from = file->path();
-    const QPointer<TrayFile> weak(file);
-    ioPool_->start([this, ops, from, to = *target, weak] {
-        const auto ec = from == to ? std::make_error_code(std::errc::file_exists) : ops->renameNoReplace(from, to);
-        const auto id = ec ? std::nullopt : ops->identity(to);
-        QMetaObject::invokeMethod(this, [this, ec, id, to, weak] {
-            if (!weak)
-                return;
-            if (ec) {
-                Q_EMIT weak->renameFinished(false, tr("Renaming failed: %1").arg(QString::fromStdString(ec.message())));
-                return;
-            }
-            weak->refreshName(to, id);
-            filesMoved();
-            Q_EMIT weak->renameFinished(true, {});
-        }, Qt::QueuedConnection);
-    });
 }
 
 void Tray::setMonitoring(bool on)

@@ -21,6 +21,8 @@ class QThreadPool;
 
 namespace tarvik {
 
+class ClipboardReader;
+struct ClipboardContent;
 class UrlOpener;
 class TrayFile;
 class TrayFolderMonitor;
@@ -47,6 +49,8 @@ struct TrayContext {
     TrayActivity* activity = nullptr;
     // Opens files with their default applications; none: files are not opened.
     UrlOpener* opener = nullptr;
+    // Reads the clipboard for paste; none: paste does nothing.
+    ClipboardReader* clipboard = nullptr;
     // Whose key events the tray's local key monitors see: the application. None: no monitors.
     QObject* keyEvents = nullptr;
     // Holds "TrayFiles" and "tray_state.json"; none when there is no writable data folder.
@@ -120,6 +124,10 @@ public:
     // file the menu was opened on) alone when it is not selected. With nothing to copy the
     // clipboard is left as it is. Whether anything was copied.
     Q_INVOKABLE bool copySelection(tarvik::TrayFile* clicked = nullptr);
+    // Adds what the clipboard holds, one kind only: its files, else an image written as a
+    // new PNG in the tray folder, else text written as a new UTF-8 file. The clipboard is
+    // read off the GUI thread; a paste while one is read is dropped.
+    Q_INVOKABLE void paste();
 
     const QList<TrayFile*>& selectedFiles() const { return selectedFiles_; }
     void setSelectedFiles(QList<TrayFile*> files);
@@ -180,6 +188,7 @@ Q_SIGNALS:
 private:
     void applyLoad(TrayLoadResult result);
     void applyAdd(std::vector<TrayCopyResult> copied);
+    void applyPaste(const ClipboardContent& content);
     void renameFile(TrayFile* file, const QString& text);
     void adopt(TrayFile* file);
     void requestSave();
@@ -207,6 +216,7 @@ private:
     QString errorText_;
     bool saveError_ = false;
     bool isMonitoring_ = false;
+    bool pasting_ = false;
     std::unique_ptr<Debouncer> saveRetry_;
     std::unique_ptr<TrayFolderMonitor> folderMonitor_;
 };

@@ -110,8 +110,9 @@ bool TrayKeyboard::handleKey(TrayShortcutKey key, Qt::KeyboardModifiers modifier
     case TrayShortcutKey::c:
         return command && tray_.copySelection();
     case TrayShortcutKey::v:
-        // Paste is not offered here: the key goes on.
-        return false;
+        if (command)
+            tray_.paste();
+        return command;
     case TrayShortcutKey::space:
         return previewToggle && previewToggle();
     case TrayShortcutKey::returnKey:

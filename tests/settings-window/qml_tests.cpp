@@ -24,6 +24,7 @@ Q_IMPORT_QML_PLUGIN(Tarvik_UiKitPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_GlassPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_PanelPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_LiveActivitiesPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvik_MediaPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_TodoMirrorShortcutsPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_UiKit_MotionPlugin)
 

@@ -13,9 +13,11 @@
 #include "settings-window/widget_reorder_rules.h"
 #include "test_services.h"
 
+#include <QFontMetricsF>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 using namespace tarvik;
@@ -404,6 +406,20 @@ private Q_SLOTS:
         QCOMPARE(cache.entryCount(), BadgeFontCache::kMaxEntries + 1);
         cache.font(3);
         QCOMPARE(cache.entryCount(), 1);
+    }
+
+    // Every digit of the badge font takes one advance, so a count's width holds while its
+    // digits roll, and the larger count needs the same room whatever its digits.
+    void badgeDigitsShareOneWidth()
+    {
+        const QFontMetricsF metrics(BadgeFontCache::shared().font(12.5));
+        for (const QChar digit : QStringLiteral("123456789"))
+            QCOMPARE(metrics.horizontalAdvance(digit), metrics.horizontalAdvance(QLatin1Char('0')));
+        QCOMPARE(BadgeFontCache::shared().overflow(11, 11), BadgeFontCache::shared().overflow(88, 11));
+        // The digits' cap height is centred by a small shift, the same on every ask.
+        const double offset = BadgeFontCache::shared().digitsOffset(12.5);
+        QVERIFY(std::abs(offset) < 12.5 / 2);
+        QCOMPARE(BadgeFontCache::shared().digitsOffset(12.5), offset);
     }
 
     // Clip chips: one row fitting 340 is centred; a chip wider than the row stands alone;

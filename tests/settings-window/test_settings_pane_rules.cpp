@@ -1,11 +1,13 @@
 // The settings panes' rules without a window: kept-alive tabs on virtual time, the
 // inner-tab request, fields of a record, the content padding per look and the update
 // switches' effect on the live activities.
+#include "panel/panel_environment.h"
 #include "settings-model/settings_inner_path.h"
 #include "settings-model/settings_keys.h"
 #include "settings-window/kept_alive_tabs.h"
 #include "settings-window/settings_environment.h"
 #include "settings-window/settings_field.h"
+#include "settings-window/preview_samples.h"
 #include "test_services.h"
 #include "updates/welkor_manager.h"
 
@@ -367,6 +369,43 @@ private Q_SLOTS:
         QVERIFY(!manager.automaticallyDownloadsUpdates());
         about_pane::automaticChecksChanged(false, &manager, store);
         QCOMPARE(downloads.count(), 1); // told only when it was on
+    }
+
+    // The preview clock stands the calendar lead before the frozen moment; a lead out of
+    // all reason is bounded instead of overflowing the date.
+    void previewClockStandsTheLeadAhead_data()
+    {
+        QTest::addColumn<double>("minutes");
+        QTest::addColumn<qint64>("secondsBefore");
+        QTest::newRow("1 minute") << 1.0 << qint64(60);
+        QTest::newRow("60 minutes") << 60.0 << qint64(3600);
+        QTest::newRow("negative") << -5.0 << qint64(-300);
+        QTest::newRow("huge") << 1e300 << qint64(366LL * 24 * 3600);
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << qint64(0);
+    }
+    void previewClockStandsTheLeadAhead()
+    {
+        QFETCH(double, minutes);
+        QFETCH(qint64, secondsBefore);
+        const QDateTime moment(QDate(2026, 3, 1), QTime(9, 0), Qt::UTC);
+        QCOMPARE(PreviewSamples::clockAt(moment, minutes).secsTo(moment), secondsBefore);
+    }
+
+    // A new lead takes a new moment, so the sample event moves and its items read the clock.
+    void previewSamplesMoveOnANewLead()
+    {
+        PreviewSamples samples;
+        QSignalSpy moved(&samples, &PreviewSamples::fakeNowChanged);
+        const QDateTime before = samples.fakeNow();
+        samples.setMinutesAhead(15);
+        QCOMPARE(moved.count(), 0);
+        samples.setMinutesAhead(1);
+        samples.setMinutesAhead(2);
+        QCOMPARE(moved.count(), 2);
+        QVERIFY(samples.fakeNow() > before);
+        QCOMPARE(samples.environment()->getNow().secsTo(samples.fakeNow()), qint64(120));
+        QCOMPARE(samples.event().value("startDate").toDateTime(), samples.fakeNow());
+        QCOMPARE(samples.event().value("title").toString(), QString());
     }
 };
 

@@ -146,6 +146,7 @@ struct TrayWorld {
     ScriptedFileOps ops;
     FakeFileWatch watch;
     FakeTrayActivity activity;
+    ClipboardReader* clipboard = nullptr;
 
     TrayWorld()
     {
@@ -162,6 +163,7 @@ struct TrayWorld {
         c.activity = &activity;
         c.dataFolder = data;
         c.temporaryRoot = temp;
+        c.clipboard = clipboard;
         return c;
     }
 

@@ -122,18 +122,22 @@ SettingsContainer {
                 onClicked: browser.showInNotch()
             }
 
-            ColumnLayout {
+            // A layout takes no note of a height that changes while it sets a width, so
+            // the lines wrap at their own fixed width and the column tells their height.
+            Column {
+                objectName: "bluetoothNotes"
                 spacing: 4
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredWidth: 340
+                Layout.preferredHeight: implicitHeight
                 SettingsDescription {
                     visible: !view.activityOn
-                    Layout.preferredWidth: 340
+                    width: 340
                     horizontalAlignment: Text.AlignHCenter
                     text: "Turn on the Bluetooth activity above to preview it in the notch."
                 }
                 SettingsDescription {
-                    Layout.preferredWidth: 340
+                    width: 340
                     horizontalAlignment: Text.AlignHCenter
                     text: "AirPods and Beats are recognised by product ID (or name) when they connect. Charging is inferred from rising battery levels. A HomePod plays when it becomes the sound output."
                 }

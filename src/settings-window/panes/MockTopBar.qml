@@ -3,6 +3,7 @@ import QtQuick.Controls.Fusion
 import Tarvik.UiKit
 import Tarvik.LiveActivities
 import Tarvik.Panel
+import Tarvik.Media
 import Tarvik.SettingsWindow
 
 // A copy of the closed notch's bar with the activity's own items left and right of the
@@ -22,6 +23,14 @@ Item {
     implicitWidth: 35 + notchSize.width + 35
     implicitHeight: barHeight
     enabled: false
+
+    // The frozen moment and the sample event; the calendar items read its clock.
+    PreviewSamples {
+        id: samples
+        minutesAhead: bar.calendarActivity.preEventWindow !== undefined ? bar.calendarActivity.preEventWindow : 15
+    }
+    // The playing animation runs only while the preview is on screen.
+    PanePresence { id: presence; anchors.fill: parent }
 
     PreviewBattery {
         id: battery
@@ -73,44 +82,50 @@ Item {
     Component {
         id: albumCover
         Item {
-            Rectangle {
+            AlbumCoverView {
+                objectName: "mockAlbumCover"
                 anchors.fill: parent
                 anchors.margins: 6
-                radius: bar.media.albumCornerRadius !== undefined ? bar.media.albumCornerRadius : 5
-                gradient: Gradient {
-                    GradientStop { position: 0; color: "#ff9f0a" }
-                    GradientStop { position: 1; color: "#bf5af2" }
-                }
+                artworkId: "sample-album"
+                artwork: samples.albumArt
+                cornerRadius: bar.media.albumCornerRadius !== undefined ? bar.media.albumCornerRadius : 5
             }
         }
     }
     // Playing, whatever plays on the system.
     Component {
         id: audioBars
-        Item {
-            Row {
-                anchors.centerIn: parent
-                spacing: 2
-                Repeater {
-                    model: 4
-                    Rectangle { width: 3; height: 6 + 4 * (index % 3); radius: 1.5; color: "white"; anchors.verticalCenter: parent.verticalCenter }
-                }
-            }
+        AudioAnimationView {
+            objectName: "mockAudioAnimation"
+            altIsPlaying: presence.shown
+            settings: bar.media
         }
     }
     Component { id: trayIcon; LiveActivityIconView { liveActivity: "tray" } }
     Component { id: trayCount; TrayFilesCountView { count: trayFiles.count; shownCount: 1 } }
-    Component { id: eventIcon; LiveActivityIconView { liveActivity: "calendar" } }
-    // The sample event starts exactly as far ahead as the activity comes up before it.
+    // The sample event, exactly as far ahead as the activity comes up before it.
+    Component {
+        id: eventIcon
+        EnvironmentScope {
+            environment: samples.environment
+            EventIconView {
+                objectName: "mockEventIcon"
+                anchors.fill: parent
+                event: samples.event
+                enableQuickPeek: bar.quickPeek
+            }
+        }
+    }
     Component {
         id: eventTime
-        Item {
-            Text {
-                anchors.centerIn: parent
-                text: "in " + (bar.calendarActivity.preEventWindow !== undefined ? bar.calendarActivity.preEventWindow : 15) + "m"
-                textFormat: Text.PlainText
-                font.pixelSize: 10
-                color: "white"
+        EnvironmentScope {
+            environment: samples.environment
+            EventTimeView {
+                objectName: "mockEventTime"
+                anchors.fill: parent
+                event: samples.event
+                enableQuickPeek: bar.quickPeek
+                showEventTimeLapsed: bar.calendarActivity.showEventTimeLapsed === true
             }
         }
     }

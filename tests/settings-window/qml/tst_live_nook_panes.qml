@@ -154,6 +154,16 @@ Item {
             tryVerify(() => clips.height > 40)
             tryVerify(() => show.mapToItem(view, 0, 0).y >= clips.mapToItem(view, 0, clips.height).y)
             verify(!show.enabled)
+            // The explanatory lines wrap and take the room their lines need, one under another.
+            const notes = find(view, i => i.objectName === "bluetoothNotes")
+            verify(notes)
+            const first = notes.children[0]
+            const second = notes.children[1]
+            verify(second.lineCount > 1)
+            verify(first.height >= first.contentHeight && second.height >= second.contentHeight)
+            verify(second.y >= first.y + first.height)
+            verify(notes.height >= notes.implicitHeight)
+            verify(notes.mapToItem(view, 0, 0).y >= show.mapToItem(view, 0, show.height).y)
         }
 
         // The tray slider starts at the Nook's width and ends at 24; nothing is written by it.

@@ -80,6 +80,20 @@ def notch_content():
                if "#" in line and line.split("#")[1][:6].lower() != BACKGROUND[1:])
 
 
+def calendar_blue_pixels(top, height):
+    """Pixels of the calendar item's blue in a band of the screen."""
+    out = subprocess.run(["import", "-window", "root", "-crop", f"1512x{height}+0+{top}", "+repage", "-depth", "8",
+                          "txt:-"], stdout=subprocess.PIPE, text=True, check=True, timeout=20).stdout
+    count = 0
+    for line in out.splitlines()[1:]:
+        if "#" not in line:
+            continue
+        hexa = line.split("#")[1][:6]
+        r, g, b = int(hexa[0:2], 16), int(hexa[2:4], 16), int(hexa[4:6], 16)
+        count += r < 60 and 100 < g < 170 and b > 200
+    return count
+
+
 def open_settings():
     if subprocess.run([TARVIK], env=env, timeout=30).returncode != 0:
         fail("the second launch did not hand over")
@@ -249,6 +263,18 @@ try:
     click(calendar)
     until(lambda: sorted(record("liveActivitiesSettings").get("enabledLiveActivities", [])) == before,
           "switching Calendar off did not restore the set")
+    # The preview beside the mock notch draws the notch's own items on sample data: the
+    # calendar's countdown stands the activity's 15 minutes of lead ahead.
+    select_chip("Media")
+    time.sleep(0.8)
+    shot("preview-media")
+    select_chip("Calendar")
+    time.sleep(0.8)
+    shot("preview-calendar")
+    # The calendar item's blue symbol stands in the bar under the strip.
+    x, y, w, h = extents(calendar)
+    if calendar_blue_pixels(y + h + 15, 60) < 10:
+        fail("the calendar preview shows no calendar symbol")
     # The Bluetooth browser: a device menu, a stage, clip chips and "Show in notch".
     # Without Bluetooth on this system the switch stays off.
     scrolled_to("Bluetooth", [pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_TOGGLE_BUTTON], calendar)
@@ -258,6 +284,25 @@ try:
     click(find("Case charged", [pyatspi.ROLE_PUSH_BUTTON], "no clip chips for the default product"))
     time.sleep(0.8)
     shot("bluetooth-browser")
+    # At the window's narrowest the explanatory lines wrap and push each other down.
+    window = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Live Activities$"],
+                            stdout=subprocess.PIPE, text=True).stdout.split()
+    if not window:
+        fail("no settings window titled Live Activities")
+    run(["xdotool", "windowsize", window[0], "320", "700"])
+    time.sleep(1.0)
+    shot("bluetooth-narrow")
+    lines = [find(name, [pyatspi.ROLE_LABEL, pyatspi.ROLE_STATIC], f"no line {name[:30]!r}") for name in (
+        "Turn on the Bluetooth activity above to preview it in the notch.",
+        "AirPods and Beats are recognised by product ID (or name) when they connect. Charging is inferred "
+        "from rising battery levels. A HomePod plays when it becomes the sound output.")]
+    show = extents(find("Show in notch", [pyatspi.ROLE_PUSH_BUTTON]))
+    first, second = extents(lines[0]), extents(lines[1])
+    # The long line takes three lines or more: its frame holds them all.
+    if not (show[1] + show[3] <= first[1] and first[1] + first[3] <= second[1] and second[3] >= 36):
+        fail(f"the Bluetooth lines overlap: button {show}, lines {first} and {second}")
+    run(["xdotool", "windowsize", window[0], "700", "760"])
+    time.sleep(0.5)
     click(find("Bluetooth", [pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_TOGGLE_BUTTON]))
     time.sleep(2.0)
     if "bluetoothDevice" in record("liveActivitiesSettings").get("enabledLiveActivities", []):

@@ -3,8 +3,10 @@
 // text and Return rename on disk; Right and Backspace move and remove; the remove button
 // takes one file; a double click runs the default application; Ctrl+C puts the file on
 // the clipboard for other programs; Space shows the preview;
-// a click in another program ends the selection and the panel's keyboard with it.
+// a click in another program ends the selection and the panel's keyboard with it. Ctrl+V
+// brings what another program copied: files, an image, text.
 #include "program_home.h"
+#include "xclip_owner.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,8 +21,10 @@
 #include <QTest>
 
 #include <csignal>
+#include <functional>
 
 using tarvik::testing::ProgramHome;
+using tarvik::testing::XclipOwner;
 
 namespace {
 
@@ -303,6 +307,56 @@ private Q_SLOTS:
         QVERIFY(xdotool({"key", "Right"}));
         QTest::qWait(500);
         QVERIFY(!log_.mid(before).contains("selected:"));
+        quit();
+    }
+
+    void pasteWhatOtherProgramsCopied()
+    {
+        keepTray({"alpha.txt"});
+        launch(false);
+        openTrayPage(1, "paste");
+        QVERIFY(click(tiles().value("alpha.txt").center()));
+        QTRY_VERIFY_WITH_TIMEOUT(logged("selected: alpha.txt"), kWait);
+        static const QRegularExpression made(QStringLiteral("^[0-9A-F]{8}(-[0-9A-F]{4}){3}-[0-9A-F]{12}\\.(png|txt)$"));
+        const auto madeFiles = [this] { return listed().filter(made); };
+        const auto paste = [this](const QString& type, const QByteArray& bytes, const std::function<bool()>& arrived) {
+            XclipOwner owner(type, bytes);
+            QTRY_VERIFY_WITH_TIMEOUT(XclipOwner::serving(), kWait);
+            QVERIFY(xdotool({"key", "ctrl+v"}));
+            QTRY_VERIFY_WITH_TIMEOUT(arrived(), kWait);
+        };
+
+        // Files a file manager copied are copied into the tray.
+        const QByteArray list = QUrl::fromLocalFile(home_.path("src/beta.txt")).toEncoded() + "\r\n"
+                                + QUrl::fromLocalFile(home_.path("src/gamma.txt")).toEncoded() + "\r\n";
+        paste("text/uri-list", list, [this] { return listed() == QStringList{"alpha.txt", "beta.txt", "gamma.txt"}; });
+        QVERIFY(QFile::exists(trayFolder() + "/gamma.txt"));
+        saveScreen("tray-pasted-files");
+
+        // An image becomes a new PNG in the tray folder, text a new UTF-8 file.
+        QFile photo(home_.path("src/photo.png"));
+        QVERIFY(photo.open(QIODevice::ReadOnly));
+        const QByteArray png = photo.readAll();
+        paste("image/png", png, [&] { return madeFiles().size() == 1; });
+        QFile image(trayFolder() + "/" + madeFiles().front());
+        QVERIFY(image.open(QIODevice::ReadOnly));
+        QCOMPARE(image.readAll(), png);
+        paste("UTF8_STRING", "hello \xc3\xa9", [&] { return madeFiles().size() == 2; });
+        const QString text = madeFiles().filter(".txt").value(0);
+        QFile written(trayFolder() + "/" + text);
+        QVERIFY(written.open(QIODevice::ReadOnly));
+        QCOMPARE(written.readAll(), QByteArray("hello \xc3\xa9"));
+        QTest::qWait(1200);
+        saveScreen("tray-pasted-image-text");
+
+        // The tray's own file copied and pasted back is the file it lists: nothing is added.
+        const QStringList before = listed();
+        QVERIFY(xdotool({"key", "ctrl+c"}));
+        QTRY_VERIFY_WITH_TIMEOUT(logged("copied: 1"), kWait);
+        QVERIFY(xdotool({"key", "ctrl+v"}));
+        QTRY_VERIFY_WITH_TIMEOUT(logged("paste: text/uri-list"), kWait);
+        QTest::qWait(1000);
+        QCOMPARE(listed(), before);
         quit();
     }
 };
