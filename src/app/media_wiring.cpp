@@ -1,5 +1,8 @@
 // Builds the shared now-playing model from the installed platform services.
 #include "ui-kit/assets.h"
+#include "app/app_lookup_wiring.h"
+#include "app/shared_instances.h"
+#include "platform/url_opener.h"
 #include "app/timers_manager.h"
 #include "app/utilities.h"
 #include "hud/volume_monitor.h"
@@ -11,7 +14,10 @@
 #include "settings-model/live_activity_settings.h"
 #include "settings-model/settings_keys.h"
 
+#include <QCoreApplication>
+#include <QPointer>
 #include <QRandomGenerator>
+#include <QThreadPool>
 
 namespace tarvik {
 
@@ -67,6 +73,43 @@ MediaViews& MediaViews::shared()
         c.nonShockingWhite = assets::color(QStringLiteral("nonShockingWhite"));
         c.scheduler = &tarvik::scheduler();
         c.random = [](int lo, int hi) { return int(QRandomGenerator::global()->bounded(lo, hi + 1)); };
+        c.raisePlayer = [](const QString& id) {
+            NowPlayingService* service = Services::current().nowPlaying;
+            return service && service->raisePlayer(id);
+        };
+        c.findInstalledApp = [](const QStringList& ids, QObject* context, std::function<void(QString)> answer) {
+            prepareAppLookup();
+            QThreadPool::globalInstance()->start([ids, guard = QPointer<QObject>(context), answer = std::move(answer)] {
+                const QString id = firstInstalledApp(ids);
+                // The context is looked at only back on the GUI thread, where it lives.
+                QMetaObject::invokeMethod(QCoreApplication::instance(), [guard, answer, id] {
+                    if (guard)
+                        answer(id);
+                }, Qt::QueuedConnection);
+            });
+        };
+        c.openApp = &launchInstalledApp;
+        c.scanPlayers = [](QObject* context, std::function<void(QList<media_rules::InstalledPlayer>)> answer) {
+            prepareAppLookup();
+            QThreadPool::globalInstance()->start([guard = QPointer<QObject>(context), answer = std::move(answer)] {
+                QList<media_rules::InstalledPlayer> found;
+                for (const media_rules::KnownPlayer& known : media_rules::knownPlayers()) {
+                    // The native entry before the sandboxed one; one button per player.
+                    for (const QString& id : known.desktopIds) {
+                        const InstalledAppLook look = installedAppLook(id);
+                        if (!look.name.isEmpty()) {
+                            found.append({id, look.name, look.icon});
+                            break;
+                        }
+                    }
+                }
+                QMetaObject::invokeMethod(QCoreApplication::instance(), [guard, answer, found] {
+                    if (guard)
+                        answer(found);
+                }, Qt::QueuedConnection);
+            });
+        };
+        c.openUrl = [](const QString& link) { sharedUrlOpener().open(link); };
         auto* views = new MediaViews(std::move(c));
         VolumeMonitor& volume = VolumeMonitor::shared();
         views->setVolume(volume.volume());

@@ -24,6 +24,7 @@
 #include "platform/linux/x11/x11_clipboard_reader.h"
 #include "platform/linux/x11/x11_drag_pasteboard.h"
 #include "platform/linux/x11/x11_focus_backend.h"
+#include "platform/linux/x11/x11_window_activation.h"
 #include "platform/linux/x11/x11_global_input_monitor.h"
 #include "platform/linux/x11/x11_input_region.h"
 #include "platform/linux/x11/x11_key_tap.h"
@@ -167,6 +168,8 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
         inputMonitor = std::make_unique<x11::X11GlobalInputMonitor>();
         keyTaps = std::make_unique<x11::X11KeyTapFactory>();
         dragPasteboard = std::make_unique<x11::X11DragPasteboard>();
+        // A player without its own Raise is brought forward by its window.
+        nowPlaying.setWindowActivator(&x11::activateWindowOfProcess);
         clipboardReader = std::make_unique<x11::X11ClipboardReader>();
         // The X server turns naturally scrolling devices' deltas without telling Qt.
         naturalScrolling = std::make_unique<x11::X11NaturalScrolling>();

@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Tarvik.Media
 
-// The Nook's media tile: the playing track's cover, texts, controls and scrubber, or a
-// quiet face while nothing plays.
+// The Nook's media tile: the playing track's cover, texts, controls and scrubber, or
+// buttons that start a player while nothing plays.
 Item {
     id: root
 
@@ -17,22 +17,24 @@ Item {
 
     width: MediaViews.tileWidth(prefs && prefs.size ? prefs.size.width.value : 5)
 
+    // A tap anywhere the buttons leave free brings the playing application forward.
+    TapHandler {
+        objectName: "playerTileTap"
+        onTapped: MediaViews.openPlayer()
+    }
+
     Item {
         id: content
         anchors.fill: parent
         anchors.leftMargin: root.arrayPosition === 0 ? 0 : root.padding
         anchors.rightMargin: root.arrayPosition === 2 ? 0 : root.padding
 
-        Text {
+        Loader {
             objectName: "noMedia"
             anchors.centerIn: parent
-            visible: !MediaManager.hasTrack
-            text: qsTr("Nothing playing")
-            textFormat: Text.PlainText
-            font.pixelSize: 13
-            font.weight: Font.DemiBold
-            color: root.white
-            opacity: 0.5
+            width: parent.width
+            active: !MediaManager.hasTrack
+            sourceComponent: NoMediaAppsView {}
         }
 
         Column {
@@ -52,6 +54,13 @@ Item {
                     artworkId: MediaManager.artworkKey
                     artwork: MediaManager.albumArt
                     cornerRadius: 14
+                    scale: coverButton.pressed ? 0.85 : 1
+                    Behavior on scale { NumberAnimation { duration: 120 } }
+                    MouseArea {
+                        id: coverButton
+                        anchors.fill: parent
+                        onClicked: MediaViews.openPlayer()
+                    }
                 }
                 Column {
                     width: parent.width - 76

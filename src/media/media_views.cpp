@@ -1,6 +1,7 @@
 #include "media_views.h"
 
 #include "media/audio_spectrograph.h"
+#include "media/now_playing_rules.h"
 #include "ui-kit/motion/spring.h"
 
 #include <QJSEngine>
@@ -49,6 +50,62 @@ QColor MediaViews::tint(const QColor& average, bool automaticallyColored) const
     const bool none = !average.isValid() || average == c_.nonShockingWhite;
     return audioAnimationTint(none ? std::nullopt : std::optional<QColor>(average), automaticallyColored,
                               c_.nonShockingWhite);
+}
+
+void MediaViews::openPlayer()
+{
+    if (!c_.shared)
+        return;
+    const Track& track = c_.shared->track();
+    if (track == Track::unknown())
+        return;
+    const media_rules::PlayerToOpen plan = media_rules::playerToOpen(track.browserBundleId, track.appBundleId);
+    if (!plan.running.isEmpty() && c_.raisePlayer && c_.raisePlayer(plan.running))
+        return;
+    if (plan.candidates.isEmpty() || !c_.findInstalledApp || !c_.openApp)
+        return;
+    c_.findInstalledApp(plan.candidates, this, [open = c_.openApp](const QString& id) {
+        if (!id.isEmpty())
+            open(id);
+    });
+}
+
+void MediaViews::scanPlayersOnce()
+{
+    if (scanStarted_ || !c_.scanPlayers)
+        return;
+    scanStarted_ = true;
+    c_.scanPlayers(this, [this](QList<media_rules::InstalledPlayer> found) {
+        players_ = media_rules::playersToShow(std::move(found));
+        if (!players_.isEmpty())
+            Q_EMIT installedPlayersChanged();
+    });
+}
+
+QVariantList MediaViews::installedPlayers() const
+{
+    QVariantList list;
+    for (const media_rules::InstalledPlayer& p : players_)
+        list.append(QVariantMap{{QStringLiteral("id"), p.desktopId},
+                                {QStringLiteral("name"), p.name},
+                                {QStringLiteral("icon"), p.icon}});
+    return list;
+}
+
+void MediaViews::startPlayer(const QString& desktopId, const QString& name)
+{
+    if (c_.shared && !name.isEmpty())
+        c_.shared->nudgePlayer(name);
+    if (c_.openApp && !desktopId.isEmpty())
+        c_.openApp(desktopId);
+}
+
+void MediaViews::openWebVideo()
+{
+    if (c_.shared)
+        c_.shared->restartAdapter();
+    if (c_.openUrl)
+        c_.openUrl(kWebVideoUrl);
 }
 
 double MediaViews::tileWidth(double cells) const

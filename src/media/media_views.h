@@ -53,6 +53,8 @@ class MediaViews : public QObject {
     Q_PROPERTY(QEasingCurve skipEasing READ skipEasing CONSTANT)
     Q_PROPERTY(int skipDuration READ skipDuration CONSTANT)
     Q_PROPERTY(QColor nonShockingWhite READ nonShockingWhite CONSTANT)
+    // The empty face's players: {id, name, icon}, once the first scan has answered.
+    Q_PROPERTY(QVariantList installedPlayers READ installedPlayers NOTIFY installedPlayersChanged)
     // The output volume, 0 to 1, that the media animations scale by.
     Q_PROPERTY(double volume READ volume NOTIFY volumeChanged)
 public:
@@ -64,6 +66,17 @@ public:
         Scheduler* scheduler = nullptr; // the animations' pause timers
         // A whole number in lo...hi inclusive; seeded in tests.
         std::function<int(int, int)> random;
+        // Brings the running player of an id forward; false when none runs.
+        std::function<bool(const QString&)> raisePlayer;
+        // Answers on the GUI thread, unless `context` is gone, with the first of the
+        // desktop ids that is installed (empty: none); looks off the GUI thread.
+        std::function<void(const QStringList&, QObject* context, std::function<void(QString)>)> findInstalledApp;
+        std::function<void(const QString&)> openApp;
+        // Looks for the known players off the GUI thread and answers on it, unless
+        // `context` is gone.
+        std::function<void(QObject* context, std::function<void(QList<media_rules::InstalledPlayer>)>)> scanPlayers;
+        // Opens a web link in the browser.
+        std::function<void(const QString&)> openUrl;
     };
 
     // Built by the composition root from the program's services.
@@ -100,15 +113,31 @@ public:
     // The animation colour: the cover's average colour (invalid: none) brightened, or
     // "nonShockingWhite".
     Q_INVOKABLE QColor tint(const QColor& average, bool automaticallyColored) const;
+    // The cover's click: the playing track's player comes forward, started only when it
+    // no longer runs (a browser that plays opens as the browser).
+    Q_INVOKABLE void openPlayer();
+    // Looks for the installed players once per process; later calls reuse that scan.
+    Q_INVOKABLE void scanPlayersOnce();
+    QVariantList installedPlayers() const;
+    // An empty face's player button: the player is asked to play once it is on the bus, and
+    // started or brought forward.
+    Q_INVOKABLE void startPlayer(const QString& desktopId, const QString& name);
+    // The web button: the model listens afresh, and the video site opens in the browser.
+    Q_INVOKABLE void openWebVideo();
+    static inline const QString kWebVideoUrl = QStringLiteral("https://www.youtube.com/");
+
     // A Nook tile `cells` grid cells wide (50 pt a cell; none for a bad width).
     Q_INVOKABLE double tileWidth(double cells) const;
 
 Q_SIGNALS:
     void volumeChanged();
+    void installedPlayersChanged();
 
 private:
     Collaborators c_;
     double volume_ = 1;
+    bool scanStarted_ = false;
+    QList<media_rules::InstalledPlayer> players_;
 };
 
 } // namespace tarvik

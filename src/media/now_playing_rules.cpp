@@ -2,6 +2,8 @@
 
 #include "platform/now_playing.h"
 
+#include <QHash>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -58,6 +60,64 @@ std::optional<QString> browserBundleIdentifier(const QString& appName)
         return std::nullopt;
     }
     return std::nullopt;
+}
+
+QStringList browserDesktopIds(const QString& browserBundleId)
+{
+    static const QHash<QString, QStringList> ids{
+        {QStringLiteral("com.google.Chrome"), {QStringLiteral("google-chrome"), QStringLiteral("com.google.Chrome")}},
+        {QStringLiteral("org.mozilla.firefox"),
+         {QStringLiteral("firefox"), QStringLiteral("firefox-esr"), QStringLiteral("org.mozilla.firefox")}},
+        {QStringLiteral("com.microsoft.edgemac"), {QStringLiteral("microsoft-edge"), QStringLiteral("com.microsoft.Edge")}},
+        {QStringLiteral("com.operasoftware.Opera"), {QStringLiteral("opera"), QStringLiteral("com.opera.Opera")}},
+        {QStringLiteral("com.brave.Browser"), {QStringLiteral("brave-browser"), QStringLiteral("com.brave.Browser")}},
+        {QStringLiteral("com.vivaldi.Vivaldi"), {QStringLiteral("vivaldi-stable"), QStringLiteral("com.vivaldi.Vivaldi")}},
+        {QStringLiteral("org.torproject.torbrowser"),
+         {QStringLiteral("torbrowser"), QStringLiteral("org.torproject.torbrowser-launcher")}},
+        {QStringLiteral("ru.yandex.desktop.yandex-browser"), {QStringLiteral("yandex-browser")}},
+    };
+    return ids.value(browserBundleId);
+}
+
+PlayerToOpen playerToOpen(const std::optional<QString>& browserBundleId, const QString& appBundleId)
+{
+    PlayerToOpen plan;
+    plan.running = appBundleId;
+    if (browserBundleId)
+        plan.candidates = browserDesktopIds(*browserBundleId);
+    if (!appBundleId.isEmpty() && !plan.candidates.contains(appBundleId))
+        plan.candidates << appBundleId;
+    return plan;
+}
+
+const QList<KnownPlayer>& knownPlayers()
+{
+    static const QList<KnownPlayer> players{
+        {QStringLiteral("com.spotify.client"), {QStringLiteral("spotify"), QStringLiteral("com.spotify.Client")}},
+        {QStringLiteral("com.apple.Music"), {}},
+        {QStringLiteral("com.spotube.SpotubeMacOS"), {QStringLiteral("spotube"), QStringLiteral("com.github.KRTirtho.Spotube")}},
+        {QStringLiteral("sh.cider.Cider"), {QStringLiteral("cider"), QStringLiteral("sh.cider.Cider")}},
+        {QStringLiteral("com.tidal.desktop"), {}},
+        {QStringLiteral("com.coppertino.Vox"), {}},
+        {QStringLiteral("com.tencent.QQMusicMac"), {QStringLiteral("qqmusic")}},
+        {QStringLiteral("com.netease.163music"), {QStringLiteral("netease-cloud-music")}},
+        {QStringLiteral("com.kugou.player"), {}},
+        {QStringLiteral("com.deezer.DeezerDesktop"), {}},
+        {QStringLiteral("com.apple.iTunes"), {}},
+        {QStringLiteral("org.videolan.vlc"), {QStringLiteral("vlc"), QStringLiteral("org.videolan.VLC")}},
+        {QStringLiteral("com.feishin.feishin"), {QStringLiteral("feishin"), QStringLiteral("org.jeffvli.feishin")}},
+    };
+    return players;
+}
+
+QList<InstalledPlayer> playersToShow(QList<InstalledPlayer> found)
+{
+    // Plain text order: a lower-case name sorts after every capitalised one.
+    std::stable_sort(found.begin(), found.end(),
+                     [](const InstalledPlayer& a, const InstalledPlayer& b) { return a.name < b.name; });
+    if (found.size() > 3)
+        found.resize(3);
+    return found;
 }
 
 bool acceptsReport(MediaSource preferred, const std::optional<QString>& bundleIdentifier)

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -32,6 +33,36 @@ namespace media_rules {
 // The browser an application name stands for. Keywords match whole words only, so a
 // "Podcast Editor" is no Tor browser and "Knowledge" no Edge.
 std::optional<QString> browserBundleIdentifier(const QString& appName);
+
+// The desktop entry ids, native first then sandboxed, that a browser identifier stands for
+// here; empty for one without a Linux build.
+QStringList browserDesktopIds(const QString& browserBundleId);
+
+// What a click on the cover opens: the player that reports the track while it runs, else the
+// first installed of `candidates` (the browser's entries before the player's own id).
+struct PlayerToOpen {
+    QString running;
+    QStringList candidates;
+};
+PlayerToOpen playerToOpen(const std::optional<QString>& browserBundleId, const QString& appBundleId);
+
+// A known music player: its desktop entry ids here, native first then sandboxed; none
+// for a player without a Linux build.
+struct KnownPlayer {
+    QString bundleId;
+    QStringList desktopIds;
+};
+// In the order they are looked for.
+const QList<KnownPlayer>& knownPlayers();
+
+// A known player found installed.
+struct InstalledPlayer {
+    QString desktopId;
+    QString name;
+    QImage icon;
+};
+// The empty face's players: the first three by plain name order.
+QList<InstalledPlayer> playersToShow(QList<InstalledPlayer> found);
 
 // Whether a report from `bundleIdentifier` counts for the preferred player; a report
 // without one always counts.

@@ -101,6 +101,13 @@ public:
     // Sends one `play` to the first player whose name contains `name` (or whose
     // identifier equals it) once it is on the bus; a newer request replaces it.
     virtual void playWhenAvailable(const QString& name) = 0;
+    // Brings the running player known by `bundleIdentifier` forward; false when none runs
+    // (the caller may then start the application).
+    virtual bool raisePlayer(const QString& bundleIdentifier)
+    {
+        (void)bundleIdentifier;
+        return false;
+    }
 };
 
 } // namespace tarvik

@@ -33,6 +33,36 @@ private Q_SLOTS:
         QCOMPARE(media_rules::browserBundleIdentifier(appName).value_or(QString()), expected);
     }
 
+    // The empty face's players: sorted by plain name order, the first three.
+    void playersToShow()
+    {
+        const auto named = [](const QStringList& names) {
+            QList<media_rules::InstalledPlayer> players;
+            for (const QString& name : names)
+                players.append({name.toLower(), name, QImage()});
+            return players;
+        };
+        const auto names = [](const QList<media_rules::InstalledPlayer>& players) {
+            QStringList list;
+            for (const auto& p : players)
+                list << p.name;
+            return list;
+        };
+        QCOMPARE(names(media_rules::playersToShow(named({"Spotify", "Music", "VLC", "Vox"}))),
+                 (QStringList{"Music", "Spotify", "VLC"}));
+        QCOMPARE(names(media_rules::playersToShow(named({"feishin", "VLC"}))), (QStringList{"VLC", "feishin"}));
+        QVERIFY(media_rules::playersToShow({}).isEmpty());
+        // Players without a Linux build are never looked for; every id is a plain desktop id.
+        int withIds = 0;
+        for (const media_rules::KnownPlayer& known : media_rules::knownPlayers()) {
+            withIds += known.desktopIds.isEmpty() ? 0 : 1;
+            for (const QString& id : known.desktopIds)
+                QVERIFY(!id.contains('/') && !id.endsWith(".desktop"));
+        }
+        QCOMPARE(media_rules::knownPlayers().size(), 13);
+        QCOMPARE(withIds, 7);
+    }
+
     void averageColor()
     {
         QImage half(2, 1, QImage::Format_ARGB32);

@@ -85,6 +85,7 @@ Item {
         id: miniAlbumCoverItem
         MiniAlbumCoverView {
             enableQuickPeek: half.itemQuickPeek
+            quickPeekEvent: root.env ? root.env.liveActivitiesSettings.quickPeekEvent : false
             albumCornerRadius: root.env ? root.env.mediaLiveActivitySettings.albumCornerRadius : 5
             canFly: root.canFly
         }

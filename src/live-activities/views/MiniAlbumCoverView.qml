@@ -4,11 +4,13 @@ import Tarvik.Media
 import Tarvik.LiveActivities
 
 // The playing track's small cover beside the closed notch. Hovering it, or resting over
-// the notch's left wing, shows its title and artist while quick peeks are on.
+// the notch's left wing, shows its title and artist while quick peeks are on; a new title
+// shows them for a while when asked; a click brings its player forward.
 Item {
     id: root
 
     required property bool enableQuickPeek
+    property bool quickPeekEvent: false
     property real albumCornerRadius: 5
     // A cover flight may run: the flying cover stands in for this one.
     property bool canFly: false
@@ -17,11 +19,14 @@ Item {
     readonly property bool glass: env ? env.generalSettings.transluscent : true
     readonly property bool grown: env && env.tarvik
                                   ? LiveActivities.firstPeekAnchoredAt(env.tarvik._quickPeek, Qt.point(0, 0)) : false
-    readonly property bool overLeftWing: env && env.tarvik ? env.tarvik.pointerOverLeftWing : false
-    readonly property bool peekHovering: mouse.containsMouse || overLeftWing
 
-    onPeekHoveringChanged: LiveActivities.mediaCoverHovered(env ? env.tarvik : null, peekHovering, enableQuickPeek,
-                                                            MediaManager.title, MediaManager.artist)
+    MediaPeekController {
+        state: root.env ? root.env.tarvik : null
+        model: MediaManager
+        enableQuickPeek: root.enableQuickPeek
+        quickPeekEvent: root.quickPeekEvent
+        directHover: mouse.containsMouse
+    }
 
     // A square at the bottom-leading corner, inside 6 pt of padding (less beside a small
     // handle), moved by (1, -1) in the glass look.
@@ -54,5 +59,6 @@ Item {
         id: mouse
         anchors.fill: parent
         hoverEnabled: true
+        onClicked: MediaViews.openPlayer()
     }
 }

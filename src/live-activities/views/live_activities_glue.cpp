@@ -85,19 +85,6 @@ bool LiveActivities::openMeetingLink(const QString& link) const
     return opener && opener->open(link);
 }
 
-void LiveActivities::mediaCoverHovered(TarvikState* state, bool hovering, bool enableQuickPeek, const QString& title,
-                                       const QString& artist) const
-{
-    if (!state)
-        return;
-    if (!hovering) {
-        state->showQuickPeeks(std::nullopt);
-        return;
-    }
-    if (enableQuickPeek && !state->_quickPeek())
-        showLiveActivityPeekPair(*state, QStringLiteral("music.note"), title, QStringLiteral("music.mic"), artist, QPointF(0, 0));
-}
-
 void LiveActivities::eventHovered(TarvikState* state, bool hovering, bool enableQuickPeek, const QString& title,
                                   const QDateTime& start, const QDateTime& end, bool leftSide) const
 {

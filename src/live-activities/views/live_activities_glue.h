@@ -56,10 +56,6 @@ public:
 
     // Opens an http(s) meeting link; anything else does nothing.
     Q_INVOKABLE bool openMeetingLink(const QString& link) const;
-    // The media item's hover: the track's title and artist as peeks at the cover's
-    // top-leading corner when asked and none are shown; leaving clears them.
-    Q_INVOKABLE void mediaCoverHovered(tarvik::TarvikState* state, bool hovering, bool enableQuickPeek,
-                                       const QString& title, const QString& artist) const;
     // The calendar items' hover: the event's title and time range, at the item's side.
     Q_INVOKABLE void eventHovered(tarvik::TarvikState* state, bool hovering, bool enableQuickPeek,
                                   const QString& title, const QDateTime& start, const QDateTime& end,

@@ -7,8 +7,10 @@
 #include "live-activities/live_activity_selection_manager.h"
 #include "live-activities/power_monitor.h"
 #include "live-activities/views/live_activity_half_model.h"
+#include "live-activities/views/media_peek.h"
 #include "live-activities/views/update_items.h"
 #include "live_activity_names.h"
+#include "../../media/views/media_views_rig.h"
 #include "panel/tarvik_state.h"
 #include "platform/updater.h"
 #include "qml_objects.h"
@@ -423,6 +425,102 @@ private Q_SLOTS:
             for (int x = 10; x < 50 && !drawn; ++x)
                 drawn = qGray(shot.pixel(x, y)) > 200;
         QVERIFY2(drawn, "the last frame stays");
+    }
+    // The media cover's peeks on virtual time. Steps: "enter"/"leave" the cover, "wing"/
+    // "unwing" the notch's left wing, "other" another producer's list, "title X" a new
+    // track, "gone" the player quit, "wait S" seconds; "=X" checks the first peek's text
+    // ("=" none).
+    void mediaPeeks_data()
+    {
+        QTest::addColumn<bool>("enableQuickPeek");
+        QTest::addColumn<bool>("quickPeekEvent");
+        QTest::addColumn<QStringList>("steps");
+
+        const auto steps = [](const char* text) { return QString(text).split(';'); };
+        QTest::newRow("enter shows, leave clears after 0.15 s")
+            << true << false << steps("enter;=a;leave;wait 0.14;=a;wait 0.02;=");
+        QTest::newRow("peeks off: none shown, leaving still clears another's")
+            << false << false << steps("enter;=;other;leave;wait 0.15;=");
+        QTest::newRow("another's list shown: left alone on entry")
+            << true << false << steps("other;enter;=elsewhere");
+        QTest::newRow("re-entered within 0.15 s: kept")
+            << true << false << steps("enter;leave;wait 0.1;enter;wait 1;=a");
+        QTest::newRow("cover to wing: kept until the wing is left")
+            << true << false << steps("enter;wing;leave;wait 1;=a;unwing;wait 0.15;=");
+        QTest::newRow("title change asked: shown 2.5 s after the first change")
+            << false << true << steps("title b;=b;wait 2;title c;=c;wait 0.49;=c;wait 0.02;=");
+        QTest::newRow("title change not asked: none")
+            << true << false << steps("title b;=");
+        QTest::newRow("title change over another's list: refreshed with the new title")
+            << false << false << steps("other;title b;=b");
+        QTest::newRow("the placeholder raises none")
+            << false << true << steps("gone;=");
+    }
+    void mediaPeeks()
+    {
+        QFETCH(bool, enableQuickPeek);
+        QFETCH(bool, quickPeekEvent);
+        QFETCH(QStringList, steps);
+
+        Rig rig;
+        MediaViewsRig& media = MediaViewsRig::instance();
+        media.sendTrack("a", QColor());
+        TarvikState state(rig.services.scheduler, *rig.services.defaults, nullptr);
+        MediaPeekController peeks;
+        peeks.setScheduler(&rig.services.scheduler);
+        peeks.setState(&state);
+        peeks.setModel(&media.model());
+        peeks.setEnableQuickPeek(enableQuickPeek);
+        peeks.setQuickPeekEvent(quickPeekEvent);
+        for (const QString& step : steps) {
+            const QString verb = step.section(' ', 0, 0);
+            const QString arg = step.section(' ', 1);
+            if (verb == "enter" || verb == "leave") {
+                peeks.setDirectHover(verb == "enter");
+            } else if (verb == "wing" || verb == "unwing") {
+                state.setPointerOverLeftWing(verb == "wing");
+            } else if (verb == "other") {
+                TarvikState::QuickPeek other;
+                other.text = "elsewhere";
+                state.showQuickPeeks(TarvikState::QuickPeeks{other});
+            } else if (verb == "title") {
+                media.sendTrack(arg, QColor());
+            } else if (verb == "gone") {
+                media.sendNothing();
+            } else if (verb == "wait") {
+                rig.services.scheduler.advance(arg.toDouble());
+            } else {
+                const QString shown = state._quickPeek() && !state._quickPeek()->isEmpty()
+                                          ? state._quickPeek()->first().text : QString();
+                QVERIFY2(shown == step.mid(1), qPrintable(step + " but shown: " + shown));
+            }
+        }
+        if (state._quickPeek() && state._quickPeek()->size() == 2) {
+            QCOMPARE(state._quickPeek()->at(0).icon, QString("music.note"));
+            QCOMPARE(state._quickPeek()->at(1).icon, QString("music.mic"));
+            QVERIFY(firstPeekAnchoredAt(state.qmlQuickPeek(), QPointF(0, 0)));
+        }
+    }
+
+    // An item that goes while its clearing is pending takes its peeks and its step with it.
+    void mediaPeeksGoWithTheItem()
+    {
+        Rig rig;
+        MediaViewsRig::instance().sendTrack("a", QColor());
+        TarvikState state(rig.services.scheduler, *rig.services.defaults, nullptr);
+        {
+            MediaPeekController peeks;
+            peeks.setScheduler(&rig.services.scheduler);
+            peeks.setState(&state);
+            peeks.setModel(&MediaViewsRig::instance().model());
+            peeks.setEnableQuickPeek(true);
+            peeks.setDirectHover(true);
+            peeks.setDirectHover(false);
+            QVERIFY(peeks.clearPending());
+        }
+        QVERIFY(!state._quickPeek());
+        rig.services.scheduler.advance(1);
+        QVERIFY(!state._quickPeek());
     }
 };
 

@@ -1,7 +1,8 @@
 // The real program on a real X server with a real media player on a private session bus:
 // a playing song shows its cover's colour left of the closed notch and moving bars right;
 // a click on the bars pauses the player and the bars come to rest; with the player gone
-// and an event ten minutes ahead, the calendar's countdown takes the halves.
+// and an event ten minutes ahead, the calendar's countdown takes the halves, and the open
+// tile's empty face opens the video site in the default browser.
 #include "../../platform/linux/private_pulse.h"
 #include "codec/json_codec.h"
 #include "dbus_mock.h"
@@ -56,6 +57,20 @@ std::optional<QRect> coverLeft(const QImage& top)
                 ++n;
             }
     return n >= 20 ? std::optional<QRect>(found) : std::nullopt;
+}
+
+// The bounds of `colour` in the open notch below its top bar, if at least `least` pixels.
+std::optional<QRect> colourBelowTopBar(const QImage& open, QRgb colour, int tolerance, int least)
+{
+    QRect found;
+    int n = 0;
+    for (int y = 45; y < open.height(); ++y)
+        for (int x = 0; x < open.width(); ++x)
+            if (nearColour(open.pixel(x, y), colour, tolerance)) {
+                found |= QRect(x, y, 1, 1);
+                ++n;
+            }
+    return n > least ? std::optional<QRect>(found) : std::nullopt;
 }
 
 // The right half's drawing: everything neither black nor the desktop, right of the middle.
@@ -143,6 +158,24 @@ private Q_SLOTS:
                            .toJson());
         settings.close();
         QDir().mkpath(home_.path("data/calendars/work"));
+        QDir().mkpath(home_.path("data/applications"));
+        // The default browser records the link it was given.
+        QFile recorder(home_.path("web-recorder"));
+        QVERIFY(recorder.open(QIODevice::WriteOnly));
+        recorder.write("#!/bin/sh\nprintf '%s' \"$1\" > \"" + home_.path("opened.part").toUtf8() + "\"\nmv \""
+                       + home_.path("opened.part").toUtf8() + "\" \"" + home_.path("opened").toUtf8() + "\"\n");
+        recorder.close();
+        recorder.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        QFile browser(home_.path("data/applications/web-recorder.desktop"));
+        QVERIFY(browser.open(QIODevice::WriteOnly));
+        browser.write("[Desktop Entry]\nType=Application\nName=Web Recorder\nExec=" + home_.path("web-recorder").toUtf8()
+                      + " %u\nMimeType=x-scheme-handler/http;x-scheme-handler/https;\n");
+        browser.close();
+        QFile mimeApps(home_.path("config/mimeapps.list"));
+        QVERIFY(mimeApps.open(QIODevice::WriteOnly));
+        mimeApps.write("[Default Applications]\nx-scheme-handler/http=web-recorder.desktop\n"
+                       "x-scheme-handler/https=web-recorder.desktop\n");
+        mimeApps.close();
 
         auto pe = QProcessEnvironment::systemEnvironment();
         pe.insert("DBUS_SESSION_BUS_ADDRESS", bus_.address());
@@ -191,16 +224,7 @@ private Q_SLOTS:
         QVERIFY(xdotoolCall({"mousemove", QString::number(m), "3", "click", "1"}));
         std::optional<QRect> cover;
         const auto openCover = [&] {
-            const QImage open = screenTop(300);
-            QRect found;
-            int n = 0;
-            for (int y = 45; y < open.height(); ++y)
-                for (int x = 0; x < open.width(); ++x)
-                    if (nearColour(open.pixel(x, y), kCoverColour, 40)) {
-                        found |= QRect(x, y, 1, 1);
-                        ++n;
-                    }
-            cover = n > 400 ? std::optional<QRect>(found) : std::nullopt;
+            cover = colourBelowTopBar(screenTop(300), kCoverColour, 40, 400);
             return cover.has_value();
         };
         QVERIFY2(QTest::qWaitFor(openCover, 10000), "no cover in the open Nook");
@@ -257,6 +281,30 @@ private Q_SLOTS:
         QVERIFY(waitForLine("insert calendar", 20000));
         QVERIFY(waitForLine("countdown ahead 10m", 10000));
         shot("event-ahead", 800);
+    }
+
+    // Nothing plays: the open tile offers the video site, which opens in the browser.
+    void emptyFaceOpensTheVideoSite()
+    {
+        const int m = QGuiApplication::primaryScreen()->geometry().center().x();
+        QVERIFY(xdotoolCall({"mousemove", QString::number(m), "3", "click", "1"}));
+        const QRgb logo = qRgb(209, 179, 71);
+        std::optional<QRect> button;
+        const auto findButton = [&] {
+            button = colourBelowTopBar(screenTop(300), logo, 30, 300);
+            return button.has_value();
+        };
+        QVERIFY2(QTest::qWaitFor(findButton, 10000), "no video site button in the open tile");
+        QTest::qWait(600);
+        QVERIFY(findButton());
+        screenTop(300).save(QDir::current().filePath(QStringLiteral("media-activity-empty-face.png")));
+        QVERIFY(xdotoolCall({"mousemove", QString::number(button->center().x()), QString::number(button->center().y()),
+                             "click", "1"}));
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home_.path("opened")), 10000);
+        QFile opened(home_.path("opened"));
+        QVERIFY(opened.open(QIODevice::ReadOnly));
+        QVERIFY2(opened.readAll().startsWith("https://"), "the browser got no web link");
+        QVERIFY(xdotoolCall({"mousemove", "200", "700"}));
     }
 };
 

@@ -65,6 +65,12 @@ void MediaViewsRig::sendTrack(const QString& title, const QColor& cover)
     scheduler_.advance(MediaManager::trackUpdateInterval);
 }
 
+void MediaViewsRig::sendNothing()
+{
+    service_.current()->send(std::nullopt);
+    scheduler_.advance(MediaManager::trackUpdateInterval);
+}
+
 void MediaViewsRig::clear()
 {
     service_.log.clear();

@@ -23,6 +23,8 @@ public:
     Q_INVOKABLE void setPlaying(bool playing);
     // A new track whose cover is one colour (none when the colour is invalid).
     Q_INVOKABLE void sendTrack(const QString& title, const QColor& cover);
+    // The player went: the model holds its placeholder.
+    Q_INVOKABLE void sendNothing();
     Q_INVOKABLE void clear();
 
     MediaManager& model() { return *model_; }

@@ -204,6 +204,28 @@ bool MprisNowPlayingService::sendCommand(const QString& player, PlayerCommand co
     return true;
 }
 
+bool MprisNowPlayingService::raisePlayer(const QString& bundleIdentifier)
+{
+    if (bundleIdentifier.isEmpty())
+        return false;
+    const Player* found = nullptr;
+    for (const Player* p : directory_->players()) {
+        // The source's id: the desktop entry, or the bus suffix of a second instance.
+        if (p->appId() == bundleIdentifier || p->busSuffix() == bundleIdentifier) {
+            found = p;
+            break;
+        }
+    }
+    if (!found)
+        return false;
+    if (found->canRaise)
+        directory_->raise(found->busName);
+    else if (found->pid > 0 && activateWindow_)
+        activateWindow_(found->pid);
+    // Running, with or without a window to show: never started a second time.
+    return true;
+}
+
 void MprisNowPlayingService::playWhenAvailable(const QString& name)
 {
     pendingPlay_ = name;

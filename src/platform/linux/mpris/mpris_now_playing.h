@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 #include <memory>
 
 namespace tarvik {
@@ -60,6 +62,11 @@ public:
     bool isAppRunning(const QString& name) const override;
     bool sendCommand(const QString& player, PlayerCommand command) override;
     void playWhenAvailable(const QString& name) override;
+    // By the player's own Raise when it offers one, else through the activator.
+    bool raisePlayer(const QString& bundleIdentifier) override;
+
+    // Brings forward the window of a process; the program sets the display's own.
+    void setWindowActivator(std::function<bool(qint32 pid)> activator) { activateWindow_ = std::move(activator); }
 
     PlayerDirectory& directory() { return *directory_; }
 
@@ -68,6 +75,7 @@ private:
 
     std::unique_ptr<PlayerDirectory> directory_;
     QString pendingPlay_;
+    std::function<bool(qint32)> activateWindow_;
 };
 
 } // namespace tarvik::linux_platform::mpris

@@ -135,9 +135,20 @@ const Player* PlayerDirectory::systemWidePlayer(const QString& onlyPlayer) const
     return best;
 }
 
+void PlayerDirectory::raise(const QString& busName)
+{
+    callInterface(busName, kRootInterface, QStringLiteral("Raise"), {});
+}
+
 void PlayerDirectory::callPlayer(const QString& busName, const QString& method, const QVariantList& args)
 {
-    auto msg = QDBusMessage::createMethodCall(busName, kObjectPath, kPlayerInterface, method);
+    callInterface(busName, kPlayerInterface, method, args);
+}
+
+void PlayerDirectory::callInterface(const QString& busName, const QString& interface, const QString& method,
+                                    const QVariantList& args)
+{
+    auto msg = QDBusMessage::createMethodCall(busName, kObjectPath, interface, method);
     msg.setArguments(args);
     auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(msg, kCallTimeoutMs), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [busName, method](QDBusPendingCallWatcher* w) {
@@ -282,6 +293,9 @@ void PlayerDirectory::applyProperties(Player& p, const QVariantMap& properties)
         } else if (key == QLatin1String("DesktopEntry")) {
             if (auto t = text(*it))
                 p.desktopEntry = *t;
+        } else if (key == QLatin1String("CanRaise")) {
+            // Anything but a boolean true leaves the window to be found by its process.
+            p.canRaise = it->metaType() == QMetaType::fromType<bool>() && it->toBool();
         } else if (key == QLatin1String("PlaybackStatus")) {
             if (auto s = status(*it); s && s != p.status) {
                 // Freeze the extrapolated position at the moment of the change.

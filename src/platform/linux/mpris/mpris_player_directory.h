@@ -27,6 +27,7 @@ struct Player {
     QString owner; // unique connection name
     QString identity;
     QString desktopEntry;
+    bool canRaise = false;
     qint32 pid = 0;
     Metadata metadata;
     std::optional<Status> status;
@@ -67,6 +68,8 @@ public:
 
     // Calls a method of the player interface, without waiting for the answer.
     void callPlayer(const QString& busName, const QString& method, const QVariantList& args = {});
+    // Asks the player to bring its window forward, without waiting for the answer.
+    void raise(const QString& busName);
 
 Q_SIGNALS:
     void playerChanged(const QString& busName);
@@ -83,6 +86,8 @@ private:
     void addPlayer(const QString& busName, const QString& owner);
     void removePlayer(const QString& busName);
     void fetchAll(const QString& busName, const QString& interface);
+    void callInterface(const QString& busName, const QString& interface, const QString& method,
+                       const QVariantList& args);
     void applyProperties(Player& player, const QVariantMap& properties);
     void requestPosition(const QString& busName);
     void setPosition(Player& player, qint64 microseconds);

@@ -55,19 +55,9 @@ void returnFocus(xcb_connection_t* c, xcb_window_t from, xcb_window_t to)
     const xcb_atom_t active = atom(c, "_NET_ACTIVE_WINDOW");
     const bool alive = to != XCB_WINDOW_NONE && to != XCB_INPUT_FOCUS_POINTER_ROOT && isViewable(c, to);
     if (alive && wmSupports(c, root, active)) {
-        xcb_client_message_event_t event{};
-        event.response_type = XCB_CLIENT_MESSAGE;
-        event.format = 32;
-        event.window = to;
-        event.type = active;
-        // Source 2 (pager): the user is returned to where they were, so focus-stealing
-        // prevention must not refuse it as it would an application raising itself.
-        event.data.data32[0] = 2;
-        event.data.data32[1] = XCB_CURRENT_TIME;
-        event.data.data32[2] = from;
-        xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                       reinterpret_cast<const char*>(&event));
-        xcb_flush(c);
+        // As a pager: the user is returned to where they were, so focus-stealing prevention
+        // must not refuse it as it would an application raising itself.
+        requestActiveWindow(c, root, to, from);
         return;
     }
     // No window manager to ask, or nothing left to return to: set the focus ourselves. With

@@ -106,4 +106,19 @@ bool wmSupports(xcb_connection_t* c, xcb_window_t root, xcb_atom_t hint)
     return property32(c, root, atom(c, "_NET_SUPPORTED"), XCB_ATOM_ATOM).contains(hint);
 }
 
+void requestActiveWindow(xcb_connection_t* c, xcb_window_t root, xcb_window_t window, xcb_window_t from)
+{
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = atom(c, "_NET_ACTIVE_WINDOW");
+    event.data.data32[0] = 2;
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    event.data.data32[2] = from;
+    xcb_send_event(c, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                   reinterpret_cast<const char*>(&event));
+    xcb_flush(c);
+}
+
 } // namespace tarvik::x11

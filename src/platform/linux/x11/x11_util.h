@@ -41,4 +41,8 @@ QList<uint32_t> property32(xcb_connection_t* c, xcb_window_t window, xcb_atom_t 
 // Whether the window manager says it handles `hint` in _NET_SUPPORTED.
 bool wmSupports(xcb_connection_t* c, xcb_window_t root, xcb_atom_t hint);
 
+// Asks the window manager to activate `window` as a pager would (source 2): the user asked
+// for it, so focus-stealing prevention lets it through. `from` is the window active now.
+void requestActiveWindow(xcb_connection_t* c, xcb_window_t root, xcb_window_t window, xcb_window_t from);
+
 } // namespace tarvik::x11

@@ -192,6 +192,47 @@ private Q_SLOTS:
         QVERIFY(player.publish());
         QTRY_VERIFY_WITH_TIMEOUT(client.last && client.last->appName == QString("Hostile") && client.last->playing.value_or(false), kWaitMs);
     }
+    // A running player comes forward by its own Raise when it offers one (a true boolean),
+    // else by its process's window; an id no player has raises nothing.
+    void raisePlayer_data()
+    {
+        QTest::addColumn<QVariant>("canRaise"); // invalid: not offered
+        QTest::addColumn<bool>("byRaise");
+        QTest::newRow("offers Raise") << QVariant(true) << true;
+        QTest::newRow("declines") << QVariant(false) << false;
+        QTest::newRow("not offered") << QVariant() << false;
+        QTest::newRow("wrong type") << QVariant(QString("yes")) << false;
+    }
+    void raisePlayer()
+    {
+        QFETCH(QVariant, canRaise);
+        QFETCH(bool, byRaise);
+        const int n = ++g_round;
+        HostilePlayer player(QString("server%1").arg(n), QString("org.mpris.MediaPlayer2.hostile%1").arg(n));
+        player.root.insert("DesktopEntry", QString("raised%1").arg(n));
+        if (canRaise.isValid())
+            player.root.insert("CanRaise", canRaise);
+        QVERIFY(player.publish());
+        Client client(QString("client%1").arg(n));
+        QList<qint32> activated;
+        client.service.setWindowActivator([&](qint32 pid) {
+            activated << pid;
+            return true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(client.last && client.last->appBundleIdentifier == QString("raised%1").arg(n), kWaitMs);
+        QVERIFY(!client.service.raisePlayer("nobody"));
+        QVERIFY(!client.service.raisePlayer(QString()));
+        // The process id arrives apart from the properties.
+        QTRY_VERIFY_WITH_TIMEOUT(client.service.directory().players().front()->pid > 0, kWaitMs);
+        QVERIFY(client.service.raisePlayer(QString("raised%1").arg(n)));
+        if (byRaise) {
+            QTRY_VERIFY_WITH_TIMEOUT(player.calls.contains("Raise"), kWaitMs);
+            QVERIFY(activated.isEmpty());
+        } else {
+            QCOMPARE(activated, QList<qint32>{qint32(QCoreApplication::applicationPid())});
+            QVERIFY(!player.calls.contains("Raise"));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestMprisHostile)
