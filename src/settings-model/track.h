@@ -7,12 +7,15 @@
 
 namespace tarvik {
 
-// An installed application as the application lookup describes it; the lookup itself
-// fills it in.
+// An installed application as the application lookup describes it: its desktop entry id,
+// display name and a 128 × 128 icon. The empty value stands for "not found".
 struct SystemAppMeta {
     QString bundleId;
     QString name;
     QImage icon;
+
+    bool operator==(const SystemAppMeta& other) const { return bundleId == other.bundleId; }
+    bool operator<(const SystemAppMeta& other) const { return name < other.name; }
 };
 
 // The now-playing item. Equality and hashing rest on id() alone.

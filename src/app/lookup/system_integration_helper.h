@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "settings-model/track.h"
+
 #include <memory>
 #include <mutex>
 
@@ -12,17 +14,6 @@ namespace tarvik {
 
 class ApplicationLookup;
 class CommandRunner;
-
-// One installed application: its desktop entry id, display name and a 128 × 128 icon.
-// The empty value stands for "not found".
-struct SystemAppMeta {
-    QString bundleId;
-    QString name;
-    QImage icon;
-
-    bool operator==(const SystemAppMeta& other) const { return bundleId == other.bundleId; }
-    bool operator<(const SystemAppMeta& other) const { return name < other.name; }
-};
 
 // Finds applications by desktop entry id in the XDG data folders and launches them.
 // Lookups may come from any thread; icons are drawn once per id and kept.
