@@ -11,6 +11,7 @@
 #include <QQuickWindow>
 #include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <span>
@@ -274,6 +275,13 @@ void NotchInputItem::updateContentRouter()
 
 void NotchInputItem::wheelEvent(QWheelEvent* event)
 {
+    // A sideways-only row with a lock routes its own gestures (the lock hands this item
+    // what is the notch's): its wheel events are left to it.
+    const std::vector<ProbeNode> under = probeItemsUnder(window(), this, event->scenePosition());
+    if (std::any_of(under.begin(), under.end(), [](const ProbeNode& n) { return n.containsHorizontalLock; })) {
+        event->ignore();
+        return;
+    }
     // Events from the window's filter carry the phases it gave them.
     const std::span<const ScrollSample> samples = d->filter ? d->filter->currentSamples() : std::span<const ScrollSample>();
     bool taken = false;

@@ -1,5 +1,6 @@
 #include "notch/input/quick_item_probe.h"
 
+#include "notch/input/horizontal_scroll_lock.h"
 #include "notch/input/notch_input_item.h"
 #include "notch/input/notch_scroll.h"
 
@@ -38,7 +39,8 @@ bool holdsHorizontalLock(const QQuickItem* item)
 {
     const QList<QQuickItem*> children = item->childItems();
     return std::any_of(children.begin(), children.end(), [](const QQuickItem* child) {
-        return roleOf(child) == NotchScroll::Role::HorizontalLock || holdsHorizontalLock(child);
+        return qobject_cast<const HorizontalOnlyScrollLock*>(child) || roleOf(child) == NotchScroll::Role::HorizontalLock
+            || holdsHorizontalLock(child);
     });
 }
 
@@ -79,6 +81,16 @@ QQuickItem* deepestAt(QQuickItem* item, QPointF scenePosition, const QQuickItem*
 
 } // namespace
 
+bool isTextViewItem(const QQuickItem* item)
+{
+    return isTextView(item);
+}
+
+QQuickItem* deepestItemIn(QQuickItem* root, QPointF scenePosition)
+{
+    return root ? deepestAt(root, scenePosition, nullptr) : nullptr;
+}
+
 QQuickItem* deepestItemAt(QQuickWindow* window, QPointF windowPosition, const QQuickItem* seeThrough)
 {
     return window ? deepestAt(window->contentItem(), windowPosition, seeThrough) : nullptr;
@@ -107,7 +119,8 @@ ProbeNode probeNodeFor(const QQuickItem* item, const QQuickItem* self, QPointF w
         const QList<QQuickItem*> documents = content ? content->childItems() : QList<QQuickItem*>();
         node.hasDocument = !documents.isEmpty();
         if (node.hasDocument) {
-            node.containsHorizontalLock = holdsHorizontalLock(content);
+            // A list view keeps items declared in it beside its content, not in it.
+            node.containsHorizontalLock = holdsHorizontalLock(item);
             node.documentIsText = isTextView(documents.first());
         }
         if (const NotchScroll* marks = NotchScroll::marksOf(item)) {

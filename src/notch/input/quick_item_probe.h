@@ -18,6 +18,12 @@ namespace tarvik {
 // for itself, only its children do.
 QQuickItem* deepestItemAt(QQuickWindow* window, QPointF windowPosition, const QQuickItem* seeThrough = nullptr);
 
+// The same search inside `root`'s subtree only; null when nothing in it answers.
+QQuickItem* deepestItemIn(QQuickItem* root, QPointF scenePosition);
+
+// Whether an item edits text and so keeps every scroll gesture begun over it.
+bool isTextViewItem(const QQuickItem* item);
+
 // The router's view of the items under a window point: the deepest one, then its
 // ancestors up to the window's root item. `self` is the router's own item, looked
 // through to what lies beneath it.

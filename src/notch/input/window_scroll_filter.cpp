@@ -1,6 +1,7 @@
 #include "notch/input/window_scroll_filter.h"
 
 #include "notch/input/content_scroll_router.h"
+#include "notch/input/horizontal_scroll_lock.h"
 #include "notch/input/notch_input_item.h"
 #include "notch/input/scroll_sample.h"
 #include "notch/input/wheel_phase_synthesizer.h"
@@ -51,6 +52,17 @@ void WindowScrollFilter::removeItem(NotchInputItem* item)
         lastReceiver_ = nullptr;
 }
 
+void WindowScrollFilter::addLock(HorizontalOnlyScrollLock* lock)
+{
+    if (!locks_.contains(lock))
+        locks_.append(lock);
+}
+
+void WindowScrollFilter::removeLock(HorizontalOnlyScrollLock* lock)
+{
+    locks_.removeAll(lock);
+}
+
 bool WindowScrollFilter::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != window_ || event->type() != QEvent::Wheel || delivering_ > 0)
@@ -79,6 +91,10 @@ WheelPhaseSynthesizer& WindowScrollFilter::synthesizerFor(const ScrollSample& sa
 void WindowScrollFilter::dispatch(const ScrollSample& sample)
 {
     // Copied: a receiver may add or remove items.
+    const QList<QPointer<HorizontalOnlyScrollLock>> locks = locks_;
+    for (const auto& lock : locks)
+        if (lock && lock->router().route(sample) == HorizontalLockRouter::Verdict::consume)
+            return;
     const QList<QPointer<NotchInputItem>> items = items_;
     for (const auto& item : items) {
         if (!item)

@@ -15,6 +15,7 @@ class QQuickWindow;
 
 namespace tarvik {
 
+class HorizontalOnlyScrollLock;
 class NotchInputItem;
 class Scheduler;
 class WheelPhaseSynthesizer;
@@ -40,8 +41,11 @@ public:
     QQuickWindow* window() const { return window_; }
     void addItem(NotchInputItem* item);
     void removeItem(NotchInputItem* item);
+    // Locks of sideways-only rows decide before the input items' routers.
+    void addLock(HorizontalOnlyScrollLock* lock);
+    void removeLock(HorizontalOnlyScrollLock* lock);
 
-    // Routers, then the capture, then delivery.
+    // Row locks, routers, then the capture, then delivery.
     void dispatch(const ScrollSample& sample);
     // Delivery to the items under the pointer only.
     void deliver(const ScrollSample& sample);
@@ -65,6 +69,7 @@ private:
     NaturalScrollingAnswers natural_;
     std::map<qint64, std::unique_ptr<WheelPhaseSynthesizer>> synthesizers_;
     QList<QPointer<NotchInputItem>> items_;
+    QList<QPointer<HorizontalOnlyScrollLock>> locks_;
     std::span<const ScrollSample> current_;
     int delivering_ = 0;
     std::optional<ScrollSample> pendingBegan_;

@@ -1,9 +1,10 @@
 import QtQuick
+import Tarvik.NotchInput
 import Tarvik.TrayViews
 
 // The tray's items in one row that scrolls sideways only: a tile per file, a stack tile
-// per stack. A vertical swipe over it is the notch's (the content router sees a row that
-// never scrolls vertically). A click on the row's empty space or elsewhere in the panel
+// per stack. A vertical swipe begun over it is the notch's (the lock decides on its first
+// movement). A click on the row's empty space or elsewhere in the panel
 // ends a rename and the selection.
 Item {
     id: root
@@ -35,6 +36,12 @@ Item {
         reuseItems: false
         cacheBuffer: 0
         model: root.tray ? root.tray.items : null
+        // The tiles' frames are written again once the row has come to rest (debug only).
+        onContentXChanged: root.page.pageMoved()
+
+        HorizontalOnlyScrollLock {
+            objectName: "trayScrollLock"
+        }
 
         // The row's empty space: taps that land on no tile.
         TapHandler {

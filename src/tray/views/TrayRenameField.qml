@@ -1,4 +1,5 @@
 import QtQuick
+import Tarvik.NotchInput
 import Tarvik.TrayViews
 
 // The name being typed over a tile: one paragraph of plain text, wrapping inside `width`,
@@ -7,6 +8,8 @@ import Tarvik.TrayViews
 Rectangle {
     id: root
     objectName: "trayRenameField"
+    // Scroll gestures begun on the field stay with it, margins included.
+    NotchScroll.role: NotchScroll.TextView
 
     property string text: ""
     property real fontSize: 12

@@ -44,8 +44,19 @@ Item {
     }
 
     TrayOutlineItem {
+        id: outline
         objectName: "trayOutline"
-        anchors.fill: parent
+        // Drawn unclipped: the glass outline follows the bubble, not the page's frame, and
+        // may reach past the page's sides and bend further with the pull.
+        readonly property real slack: 24
+        readonly property var o: root.glassOutline
+        readonly property real spillLeft: (o ? Math.max(0, o.origin.x) : 0) + slack
+        readonly property real spillTop: (o ? Math.max(0, o.origin.y) : 0) + slack
+        x: -spillLeft
+        y: -spillTop
+        width: spillLeft + Math.max(root.width, o ? o.bubbleSize.width - o.origin.x : 0) + slack
+        height: spillTop + Math.max(root.height, o ? o.bubbleSize.height - o.origin.y : 0) + slack
+        page: Qt.rect(spillLeft, spillTop, root.width, root.height)
         glassOutline: root.glassOutline
         pull: root.warpSource ? root.warpSource.pull : Qt.point(0, 0)
         dashed: true

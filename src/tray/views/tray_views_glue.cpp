@@ -173,6 +173,8 @@ TrayOutlineItem::TrayOutlineItem(QQuickItem* parent) : QQuickPaintedItem(parent)
 
 void TrayOutlineItem::setGlassOutline(const QVariant& outline)
 {
+    if (glassOutline_ == outline)
+        return;
     glassOutline_ = outline;
     update();
     Q_EMIT changed();
@@ -205,9 +207,18 @@ void TrayOutlineItem::setColor(const QColor& color)
     Q_EMIT changed();
 }
 
+void TrayOutlineItem::setPage(const QRectF& page)
+{
+    if (page_ == page)
+        return;
+    page_ = page;
+    update();
+    Q_EMIT changed();
+}
+
 void TrayOutlineItem::paint(QPainter* painter)
 {
-    const QRectF rect(0, 0, width(), height());
+    const QRectF rect = page_.isEmpty() ? QRectF(0, 0, width(), height()) : page_;
     QPainterPath path;
     if (auto shape = outlineFrom(glassOutline_)) {
         shape->warp.pull = pull_;

@@ -49,6 +49,9 @@ class TrayOutlineItem : public QQuickPaintedItem {
     Q_PROPERTY(QPointF pull READ pull WRITE setPull NOTIFY changed)
     Q_PROPERTY(bool dashed READ dashed WRITE setDashed NOTIFY changed)
     Q_PROPERTY(QColor color READ color WRITE setColor NOTIFY changed)
+    // The page's rectangle inside this item; empty: the whole item. The outline may reach
+    // past the page (the glass bubble's is drawn unclipped), so the item can be larger.
+    Q_PROPERTY(QRectF page READ page WRITE setPage NOTIFY changed)
 public:
     explicit TrayOutlineItem(QQuickItem* parent = nullptr);
     QVariant glassOutline() const { return glassOutline_; }
@@ -59,6 +62,8 @@ public:
     void setDashed(bool dashed);
     QColor color() const { return color_; }
     void setColor(const QColor& color);
+    QRectF page() const { return page_; }
+    void setPage(const QRectF& page);
     void paint(QPainter* painter) override;
 
 Q_SIGNALS:
@@ -69,6 +74,7 @@ private:
     QPointF pull_;
     bool dashed_ = true;
     QColor color_ = Qt::white;
+    QRectF page_;
 };
 
 // Watches the presses of its window: one outside its parent (the tray's row) calls

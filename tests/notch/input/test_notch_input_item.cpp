@@ -416,6 +416,56 @@ Item {
         QCOMPARE(panel.listOffset(), scrolled);
     }
 
+    // The tray's row under the open notch: sideways gestures scroll the row, vertical ones
+    // reach the notch, and the rename field on a tile keeps what begins on it.
+    void theRowsLockSendsVerticalGesturesToTheNotch()
+    {
+        Panel panel(R"(
+import QtQuick
+import Tarvik.NotchInput
+Item {
+    width: 400; height: 300
+    ListView {
+        objectName: "list"
+        y: 100; width: 400; height: 100
+        orientation: ListView.Horizontal
+        flickableDirection: Flickable.HorizontalFlick
+        boundsBehavior: Flickable.StopAtBounds
+        model: 12
+        HorizontalOnlyScrollLock { objectName: "lock" }
+        delegate: Item {
+            required property int index
+            width: 80; height: 100
+            TextEdit { visible: index === 0; width: 60; height: 30; text: "name" }
+        }
+    }
+    NotchInputItem { objectName: "notch"; anchors.fill: parent }
+}
+)");
+        QVERIFY(panel.exposed);
+        QPainterPath open;
+        open.addRect(0, 0, 400, 300);
+        panel.notch->setHitPath(open);
+        panel.notch->setCapturesContentDrags(true);
+
+        panel.gesture({200, 150}, 0, 6, {0, -40});
+        panel.idle();
+        QCOMPARE(panel.notchLog.changes, 6);
+        QCOMPARE(panel.notchLog.ends, 1);
+        QCOMPARE(panel.listOffset().x(), 0.0);
+
+        // On the rename field the notch hears nothing.
+        panel.gesture({20, 110}, 2000, 6, {0, -40});
+        panel.idle();
+        QCOMPARE(panel.notchLog.changes, 6);
+
+        panel.gesture({200, 150}, 4000, 6, {-40, 0});
+        panel.idle();
+        QCOMPARE(panel.notchLog.changes, 6);
+        QTRY_VERIFY(panel.listOffset().x() > 0);
+        QCOMPARE(panel.listOffset().y(), 0.0);
+    }
+
     // A platform with phases that loses an end: the next gesture frees the capture.
     void aLostEndDoesNotCaptureScrollingForever()
     {

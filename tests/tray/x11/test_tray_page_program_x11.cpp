@@ -4,7 +4,8 @@
 // takes one file; a double click runs the default application; Ctrl+C puts the file on
 // the clipboard for other programs; Space shows the preview;
 // a click in another program ends the selection and the panel's keyboard with it. Ctrl+V
-// brings what another program copied: files, an image, text.
+// brings what another program copied: files, an image, text. The sideways wheel scrolls a
+// long row; the upright wheel over it leaves it in place.
 #include "program_home.h"
 #include "xclip_owner.h"
 
@@ -85,11 +86,12 @@ class TrayPageProgramTest : public QObject {
     }
 
     // The tiles' frames the program wrote last, by file name (global coordinates).
-    QHash<QString, QRect> tiles() const
+    // `since`: only frames written after that much of the log.
+    QHash<QString, QRect> tiles(qsizetype since = 0) const
     {
         QHash<QString, QRect> out;
         static const QRegularExpression line(QStringLiteral("tile: (.+) (-?\\d+),(-?\\d+) (\\d+)x(\\d+)"));
-        for (const QString& l : QString::fromUtf8(log_).split('\n')) {
+        for (const QString& l : QString::fromUtf8(log_.mid(since)).split('\n')) {
             const auto m = line.match(l);
             if (m.hasMatch())
                 out[m.captured(1)] = QRect(m.captured(2).toInt(), m.captured(3).toInt(), m.captured(4).toInt(),
@@ -219,6 +221,49 @@ private Q_SLOTS:
     {
         if (program_.state() == QProcess::Running)
             quit();
+    }
+
+    // A row longer than the page: the sideways wheel (buttons 6 and 7) moves it, the
+    // upright wheel over it leaves it where it is.
+    void wheelOverTheRow()
+    {
+        QStringList names;
+        for (int i = 1; i <= 12; ++i) {
+            const QString n = QStringLiteral("row-%1.txt").arg(i, 2, 10, QLatin1Char('0'));
+            QFile f(home_.path("src/" + n));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(n.toUtf8());
+            names << n;
+        }
+        keepTray(names);
+        launch(false);
+        openTrayPage(4, "classic-long");
+        const QRect first = tiles().value("row-01.txt");
+        QVERIFY(!first.isEmpty());
+        QVERIFY(xdotool({"mousemove", QString::number(first.center().x() + 40), QString::number(first.center().y())}));
+        QTest::qWait(300);
+
+        qsizetype mark = log_.size();
+        QVERIFY(xdotool({"click", "--repeat", "3", "--delay", "60", "5"}));
+        QVERIFY(xdotool({"click", "--repeat", "3", "--delay", "60", "4"}));
+        QTest::qWait(1800);
+        QVERIFY(!log_.mid(mark).contains("tile: row-01.txt"));
+        QCOMPARE(tiles().value("row-01.txt"), first);
+
+        // Moved to the left: the first tile's frame changed or it left the page.
+        mark = log_.size();
+        QVERIFY(xdotool({"click", "--repeat", "4", "--delay", "60", "7"}));
+        QTRY_VERIFY_WITH_TIMEOUT(!tiles(mark).isEmpty(), kWait);
+        QTest::qWait(1500);
+        QVERIFY(tiles(mark).value("row-01.txt") != first);
+        for (const QRect& r : tiles(mark))
+            QCOMPARE(r.y(), first.y());
+        saveScreen("tray-classic-long-scrolled");
+
+        mark = log_.size();
+        QVERIFY(xdotool({"click", "--repeat", "10", "--delay", "60", "6"}));
+        QTRY_COMPARE_WITH_TIMEOUT(tiles(mark).value("row-01.txt"), first, kWait);
+        quit();
     }
 
     void selectRenameRemoveOpenPreview_data()
