@@ -464,14 +464,17 @@ Item {
                     }
                 }
 
-                // The glass top bar over the notch, laid over the outline and not cut to it: the
-                // tabs sit where the bubble's top corners already curve in.
+                // The glass top bar over the notch, cut to the outline as the content is.
                 Item {
                     objectName: "glassTopBarFrame"
                     x: notch.x
                     width: notch.width
                     height: notch.height
                     visible: content.c !== null && content.c.glassTopBar && !root.disableTarvik
+                    layer.enabled: bubbleContent.layer.enabled
+                    layer.effect: OpacityMask {
+                        maskSource: contentMask
+                    }
 
                     TopBarView {
                         objectName: "glassTopBar"
