@@ -2,6 +2,7 @@
 
 #include "platform/linux/pulse/pulse_audio_output.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QLoggingCategory>
 #include <QSoundEffect>
@@ -30,7 +31,7 @@ QtSoundPlayer::QtSoundPlayer(std::function<bool()> socketExists) : socketExists_
 
 QtSoundPlayer::~QtSoundPlayer()
 {
-    delete effect_;
+    delete effect_.data();
 }
 
 bool QtSoundPlayer::serverSocketExists(const QProcessEnvironment& env)
@@ -51,7 +52,9 @@ void QtSoundPlayer::play(const QString& name)
         return;
     }
     if (!effect_) {
-        effect_ = new QSoundEffect;
+        // Owned by the application: a player that outlives it (a static) would otherwise free
+        // the effect after the shared sample cache is gone, which never returns.
+        effect_ = new QSoundEffect(QCoreApplication::instance());
         effect_->setSource(source);
     }
     if (effect_->status() == QSoundEffect::Loading) {

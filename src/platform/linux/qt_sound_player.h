@@ -2,6 +2,7 @@
 
 #include "platform/sound_player.h"
 
+#include <QPointer>
 #include <QProcessEnvironment>
 
 #include <functional>
@@ -27,7 +28,7 @@ public:
 
 private:
     std::function<bool()> socketExists_;
-    QSoundEffect* effect_ = nullptr;
+    QPointer<QSoundEffect> effect_;
     bool warned_ = false;
 };
 

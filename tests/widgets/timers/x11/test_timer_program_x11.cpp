@@ -74,6 +74,26 @@ class TimerProgramTest : public QObject {
         return found;
     }
 
+    // A loaded machine can still be opening the panel when the pointer first comes in: hover
+    // out and in again until the creator logs the same place twice in a row.
+    bool settle(int middle)
+    {
+        for (int i = 0; i < 10; ++i) {
+            const std::optional<QRect> before = control("seconds");
+            const qsizetype logged = log_.count("creator controls");
+            QTest::qWait(400);
+            if (!moveTo({middle, 4}))
+                return false;
+            QTest::qWait(200);
+            if (!moveTo({middle, 110}))
+                return false;
+            QTest::qWaitFor([&] { return log_.count("creator controls") > logged; }, 1000);
+            if (log_.count("creator controls") > logged && control("seconds") == before)
+                return true;
+        }
+        return false;
+    }
+
     bool openNookIntoCreator()
     {
         const int middle = QGuiApplication::primaryScreen()->geometry().center().x();
@@ -88,7 +108,7 @@ class TimerProgramTest : public QObject {
             if (!moveTo({middle, 110}))
                 return false;
             if (QTest::qWaitFor([&] { return control("seconds") && control("seconds")->top() > 0; }, 3000))
-                return true;
+                return settle(middle);
             moveTo({middle, 600});
         }
         return false;
