@@ -10,7 +10,6 @@
 #include <optional>
 
 class QTextDocument;
-
 class QVariant;
 
 namespace tarvik {
