@@ -58,14 +58,28 @@ void BM_MiniatureOfHugeNote(benchmark::State& state)
 }
 BENCHMARK(BM_MiniatureOfHugeNote)->Unit(benchmark::kMillisecond);
 
-// The first preview of a text that no editor has cut: made once, then kept with the note.
+// The first preview of a huge note read from the store and never opened: made once, then
+// kept with the note. Reading the note is not measured.
 void BM_FirstMiniatureOfHugeNote(benchmark::State& state)
 {
-    const QTextDocumentFragment text = tenMegabytes();
-    for (auto _ : state)
-        benchmark::DoNotOptimize(NoteSymbols::richPreviewOf(text));
+    QTemporaryDir dir;
+    const QString path = dir.filePath("notes.sqlite");
+    {
+        auto container = ModelContainer::open(path);
+        container->mainContext().insert(new Note("circle", tenMegabytes(), {}, {}, {}));
+        container->mainContext().save();
+    }
+    auto container = ModelContainer::open(path);
+    Note* note = container->mainContext().fetch<Note>()->first();
+    const QVariant asRead = note->richTextDerived();
+    for (auto _ : state) {
+        state.PauseTiming();
+        note->setRichTextDerived(asRead);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(NoteSymbols::richPreview(note));
+    }
 }
-BENCHMARK(BM_FirstMiniatureOfHugeNote)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstMiniatureOfHugeNote)->Iterations(20)->Unit(benchmark::kMillisecond);
 
 // The preview of a huge note just edited (the card hands it to a tile): the keystroke is
 // not measured.

@@ -60,10 +60,11 @@ struct ModelContext::Rows<Note> {
     static Note* make(const Statement& row, QObject* parent)
     {
         QTextDocumentFragment richText;
+        QTextDocumentFragment head;
         std::optional<QByteArray> unreadable;
         if (!row.isNull(1)) {
             const QByteArray stored = row.blob(1);
-            if (auto decoded = NSAttributedStringTransformer::decode(stored))
+            if (auto decoded = NSAttributedStringTransformer::decode(stored, &head))
                 richText = *decoded;
             else
                 unreadable = stored;
@@ -73,6 +74,9 @@ struct ModelContext::Rows<Note> {
         note->scrollPos_ = row.real(7);
         note->isCodeMode_ = row.int64(8) != 0;
         note->unreadableRichText_ = std::move(unreadable);
+        // A tile previews the note without reading it whole again.
+        if (!head.isEmpty())
+            note->richTextDerived_ = QVariant::fromValue(head);
         return note;
     }
 

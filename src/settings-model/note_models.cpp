@@ -7,6 +7,7 @@
 #include <QUrl>
 #include <QVariant>
 
+#include <algorithm>
 #include <utility>
 
 namespace tarvik {
@@ -71,6 +72,13 @@ Note::Note(QString icon, QTextDocumentFragment richText, QString codeText, QDate
       updatedAt_(std::move(updatedAt)),
       icon_(std::move(icon))
 {
+}
+
+QTextDocumentFragment Note::headOf(const QTextDocument& document, int characters)
+{
+    QTextCursor cursor(const_cast<QTextDocument*>(&document));
+    cursor.setPosition(std::clamp(characters, 0, document.characterCount() - 1), QTextCursor::KeepAnchor);
+    return QTextDocumentFragment(cursor);
 }
 
 const QByteArray& Note::encodedRichText() const
@@ -151,7 +159,8 @@ QByteArray NSAttributedStringTransformer::encode(const QTextDocumentFragment& ri
     return doc.toHtml().toUtf8();
 }
 
-std::optional<QTextDocumentFragment> NSAttributedStringTransformer::decode(const QByteArray& stored)
+std::optional<QTextDocumentFragment> NSAttributedStringTransformer::decode(const QByteArray& stored,
+                                                                           QTextDocumentFragment* head)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString html = utf8.decode(stored);
@@ -179,6 +188,8 @@ std::optional<QTextDocumentFragment> NSAttributedStringTransformer::decode(const
         fragment = QTextDocumentFragment(&doc);
         previous = std::move(saved);
     }
+    if (head)
+        *head = Note::headOf(doc);
     return fragment;
 }
 

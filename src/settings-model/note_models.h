@@ -9,6 +9,7 @@
 
 #include <optional>
 
+class QTextDocument;
 class QVariant;
 
 namespace tarvik {
@@ -55,6 +56,12 @@ public:
     Note(QString icon, QTextDocumentFragment richText, QString codeText, QDateTime createdAt,
          QDateTime updatedAt, QObject* parent = nullptr);
 
+    // How much of a note's beginning a preview shows at most. It is kept beside the rich
+    // text wherever cutting it is cheap: a fragment can only be read whole.
+    static constexpr int headCharacters = 1200;
+    // The first `characters` characters of `document`, with their formats.
+    static QTextDocumentFragment headOf(const QTextDocument& document, int characters = headCharacters);
+
     QTextDocumentFragment richText() const { return richText_; }
     QString codeText() const { return codeText_; }
     QString codeLanguage() const { return codeLanguage_; }
@@ -67,8 +74,9 @@ public:
     void setRichText(const QTextDocumentFragment& value);
     // For an editor that knows its characters changed: skips the comparison.
     void setChangedRichText(const QTextDocumentFragment& value);
-    // Something a view made from the current rich text (reading a long one whole is slow),
-    // dropped when the rich text changes.
+    // The current rich text's beginning (a fragment, left by whoever read the text whole),
+    // or something a view made from it: reading a long text whole is slow. Dropped when the
+    // rich text changes.
     QVariant richTextDerived() const { return richTextDerived_; }
     void setRichTextDerived(const QVariant& value) const { richTextDerived_ = value; }
     void setCodeText(const QString& value);
@@ -148,8 +156,9 @@ public:
     static constexpr const char* name = "NSAttributedStringTransformer";
 
     static QByteArray encode(const QTextDocumentFragment& richText);
-    // None for bytes that are not our rich text (not UTF-8, not Qt rich-text HTML).
-    static std::optional<QTextDocumentFragment> decode(const QByteArray& stored);
+    // None for bytes that are not our rich text (not UTF-8, not Qt rich-text HTML). `head`,
+    // when given, receives the text's beginning (Note::headOf), cut while it is cheap.
+    static std::optional<QTextDocumentFragment> decode(const QByteArray& stored, QTextDocumentFragment* head = nullptr);
 
     // The untyped faces: a value of any other type gives none.
     static std::optional<QByteArray> transformedValue(const QVariant& value);

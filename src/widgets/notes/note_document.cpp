@@ -33,17 +33,32 @@ QString NoteDocument::plainTextOf(const Note& note)
 
 QString NoteDocument::write(const QString& path, const QString& text)
 {
-    auto encode = QStringEncoder(QStringEncoder::Utf8);
-    const QByteArray bytes = encode(text);
-    if (encode.hasError())
-        return QStringLiteral("The note's text cannot be written as UTF-8.");
+    const QString unencodable = QStringLiteral("The note's text cannot be written as UTF-8.");
+    // A lone high surrogate at the very end would wait in the encoder for its pair and be
+    // dropped without a word.
+    if (!text.isEmpty() && text.back().isHighSurrogate())
+        return unencodable;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return file.errorString();
-    if (file.write(bytes) != bytes.size()) {
-        const QString reason = file.errorString();
-        file.cancelWriting();
-        return reason;
+    // Encoded a slice at a time into one small buffer: a second whole copy of a long note
+    // costs more in fresh memory than the encoding itself. The encoder keeps a surrogate
+    // pair cut between two slices.
+    constexpr qsizetype slice = 64 * 1024;
+    QStringEncoder encode(QStringEncoder::Utf8);
+    QByteArray bytes(encode.requiredSpace(slice + 1), Qt::Uninitialized);
+    for (qsizetype at = 0; at < text.size(); at += slice) {
+        const char* end = encode.appendToBuffer(bytes.data(), QStringView(text).mid(at, slice));
+        if (encode.hasError()) {
+            file.cancelWriting();
+            return unencodable;
+        }
+        const qint64 length = end - bytes.constData();
+        if (file.write(bytes.constData(), length) != length) {
+            const QString reason = file.errorString();
+            file.cancelWriting();
+            return reason;
+        }
     }
     if (!file.commit())
         return file.errorString();

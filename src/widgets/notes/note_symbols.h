@@ -1,13 +1,13 @@
 #pragma once
 
+#include "settings-model/note_models.h"
+
 #include <QObject>
 #include <QString>
 #include <QTextDocumentFragment>
 #include <QtQml/qqmlregistration.h>
 
 namespace tarvik {
-
-class Note;
 
 // What a card shows of a note besides its editor: the symbol of its icon (a fallback for a
 // name we have no picture of) and the beginning of its text for a tile's miniature.
@@ -20,7 +20,7 @@ class NoteSymbols : public QObject {
     Q_PROPERTY(QObject* scheduler READ scheduler CONSTANT)
 public:
     // As much text as a tile can ever show; a long note is cut before it is laid out.
-    static constexpr int previewCharacters = 1200;
+    static constexpr int previewCharacters = Note::headCharacters;
     static constexpr int previewLines = 24;
     static constexpr const char* fallbackSymbol = "circle";
 

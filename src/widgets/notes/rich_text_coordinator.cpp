@@ -2,6 +2,7 @@
 
 #include "platform/scheduler.h"
 #include "rich_text_context.h"
+#include "settings-model/note_models.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
@@ -280,9 +281,7 @@ QTextDocumentFragment CRichTextCoordinator::head(int characters) const
 {
     if (!document_)
         return {};
-    QTextCursor cursor(document_.data());
-    cursor.setPosition(std::clamp(characters, 0, document_->characterCount() - 1), QTextCursor::KeepAnchor);
-    return QTextDocumentFragment(cursor);
+    return Note::headOf(*document_, characters);
 }
 
 bool CRichTextCoordinator::takeCharactersChanged()

@@ -1,10 +1,11 @@
 // A 10 MB note, rich and code, opens in its editors, takes an edit and is stored and read
-// back without losing a character or a format.
+// back without losing a character or a format; a tile previews it unopened.
 #include "fake_scheduler.h"
 #include "settings-model/model_container.h"
 #include "settings-model/note_models.h"
 #include "widgets/notes/note_code_editor_controller.h"
 #include "widgets/notes/note_rich_editor_binding.h"
+#include "widgets/notes/note_symbols.h"
 #include "widgets/notes/rich_text_coordinator.h"
 
 #include <QTemporaryDir>
@@ -71,6 +72,11 @@ void TestLargeNotes::tenMegabyteNoteOpensEditsAndSaves()
         auto container = ModelContainer::open(path);
         Note* note = onlyNote(*container);
         QVERIFY(note);
+        // A tile shows the never-opened note's first lines, and showing them writes nothing.
+        const QString preview = NoteSymbols::richPreview(note);
+        QVERIFY(preview.size() < 100'000);
+        QVERIFY(preview.contains(QString::fromUtf8("naïve ünïcode text let café")));
+        QVERIFY(!container->mainContext().hasChanges());
 
         QTextDocument document;
         CRichTextCoordinator coordinator;

@@ -1,3 +1,4 @@
+#include "settings-model/model_container.h"
 #include "settings-model/note_models.h"
 #include "widgets/notes/note_card_shape.h"
 #include "widgets/notes/note_document.h"
@@ -123,6 +124,39 @@ private Q_SLOTS:
         QCOMPARE(NoteSymbols::codePreview(&note).count('\n'), NoteSymbols::previewLines - 1);
     }
 
+    // A note read from the store is previewed from the beginning kept at reading, without
+    // reading it whole: what shows is what the whole text would show, and nothing is written.
+    void storedNotesPreviewAsTheirWholeText_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::newRow("short, formatted") << QStringLiteral("<p><b>Grüße</b> ✓ <i>ok</i></p>");
+        QTest::newRow("cut inside a list item")
+            << "<h1>Title</h1><ul><li>" + QStringLiteral("item text ").repeated(50) + "</li><li><i>"
+                   + QStringLiteral("second ").repeated(150) + "</i></li></ul><p align=\"center\">after</p>";
+        QTest::newRow("image in the head")
+            << "<p>before <img src=\"x.png\"> after</p><p><b>" + QStringLiteral("word ").repeated(400) + "</b></p>";
+        QTest::newRow("cut inside a table")
+            << "<p>above</p><table><tr><td>cell</td><td>" + QStringLiteral("x ").repeated(700) + "</td></tr></table><p>end</p>";
+        QTest::newRow("empty") << QString();
+    }
+    void storedNotesPreviewAsTheirWholeText()
+    {
+        QFETCH(QString, html);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("notes.sqlite");
+        {
+            auto container = ModelContainer::open(path);
+            container->mainContext().insert(new Note("circle", QTextDocumentFragment::fromHtml(html), {}, {}, {}));
+            QVERIFY(container->mainContext().save());
+        }
+        auto container = ModelContainer::open(path);
+        const auto notes = container->mainContext().fetch<Note>();
+        QVERIFY(notes && notes->size() == 1);
+        Note* note = notes->first();
+        QCOMPARE(NoteSymbols::richPreview(note), NoteSymbols::richPreviewOf(note->richText()));
+        QVERIFY(!container->mainContext().hasChanges());
+    }
+
     void exportWritesTheRichTextsCharactersAsUtf8()
     {
         QTemporaryDir dir;
@@ -140,6 +174,36 @@ private Q_SLOTS:
         QVERIFY(file.open(QIODevice::ReadOnly));
         QCOMPARE(file.readAll(), QStringLiteral("Grüße ✓ ok").toUtf8());
         QCOMPARE(NoteDocument::read(path), QStringLiteral("Import not supported"));
+    }
+
+    // The file holds exactly the text's UTF-8, however long; text that UTF-8 cannot carry
+    // fails and leaves what was there.
+    void exportedBytesAreTheTextsUtf8_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("encodable");
+        const QString emoji = QString::fromUtf8("😀");
+        QTest::newRow("a pair across slices") << QString(65535, u'a') + emoji.repeated(3) + QString::fromUtf8("é") << true;
+        QTest::newRow("many slices") << QString::fromUtf8("Grüße ✓ 😀\n").repeated(30000) << true;
+        QTest::newRow("empty") << QString() << true;
+        QTest::newRow("a lone low surrogate") << "a" + QString(QChar(0xDC00)) + "b" << false;
+        QTest::newRow("a lone high surrogate far in") << QString(70000, u'a') + QChar(0xD800) + "b" << false;
+        QTest::newRow("a lone high surrogate at the end") << "ab" + QString(QChar(0xD800)) << false;
+    }
+    void exportedBytesAreTheTextsUtf8()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, encodable);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Exported Note.txt");
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly) && old.write("old") == 3);
+        old.close();
+        QCOMPARE(NoteDocument::write(path, text).isEmpty(), encodable);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll() == (encodable ? text.toUtf8() : QByteArray("old")));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"Exported Note.txt"});
     }
 
     // A failed export says why and leaves what was there.
