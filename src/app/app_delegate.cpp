@@ -86,8 +86,7 @@ void AppDelegate::performLaunch()
 
     FullscreenMonitor::shared();
     created("FullscreenMonitor");
-    defaultCameraManager();
-    created("CameraManager");
+    // The camera manager is made when a mirror first shows: it brings up the media backend.
 
     if (hooks_.tidyNotesStore)
         hooks_.tidyNotesStore();
