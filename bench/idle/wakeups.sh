@@ -18,6 +18,9 @@ xvfb-run -a -s "-screen 0 1512x982x24" bash -c '
     -p $pid -o "$2/trace" || true
   kill -TERM $pid; wait $pid || true
 ' "$bin" "$window" "$tmp"
+# Each call that returned, with its thread's name and time, to see when and what.
+awk 'NR == FNR { name[$1] = $2 " " $3; next } / = / && !/= \? / { print "  " name[$1] ": " $0 }' \
+  "$tmp/threads" "$tmp/trace" | cut -c1-200 | head -60
 # A wait that returned is a wake-up: resumed lines carry the result of one that began earlier.
 awk 'NR == FNR { name[$1] = $2; next }
   / = / && !/<unfinished/ && !/resumed> *\) *= *\? / {
