@@ -18,6 +18,7 @@
 #include "platform/app_presence.h"
 #include "platform/bluetooth_access.h"
 #include "platform/services.h"
+#include "platform/start_up_trace.h"
 #include "platform/updater.h"
 #include "settings-model/live_activity_settings.h"
 #include "settings-model/settings_keys.h"
@@ -59,7 +60,10 @@ void AppDelegate::performLaunch()
 {
     if (appInitialized_)
         return;
-    auto created = [this](const char* what) { launchLog_ << QString::fromLatin1(what); };
+    auto created = [this](const char* what) {
+        launchLog_ << QString::fromLatin1(what);
+        start_up_trace::mark(what);
+    };
 
     static const CalendarLiveActivitySource calendarForLiveActivities(sharedCalendarManager(), scheduler());
     LiveActivitySelectionManager::shared().setCalendar(&calendarForLiveActivities);
@@ -82,8 +86,7 @@ void AppDelegate::performLaunch()
 
     FullscreenMonitor::shared();
     created("FullscreenMonitor");
-    defaultCameraManager();
-    created("CameraManager");
+    // The camera manager is made when a mirror first shows: it brings up the media backend.
 
     if (hooks_.tidyNotesStore)
         hooks_.tidyNotesStore();

@@ -17,6 +17,7 @@
 #include "platform/focus_backend.h"
 #include "platform/haptics.h"
 #include "platform/services.h"
+#include "platform/start_up_trace.h"
 #include "settings-model/general_settings.h"
 #include "settings-model/settings_keys.h"
 #include "updates/welkor_manager.h"
@@ -53,10 +54,20 @@ void PanelAssembly::build(WindowsManager::DisplayKit& kit, QQmlEngine& engine, b
     auto* drawn = new PanelDrawnArea(*window, kit.rootView, logic->controller(), logic->viewModel());
     pointer->attachNotch(kit.rootView, logic->controller(), drawn);
 
+    start_up_trace::mark("panel wired");
     window->applyEDR(edrWanted && kit.screen.edrHeadroom > 1.0);
+    if (start_up_trace::lcStartUp().isDebugEnabled()) {
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [] {
+            static bool first = true;
+            start_up_trace::mark("frame shown");
+            if (std::exchange(first, false))
+                start_up_trace::memory("at the first frame");
+        }, Qt::SingleShotConnection);
+    }
     window->show();
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
         window->raise();
+    start_up_trace::mark("panel shown");
 
     NotchViewModel* model = logic->viewModel();
     model->hover().installPassthroughMonitors();
@@ -64,6 +75,7 @@ void PanelAssembly::build(WindowsManager::DisplayKit& kit, QQmlEngine& engine, b
     if (NotchViewController* controller = logic->controller())
         controller->appear();
     effects->appear();
+    start_up_trace::mark("panel appeared");
     // Each panel shown asks for the day's events afresh.
     if (manager_.reloadCalendar)
         manager_.reloadCalendar();

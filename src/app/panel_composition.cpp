@@ -14,6 +14,7 @@
 #include "panel/panel_environment.h"
 #include "panel/tarvik_state.h"
 #include "platform/services.h"
+#include "platform/start_up_trace.h"
 #include "settings-model/general_settings.h"
 #include "settings-model/live_activity_settings.h"
 #include "tray/tray.h"
@@ -84,7 +85,9 @@ NotchViewController::Collaborators PanelComposition::collaboratorsFor(const Wind
 
 QQuickItem* PanelComposition::createRootView(QQmlEngine& engine, QQuickWindow& window, const RootViewParts& parts) const
 {
+    start_up_trace::mark("panel objects before its view");
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Tarvik/App/qml/RootView.qml")));
+    start_up_trace::mark("root view's types loaded (compiled or from the cache)");
     // Qt 6.4 crashes creating a component that failed to load, rather than failing.
     if (!component.isReady()) {
         qCWarning(lcWindows) << "cannot build the panel's root view:" << component.errorString();
@@ -96,6 +99,7 @@ QQuickItem* PanelComposition::createRootView(QQmlEngine& engine, QQuickWindow& w
         {QStringLiteral("gestures"), QVariant::fromValue<QObject*>(parts.gestures)},
         {QStringLiteral("bridge"), QVariant::fromValue(parts.bridge)},
     });
+    start_up_trace::mark("root view's objects created");
     auto* root = qobject_cast<QQuickItem*>(created);
     if (!root) {
         qCWarning(lcWindows) << "cannot build the panel's root view:" << component.errorString();

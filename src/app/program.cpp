@@ -36,6 +36,7 @@
 #include "platform/scheduler.h"
 #include "platform/screen_provider.h"
 #include "platform/services.h"
+#include "platform/start_up_trace.h"
 #include "platform/user_defaults.h"
 #include "tray/tray.h"
 
@@ -82,6 +83,7 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
 {
     // Cameras through the media backend that reads V4L2 itself; the other one builds a
     // test pattern for a camera that is not there and is unstable when sessions come and go.
+    start_up_trace::begin();
     if (const auto answered = answerLocally(argc, argv))
         return *answered;
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
@@ -90,6 +92,7 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     QGuiApplication::setApplicationName(QStringLiteral("Tarvik"));
     QGuiApplication::setApplicationVersion(QStringLiteral(TARVIK_VERSION));
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    start_up_trace::mark("application object (display connection, platform plugin)");
 
     // Arguments are URLs handed over by the desktop (open-URL requests); an empty one, as a
     // launcher's unset field gives, asks for nothing.
@@ -126,8 +129,10 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     if (claim == SingleInstance::Claim::first)
         single.listen();
 
+    start_up_trace::mark("single instance claimed");
     // Before any window: the graphics API and whether our GPU glass runs.
     glass_graphics::prepare();
+    start_up_trace::mark("graphics prepared");
 
     QtScheduler scheduler;
     UserDefaults defaults(UserDefaults::standardPath());
@@ -211,6 +216,7 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     installSharedInstances(services);
     installOnboarding(services);
     BubbleMeasuresFeed bubbleMeasures(screens, defaults);
+    start_up_trace::mark("platform services and shared state");
 
     AppDelegate delegate;
 
@@ -234,6 +240,8 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     CursorPointerLocation pointer;
     GlassButtonServices::instance().install(&defaults, &haptics, &pointer, inputMonitor.get());
 
+    start_up_trace::mark("desktop settings and wallpaper");
+
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &delegate, [&] {
         everythingKept = delegate.applicationWillTerminate();
         PanelEnvironment::defaultEnvironment().tray()->flush();
@@ -243,7 +251,9 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     });
 
     QTimer::singleShot(0, &delegate, [&delegate, urls, afterLaunch] {
+        start_up_trace::mark("event loop running");
         delegate.applicationDidFinishLaunching();
+        start_up_trace::mark("launch finished");
         if (afterLaunch)
             afterLaunch(delegate);
         if (!urls.isEmpty()) {

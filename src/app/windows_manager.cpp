@@ -26,6 +26,7 @@
 #include "platform/linux/x11/x11_pointer_barrier.h"
 #include "platform/pointer_location.h"
 #include "platform/services.h"
+#include "platform/start_up_trace.h"
 #include "settings-model/general_settings.h"
 #include "settings-model/settings_inner_path.h"
 #include "settings-model/settings_keys.h"
@@ -275,8 +276,10 @@ QRect WindowsManager::panelFrame(const ScreenInfo& screen)
 QQmlEngine& WindowsManager::qmlEngine()
 {
     if (!qmlEngine_) {
+        start_up_trace::mark("before the QML engine");
         qmlEngine_ = std::make_unique<QQmlEngine>();
         setUpQmlEngine(*qmlEngine_);
+        start_up_trace::mark("QML engine made");
     }
     return *qmlEngine_;
 }

@@ -54,7 +54,7 @@ private Q_SLOTS:
         delegate.applicationDidFinishLaunching();
         QCOMPARE(delegate.launchLog(),
                  (QStringList{"CalendarManager", "ShortcutsManager", "MediaManager", "PowerMonitor", "VolumeMonitor",
-                              "CurrentWallpaperManager", "BluetoothManager", "FullscreenMonitor", "CameraManager",
+                              "CurrentWallpaperManager", "BluetoothManager", "FullscreenMonitor",
                               "tidyNotesStore", "WindowsManager", "accessoryPolicy", "mainMenu"}));
         QCOMPARE(f.log, QStringList{"tidy"});
         QCOMPARE(services_.appPresence.policy, AppPresence::Policy::accessory);

@@ -25,17 +25,30 @@ Item {
 
     width: isSettingsPreview ? 150 : 150 + leading + trailing
 
+    // The camera list and the media backend behind it are brought up when the tile first
+    // shows, not when the Nook is built with the panel.
+    property bool shownOnce: isSettingsPreview
+
     MirrorWidgetModel {
         id: mirrorModel
-        manager: root.environment ? root.environment.cameraManager : null
+        manager: root.environment && root.shownOnce ? root.environment.cameraManager : null
         isSettingsPreview: root.isSettingsPreview
         isEditing: root.environment && root.environment.tarvik ? root.environment.tarvik.isEditing : false
-        videoSink: video.videoSink
+        videoSink: videoLoader.item ? videoLoader.item.videoSink : null
     }
     // In view while shown: a Nook that closes hides its page rather than destroying it, and
     // the camera must not stay on behind it.
-    onVisibleChanged: visible ? mirrorModel.appeared() : mirrorModel.disappeared()
-    Component.onCompleted: if (visible) mirrorModel.appeared()
+    onVisibleChanged: {
+        if (visible)
+            shownOnce = true
+        visible ? mirrorModel.appeared() : mirrorModel.disappeared()
+    }
+    Component.onCompleted: {
+        if (visible)
+            shownOnce = true
+        if (visible)
+            mirrorModel.appeared()
+    }
     Component.onDestruction: mirrorModel.disappeared()
 
     // A button whose label is the tile: in the glass look the tile is a glass button.
@@ -106,14 +119,27 @@ Item {
                 color: "black"
                 clip: true
                 visible: mirrorModel.modeName === "mirroring"
-                VideoOutput {
-                    id: video
-                    objectName: "video"
+                // Made at the first start (each output holds a sink of the media backend),
+                // then kept; the preview has one from the start, as it starts at once.
+                Loader {
+                    id: videoLoader
                     anchors.fill: parent
-                    fillMode: VideoOutput.PreserveAspectCrop
-                    transform: Scale {
-                        origin.x: video.width / 2
-                        xScale: mirrorModel.mirrored ? -1 : 1
+                    active: root.isSettingsPreview
+                    Connections {
+                        target: mirrorModel
+                        function onModeChanged() {
+                            if (mirrorModel.modeName !== "stopped")
+                                videoLoader.active = true
+                        }
+                    }
+                    sourceComponent: VideoOutput {
+                        id: video
+                        objectName: "video"
+                        fillMode: VideoOutput.PreserveAspectCrop
+                        transform: Scale {
+                            origin.x: video.width / 2
+                            xScale: mirrorModel.mirrored ? -1 : 1
+                        }
                     }
                 }
             }

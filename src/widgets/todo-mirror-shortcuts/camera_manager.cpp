@@ -4,6 +4,9 @@
 #include "settings-model/settings_keys.h"
 
 #include <QLoggingCategory>
+#include <QVideoSink>
+
+#include <utility>
 
 namespace tarvik {
 
@@ -36,7 +39,13 @@ CameraManager::CameraManager(CameraService* service, UserDefaults* store, QObjec
         setErrorText(reason);
         Q_EMIT sessionEnded(key, reason);
     });
-    service_->discover(this, [this](const QList<CameraDevice>& devices) { applyDevices(devices); });
+    service_->discover(this, [this](const QList<CameraDevice>& devices) {
+        applyDevices(devices);
+        discovered_ = true;
+        const auto waiting = std::exchange(waitingForDevices_, {});
+        for (const auto& start : waiting)
+            start();
+    });
 }
 
 CameraManager::~CameraManager()
@@ -120,6 +129,12 @@ void CameraManager::startSession(const QString& widgetID, const QString& deviceI
             completion(Outcome::noCamera);
         return;
     }
+    if (!discovered_ && deviceID.isEmpty()) {
+        waitingForDevices_.insert(widgetID, [this, widgetID, sink = QPointer<QVideoSink>(sink), completion] {
+            startSession(widgetID, selectedDeviceID(), sink, completion);
+        });
+        return;
+    }
     service_->start(widgetID, deviceID, sink, this,
                     [this, widgetID, completion = std::move(completion)](Outcome outcome, const QString& error) {
                         if (outcome == Outcome::started)
@@ -134,6 +149,7 @@ void CameraManager::startSession(const QString& widgetID, const QString& deviceI
 
 void CameraManager::stopSession(const QString& widgetID, std::function<void()> completion)
 {
+    waitingForDevices_.remove(widgetID);
     if (!service_) {
         if (completion)
             completion();

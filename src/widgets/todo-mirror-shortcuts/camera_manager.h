@@ -2,6 +2,7 @@
 
 #include "platform/camera_service.h"
 
+#include <QHash>
 #include <QObject>
 #include <QPointer>
 #include <QSet>
@@ -68,6 +69,10 @@ private:
     std::optional<CameraDevice> selected_;
     QSet<QString> sessions_;
     QString errorText_;
+    // Until the first list of cameras is in, a start that names no camera waits for it (the
+    // manager is made when a mirror first shows, so a quick click may come before the list).
+    bool discovered_ = false;
+    QHash<QString, std::function<void()>> waitingForDevices_;
 };
 
 } // namespace tarvik

@@ -2,6 +2,7 @@
 
 #include "socket_watch.h"
 
+#include <QFile>
 #include <QLoggingCategory>
 #include <QMetaObject>
 #include <QPointer>
@@ -12,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <list>
+
+#include <unistd.h>
 
 namespace tarvik::linux_platform {
 
@@ -83,6 +86,9 @@ struct PulseAudioOutput::Impl {
     pa_mainloop_api* api = nullptr;
     pa_context* context = nullptr;
     pa_time_event* retry = nullptr;
+    // The local socket the server listens on, when known: while it is missing the socket
+    // watch says when it comes, and no timed retry wakes the process for nothing.
+    QByteArray socketPath;
     int failures = 0;
     QByteArray defaultSink;
     uint32_t defaultIndex = PA_INVALID_INDEX;
@@ -138,6 +144,8 @@ struct PulseAudioOutput::Impl {
     void scheduleRetry()
     {
         if (shuttingDown)
+            return;
+        if (!socketPath.isEmpty() && ::access(socketPath.constData(), F_OK) != 0)
             return;
         ++failures;
         const double delay = PulseAudioOutput::reconnectDelay(failures);
@@ -329,6 +337,7 @@ PulseAudioOutput::PulseAudioOutput(QString server, QObject* parent)
     // Watched from the start: the first attempt may already be failing.
     const QString socket = serverSocket(server, QProcessEnvironment::systemEnvironment());
     if (!socket.isEmpty()) {
+        d->socketPath = QFile::encodeName(socket);
         socketWatch_ = new SocketWatch(socket, this);
         connect(socketWatch_, &SocketWatch::appeared, this, &PulseAudioOutput::serverAppeared);
         socketWatch_->setWatching(true);

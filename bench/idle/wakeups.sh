@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# wakeups.sh BUILD_DIR [SECONDS]: every wake-up of a closed, idle tarvik over SECONDS (30 by
+# default): starts it on a private virtual display, lets it settle with the pointer away,
+# traces the waits of all its threads (poll, ppoll, epoll, futex and sleeps) and lists the
+# ones that returned, per thread, with what woke them (a timeout or a ready descriptor).
+set -euo pipefail
+bin=$1/src/app/tarvik; window=${2:-30}
+tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
+export XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data XDG_RUNTIME_DIR=$tmp/run
+mkdir -p -m 700 "$XDG_RUNTIME_DIR" "$XDG_CONFIG_HOME/Tarvik"
+echo '{"intro": false}' > "$XDG_CONFIG_HOME/Tarvik/settings.json"
+xvfb-run -a -s "-screen 0 1512x982x24" bash -c '
+  QT_QPA_PLATFORM=xcb "$0" 2>/dev/null & pid=$!
+  sleep 5
+  xdotool mousemove 756 900; sleep 1
+  for t in /proc/$pid/task/*; do echo "$(basename $t) $(cat $t/comm)"; done > "$2/threads"
+  timeout -s INT "$1" strace -f -tt -qq -e trace=poll,ppoll,epoll_wait,epoll_pwait,select,pselect6,futex,nanosleep,clock_nanosleep \
+    -p $pid -o "$2/trace" || true
+  kill -TERM $pid; wait $pid || true
+' "$bin" "$window" "$tmp"
+# Each call that returned, with its thread's name and time, to see when and what.
+awk 'NR == FNR { name[$1] = $2 " " $3; next } / = / && !/= \? / { print "  " name[$1] ": " $0 }' \
+  "$tmp/threads" "$tmp/trace" | cut -c1-200 | head -60
+# A wait that returned is a wake-up: resumed lines carry the result of one that began earlier.
+awk 'NR == FNR { name[$1] = $2; next }
+  / = / && !/<unfinished/ && !/resumed> *\) *= *\? / {
+    tid = $1; n[tid]++
+    why = ($0 ~ /= 0 \(Timeout\)|ETIMEDOUT/) ? "timeout" : ($0 ~ /futex/ ? "futex" : "ready")
+    k[tid " " why]++
+  }
+  END {
+    total = 0
+    for (t in n) { total += n[t]; printf "  thread %s (%s): %d wake-ups\n", t, name[t], n[t] }
+    for (x in k) { split(x, p, " "); printf "    %s %s: %d\n", p[1], p[2], k[x] }
+    printf "wake_ups_over_'"$window"'s %d\n", total
+  }' "$tmp/threads" "$tmp/trace"
