@@ -149,7 +149,8 @@ private Q_SLOTS:
                                                  {"mediaLiveActivitySettings", QString::fromUtf8(*json::encodeText(media))}})
                            .toJson());
         settings.close();
-        QVERIFY(callPlayer("Play"));
+        // The player may still be coming onto the bus.
+        QVERIFY(QTest::qWaitFor([&] { return callPlayer("Play"); }, 15000));
 
         QProcess program;
         auto e = home_.environment();
