@@ -1,6 +1,7 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
 import Tarvik.Media
+import Tarvik.UiKit
 import Tarvik.UiKit.Motion
 
 // The playback indicator beside the closed notch: the chosen animation tinted by the
@@ -28,15 +29,21 @@ Item {
         scale: mouse.pressed ? 0.85 : 1
         Behavior on scale { NumberAnimation { duration: 120 } }
 
-        AudioSpectrographView {
-            id: bars
-            objectName: "audioSpectrograph"
+        // The effect chosen in the settings; anything unknown shows the bars.
+        readonly property string effect: MediaViews.effectOf(root.settings.effect)
+        // Drawn through a layer only while hovered, and only the bars and the waves.
+        readonly property bool blurred: root.hovering && (effect === "audioSpectrograph" || effect === "waves")
+
+        Loader {
+            id: animation
+            objectName: "audioAnimationEffect"
             anchors.fill: parent
-            isPlaying: root.playing
-            volume: MediaViews.volume
-            color: root.tint
-            // Drawn through a layer only while hovered: nothing extra otherwise.
-            layer.enabled: root.hovering
+            anchors.margins: face.effect === "vibratingCircle" ? 2 : 0
+            sourceComponent: face.effect === "waves" ? wavesEffect
+                : face.effect === "vibratingCircle" ? circleEffect
+                : face.effect === "gif" ? gifEffect
+                : barsEffect
+            layer.enabled: face.blurred
             layer.effect: FastBlur { radius: 2.5; transparentBorder: true }
         }
 
@@ -49,6 +56,48 @@ Item {
             visible: root.hovering
             opacity: 0.9
             source: "qrc:/tarvik/symbols/" + (root.playing ? "pause.fill" : "play.fill") + ".png"
+        }
+    }
+
+    Component {
+        id: barsEffect
+        AudioSpectrographView {
+            objectName: "audioSpectrograph"
+            isPlaying: root.playing
+            volume: MediaViews.volume
+            color: root.tint
+        }
+    }
+    Component {
+        id: wavesEffect
+        FadeOnEdges {
+            objectName: "waves"
+            curve: Easing.InQuad
+            startLength: 8
+            endLength: 12
+            WaveView {
+                anchors.fill: parent
+                objectName: "waveView"
+                isPlaying: root.playing
+                volume: MediaViews.volume
+                color: root.tint
+            }
+        }
+    }
+    Component {
+        id: circleEffect
+        VibratingCircleView {
+            objectName: "vibratingCircle"
+            isPlaying: root.playing
+            color: root.tint
+        }
+    }
+    Component {
+        id: gifEffect
+        GIFView {
+            objectName: "gif"
+            isPlaying: root.playing
+            settings: root.settings
         }
     }
 

@@ -71,6 +71,13 @@ MediaManager::MediaManager(Collaborators collaborators, QObject* parent)
     if (c_.service)
         controller_ = c_.service->makeController(media_rules::playerFor(preferredMediaSource_));
     setupControllerCallbacks();
+    // The adapter stops once the followed player has gone; a player that comes later
+    // starts it again (the bus says so: nothing polls).
+    if (c_.service)
+        c_.service->setOnPlayerAppeared([self = QPointer<MediaManager>(this)] {
+            if (self && !self->adapterRunning_)
+                self->restartAdapter();
+        });
     restartAdapter();
 }
 

@@ -2,6 +2,7 @@
 
 #include "media/audio_spectrograph.h"
 #include "media/now_playing_rules.h"
+#include "settings-model/model_enums.h"
 #include "ui-kit/motion/spring.h"
 
 #include <QJSEngine>
@@ -50,6 +51,12 @@ QColor MediaViews::tint(const QColor& average, bool automaticallyColored) const
     const bool none = !average.isValid() || average == c_.nonShockingWhite;
     return audioAnimationTint(none ? std::nullopt : std::optional<QColor>(average), automaticallyColored,
                               c_.nonShockingWhite);
+}
+
+QString MediaViews::effectOf(const QVariant& effect)
+{
+    const auto known = json::fromRawValue<MediaLiveActivityEffectEnum>(effect.toString());
+    return QString::fromLatin1(json::rawValue(known.value_or(MediaLiveActivityEffectEnum::audioSpectrograph)));
 }
 
 void MediaViews::openPlayer()

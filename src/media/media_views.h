@@ -113,6 +113,9 @@ public:
     // The animation colour: the cover's average colour (invalid: none) brightened, or
     // "nonShockingWhite".
     Q_INVOKABLE QColor tint(const QColor& average, bool automaticallyColored) const;
+    // The raw value of the media animation `effect` names; the spectrograph for anything
+    // that is not one.
+    Q_INVOKABLE static QString effectOf(const QVariant& effect);
     // The cover's click: the playing track's player comes forward, started only when it
     // no longer runs (a browser that plays opens as the browser).
     Q_INVOKABLE void openPlayer();

@@ -108,6 +108,19 @@ public:
         (void)bundleIdentifier;
         return false;
     }
+    // Called on the GUI thread each time a player comes onto the bus, so that a stopped
+    // adapter can start again without polling.
+    void setOnPlayerAppeared(std::function<void()> fn) { onPlayerAppeared_ = std::move(fn); }
+
+protected:
+    void playerAppeared()
+    {
+        if (onPlayerAppeared_)
+            onPlayerAppeared_();
+    }
+
+private:
+    std::function<void()> onPlayerAppeared_;
 };
 
 } // namespace tarvik

@@ -63,6 +63,8 @@ public:
         return reachable.contains(player);
     }
     void playWhenAvailable(const QString& name) override { log << QStringLiteral("play when available %1").arg(name); }
+    // A player came onto the bus.
+    void announcePlayer() { playerAppeared(); }
 
     // The newest live controller.
     FakeNowPlayingController* current() const { return live.empty() ? nullptr : live.back(); }

@@ -449,14 +449,17 @@ void TestMediaManager::playerCheck()
     QCOMPARE(f.model->isPlayerCheckRunning(), !stops);
     QCOMPARE(f.model->track() == Track::unknown(), resets);
 
-    // Stopped, it stays stopped until a restart.
+    // Stopped, it stays stopped (and nothing is armed to look again) until a player
+    // appears on the bus; a running adapter is left alone by one.
     f.scheduler.advance(60.0);
     QCOMPARE(f.model->isAdapterRunning(), !stops);
-    if (stops) {
-        f.model->restartAdapter();
-        f.scheduler.runPending();
-        QVERIFY(f.model->isAdapterRunning());
-    }
+    if (stops)
+        QCOMPARE(f.scheduler.pendingCount(), size_t(0));
+    const int made = f.service.made;
+    f.service.announcePlayer();
+    f.scheduler.runPending();
+    QVERIFY(f.model->isAdapterRunning());
+    QCOMPARE(f.service.made, stops ? made + 1 : made);
 }
 
 void TestMediaManager::playerCheckTooSoonDoesNothing()

@@ -72,6 +72,7 @@ constexpr Entry kNamed[] = {
     {"noteSwitchSpring", {noteSwitchSpring, false}},
     {"toolbarPressSpring", {toolbarPressSpring, false}},
     {"pickerSpring", {pickerSpring, false}},
+    {"gifOffsetSpring", {gifOffsetSpring, false}},
 };
 constexpr std::size_t kCount = std::size(kNamed);
 

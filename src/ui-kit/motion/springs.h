@@ -28,6 +28,9 @@ inline constexpr Spring bouncySpringAnimation = bouncySpring;
 
 inline constexpr Spring quickSpring{0.3, 0.7};
 
+// The vertical move of the media activity's animated image.
+inline constexpr Spring gifOffsetSpring{0.2, 0.825};
+
 // The shrink of a pressed or hovered small button.
 inline constexpr Spring shrinkSpring{0.35, 0.5};
 

@@ -26,6 +26,8 @@ public:
     // The player went: the model holds its placeholder.
     Q_INVOKABLE void sendNothing();
     Q_INVOKABLE void clear();
+    // Moves the views' virtual clock on.
+    Q_INVOKABLE void advance(double seconds) { scheduler_.advance(seconds); }
 
     MediaManager& model() { return *model_; }
     MediaViews& views() { return *views_; }

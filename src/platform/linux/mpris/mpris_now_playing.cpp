@@ -148,6 +148,7 @@ MprisNowPlayingService::MprisNowPlayingService(QDBusConnection bus, Scheduler& s
     : QObject(parent), directory_(std::make_unique<PlayerDirectory>(std::move(bus), scheduler))
 {
     connect(directory_.get(), &PlayerDirectory::playerChanged, this, &MprisNowPlayingService::tryPendingPlay);
+    connect(directory_.get(), &PlayerDirectory::playerAppeared, this, [this] { playerAppeared(); });
 }
 
 MprisNowPlayingService::~MprisNowPlayingService() = default;

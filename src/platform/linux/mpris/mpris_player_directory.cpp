@@ -164,8 +164,10 @@ void PlayerDirectory::onNameOwnerChanged(const QString& name, const QString& old
         return;
     if (!oldOwner.isEmpty())
         removePlayer(name);
-    if (!newOwner.isEmpty())
+    if (!newOwner.isEmpty()) {
         addPlayer(name, newOwner);
+        Q_EMIT playerAppeared(name);
+    }
 }
 
 void PlayerDirectory::addPlayer(const QString& busName, const QString& owner)

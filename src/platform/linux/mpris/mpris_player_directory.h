@@ -74,6 +74,8 @@ public:
 Q_SIGNALS:
     void playerChanged(const QString& busName);
     void playerRemoved(const QString& busName);
+    // A player took its name on the bus after discovery began.
+    void playerAppeared(const QString& busName);
     void connectionLost();
 
 private Q_SLOTS:

@@ -1,5 +1,6 @@
 #include "media/media_manager.h"
 #include "platform/linux/mpris/mpris_now_playing.h"
+#include "fake_scheduler.h"
 #include "platform/scheduler.h"
 
 #include <QDBusConnection>
@@ -152,6 +153,41 @@ private Q_SLOTS:
         first.kill9();
         QTRY_COMPARE_WITH_TIMEOUT(model.track(), Track::unknown(), kWaitMs);
         QVERIFY(!model.isPlaying());
+    }
+
+    // The player check stops the adapter once the followed player has quit; a player
+    // started later is followed all the same, announced by the bus, with nothing polling.
+    void followsAPlayerStartedAfterTheLastQuit()
+    {
+        testing::FakeScheduler scheduler;
+        linux_platform::mpris::MprisNowPlayingService service(QDBusConnection::sessionBus(), scheduler);
+        MediaManager::Collaborators c;
+        c.scheduler = &scheduler;
+        c.service = &service;
+        c.fallbackColor = QColor(236, 236, 240);
+        MediaManager model(std::move(c));
+        // Virtual time runs only while the test waits for the bus.
+        const auto waitFor = [&](const std::function<bool()>& done) {
+            return QTest::qWaitFor([&] {
+                scheduler.advance(0.05);
+                return done();
+            }, kWaitMs);
+        };
+
+        {
+            Mpv first({dir_.filePath("1-first.mp3")});
+            QVERIFY(waitFor([&] { return model.track().title == QString("First Song"); }));
+            first.kill9();
+            QVERIFY(waitFor([&] { return model.track() == Track::unknown(); }));
+        }
+        scheduler.advance(MediaManager::appCheckInterval + 1);
+        QVERIFY(!model.isAdapterRunning());
+        QCOMPARE(scheduler.pendingCount(), size_t(0));
+
+        Mpv second({dir_.filePath("2-second.mp3")});
+        QVERIFY(waitFor([&] { return model.track().title == QString("Second Song"); }));
+        QVERIFY(model.isAdapterRunning());
+        QVERIFY(waitFor([&] { return model.isPlaying(); }));
     }
 
 private:
