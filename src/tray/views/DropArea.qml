@@ -1,0 +1,79 @@
+import QtQuick
+import Tarvik.TrayViews
+import Tarvik.UiKit
+
+// While something is dragged over the notch: one row of drop targets, the tray's first,
+// then one per offered pipeline, sharing the row's width. Each target reports its frame in
+// the "drop-zone" space so the drop can tell which one the pointer is over. It takes no
+// pointer input itself: the notch's drop view beneath it does.
+Item {
+    id: area
+
+    // [{id, label, icon}] in display order.
+    property var availableActions: []
+    property var hoveredDropTargetID
+    property var dropAreaSettings
+    property var tray: null
+    property Item dropZone
+    // Called with (key, frame in the drop zone).
+    property var report: function(key, frame) {}
+
+    readonly property var actions: availableActions || []
+    readonly property size areaSize: TrayViews.dropAreaSize(
+        dropAreaSettings && dropAreaSettings.size ? dropAreaSettings.size.width.value : 0,
+        dropAreaSettings && dropAreaSettings.size ? dropAreaSettings.size.height.value : 0)
+    readonly property real targetWidth: TrayViews.dropTargetWidth(width, 1 + actions.length)
+
+    width: areaSize.width
+    height: areaSize.height
+    z: 1
+    enabled: false
+
+    DropAreaLogic {
+        id: logic
+        tray: area.tray
+        shown: area.visible
+        targets: ["sheld"].concat(area.actions.map(a => a.id))
+    }
+
+    Row {
+        id: row
+        spacing: 8
+        height: area.height
+
+        DropAreaTrayTargetView {
+            objectName: "sheldTarget"
+            z: 1
+            width: area.targetWidth
+            height: area.height
+            hovered: area.hoveredDropTargetID === "sheld"
+            files: logic.files
+            DropAreaCoords { key: "sheld"; space: area.dropZone; report: area.report }
+        }
+
+        Repeater {
+            model: area.actions
+            ScaleAndBlurEffect {
+                id: appearing
+                required property var modelData
+                width: area.targetWidth
+                height: area.height
+                // Only a target offered while the area is up comes in on its own.
+                isActive: !area.visible
+                anchor: Qt.point(0.5, -0.25)
+                blur: 30
+                spring: "notchContentInSpring"
+                removalSpring: "notchContentOutSpring"
+                insertionDelay: 100
+                Component.onCompleted: isActive = true
+                DropAreaTargetView {
+                    objectName: appearing.modelData.id + "Target"
+                    anchors.fill: parent
+                    action: appearing.modelData
+                    hovered: area.hoveredDropTargetID === appearing.modelData.id
+                    DropAreaCoords { key: appearing.modelData.id; space: area.dropZone; report: area.report }
+                }
+            }
+        }
+    }
+}
