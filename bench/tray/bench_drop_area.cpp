@@ -35,16 +35,14 @@ void BM_DropAreaFrameTenThousandFiles(benchmark::State& state)
     window.resize(700, 200);
     QQmlComponent component(&engine);
     component.setData("import QtQuick\nimport Tarvik.TrayViews as T\nT.DropArea { x: 20; y: 40 }", QUrl("qrc:/bench/Host.qml"));
-    auto* area = qobject_cast<QQuickItem*>(component.beginCreate(engine.rootContext()));
+    auto* area = qobject_cast<QQuickItem*>(component.createWithInitialProperties(
+        {{"tray", QVariant::fromValue(&tray)}, {"dropZone", QVariant::fromValue(window.contentItem())}}));
     if (!area) {
         state.SkipWithError(qPrintable(component.errorString()));
         return;
     }
     int reports = 0;
-    area->setProperty("tray", QVariant::fromValue(&tray));
-    area->setProperty("dropZone", QVariant::fromValue(window.contentItem()));
     area->setParentItem(window.contentItem());
-    component.completeCreate();
     QObject::connect(&window, &QQuickWindow::afterAnimating, [&] { ++reports; });
     window.show();
     bool hovered = false;

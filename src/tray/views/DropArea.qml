@@ -1,6 +1,5 @@
 import QtQuick
 import Tarvik.TrayViews
-import Tarvik.UiKit
 
 // While something is dragged over the notch: one row of drop targets, the tray's first,
 // then one per offered pipeline, sharing the row's width. Each target reports its frame in
@@ -53,26 +52,15 @@ Item {
 
         Repeater {
             model: area.actions
-            ScaleAndBlurEffect {
-                id: appearing
+            DropAreaTargetView {
+                id: pipelineTarget
                 required property var modelData
+                objectName: modelData.id + "Target"
                 width: area.targetWidth
                 height: area.height
-                // Only a target offered while the area is up comes in on its own.
-                isActive: !area.visible
-                anchor: Qt.point(0.5, -0.25)
-                blur: 30
-                spring: "notchContentInSpring"
-                removalSpring: "notchContentOutSpring"
-                insertionDelay: 100
-                Component.onCompleted: isActive = true
-                DropAreaTargetView {
-                    objectName: appearing.modelData.id + "Target"
-                    anchors.fill: parent
-                    action: appearing.modelData
-                    hovered: area.hoveredDropTargetID === appearing.modelData.id
-                    DropAreaCoords { key: appearing.modelData.id; space: area.dropZone; report: area.report }
-                }
+                action: modelData
+                hovered: area.hoveredDropTargetID === modelData.id
+                DropAreaCoords { key: pipelineTarget.modelData.id; space: area.dropZone; report: area.report }
             }
         }
     }

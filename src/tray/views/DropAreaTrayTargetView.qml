@@ -1,4 +1,5 @@
 import QtQuick
+import Tarvik.TrayViews
 
 // The tray's drop target: the empty state's symbol and title on the left, the first files'
 // icons on the right, inside a dashed outline that turns blue while hovered.

@@ -289,6 +289,7 @@ private Q_SLOTS:
     {
         DropFixture f;
         DropPasteboard pb;
+        pb.types = {QStringLiteral("text/uri-list")}; // offers the pipeline
         QString folderSeen;
         FilePromise good{[&](const QString& folder, std::function<void(std::optional<QUrl>)> done) {
             folderSeen = folder;

@@ -81,15 +81,13 @@ class DropAreaTest : public QObject {
                           "T.DropArea { x: 10; y: 20; report: function(k, f) { sink.report(k, f) } }",
                           QUrl(QStringLiteral("qrc:/test/DropAreaHost.qml")));
         QVERIFY2(component.isReady(), qPrintable(component.errorString()));
-        QObject* made = component.beginCreate(engine_->rootContext());
+        QObject* made = component.createWithInitialProperties({{"dropZone", QVariant::fromValue(zone_)},
+                                                               {"dropAreaSettings", setting},
+                                                               {"availableActions", actions},
+                                                               {"tray", QVariant::fromValue(tray_.get())}});
+        QVERIFY(qobject_cast<QQuickItem*>(made));
         area_ = qobject_cast<QQuickItem*>(made);
-        QVERIFY(area_);
-        area_->setProperty("dropZone", QVariant::fromValue(zone_));
-        area_->setProperty("dropAreaSettings", setting);
-        area_->setProperty("availableActions", actions);
-        area_->setProperty("tray", QVariant::fromValue(tray_.get()));
         area_->setParentItem(zone_);
-        component.completeCreate();
     }
 
     QQuickItem* child(const char* name) const { return area_->findChild<QQuickItem*>(QLatin1String(name)); }
@@ -141,6 +139,7 @@ private Q_SLOTS:
         QFETCH(double, targetWidth);
         makeTray(0);
         show(setting, pipeline ? QList<Pipeline>{fakePipeline()} : QList<Pipeline>{});
+        QVERIFY(area_);
         QCOMPARE(QSizeF(area_->width(), area_->height()), size);
         QStringList keys{"sheld"};
         if (pipeline)
@@ -149,8 +148,7 @@ private Q_SLOTS:
         const QRectF tray = sink_->drops.targetsCoords().value("sheld");
         QCOMPARE(tray, QRectF(10, 20, targetWidth, size.height()));
         if (pipeline) {
-            // It comes in on its own, growing from three quarters of its size: settled, it
-            // sits past the gap.
+            // Past the gap.
             QTRY_COMPARE_WITH_TIMEOUT(sink_->drops.targetsCoords().value("fake"),
                                       QRectF(10 + targetWidth + 8, 20, targetWidth, size.height()), 3000);
         }
@@ -167,6 +165,7 @@ private Q_SLOTS:
     {
         makeTray(0);
         show(settings(11, 2), {fakePipeline()});
+        QVERIFY(area_);
         QTRY_COMPARE_WITH_TIMEOUT(sink_->drops.targetsCoords().value("fake").x(), 10 + 271.0 + 8, 3000);
         QTest::qWait(200);
         int before = sink_->writes;
@@ -183,8 +182,10 @@ private Q_SLOTS:
         sink_->drops.setAvailableActions({});
         area_->setProperty("availableActions", QVariantList());
         QCOMPARE(sink_->drops.targetsCoords().keys(), QStringList{"sheld"});
+        // Where the pipeline was, the tray's widened target takes the drop.
         sink_->drops.setDroppingCoords(QPointF(400, 50));
-        QCOMPARE(sink_->drops.hoveredDropAction(), std::nullopt);
+        QTRY_COMPARE(sink_->drops.hoveredDropAction(), std::optional<QString>("sheld"));
+        QCOMPARE(sink_->drops.targetsCoords().value("sheld").width(), 550.0);
     }
 
     void trayTargetShowsTheFirstFourFiles_data()
@@ -202,6 +203,7 @@ private Q_SLOTS:
         QFETCH(QStringList, shown);
         makeTray(files);
         show(settings(11, 2), {});
+        QVERIFY(area_);
         QQuickItem* grid = child("sheldGrid");
         QVERIFY(grid);
         QStringList names;
