@@ -1,6 +1,7 @@
 #include "app/notch_drop_wiring.h"
 
 #include "notch/interaction/drag_edge_shield.h"
+#include "notch/interaction/drop_pipelines.h"
 #include "notch/interaction/notch_file_drop.h"
 #include "notch/interaction/notch_view_model.h"
 #include "panel/panel_environment.h"
@@ -9,6 +10,7 @@
 #include "platform/screen_provider.h"
 #include "settings-model/general_settings.h"
 #include "tray/tray.h"
+#include "tray/tray_log.h"
 #include "ui-kit/file_drop_view.h"
 
 #include <QDir>
@@ -60,6 +62,11 @@ void wireNotchFileDrop(QQuickItem* root, NotchViewModel& model, TarvikState& sta
 
     NotchFileDrop::Collaborators c;
     c.scheduler = &scheduler;
+    // Built once; no system service sends files by AirDrop here, so the tray is the only target.
+    c.pipelines = [] {
+        static const QList<Pipeline> built = dropPipelines(nullptr);
+        return built;
+    };
     c.transluscent = [weakEnv] { return weakEnv && weakEnv->generalSettings().transluscent; };
     c.mode = [weakState] { return weakState ? weakState->mode() : NotchMode::closed; };
     c.changeMode = [weakState](const Spring& spring, NotchMode mode) {
@@ -99,8 +106,13 @@ void wireNotchFileDrop(QQuickItem* root, NotchViewModel& model, TarvikState& sta
     const QPointer<QQuickItem> zone(root->findChild<QQuickItem*>(QStringLiteral("dropZone")));
     FileDropView callbacks;
     const QPointer<DragEdgeShield> shield(edgeShield);
+    // Drags of our own (files dragged out of the tray) never enter the drop area, nor drop here.
     callbacks.dropEntered = [weakDrop, shield, weakState, frame = screen.frame, visible = screen.visibleFrame,
                              inset = screen.topInset](const DraggingInfo& info) {
+        if (info.fromThisApplication)
+            return;
+        if (weakState)
+            qCDebug(lcTray).noquote() << "drag entered the notch:" << TarvikState::rawValue(weakState->mode());
         // Keeps the drag from climbing past the notch to the screen's top edge.
         if (shield && weakState && weakState->fileDragOutline()) {
             const auto band = DragEdgeBand::over(*weakState->fileDragOutline(), frame, visible, inset);
@@ -110,27 +122,22 @@ void wireNotchFileDrop(QQuickItem* root, NotchViewModel& model, TarvikState& sta
             weakDrop->dropEntered(info.types);
     };
     callbacks.dropUpdated = [weakDrop, zone](const DraggingInfo& info, QPointF) {
-        if (weakDrop)
+        if (weakDrop && !info.fromThisApplication)
             weakDrop->dropMoved(zone ? zone->mapFromScene(info.location) : info.location);
     };
     callbacks.performDrop = [weakDrop](const DraggingInfo& info) {
-        return weakDrop && weakDrop->performDrop(pasteboardOf(info));
+        return weakDrop && !info.fromThisApplication && weakDrop->performDrop(pasteboardOf(info));
     };
-    callbacks.dropExited = [weakDrop, tray](const DraggingInfo&) {
-        if (weakDrop)
+    callbacks.dropExited = [weakDrop, tray](const DraggingInfo& info) {
+        if (weakDrop && !info.fromThisApplication)
             weakDrop->finishDragging(!tray || !tray->hasFiles());
     };
     logic->dropDelegate = callbacks.makeCoordinator();
     logic->setEdgeZone(edgeShield);
 
-    // The notch takes drags while closed and while a drag holds it open.
-    const QPointer<QQuickItem> weakView(view);
-    const auto follow = [weakView, weakState] {
-        if (weakView && weakState)
-            weakView->setEnabled(weakState->mode() == NotchMode::closed || weakState->mode() == NotchMode::dragging);
-    };
-    QObject::connect(&state, &TarvikState::modeChanged, view, follow);
-    follow();
+    // Another program's drag enters the drop area from the closed notch and from every open
+    // page alike, so the page's own items (the tray's tiles) never take a drop.
+    view->setEnabled(true);
 }
 
 } // namespace tarvik

@@ -34,8 +34,49 @@ void NotchDropState::setAvailableActions(const QList<Pipeline>& actions)
 {
     const bool same = samePipelines(availableActions_, actions);
     availableActions_ = actions;
-    if (!same)
-        Q_EMIT availableActionsChanged();
+    if (same)
+        return;
+    Q_EMIT availableActionsChanged();
+    if (dropHiddenTargets())
+        Q_EMIT targetsCoordsChanged();
+    updateHoveredDropAction();
+}
+
+QStringList NotchDropState::shownTargets() const
+{
+    QStringList keys{QLatin1String(kTrayDropTarget)};
+    for (const Pipeline& p : availableActions_)
+        keys << p.id;
+    return keys;
+}
+
+bool NotchDropState::dropHiddenTargets()
+{
+    const QStringList shown = shownTargets();
+    bool dropped = false;
+    for (auto it = targetsCoords_.begin(); it != targetsCoords_.end();) {
+        if (shown.contains(it.key())) {
+            ++it;
+        } else {
+            it = targetsCoords_.erase(it);
+            dropped = true;
+        }
+    }
+    return dropped;
+}
+
+bool NotchDropState::setTargetFrame(const QString& key, const QRectF& frame)
+{
+    if (!shownTargets().contains(key))
+        return false;
+    auto it = targetsCoords_.find(key);
+    if (it == targetsCoords_.end())
+        targetsCoords_.insert(key, frame);
+    else if (!writeIfChanged(*it, frame))
+        return false;
+    Q_EMIT targetsCoordsChanged();
+    updateHoveredDropAction();
+    return true;
 }
 
 void NotchDropState::setTargetsCoords(const QMap<QString, QRectF>& coords)
@@ -51,8 +92,11 @@ void NotchDropState::setTargetsCoords(const QMap<QString, QRectF>& coords)
 void NotchDropState::updateHoveredDropAction()
 {
     DropTargetFrames frames;
-    for (auto it = targetsCoords_.cbegin(); it != targetsCoords_.cend(); ++it)
-        frames.append({it.key(), it.value()});
+    for (const QString& key : shownTargets()) {
+        const auto it = targetsCoords_.constFind(key);
+        if (it != targetsCoords_.cend())
+            frames.append({key, *it});
+    }
     const std::optional<QString> hovered = ::tarvik::hoveredDropAction(droppingCoords_, frames);
     if (hovered == hoveredDropAction_)
         return;

@@ -17,6 +17,8 @@ struct NotchFileDrop::Drop {
     std::optional<Pipeline> target;
     bool taken = false;
     int pending = 0;         // steps still to report, the drop's own call among them
+    bool delivered = false;  // every step has reported
+    int reading = 0;         // pipelines that have not said they are done with the files
     bool sentToPipeline = false;
     std::mutex folderLock;   // the folder is made by whichever worker step needs it first
     bool folderTried = false;
@@ -215,16 +217,37 @@ void NotchFileDrop::deliver(const std::shared_ptr<Drop>& drop, const QList<QUrl>
             c_.addToTray(files);
         return;
     }
-    if (drop->target->action)
-        drop->target->action(files, QRectF());
     drop->sentToPipeline = true;
+    if (!drop->target->action)
+        return;
+    // The drop's folder stays until the pipeline has finished reading its files.
+    ++drop->reading;
+    const QPointer<NotchFileDrop> self(this);
+    auto done = [self, drop, once = std::make_shared<bool>(false)] {
+        if (std::exchange(*once, true))
+            return;
+        --drop->reading;
+        if (self)
+            self->cleanUp(drop);
+    };
+    drop->target->action(files, QRectF(), std::move(done));
 }
 
 void NotchFileDrop::leave(const std::shared_ptr<Drop>& drop)
 {
     if (--drop->pending > 0)
         return;
-    // Removed only once every file of the drop has gone to the pipeline.
+    drop->delivered = true;
+    cleanUp(drop);
+    const bool close = !(drop->taken || drop->onShelf);
+    c_.scheduler->after(0, this, [this, close] { finishDragging(close); });
+}
+
+void NotchFileDrop::cleanUp(const std::shared_ptr<Drop>& drop)
+{
+    if (!drop->delivered || drop->reading > 0)
+        return;
+    // Removed only once every file of the drop has gone to the pipeline and it is done.
     const QString folder = drop->madeFolder();
     if (drop->sentToPipeline && !folder.isEmpty() && c_.cleanUp)
         c_.cleanUp(folder);
@@ -232,8 +255,6 @@ void NotchFileDrop::leave(const std::shared_ptr<Drop>& drop)
         // Left empty when nothing of the drop could be written; the tray removes a folder
         // whose files it has copied.
         background([folder] { QDir().rmdir(folder); }, [] {});
-    const bool close = !(drop->taken || drop->onShelf);
-    c_.scheduler->after(0, this, [this, close] { finishDragging(close); });
 }
 
 void NotchFileDrop::finishDragging(bool close)

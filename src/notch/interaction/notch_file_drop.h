@@ -46,7 +46,7 @@ public:
     static constexpr Spring kOpenClassic{0.5, 0.625};
     static constexpr Spring kCloseClassic{0.4, 1.0};
     static constexpr Spring kTargets{0.5, 0.55};
-    static constexpr char kTrayTarget[] = "sheld";
+    static constexpr const char* kTrayTarget = kTrayDropTarget;
 
     // Where the drop pipelines come from from now on; none offers no pipeline.
     void setPipelines(std::function<QList<Pipeline>()> pipelines) { c_.pipelines = std::move(pipelines); }
@@ -67,6 +67,7 @@ private:
     struct Drop;
     void deliver(const std::shared_ptr<Drop>& drop, const QList<QUrl>& files);
     void leave(const std::shared_ptr<Drop>& drop);
+    void cleanUp(const std::shared_ptr<Drop>& drop);
     void takeText(const std::shared_ptr<Drop>& drop, const DropPasteboard& pasteboard);
     void receivePromises(const std::shared_ptr<Drop>& drop, const QList<FilePromise>& promises);
     void background(std::function<void()> work, std::function<void()> then);

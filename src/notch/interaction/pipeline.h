@@ -10,13 +10,17 @@
 
 namespace tarvik {
 
+// The tray's drop target: the key of its frame and the hovered target meaning the tray.
+inline constexpr char kTrayDropTarget[] = "sheld";
+
 // A drop target of the notch besides the tray: files dropped on it go to its action.
 struct Pipeline {
     QString id;
     QString label;
     QString icon; // symbol name
     QStringList allowedFileTypes;
-    std::function<void(const QList<QUrl>& files, const QRectF& rect)> action;
+    // Calls `done` once it no longer reads the files: the drop's temporary copies go then.
+    std::function<void(const QList<QUrl>& files, const QRectF& rect, std::function<void()> done)> action;
 };
 
 // Two lists offer the same targets when they have the same ids in the same order.

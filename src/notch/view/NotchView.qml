@@ -3,7 +3,6 @@ import QtQuick.Controls
 import Qt5Compat.GraphicalEffects
 import Tarvik.Panel
 import Tarvik.NotchView
-import Tarvik.NotchView as Notch
 import Tarvik.Hud
 import Tarvik.LiveActivities
 import Tarvik.UiKit as UiKit
@@ -361,11 +360,14 @@ Item {
                                         anchors.fill: parent
                                         shown: content.c !== null && content.c.dropArea
                                         transition: pages.transition
-                                        Notch.DropArea {
+                                        TrayViews.DropArea {
                                             objectName: "dropArea"
                                             anchors.centerIn: parent
                                             dropZone: bubbleContent
                                             availableActions: root.viewModel ? root.viewModel.availableActions : []
+                                            hoveredDropTargetID: root.viewModel ? root.viewModel.hoveredDropAction : undefined
+                                            dropAreaSettings: content.env ? content.env.dropAreaSettings : undefined
+                                            tray: content.env ? content.env.tray : null
                                             report: function(key, frame) {
                                                 if (content.c)
                                                     content.c.reportDropTarget(key, frame)

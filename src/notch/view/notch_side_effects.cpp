@@ -5,7 +5,6 @@
 #include "settings-model/general_settings.h"
 #include "settings-model/live_activity_settings.h"
 #include "settings-model/settings_keys.h"
-#include "ui-kit/motion/drop_targets.h"
 #include "ui-kit/motion/springs.h"
 
 #include <cmath>
@@ -47,8 +46,7 @@ NotchSideEffects::NotchSideEffects(NotchViewModel& model, TarvikState& state, Pa
 
     connect(&env, &PanelEnvironment::generalSettingsChanged, this, &NotchSideEffects::settingsChanged);
     connect(&env, &PanelEnvironment::liveActivitiesSettingsChanged, this, &NotchSideEffects::settingsChanged);
-    connect(&model, &NotchViewModel::droppingCoordsChanged, this, &NotchSideEffects::followDropTarget);
-    connect(&model, &NotchViewModel::targetsCoordsChanged, this, &NotchSideEffects::followDropTarget);
+    connect(&model, &NotchViewModel::hoveredDropActionChanged, this, &NotchSideEffects::followDropTarget);
 
     // A pull or press left alone springs back; one already at rest needs nothing.
     connect(&model, &NotchViewModel::panRawPaddingChanged, this, [this] {
@@ -216,10 +214,7 @@ void NotchSideEffects::followDropTarget()
 {
     if (!model_)
         return;
-    DropTargetFrames frames;
-    for (auto it = model_->targetsCoords().cbegin(); it != model_->targetsCoords().cend(); ++it)
-        frames.append({it.key(), it.value()});
-    const std::optional<QString> hovered = hoveredDropAction(model_->droppingCoords(), frames);
+    const std::optional<QString> hovered = model_->hoveredDropAction();
     const bool newTarget = hovered && hovered != hoveredDrop_;
     hoveredDrop_ = hovered;
     if (newTarget && env_ && !env_->generalSettings().disableHaptics && c_.haptic)

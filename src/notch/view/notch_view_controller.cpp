@@ -500,14 +500,8 @@ void NotchViewController::pressChanged(bool down)
 
 void NotchViewController::reportDropTarget(const QString& key, const QRectF& frame)
 {
-    if (!model_)
-        return;
-    QMap<QString, QRectF> targets = model_->targetsCoords();
-    const auto it = targets.constFind(key);
-    if (it != targets.constEnd() && *it == frame)
-        return;
-    targets.insert(key, frame);
-    model_->drops().setTargetsCoords(targets);
+    if (model_)
+        model_->drops().setTargetFrame(key, frame);
 }
 
 double NotchViewController::notchCornerRadiusFor(double height) const

@@ -13,15 +13,16 @@ Column {
     Repeater {
         model: root.files.length > 2 ? 2 : (root.files.length > 0 ? 1 : 0)
         Row {
+            id: gridRow
             required property int index
             spacing: root.gridSpacing
             Repeater {
-                model: Math.min(2, root.files.length - 2 * parent.index)
+                model: Math.min(2, root.files.length - 2 * gridRow.index)
                 TrayFileIconView {
                     required property int index
                     width: root.iconsSize
                     height: root.iconsSize
-                    file: root.files[2 * parent.parent.index + index]
+                    file: root.files[2 * gridRow.index + index]
                 }
             }
         }

@@ -1,5 +1,7 @@
 #include "tray_views_glue.h"
 
+#include "drop_area_rules.h"
+
 #include "tray_name_fitting.h"
 #include "tray_outline_shape.h"
 #include "tray_page_rules.h"
@@ -123,6 +125,18 @@ QSizeF TrayViews::pageSize(double columns, const QVariant& outline, double offer
 {
     const qint64 cells = std::isfinite(columns) ? qint64(std::clamp(columns, -1.0, double(kMaxTrayColumns))) : 0;
     return trayPageSize(cells, outlineFrom(outline), offeredWidth);
+}
+
+QSizeF TrayViews::dropAreaSize(double columns, double rows) const
+{
+    // Settings hold whole cells; anything else counts as no setting.
+    const auto cells = [](double v) { return std::isfinite(v) ? qint64(std::clamp(v, -1.0, 1e6)) : qint64(0); };
+    return tarvik::dropAreaSize(cells(columns), cells(rows));
+}
+
+double TrayViews::dropTargetWidth(double rowWidth, int count) const
+{
+    return tarvik::dropTargetWidth(std::isfinite(rowWidth) ? rowWidth : 0.0, count);
 }
 
 double TrayViews::lineHeight(double fontSize) const

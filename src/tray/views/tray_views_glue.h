@@ -33,6 +33,9 @@ public:
     // The typed text without line breaks, and where the caret goes after taking them out.
     Q_INVOKABLE QString withoutLineBreaks(const QString& text) const;
     Q_INVOKABLE int caretAfterLineBreaks(const QString& text, int caret) const;
+    // The drop area's row for its setting's cells; each target's width in a row of `count`.
+    Q_INVOKABLE QSizeF dropAreaSize(double columns, double rows) const;
+    Q_INVOKABLE double dropTargetWidth(double rowWidth, int count) const;
     // The theme's icons and the tray's thumbnails under "image://trayfiles/".
     static void installImageProvider(QQmlEngine& engine);
 

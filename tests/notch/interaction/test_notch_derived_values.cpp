@@ -45,6 +45,7 @@ private Q_SLOTS:
         NotchFixture f;
         NotchViewModel& m = *f.model;
         QSignalSpy hovered(&m, &NotchViewModel::hoveredDropActionChanged);
+        m.drops().setAvailableActions({Pipeline{QStringLiteral("share"), {}, {}, {}, {}}});
         m.drops().setTargetsCoords({{"sheld", QRectF(0, 0, 100, 50)}, {"share", QRectF(100, 0, 100, 50)}});
         QVERIFY(!m.hoveredDropAction());
         QCOMPARE(hovered.size(), 0);

@@ -15,6 +15,7 @@ const QRectF kShelf(0, 0, 100, 50);
 const QRectF kAirdrop(120, 0, 50, 50);
 const QPointF kOnShelf(10, 10);
 const QPointF kOnAirdrop(130, 10);
+const QPointF kInTheGap(110, 10);
 const QPointF kNowhere(300, 300);
 
 struct DropFixture : NotchFixture {
@@ -27,6 +28,8 @@ struct DropFixture : NotchFixture {
     QList<QUrl> sent;
     QStringList cleaned;
     bool handler = true;
+    bool holdPipeline = false;           // the pipeline keeps reading until told
+    std::function<void()> pipelineDone;
     std::unique_ptr<NotchFileDrop> drop;
 
     DropFixture()
@@ -36,9 +39,13 @@ struct DropFixture : NotchFixture {
         airdrop.id = QStringLiteral("airdrop");
         airdrop.allowedFileTypes = {QString::fromLatin1(kFileUrlPasteboardType), QStringLiteral("public.url"),
                                     QStringLiteral("public.utf8-plain-text")};
-        airdrop.action = [this](const QList<QUrl>& files, const QRectF&) {
+        airdrop.action = [this](const QList<QUrl>& files, const QRectF&, std::function<void()> done) {
             sent = files;
             events << QStringLiteral("pipeline");
+            if (holdPipeline)
+                pipelineDone = std::move(done);
+            else
+                done();
         };
         NotchFileDrop::Collaborators c;
         c.scheduler = &services.scheduler;
@@ -74,6 +81,7 @@ struct DropFixture : NotchFixture {
     bool dropAt(QPointF where, const DropPasteboard& pb)
     {
         drop->dropEntered(pb.types);
+        turn(); // the offered targets come up
         drop->dropMoved(where);
         const bool taken = drop->performDrop(pb);
         advance(1.0);
@@ -141,6 +149,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fileName");
         QTest::newRow("files on the shelf") << kOnShelf << "files" << "tray" << "a.txt";
         QTest::newRow("files outside every target") << kNowhere << "files" << "tray" << "a.txt";
+        QTest::newRow("files in the gap between targets") << kInTheGap << "files" << "tray" << "a.txt";
         QTest::newRow("files on the pipeline") << kOnAirdrop << "files" << "pipeline" << "a.txt";
         QTest::newRow("text on the shelf") << kOnShelf << "hello there" << "tray" << "shared_text.txt";
         QTest::newRow("link with a handler") << kOnShelf << "https://example.org/x" << "tray" << "shared_url.webloc";
@@ -181,6 +190,43 @@ private Q_SLOTS:
         // Only a pipeline's own drop folder is cleaned, and only one that was made.
         const bool madeFolder = content != QLatin1String("files");
         QCOMPARE(f.cleaned.size(), goesTo == QLatin1String("pipeline") && madeFolder ? 1 : 0);
+    }
+
+    // A target no longer offered keeps no say: its old frame, under the tray's wider one,
+    // never takes the drop.
+    void aStaleFrameNeverTakesADrop()
+    {
+        DropFixture f;
+        f.model->drops().setTargetsCoords({{"airdrop", kAirdrop}, {"sheld", QRectF(0, 0, 200, 50)}});
+        DropPasteboard pb = files({f.file(f.base.path() + "/home/a.txt")});
+        pb.types = {QStringLiteral("application/x-only-this")};
+        QVERIFY(f.dropAt(kOnAirdrop, pb));
+        QCOMPARE(f.tray.size(), 1);
+        QVERIFY(f.sent.isEmpty());
+
+        // Offered once, then not: its frame goes with it.
+        DropFixture g;
+        g.model->drops().setAvailableActions({Pipeline{"airdrop", {}, {}, {}, {}}});
+        g.model->drops().setAvailableActions({});
+        QCOMPARE(g.model->targetsCoords().keys(), QStringList{"sheld"});
+    }
+
+    // The drop's written files stay while the pipeline still reads them; the drag itself
+    // ends at once.
+    void cleanUpWaitsForThePipeline()
+    {
+        DropFixture f;
+        f.holdPipeline = true;
+        QVERIFY(f.dropAt(kOnAirdrop, text("hello")));
+        QCOMPARE(f.sent.size(), 1);
+        QCOMPARE(f.mode, NotchMode::tray);
+        QVERIFY(f.cleaned.isEmpty());
+        QVERIFY(QFile::exists(f.sent[0].toLocalFile()));
+        QVERIFY(f.pipelineDone);
+        f.pipelineDone();
+        QCOMPARE(f.cleaned, QStringList{QFileInfo(f.sent[0].toLocalFile()).path()});
+        f.pipelineDone(); // said twice: cleaned once
+        QCOMPARE(f.cleaned.size(), 1);
     }
 
     // A pipeline gets copies of files from the temporary folder; the tray copies them
@@ -243,6 +289,7 @@ private Q_SLOTS:
     {
         DropFixture f;
         DropPasteboard pb;
+        pb.types = {QStringLiteral("text/uri-list")}; // offers the pipeline
         QString folderSeen;
         FilePromise good{[&](const QString& folder, std::function<void(std::optional<QUrl>)> done) {
             folderSeen = folder;

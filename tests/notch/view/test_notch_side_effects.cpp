@@ -220,6 +220,7 @@ private Q_SLOTS:
     void dropHaptic()
     {
         Panel p;
+        p.model.drops().setAvailableActions({Pipeline{QStringLiteral("airdrop"), {}, {}, {}, {}}});
         p.model.drops().setTargetsCoords({{QStringLiteral("sheld"), QRectF(0, 0, 100, 100)},
                                   {QStringLiteral("airdrop"), QRectF(100, 0, 100, 100)}});
         p.model.drops().setDroppingCoords(QPointF(50, 50));

@@ -1,0 +1,233 @@
+// The real program on a real X server with private folders: another program's file drag
+// toward the closed notch opens the drop area before it reaches the panel and lands in the
+// tray; a drag over the open Tray page enters the drop area too and lands.
+#include "program_home.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+
+#include <csignal>
+
+using tarvik::testing::ProgramHome;
+
+namespace {
+
+constexpr int kWait = 20000;
+// The peer's window sits at (40, 400) on the root, 240 by 200.
+const QPoint kGrab(160, 500);
+
+bool xdotool(const QStringList& args)
+{
+    return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
+}
+
+QString number(int n)
+{
+    return QString::number(n);
+}
+
+// Moves the pressed pointer to `to` in steps, each ending with a one-pixel relative move as
+// a mouse's motion does, so the drag source and other programs follow it.
+bool carry(QPoint from, QPoint to, int steps = 10)
+{
+    for (int i = 1; i <= steps; ++i) {
+        const QPoint p = from + (to - from) * i / steps - QPoint(1, 0);
+        if (!xdotool({"mousemove", number(p.x()), number(p.y()), "mousemove_relative", "1", "0"}))
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
+void saveScreen(const QString& name)
+{
+    const QString folder = qEnvironmentVariable("TARVIK_SCREENSHOTS");
+    if (folder.isEmpty())
+        return;
+    QDir().mkpath(folder);
+    tarvik::testing::screenTop(300).save(folder + QLatin1Char('/') + name + ".png");
+}
+
+} // namespace
+
+class DropAreaProgramTest : public QObject {
+    Q_OBJECT
+    ProgramHome home_;
+    QProcess program_;
+    QProcess peer_;
+    QByteArray log_;
+
+    QString trayFolder() const { return home_.path("data/Tarvik/TrayFiles"); }
+
+    QStringList listed() const
+    {
+        QFile f(home_.path("data/Tarvik/tray_state.json"));
+        if (!f.open(QIODevice::ReadOnly))
+            return {};
+        QStringList names;
+        for (const QJsonValue& v : QJsonDocument::fromJson(f.readAll()).array())
+            names << QUrl(v.toObject().value("url").toString()).fileName();
+        return names;
+    }
+
+    bool logged(const QString& text, qsizetype since = 0) const { return QString::fromUtf8(log_.mid(since)).contains(text); }
+
+    QString source(const QString& name)
+    {
+        QDir().mkpath(home_.path("src"));
+        QFile f(home_.path("src/" + name));
+        f.open(QIODevice::WriteOnly);
+        f.write(name.toUtf8());
+        return f.fileName();
+    }
+
+    void launch(const QStringList& kept)
+    {
+        if (program_.state() == QProcess::Running)
+            quit();
+        QDir(trayFolder()).removeRecursively();
+        QVERIFY(QDir().mkpath(trayFolder()));
+        QJsonArray records;
+        for (const QString& n : kept) {
+            QVERIFY(QFile::copy(source(n), trayFolder() + "/" + n));
+            records.append(QJsonObject{{"url", QUrl::fromLocalFile(trayFolder() + "/" + n).toString()},
+                                       {"addedAt", "2026-01-05T09:00:00Z"},
+                                       {"originalName", n}});
+        }
+        QFile state(home_.path("data/Tarvik/tray_state.json"));
+        QVERIFY(state.open(QIODevice::WriteOnly));
+        state.write(QJsonDocument(records).toJson());
+        state.close();
+        QFile settings(home_.settingsPath());
+        QVERIFY(settings.open(QIODevice::WriteOnly));
+        settings.write(QJsonDocument(QJsonObject{{"intro", false}, {"lastVersionNumber", TARVIK_VERSION}}).toJson());
+        settings.close();
+        auto e = home_.environment();
+        e.insert("QT_LOGGING_RULES", "tarvik.tray.debug=true");
+        log_.clear();
+        QFile::remove(home_.socketPath());
+        program_.setProcessEnvironment(e);
+        program_.start(QStringLiteral(TARVIK_BINARY), {});
+        QVERIFY(program_.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home_.socketPath()), kWait);
+        QTest::qWait(1500);
+    }
+
+    void quit()
+    {
+        ::kill(pid_t(program_.processId()), SIGTERM);
+        QVERIFY(program_.waitForFinished(kWait));
+    }
+
+    void startPeer(const QString& file)
+    {
+        peer_.start(QStringLiteral(WINDOW_PEER), {QStringLiteral("drag"), file});
+        QVERIFY(peer_.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(xdotool({"search", "--sync", "--name", "drag-peer"}), kWait);
+    }
+
+    void stopPeer()
+    {
+        peer_.kill();
+        peer_.waitForFinished();
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(home_.isValid());
+        connect(&program_, &QProcess::readyReadStandardError, this, [this] { log_ += program_.readAllStandardError(); });
+    }
+
+    void cleanup() { xdotool({"mouseup", "1"}); }
+
+    void cleanupTestCase()
+    {
+        stopPeer();
+        if (program_.state() == QProcess::Running)
+            quit();
+    }
+
+    // Beside the closed notch, before the drag reaches the panel, the drop area is up.
+    void aFileDraggedTowardTheClosedNotchLands()
+    {
+        launch({});
+        startPeer(source("report.txt"));
+        const int centre = QGuiApplication::primaryScreen()->geometry().center().x();
+        // Within the notch's approach, beside the handle the panel takes drags on.
+        const QPoint approach(centre + 95, 12);
+        const QPoint notch(centre, 3);
+        bool shown = false;
+        // The panel that has just started may miss the first drag.
+        for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
+            QVERIFY(xdotool({"mousemove", number(kGrab.x()), number(kGrab.y()), "mousedown", "1"}));
+            QVERIFY(carry(kGrab, approach));
+            shown = QTest::qWaitFor([&] { return logged("drop area shown: sheld"); }, 3000);
+            if (!shown)
+                QVERIFY(xdotool({"mouseup", "1"}));
+        }
+        if (!shown)
+            qWarning().noquote() << log_;
+        QVERIFY(shown);
+        QTest::qWait(800);
+        saveScreen("drop-area-closed-approach");
+        QVERIFY(carry(approach, notch, 4));
+        QTest::qWait(400);
+        saveScreen("drop-area-over-notch");
+        QVERIFY(xdotool({"mouseup", "1"}));
+        QTRY_COMPARE_WITH_TIMEOUT(listed(), QStringList{"report.txt"}, kWait);
+        QVERIFY(QFile::exists(trayFolder() + "/report.txt"));
+        stopPeer();
+    }
+
+    // Over the open Tray page another program's drag takes the drop area's place and its
+    // file joins the tray, not a tile.
+    void aFileDraggedOverTheOpenTrayPageLands()
+    {
+        launch({"alpha.txt"});
+        startPeer(source("second.txt"));
+        const int centre = QGuiApplication::primaryScreen()->geometry().center().x();
+        bool landed = false;
+        for (int attempt = 0; attempt < 3 && !landed; ++attempt) {
+            // Hovering opens the Tray page of a tray with files.
+            QVERIFY(xdotool({"mousemove", number(centre), "300"}));
+            QTest::qWait(300);
+            const qsizetype mark = log_.size();
+            QVERIFY(xdotool({"mousemove", number(centre), "4"}));
+            QTRY_VERIFY_WITH_TIMEOUT(logged("tile: alpha.txt", mark), kWait);
+            QTest::qWait(800);
+            saveScreen("drop-area-open-page-before");
+            // Straight from the page to the peer and back, before the notch closes.
+            const qsizetype enter = log_.size();
+            QVERIFY(xdotool({"mousemove", number(kGrab.x()), number(kGrab.y()), "mousedown", "1", "mousemove", number(centre),
+                             "60", "mousemove_relative", "1", "0"}));
+            QVERIFY(carry(QPoint(centre, 60), QPoint(centre, 70), 3));
+            if (QTest::qWaitFor([&] { return logged("drag entered the notch: tray", enter); }, 3000)) {
+                QTRY_VERIFY_WITH_TIMEOUT(logged("drop area shown", enter), kWait);
+                QTest::qWait(600);
+                saveScreen("drop-area-open-page");
+                QVERIFY(xdotool({"mouseup", "1"}));
+                landed = QTest::qWaitFor([&] { return listed() == QStringList{"alpha.txt", "second.txt"}; }, kWait);
+            } else {
+                QVERIFY(xdotool({"mouseup", "1"}));
+                QTest::qWait(1500);
+            }
+        }
+        if (!landed)
+            qWarning().noquote() << log_;
+        QVERIFY(landed);
+        stopPeer();
+        quit();
+    }
+};
+
+QTEST_MAIN(DropAreaProgramTest)
+#include "test_drop_area_program_x11.moc"
