@@ -33,6 +33,9 @@ public:
     // The typed text without line breaks, and where the caret goes after taking them out.
     Q_INVOKABLE QString withoutLineBreaks(const QString& text) const;
     Q_INVOKABLE int caretAfterLineBreaks(const QString& text, int caret) const;
+    // The badge of a dragged file while others are selected with it: "+" and how many
+    // others; empty with one or none selected.
+    Q_INVOKABLE QString selectionBadge(QObject* tray) const;
     // The theme's icons and the tray's thumbnails under "image://trayfiles/".
     static void installImageProvider(QQmlEngine& engine);
 
