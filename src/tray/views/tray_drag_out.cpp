@@ -6,6 +6,7 @@
 #include "tray/tray_log.h"
 
 #include <QDrag>
+#include <QGuiApplication>
 #include <QMimeData>
 #include <QPixmap>
 #include <QPointer>
@@ -44,6 +45,13 @@ void QtTrayDragStarter::start(QMimeData* data, const QImage& image, QPoint hotSp
     QMetaObject::invokeMethod(
         this,
         [this, data, image, hotSpot, ended = std::move(ended)] {
+            // Released before the drag could begin: there is nothing to carry the files.
+            if (!(QGuiApplication::mouseButtons() & Qt::LeftButton)) {
+                running_ = false;
+                delete data;
+                ended(Qt::IgnoreAction);
+                return;
+            }
             // Parented to this long-lived object: the tile may be gone before the drag ends.
             auto* drag = new QDrag(this);
             drag->setMimeData(data);

@@ -57,14 +57,14 @@ QByteArray clipboard(const QString& type)
     return p.readAllStandardOutput();
 }
 
-void saveScreen(const QString& name)
+void saveScreen(const QString& name, int height = 300)
 {
     const QString folder = qEnvironmentVariable("TARVIK_SCREENSHOTS");
     if (folder.isEmpty())
         return;
     QDir().mkpath(folder);
     QScreen* screen = QGuiApplication::primaryScreen();
-    screen->grabWindow(0, 0, 0, screen->geometry().width(), 300).save(folder + QLatin1Char('/') + name + ".png");
+    screen->grabWindow(0, 0, 0, screen->geometry().width(), height).save(folder + QLatin1Char('/') + name + ".png");
 }
 
 } // namespace
@@ -378,6 +378,7 @@ private Q_SLOTS:
         // The destination answers each move; the drop goes after its last answer.
         QVERIFY(xdotool({"mousemove", QString::number(to.x() + 3), QString::number(to.y() + 3)}));
         QTest::qWait(500);
+        saveScreen(shift ? "tray-dragging-move" : "tray-dragging-copy", 700);
         QVERIFY(xdotool({"mouseup", "1"}));
         QTest::qWait(200);
         if (shift)
