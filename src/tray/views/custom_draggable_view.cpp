@@ -40,7 +40,22 @@ CustomDraggableView::CustomDraggableView(QQuickItem* parent) : QQuickItem(parent
     setAcceptedMouseButtons(Qt::LeftButton | Qt::RightButton);
 }
 
-CustomDraggableView::~CustomDraggableView() = default;
+CustomDraggableView::~CustomDraggableView()
+{
+    // Previews still being drawn wait for their images on the window's root instead: the
+    // render thread must not lose them half way.
+    QQuickWindow* w = window();
+    if (!w)
+        return;
+    const QObjectList kids = children();
+    for (QObject* kid : kids) {
+        auto* holder = qobject_cast<QQuickItem*>(kid);
+        if (holder && holder->property("grabbing").toBool()) {
+            holder->setParent(w->contentItem());
+            holder->setParentItem(w->contentItem());
+        }
+    }
+}
 
 void CustomDraggableView::setTray(Tray* tray)
 {
@@ -204,11 +219,20 @@ void CustomDraggableView::renderPreview()
     const QSharedPointer<QQuickItemGrabResult> grab = item->grabToImage((size * dpr).toSize());
     if (!grab)
         return;
-    connect(grab.data(), &QQuickItemGrabResult::ready, this, [this, grab, serial, dpr] {
-        if (serial != previewSerial_)
-            return;
-        previewImage_ = grab->image();
-        previewImage_.setDevicePixelRatio(dpr);
+    // The render thread may still be drawing the preview: it goes only once its image is
+    // made, even when the press is long over or this surface has gone.
+    holder->setProperty("grabbing", true);
+    const QPointer<CustomDraggableView> self(this);
+    connect(grab.data(), &QQuickItemGrabResult::ready, holder, [self, holder, grab, serial, dpr]() mutable {
+        if (self && serial == self->previewSerial_) {
+            self->previewImage_ = grab->image();
+            self->previewImage_.setDevicePixelRatio(dpr);
+        }
+        holder->setProperty("grabbing", false);
+        if (!self || self->previewItem_ != holder)
+            holder->deleteLater();
+        // Let the result go once this call is over.
+        QMetaObject::invokeMethod(holder, [g = std::move(grab)] {}, Qt::QueuedConnection);
     });
 }
 
@@ -216,7 +240,7 @@ void CustomDraggableView::dropPreview()
 {
     ++previewSerial_;
     previewImage_ = QImage();
-    if (previewItem_)
+    if (previewItem_ && !previewItem_->property("grabbing").toBool())
         previewItem_->deleteLater();
     previewItem_ = nullptr;
 }
