@@ -295,6 +295,8 @@ private Q_SLOTS:
             for (int x = 0; x < image.width(); ++x)
                 blue += qBlue(image.pixel(x, y)) > 200 && qRed(image.pixel(x, y)) < 60 && qAlpha(image.pixel(x, y)) > 200;
         QVERIFY2(blue > 50, qPrintable(QString::number(blue)));
+        // Clear around it: other programs' windows show through the corners.
+        QCOMPARE(qAlpha(image.pixel(0, 0)), 0);
         starter_.end(Qt::IgnoreAction);
     }
 
