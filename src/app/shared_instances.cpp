@@ -25,6 +25,8 @@
 #include "tray/tray.h"
 #include "tray/tray_keyboard.h"
 #include "tray/tray_live_activity.h"
+#include "tray/views/custom_draggable_view.h"
+#include "tray/views/tray_drag_out.h"
 #include "tray/views/tray_page.h"
 #include "tray/views/tray_preview.h"
 #include "updates/welkor_manager.h"
@@ -175,6 +177,9 @@ static void installTrayPageServices(const Services& services)
     if (gui)
         page.doubleClickInterval = QGuiApplication::styleHints()->mouseDoubleClickInterval() / 1000.0;
     TrayPage::installServices(page);
+    // Files dragged out of the tray to other programs.
+    static QtTrayDragStarter* dragStarter = gui ? new QtTrayDragStarter : nullptr;
+    CustomDraggableView::installStarter(dragStarter);
 }
 
 EnvironmentDefaults panelEnvironmentDefaults()

@@ -33,22 +33,32 @@ Item {
         color: Qt.rgba(0.95, 0.95, 0.97, tile.isSelected ? 0.1 : 0)
     }
 
-    // Presses, clicks and double clicks of the tile; the corner is the remove button's.
-    MouseArea {
+    // Presses, clicks, double clicks and drags of the tile; the corner is the remove
+    // button's. A drag carries the selection when there is one, else this file.
+    FileDraggableView {
         id: surface
         objectName: "trayTileSurface"
         anchors.fill: parent
-        acceptedButtons: Qt.LeftButton | Qt.RightButton
+        tray: tile.tray
+        files: [tile.file]
+        carriesSelection: true
+        dragPreview: Component {
+            TrayFileDragPreviewView {
+                draggedFile: tile.file
+                transluscent: tile.transluscent
+                badge: TrayViews.selectionBadge(tile.tray)
+            }
+        }
         onPressed: tile.page.pressed()
-        onClicked: (mouse) => {
-            if (mouse.button === Qt.RightButton) {
+        onClicked: (button, clickCount, point, modifiers) => {
+            if (button === Qt.RightButton) {
                 menu.popup()
                 return
             }
-            tile.page.tileReleased(tile.file, 1, Qt.point(mouse.x, mouse.y), mouse.modifiers)
+            tile.page.tileReleased(tile.file, clickCount, point, modifiers)
         }
-        onDoubleClicked: (mouse) => {
-            if (mouse.button === Qt.LeftButton)
+        onDoubleClicked: (button) => {
+            if (button === Qt.LeftButton)
                 tile.page.tileDoubleClicked(tile.file)
         }
     }

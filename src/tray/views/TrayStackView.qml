@@ -36,10 +36,25 @@ Item {
         color: Qt.rgba(0.95, 0.95, 0.97, stack.isExpanded ? 0.12 : 0)
     }
 
-    MouseArea {
+    // A click opens or closes the popover; a drag carries the stack's files.
+    FileDraggableView {
+        objectName: "trayStackSurface"
         anchors.fill: parent
+        tray: stack.tray
+        files: stack.files
+        dragPreview: Component {
+            TrayFileDragPreviewView {
+                draggedFile: stack.files.length > 0 ? stack.files[0] : null
+                transluscent: stack.transluscent
+                label: stack.name
+                badge: "+" + Math.max(0, stack.files.length - 1)
+            }
+        }
         onPressed: stack.page.pressed()
-        onClicked: stack.page.after(0.04, function() { stack.isExpanded = !stack.isExpanded })
+        onClicked: (button) => {
+            if (button === Qt.LeftButton)
+                stack.page.after(0.04, function() { stack.isExpanded = !stack.isExpanded })
+        }
     }
 
     Column {
@@ -151,6 +166,20 @@ Item {
                         anchors.fill: parent
                         radius: 8
                         color: Qt.rgba(0.95, 0.95, 0.97, rowHover.hovered ? 0.08 : 0)
+                    }
+                    // A row drags its own file out.
+                    FileDraggableView {
+                        objectName: "trayStackRowSurface"
+                        anchors.fill: parent
+                        tray: stack.tray
+                        files: [row.modelData]
+                        dragPreview: Component {
+                            TrayFileIconView {
+                                implicitWidth: 32
+                                implicitHeight: 32
+                                file: row.modelData
+                            }
+                        }
                     }
                     Row {
                         anchors.verticalCenter: parent.verticalCenter

@@ -6,6 +6,7 @@
 #include "tray_outline_shape.h"
 #include "tray_page_rules.h"
 
+#include "tray/tray.h"
 #include "tray/tray_file.h"
 
 #include <QFontMetricsF>
@@ -111,6 +112,13 @@ QString TrayViews::tileName(const QString& name, const QString& nameTruncated, b
         return trayVisibleName(nameTruncated);
     const TrayTileLook look = trayTileLook(true);
     return fitTrayFileName(trayVisibleName(name), look.nameWidth, look.fontSize);
+}
+
+QString TrayViews::selectionBadge(QObject* tray) const
+{
+    const auto* t = qobject_cast<Tray*>(tray);
+    const qsizetype count = t ? t->selectedFiles().size() : 0;
+    return count >= 2 ? QStringLiteral("+%1").arg(count - 1) : QString();
 }
 
 QVariantMap TrayViews::look(bool transluscent) const

@@ -36,6 +36,9 @@ public:
     // The drop area's row for its setting's cells; each target's width in a row of `count`.
     Q_INVOKABLE QSizeF dropAreaSize(double columns, double rows) const;
     Q_INVOKABLE double dropTargetWidth(double rowWidth, int count) const;
+    // The badge of a dragged file while others are selected with it: "+" and how many
+    // others; empty with one or none selected.
+    Q_INVOKABLE QString selectionBadge(QObject* tray) const;
     // The theme's icons and the tray's thumbnails under "image://trayfiles/".
     static void installImageProvider(QQmlEngine& engine);
 

@@ -1,13 +1,21 @@
 // Another application for the X tests: "window <title>" shows a plain window; "drag <file>"
 // shows a window that starts a drag of the file when pressed, "drag-text <text>" one that
 // drags plain text only, "drag-uris <url>..." one that drags the URLs exactly as given
-// (percent-escaped bytes, as file managers send names that are not UTF-8).
+// (percent-escaped bytes, as file managers send names that are not UTF-8); "drop <record>
+// <folder>" one that takes drops: it answers what the drag proposes (a move while Shift is
+// held), moves the dropped files into <folder> when it answers move, and appends one line
+// per drop to <record>: "answer <copy|move> types <type,...> uris <the URI list in hex>".
+#include <QDir>
 #include <QDrag>
+#include <QDropEvent>
+#include <QFile>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QRasterWindow>
 #include <QUrl>
+
+#include <cstdio>
 
 namespace {
 
@@ -44,6 +52,61 @@ private:
     QByteArray uris_;
 };
 
+// Takes file drops as a file manager's folder window would.
+class DropPeer : public QRasterWindow {
+public:
+    DropPeer(QString record, QByteArray folder) : record_(std::move(record)), folder_(std::move(folder)) {}
+
+protected:
+    bool event(QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* d = static_cast<QDropEvent*>(e);
+            if (d->mimeData()->hasFormat(QStringLiteral("text/uri-list")))
+                d->acceptProposedAction();
+            else
+                d->ignore();
+            return true;
+        }
+        case QEvent::Drop:
+            drop(static_cast<QDropEvent*>(e));
+            return true;
+        default:
+            return QRasterWindow::event(e);
+        }
+    }
+
+private:
+    void drop(QDropEvent* d)
+    {
+        const QByteArray uris = d->mimeData()->data(QStringLiteral("text/uri-list"));
+        const Qt::DropAction answer = d->proposedAction() == Qt::MoveAction ? Qt::MoveAction : Qt::CopyAction;
+        if (answer == Qt::MoveAction) {
+            for (const QByteArray& line : uris.split('\n')) {
+                const QByteArray url = line.trimmed();
+                if (!url.startsWith("file://"))
+                    continue;
+                const QByteArray path = QByteArray::fromPercentEncoding(url.mid(7));
+                const QByteArray name = path.mid(path.lastIndexOf('/') + 1);
+                std::rename(path.constData(), (folder_ + '/' + name).constData());
+            }
+        }
+        QFile out(record_);
+        if (out.open(QIODevice::Append)) {
+            out.write("answer " + QByteArray(answer == Qt::MoveAction ? "move" : "copy") + " types "
+                      + d->mimeData()->formats().join(QLatin1Char(',')).toUtf8() + " uris " + uris.toHex() + "\n");
+            out.close();
+        }
+        d->setDropAction(answer);
+        d->accept();
+    }
+
+    QString record_;
+    QByteArray folder_;
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -52,6 +115,13 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     if (args.size() < 3)
         return 2;
+    if (args[1] == QLatin1String("drop") && args.size() >= 4) {
+        DropPeer window(args[2], QFile::encodeName(args[3]));
+        window.setTitle(QStringLiteral("drop-peer"));
+        window.setGeometry(40, 400, 240, 200);
+        window.show();
+        return app.exec();
+    }
     const bool files = args[1] == QLatin1String("drag");
     const bool text = args[1] == QLatin1String("drag-text");
     const bool uris = args[1] == QLatin1String("drag-uris");

@@ -5,7 +5,9 @@
 // the clipboard for other programs; Space shows the preview;
 // a click in another program ends the selection and the panel's keyboard with it. Ctrl+V
 // brings what another program copied: files, an image, text. The sideways wheel scrolls a
-// long row; the upright wheel over it leaves it in place.
+// long row; the upright wheel over it leaves it in place. A tile dragged onto another
+// program arrives there as the tray copy's URI, as a copy, or with Shift as a move that
+// takes the file off the tray.
 #include "program_home.h"
 #include "xclip_owner.h"
 
@@ -22,6 +24,8 @@
 #include <QTest>
 
 #include <csignal>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 
 using tarvik::testing::ProgramHome;
@@ -53,14 +57,14 @@ QByteArray clipboard(const QString& type)
     return p.readAllStandardOutput();
 }
 
-void saveScreen(const QString& name)
+void saveScreen(const QString& name, int height = 300)
 {
     const QString folder = qEnvironmentVariable("TARVIK_SCREENSHOTS");
     if (folder.isEmpty())
         return;
     QDir().mkpath(folder);
     QScreen* screen = QGuiApplication::primaryScreen();
-    screen->grabWindow(0, 0, 0, screen->geometry().width(), 300).save(folder + QLatin1Char('/') + name + ".png");
+    screen->grabWindow(0, 0, 0, screen->geometry().width(), height).save(folder + QLatin1Char('/') + name + ".png");
 }
 
 } // namespace
@@ -353,6 +357,119 @@ private Q_SLOTS:
         QTest::qWait(500);
         QVERIFY(!log_.mid(before).contains("selected:"));
         quit();
+    }
+
+    // Drags the tile at `from` onto `to` the way a hand does, holding Shift on the way
+    // when asked.
+    void dragTile(QPoint from, QPoint to, bool shift)
+    {
+        QVERIFY(xdotool({"mousemove", QString::number(from.x()), QString::number(from.y())}));
+        QTest::qWait(300);
+        QVERIFY(xdotool({"mousedown", "1"}));
+        QTest::qWait(200);
+        constexpr int kSteps = 14;
+        for (int i = 1; i <= kSteps; ++i) {
+            const QPoint p = from + (to - from) * i / kSteps;
+            QVERIFY(xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())}));
+            QTest::qWait(80);
+            if (shift && i == 2)
+                QVERIFY(xdotool({"keydown", "shift"}));
+        }
+        // The destination answers each move; the drop goes after its last answer.
+        QVERIFY(xdotool({"mousemove", QString::number(to.x() + 3), QString::number(to.y() + 3)}));
+        QTest::qWait(500);
+        saveScreen(shift ? "tray-dragging-move" : "tray-dragging-copy", 700);
+        QVERIFY(xdotool({"mouseup", "1"}));
+        QTest::qWait(200);
+        if (shift)
+            QVERIFY(xdotool({"keyup", "shift"}));
+    }
+
+    void dragTilesOntoAnotherProgram()
+    {
+        namespace fs = std::filesystem;
+        // A name that is not UTF-8, kept by the tray byte for byte.
+        const QByteArray odd("caf\xe9 menu.txt");
+        const QString oddShown = QString::fromUtf8(odd);
+        const QByteArray folder = QFile::encodeName(trayFolder());
+        const fs::path oddPath(std::string(folder + '/' + odd));
+        QDir(trayFolder()).removeRecursively();
+        QVERIFY(QDir().mkpath(trayFolder()));
+        QJsonArray records;
+        for (const QByteArray& name : {odd, QByteArray("plain.txt")}) {
+            std::ofstream(std::string(folder + '/' + name), std::ios::binary) << "x";
+            records.append(QJsonObject{{"url", QString::fromLatin1("file://" + (folder + '/' + name).toPercentEncoding("/"))},
+                                       {"addedAt", "2026-01-05T09:00:00Z"},
+                                       {"originalName", QString::fromUtf8(name)}});
+        }
+        QFile state(stateFile());
+        QVERIFY(state.open(QIODevice::WriteOnly));
+        state.write(QJsonDocument(records).toJson());
+        state.close();
+
+        // Another program's window that takes file drops and moves what it is given as a move.
+        const QString record = home_.path("drops.txt");
+        const QString peerFolder = home_.path("peer");
+        QVERIFY(QDir().mkpath(peerFolder));
+        QProcess peer;
+        peer.start(QStringLiteral(WINDOW_PEER), {"drop", record, peerFolder});
+        QVERIFY(peer.waitForStarted());
+        QTRY_VERIFY_WITH_TIMEOUT(!xdotoolOutput({"search", "--name", "^drop-peer$"}).isEmpty(), kWait);
+        const QPoint onPeer(160, 500);
+        const auto drops = [&] {
+            QList<QByteArray> out;
+            QFile f(record);
+            if (f.open(QIODevice::ReadOnly))
+                for (const QByteArray& l : f.readAll().split('\n'))
+                    if (!l.isEmpty())
+                        out << l;
+            return out;
+        };
+        // "answer <action> types <types> uris <hex>" as the peer wrote it.
+        const auto field = [](const QByteArray& line, const QByteArray& key) {
+            const QList<QByteArray> parts = line.split(' ');
+            const qsizetype at = parts.indexOf(key);
+            return at >= 0 && at + 1 < parts.size() ? parts[at + 1] : QByteArray();
+        };
+
+        launch(false);
+        openTrayPage(2, "drag-out");
+
+        // A plain drag copies: the peer gets the tray copy's URI, the tray stays as it was.
+        dragTile(tiles().value(oddShown).center(), onPeer, false);
+        QTRY_COMPARE_WITH_TIMEOUT(drops().size(), 1, kWait);
+        QByteArray line = drops().at(0);
+        QCOMPARE(field(line, "answer"), QByteArray("copy"));
+        QVERIFY(field(line, "types").split(',').contains("text/uri-list"));
+        QByteArray uris = QByteArray::fromHex(field(line, "uris"));
+        QCOMPARE(uris, "file://" + QByteArray(oddPath.c_str()).toPercentEncoding("/") + "\r\n");
+        QTRY_VERIFY_WITH_TIMEOUT(logged("drag ended: copy"), kWait);
+        QTest::qWait(1000);
+        QVERIFY(fs::exists(oddPath));
+        QCOMPARE(listed().size(), 2);
+
+        // With Shift the peer moves the file away, and the tray lets it go.
+        qsizetype mark = log_.size();
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        xdotool({"mousemove", QString::number(screen.center().x()), "600"});
+        QTest::qWait(600);
+        xdotool({"mousemove", QString::number(screen.center().x()), "4"});
+        QTRY_VERIFY_WITH_TIMEOUT(tiles(mark).contains(oddShown), kWait);
+        QTest::qWait(1200);
+        dragTile(tiles(mark).value(oddShown).center(), onPeer, true);
+        QTRY_COMPARE_WITH_TIMEOUT(drops().size(), 2, kWait);
+        line = drops().at(1);
+        QCOMPARE(field(line, "answer"), QByteArray("move"));
+        uris = QByteArray::fromHex(field(line, "uris"));
+        QCOMPARE(uris, "file://" + QByteArray(oddPath.c_str()).toPercentEncoding("/") + "\r\n");
+        QVERIFY(fs::exists(fs::path(std::string(QFile::encodeName(peerFolder) + '/' + odd))));
+        QTRY_VERIFY_WITH_TIMEOUT(logged("drag ended: move"), kWait);
+        QTRY_COMPARE_WITH_TIMEOUT(listed(), QStringList{"plain.txt"}, kWait);
+        QVERIFY(logged("removed: " + oddShown));
+        saveScreen("tray-dragged-out");
+        quit();
+        peer.kill();
+        peer.waitForFinished(kWait);
     }
 
     void pasteWhatOtherProgramsCopied()
