@@ -64,10 +64,13 @@ struct ModelContext::Rows<Note> {
         std::optional<QByteArray> unreadable;
         if (!row.isNull(1)) {
             const QByteArray stored = row.blob(1);
-            if (auto decoded = NSAttributedStringTransformer::decode(stored, &head))
+            if (auto decoded = NSAttributedStringTransformer::decode(stored, &head)) {
                 richText = *decoded;
-            else
+            } else {
+                // Shown as the text it holds; the stored bytes stay as they are until an edit.
                 unreadable = stored;
+                richText = QTextDocumentFragment::fromPlainText(QString::fromUtf8(stored));
+            }
         }
         auto* note = new Note(row.text(6), richText, row.text(2), readDate(row, 4), readDate(row, 5), parent);
         note->codeLanguage_ = row.text(3);

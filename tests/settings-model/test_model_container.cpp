@@ -528,7 +528,7 @@ void TestModelContainer::unreadableRichTextIsKeptOnSave()
 
     auto container = ModelContainer::open(path);
     Note* note = notesIn(container->mainContext())[0];
-    QVERIFY(note->richText().isEmpty());
+    QVERIFY(note->richText().toPlainText().contains(QStringLiteral("not rich text")));
     note->setCodeText(QStringLiteral("edited elsewhere"));
     QVERIFY(container->mainContext().save());
 
