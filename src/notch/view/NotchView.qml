@@ -137,6 +137,8 @@ Item {
                         presenter: content.c ? content.c.shape : null
                         isMask: true
                         visible: false
+                        // Where the glass top bar's tabs stand, below their rounded tops.
+                        insetProbeY: content.c !== null && content.c.glassTopBar ? 6 : 0
                     }
                     ShaderEffectSource {
                         id: contentMask
@@ -480,9 +482,13 @@ Item {
 
                     TopBarView {
                         objectName: "glassTopBar"
-                        x: content.c ? content.c.topBarSidePadding : 0
+                        // Clear of the bubble's curved top corners, which would cut the tabs.
+                        // Whole points: a bar at a fraction of a point blurs its tabs' edges.
+                        readonly property real side: Math.max(content.c ? content.c.topBarSidePadding : 0,
+                                                              Math.ceil(contentMaskShape.x + contentMaskShape.sideInset))
+                        x: side
                         y: 1
-                        width: Math.max(0, notch.width - 2 * (content.c ? content.c.topBarSidePadding : 0))
+                        width: Math.max(0, notch.width - 2 * side)
                         controller: content.c
                         panGestureCounter: root.viewModel ? root.viewModel.panGestureCounter : 0
                         panPadding: root.viewModel ? root.viewModel.panPadding : undefined

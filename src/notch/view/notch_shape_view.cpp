@@ -8,6 +8,9 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tarvik {
 
 NotchShapeView::NotchShapeView(QQuickItem* parent) : QQuickPaintedItem(parent)
@@ -57,6 +60,7 @@ void NotchShapeView::follow()
     const QSizeF frame = presenter_->frame();
     setImplicitSize(frame.width(), frame.height());
     update();
+    measureInset();
     if (isMask_ || !model_)
         return;
     const double pose = presenter_->pose();
@@ -64,6 +68,52 @@ void NotchShapeView::follow()
         return;
     reported_ = pose;
     model_->hover().setPresentedPose(pose);
+}
+
+void NotchShapeView::setInsetProbeY(double y)
+{
+    if (!(y >= 0.0) || y == insetProbeY_)
+        return;
+    insetProbeY_ = y;
+    Q_EMIT insetProbeYChanged();
+    measureInset();
+}
+
+void NotchShapeView::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        measureInset();
+}
+
+void NotchShapeView::measureInset()
+{
+    double inset = 0.0;
+    const double y = insetProbeY_;
+    const double w = width();
+    if (y > 0.0 && w > 0.0 && y < height()) {
+        const QPainterPath outline = path();
+        const auto inside = [&](double x) { return outline.contains(QPointF(x, y)); };
+        if (!inside(w / 2)) {
+            inset = w / 2; // nothing of the outline reaches that high
+        } else {
+            // The outline is one span at any height: bisect each side to a tenth of a point.
+            const auto edge = [&](double out, double in) {
+                if (inside(out))
+                    return out;
+                while (std::abs(in - out) > 0.1) {
+                    const double mid = (in + out) / 2;
+                    (inside(mid) ? in : out) = mid;
+                }
+                return in;
+            };
+            inset = std::max(edge(0.0, w / 2), w - edge(w, w / 2));
+        }
+    }
+    if (qFuzzyCompare(inset + 1.0, sideInset_ + 1.0))
+        return;
+    sideInset_ = inset;
+    Q_EMIT sideInsetChanged();
 }
 
 QPainterPath NotchShapeView::path() const

@@ -24,6 +24,10 @@ class NotchShapeView : public QQuickPaintedItem {
     Q_PROPERTY(tarvik::NotchShapePresenter* presenter READ presenter WRITE setPresenter NOTIFY presenterChanged)
     Q_PROPERTY(tarvik::NotchViewModel* viewModel READ viewModel WRITE setViewModel NOTIFY viewModelChanged)
     Q_PROPERTY(bool isMask READ isMask WRITE setIsMask NOTIFY isMaskChanged)
+    // How far in from either side the outline lies at height `insetProbeY` (0 when unset):
+    // what lies over the outline's top there keeps clear of its curved corners.
+    Q_PROPERTY(double insetProbeY READ insetProbeY WRITE setInsetProbeY NOTIFY insetProbeYChanged)
+    Q_PROPERTY(double sideInset READ sideInset NOTIFY sideInsetChanged)
 public:
     explicit NotchShapeView(QQuickItem* parent = nullptr);
 
@@ -37,18 +41,29 @@ public:
     // The outline in the item's own coordinates.
     QPainterPath path() const;
     void paint(QPainter* painter) override;
+    double insetProbeY() const { return insetProbeY_; }
+    void setInsetProbeY(double y);
+    double sideInset() const { return sideInset_; }
+
+protected:
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 Q_SIGNALS:
     void presenterChanged();
     void viewModelChanged();
     void isMaskChanged();
+    void insetProbeYChanged();
+    void sideInsetChanged();
 
 private:
     void follow();
+    void measureInset();
 
     QPointer<NotchShapePresenter> presenter_;
     QPointer<NotchViewModel> model_;
     bool isMask_ = false;
+    double insetProbeY_ = 0.0;
+    double sideInset_ = 0.0;
     std::optional<double> reported_;
     QMetaObject::Connection links_[2];
 };

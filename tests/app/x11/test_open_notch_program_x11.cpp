@@ -15,17 +15,22 @@ constexpr int kTimeout = 15000;
 std::optional<std::pair<int, int>> pillSpan(const QImage& top, int y)
 {
     const int m = screenMiddle();
-    int start = -1, fill = 0;
+    // The tab's dark icon crosses the pill's row: a run ends only after a few unlit points.
+    constexpr int gap = 6;
+    int start = -1, last = -1, fill = 0;
     for (int x = m - 450; x <= m; ++x) {
         const QRgb c = top.pixel(x, y);
         const bool lit = x < m && qGray(c) >= 30 && !near(c, top.pixel(m - 700, 100), 12);
         if (lit) {
             start = start < 0 ? x : start;
+            last = x;
             fill += near(c, qRgb(41, 41, 41), 4) ? 1 : 0;
             continue;
         }
+        if (start >= 0 && x - last <= gap && x < m)
+            continue;
         if (start >= 0 && fill >= 20)
-            return std::make_pair(start, x - 1);
+            return std::make_pair(start, last);
         start = -1;
         fill = 0;
     }
@@ -132,7 +137,7 @@ private Q_SLOTS:
         // Which tab the pill lies under: ending at the Nook tab's inner edge, or beginning past it.
         const auto onNook = [&] {
             const auto p = pillSpan(screenTop(), row);
-            return p && p->second == nookInner;
+            return p && std::abs(p->second - nookInner) <= 1; // an antialiased edge
         };
         const auto onTray = [&] {
             const auto p = pillSpan(screenTop(), row);

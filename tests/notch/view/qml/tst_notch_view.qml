@@ -287,7 +287,16 @@ Item {
                 const top = item.mapToItem(p.view, 0, 0).y
                 verify(top >= 0, name + " starts at " + top)
                 verify(top + item.height <= p.notch.height, name + " ends inside the notch")
+                // Clear of the bubble's curved top corners, which would cut it.
+                const outline = findChild(p.view, "contentMaskShape")
+                tryVerify(() => {
+                    const left = item.mapToItem(outline, 0, 0).x
+                    return left >= outline.sideInset - 0.5
+                        && left + item.width <= outline.width - outline.sideInset + 0.5
+                }, 3000, name + " lies inside the outline's top")
             }
+            if (data.width > 0)
+                verify(findChild(p.view, "contentMaskShape").sideInset > 0, "the open bubble's top corners curve in")
         }
 
         // The open bar's mini player shows the shared model's track; a new track springs in.
