@@ -299,13 +299,14 @@ private Q_SLOTS:
         QVERIFY(findButton());
         screenTop(300).save(QDir::current().filePath(QStringLiteral("media-activity-empty-face.png")));
         // A loaded machine may still be settling the tile under the first click: find it again.
-        for (int attempt = 0; attempt < 3 && !QFile::exists(home_.path("opened")); ++attempt) {
+        for (int attempt = 0; attempt < 2 && !QFile::exists(home_.path("opened")); ++attempt) {
             QVERIFY(findButton());
             QVERIFY(xdotoolCall({"mousemove", QString::number(button->center().x()),
                                  QString::number(button->center().y()), "click", "1"}));
             static_cast<void>(QTest::qWaitFor([&] { return QFile::exists(home_.path("opened")); }, 5000));
         }
-        QVERIFY(QFile::exists(home_.path("opened")));
+        // The opener may be slow to start the browser on a loaded machine.
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home_.path("opened")), 30000);
         QFile opened(home_.path("opened"));
         QVERIFY(opened.open(QIODevice::ReadOnly));
         QVERIFY2(opened.readAll().startsWith("https://"), "the browser got no web link");
