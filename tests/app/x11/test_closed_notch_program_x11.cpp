@@ -113,7 +113,18 @@ private Q_SLOTS:
         QVERIFY2(low.y() >= 5, qPrintable(QString("the closed notch is %1 px tall").arg(low.y() + 1)));
         const QString root = rootWindow();
         QVERIFY(!root.isEmpty());
-        QVERIFY(windowAt(low) != root);
+        // The shape can follow the first frames by a moment on a loaded machine; leaving
+        // between tries keeps a rest from opening the notch over the point.
+        bool takesPointer = false;
+        for (int i = 0; i < 10 && !takesPointer; ++i) {
+            takesPointer = windowAt(low) != root;
+            if (!takesPointer) {
+                QVERIFY(moveTo(away));
+                QTest::qWait(300);
+            }
+        }
+        QVERIFY(takesPointer);
+        QVERIFY(moveTo(low));
         // Resting there opens the Tray page; leaving closes it; it opens again, also from
         // a half of the activity.
         QVERIFY(QTest::qWaitFor([] { return isOpen(screenTop()); }, kTimeout));

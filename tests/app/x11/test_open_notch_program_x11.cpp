@@ -124,12 +124,15 @@ private Q_SLOTS:
         // The Nook's pill on the tabs' middle row, once the opening has settled: its right end
         // is the Nook tab's inner edge; the Tray tab begins 2 pt further on.
         constexpr int row = 16;
+        // Still over three looks: a stalled frame can hold a moving pill for one.
         std::optional<std::pair<int, int>> pill;
+        int still = 0;
         const auto settledPill = [&] {
             const auto before = pill;
             QTest::qWait(150);
             pill = pillSpan(screenTop(), row);
-            return pill && before == pill;
+            still = pill && before == pill ? still + 1 : 0;
+            return still >= 2;
         };
         QVERIFY(QTest::qWaitFor(settledPill, kTimeout));
         const int nookInner = pill->second;
