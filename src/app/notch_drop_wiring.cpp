@@ -8,6 +8,7 @@
 #include "panel/tarvik_state.h"
 #include "platform/linux/process_command_runner.h"
 #include "platform/screen_provider.h"
+#include "platform/worker_pool.h"
 #include "settings-model/general_settings.h"
 #include "tray/tray.h"
 #include "tray/tray_log.h"
@@ -27,10 +28,8 @@ constexpr int kHandlerQueryTimeoutMs = 3000;
 QThreadPool& dropPool()
 {
     static auto* pool = [] {
-        auto* p = new QThreadPool;
-        p->setMaxThreadCount(1); // one drop's steps stay in order
-        p->setObjectName(QStringLiteral("NotchFileDrop"));
-        return p;
+        // One thread keeps a drop's steps in order.
+        return makeWorkerPool(QStringLiteral("NotchFileDrop")).release();
     }();
     return *pool;
 }

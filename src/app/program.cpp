@@ -38,10 +38,12 @@
 #include "platform/services.h"
 #include "platform/start_up_trace.h"
 #include "platform/user_defaults.h"
+#include "platform/worker_pool.h"
 #include "tray/tray.h"
 
 #include <QDBusConnection>
 #include <QGuiApplication>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
 
@@ -92,6 +94,7 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     QGuiApplication::setApplicationName(QStringLiteral("Tarvik"));
     QGuiApplication::setApplicationVersion(QStringLiteral(TARVIK_VERSION));
     QGuiApplication::setQuitOnLastWindowClosed(false);
+    letWorkersGoSoon(*QThreadPool::globalInstance());
     start_up_trace::mark("application object (display connection, platform plugin)");
 
     // Arguments are URLs handed over by the desktop (open-URL requests); an empty one, as a

@@ -1,6 +1,7 @@
 #include "volume_and_brightness_listener.h"
 
 #include "platform/system_hud.h"
+#include "platform/worker_pool.h"
 
 #include <QLoggingCategory>
 
@@ -27,6 +28,7 @@ VolumeAndBrightnessListener::VolumeAndBrightnessListener(TapFactory tapFactory, 
     : QObject(parent), tapFactory_(std::move(tapFactory)), systemHud_(systemHud), scheduler_(scheduler)
 {
     hudQueue_.setMaxThreadCount(1);
+    letWorkersGoSoon(hudQueue_);
     hudQueue_.setObjectName(QStringLiteral("VolumeAndBrightnessListener.hud"));
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/file_urls.h"
 #include "platform/url_opener.h"
+#include "platform/worker_pool.h"
 
 #include <QCoreApplication>
 #include <QStandardPaths>
@@ -29,14 +30,6 @@ namespace {
 
 constexpr double kSaveRetryDelay = 5.0;
 constexpr int kThumbnailSize = 256;
-
-std::unique_ptr<QThreadPool> serialPool(const char* name)
-{
-    auto pool = std::make_unique<QThreadPool>();
-    pool->setMaxThreadCount(1);
-    pool->setObjectName(QLatin1String(name));
-    return pool;
-}
 
 } // namespace
 
@@ -69,8 +62,8 @@ Tray::Tray(TrayContext context, QObject* parent)
       ctx_(std::move(context)),
       model_(std::make_unique<TrayItemsModel>()),
       keyboard_(std::make_unique<TrayKeyboard>(*this, ctx_.keyEvents)),
-      ioPool_(serialPool("Tray.copy")),
-      thumbnailPool_(serialPool("Tray.thumbnail")),
+      ioPool_(makeWorkerPool(QStringLiteral("Tray.copy"))),
+      thumbnailPool_(makeWorkerPool(QStringLiteral("Tray.thumbnail"))),
       folderMonitor_(std::make_unique<TrayFolderMonitor>(*this, ctx_))
 {
     if (ctx_.scheduler)

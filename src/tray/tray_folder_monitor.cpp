@@ -1,5 +1,7 @@
 #include "tray/tray_folder_monitor.h"
 
+#include "platform/worker_pool.h"
+
 #include "tray/tray.h"
 #include "tray/tray_file.h"
 #include "tray/tray_storage.h"
@@ -19,10 +21,8 @@ constexpr double kRescanDelay = 0.2;
 } // namespace
 
 TrayFolderMonitor::TrayFolderMonitor(Tray& tray, const TrayContext& context)
-    : tray_(tray), fileWatch_(context.fileWatch), fileOps_(context.fileOps), scanPool_(std::make_unique<QThreadPool>())
+    : tray_(tray), fileWatch_(context.fileWatch), fileOps_(context.fileOps), scanPool_(makeWorkerPool(QStringLiteral("Tray.scan")))
 {
-    scanPool_->setMaxThreadCount(1);
-    scanPool_->setObjectName(QStringLiteral("Tray.scan"));
     if (context.scheduler)
         debounce_ = std::make_unique<Debouncer>(context.scheduler);
 }

@@ -3,6 +3,7 @@
 #include "tray_rules.h"
 
 #include "platform/file_urls.h"
+#include "platform/worker_pool.h"
 
 #include <QDebug>
 #include <QThreadPool>
@@ -357,10 +358,8 @@ void cleanUpTemporaryFiles(FileOps& ops, const fs::path& temporaryRoot, const st
 } // namespace tray_storage
 
 TrayStateWriter::TrayStateWriter(FileOps& ops, fs::path stateFile, QObject* parent)
-    : QObject(parent), ops_(ops), stateFile_(std::move(stateFile)), pool_(std::make_unique<QThreadPool>())
+    : QObject(parent), ops_(ops), stateFile_(std::move(stateFile)), pool_(makeWorkerPool(QStringLiteral("Tray.save")))
 {
-    pool_->setMaxThreadCount(1);
-    pool_->setObjectName(QStringLiteral("Tray.save"));
 }
 
 TrayStateWriter::~TrayStateWriter()

@@ -1,5 +1,7 @@
 #include "sysfs_backlight.h"
 
+#include "platform/worker_pool.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -59,6 +61,7 @@ int typeRank(const QString& folder)
 SysfsBacklight::SysfsBacklight(QString root, QObject* parent) : QObject(parent), root_(std::move(root))
 {
     worker_.setMaxThreadCount(1);
+    letWorkersGoSoon(worker_);
 }
 
 SysfsBacklight::~SysfsBacklight()

@@ -2,6 +2,7 @@
 
 #include "platform/linux/bounded_file_reader.h"
 #include "platform/linux/desktop_entry.h"
+#include "platform/worker_pool.h"
 
 #include <QFile>
 #include <QLoggingCategory>
@@ -95,6 +96,7 @@ XdgAutostartLoginItem::XdgAutostartLoginItem(Paths paths, QObject* parent)
     : LoginItem(parent), paths_(std::move(paths))
 {
     pool_.setMaxThreadCount(1);
+    letWorkersGoSoon(pool_);
     pool_.setObjectName(QStringLiteral("LoginItem"));
 }
 

@@ -3,6 +3,7 @@
 #include "tray/tray_file.h"
 
 #include "platform/file_urls.h"
+#include "platform/worker_pool.h"
 
 #include <QFile>
 #include <QKeyEvent>
@@ -102,9 +103,8 @@ TrayPreviewContent makeTrayPreview(const FileOps& ops, const std::filesystem::pa
     return c;
 }
 
-TrayPreviewWindow::TrayPreviewWindow(FileOps& ops) : ops_(ops), pool_(std::make_unique<QThreadPool>())
+TrayPreviewWindow::TrayPreviewWindow(FileOps& ops) : ops_(ops), pool_(makeWorkerPool(QStringLiteral("Tray.preview")))
 {
-    pool_->setMaxThreadCount(1);
     resize(640, 480);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/application_catalog.h"
 #include "platform/scheduler.h"
+#include "platform/worker_pool.h"
 
 #include <QCollator>
 #include <QLoggingCategory>
@@ -33,14 +34,6 @@ QString trimSpaces(const QString& name)
     return name.mid(begin, end - begin);
 }
 
-std::unique_ptr<QThreadPool> serialWorker(const QString& name)
-{
-    auto pool = std::make_unique<QThreadPool>();
-    pool->setMaxThreadCount(1);
-    pool->setObjectName(name);
-    return pool;
-}
-
 } // namespace
 
 ShortcutsManager::ShortcutsManager(std::shared_ptr<const ApplicationCatalog> catalog, Scheduler& scheduler,
@@ -50,8 +43,8 @@ ShortcutsManager::ShortcutsManager(std::shared_ptr<const ApplicationCatalog> cat
       scheduler_(&scheduler),
       locale_(std::move(locale)),
       launcher_(launcher ? std::move(launcher) : Launcher(&ShortcutsManager::startDetached)),
-      listingWorker_(serialWorker(QStringLiteral("ShortcutsManager.work"))),
-      runWorker_(serialWorker(QStringLiteral("ShortcutsManager.run")))
+      listingWorker_(makeWorkerPool(QStringLiteral("ShortcutsManager.work"))),
+      runWorker_(makeWorkerPool(QStringLiteral("ShortcutsManager.run")))
 {
 }
 

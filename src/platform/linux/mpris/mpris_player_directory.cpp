@@ -1,6 +1,7 @@
 #include "mpris_player_directory.h"
 
 #include "platform/scheduler.h"
+#include "platform/worker_pool.h"
 
 #include <QDBusArgument>
 #include <QDBusMessage>
@@ -51,10 +52,8 @@ std::optional<double> Player::positionSeconds(double now) const
 }
 
 PlayerDirectory::PlayerDirectory(QDBusConnection bus, Scheduler& scheduler, QObject* parent)
-    : QObject(parent), bus_(std::move(bus)), scheduler_(scheduler), artPool_(std::make_unique<QThreadPool>())
+    : QObject(parent), bus_(std::move(bus)), scheduler_(scheduler), artPool_(makeWorkerPool(QStringLiteral("mpris-art")))
 {
-    artPool_->setMaxThreadCount(1);
-    artPool_->setObjectName(QStringLiteral("mpris-art"));
 }
 
 PlayerDirectory::~PlayerDirectory()

@@ -3,6 +3,7 @@
 #include "x11_util.h"
 
 #include "platform/file_urls.h"
+#include "platform/worker_pool.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -263,10 +264,8 @@ private:
 X11ClipboardReader::X11ClipboardReader(QObject* parent) : X11ClipboardReader(Limits{}, parent) {}
 
 X11ClipboardReader::X11ClipboardReader(Limits limits, QObject* parent)
-    : QObject(parent), limits_(limits), pool_(std::make_unique<QThreadPool>())
+    : QObject(parent), limits_(limits), pool_(makeWorkerPool(QStringLiteral("Clipboard.read")))
 {
-    pool_->setMaxThreadCount(1);
-    pool_->setObjectName(QStringLiteral("Clipboard.read"));
 }
 
 X11ClipboardReader::~X11ClipboardReader()
