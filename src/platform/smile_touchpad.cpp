@@ -1,6 +1,7 @@
 #include "platform/smile_touchpad.h"
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QNativeGestureEvent>
 
 #include <algorithm>
@@ -8,6 +9,8 @@
 #include <vector>
 
 namespace tarvik {
+
+Q_LOGGING_CATEGORY(lcTouchpad, "tarvik.touchpad", QtWarningMsg)
 
 SmileTouchpad::SmileTouchpad(std::unique_ptr<Backend> backend)
     : backend_(std::move(backend)), guiThread_(std::make_unique<QObject>())
@@ -55,11 +58,13 @@ void NativeGestureTouchpad::start(SmileTouchpad& reader)
 {
     reader_ = &reader;
     if (QCoreApplication* app = QCoreApplication::instance()) app->installEventFilter(this);
+    qCDebug(lcTouchpad) << "gesture reader on";
 }
 
 void NativeGestureTouchpad::stop()
 {
     if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
+    if (reader_) qCDebug(lcTouchpad) << "gesture reader off";
     reader_ = nullptr;
     fingers_ = 0;
 }
@@ -94,6 +99,7 @@ bool NativeGestureTouchpad::eventFilter(QObject* watched, QEvent* event)
         scale_ = 1.0;
         angle_ = 0.0;
         fingers_ = std::max(g->fingerCount(), 2);
+        qCDebug(lcTouchpad) << "gesture begins with" << fingers_ << "fingers";
         sendFrame(fingers_);
         break;
     case Qt::ZoomNativeGesture:
