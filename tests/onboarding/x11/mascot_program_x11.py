@@ -4,7 +4,7 @@ introduction's welcome page with the glowing mascot in the open notch. A real cl
 face is the face's and leaves the page as it is; the face answers a pointer nearby, a press
 held on its nose, a burst of clicks on a cheek, a pointer resting on an eye and a drag, and
 performs while the pointer rests on "Get Started"; a click there reaches the page, which
-moves on. Where things are on screen and what the face does come from the program's own
+moves on. The touchpad's gesture reader runs while the face is shown and stops after it. Where things are on screen and what the face does come from the program's own
 `tarvik.mascot` debug lines.
 
 Usage: mascot_program_x11.py BINARY [SCREENSHOT_DIR]
