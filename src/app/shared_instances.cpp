@@ -14,7 +14,7 @@
 #include "platform/bluetooth_access.h"
 #include "platform/key_tap.h"
 #include "platform/pointer_location.h"
-#include "platform/touchpad_contacts.h"
+#include "platform/smile_touchpad.h"
 #include "platform/linux/gio_url_opener.h"
 #include "platform/linux/linux_clock_events.h"
 #include "platform/linux/process_command_runner.h"
@@ -194,7 +194,7 @@ EnvironmentDefaults panelEnvironmentDefaults()
     defaults.clock = Services::current().scheduler;
     static CursorPointerLocation cursor;
     defaults.pointerLocation = &cursor;
-    static TouchpadContacts touchpad;
+    static SmileTouchpad touchpad(std::make_unique<NativeGestureTouchpad>());
     defaults.touchpad = &touchpad;
     return defaults;
 }

@@ -193,4 +193,19 @@ void SmileBehaviour::respondToClick(SmileDirector& d, SmileFace::Zone zone, int 
     SmileMoves::respondToClick(d, zone, clicks);
 }
 
+std::optional<SmileFace::Eye> SmileBehaviour::pressEyeOverride(const SmileDirector& d, int eye)
+{
+    return SmileMoves::pressEyeOverride(d, eye);
+}
+
+std::optional<SmileFace::Mouth> SmileBehaviour::pressMouthOverride(const SmileDirector& d)
+{
+    return SmileMoves::pressMouthOverride(d);
+}
+
+PressDeformation SmileBehaviour::pressDeformation(const SmileDirector& d, double depth)
+{
+    return SmileMoves::pressDeformation(d, depth);
+}
+
 } // namespace tarvik

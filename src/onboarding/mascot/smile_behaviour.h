@@ -36,6 +36,9 @@ public:
     void react(SmileDirector& d, double dt, std::optional<SmileVec2> pointer) override;
     std::optional<LeerRow> leer(const SmileDirector& d, int band, int row, double side) override;
     void respondToClick(SmileDirector& d, SmileFace::Zone zone, int clicks) override;
+    std::optional<SmileFace::Eye> pressEyeOverride(const SmileDirector& d, int eye) override;
+    std::optional<SmileFace::Mouth> pressMouthOverride(const SmileDirector& d) override;
+    PressDeformation pressDeformation(const SmileDirector& d, double depth) override;
     void report(SmileDirector&, const char* name) override
     {
         if (reporter) reporter(name);

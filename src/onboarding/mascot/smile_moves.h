@@ -126,6 +126,23 @@ void dozeOff(Dir& d);
 void hideAndPeek(Dir& d);
 void puzzledLook(Dir& d, int i);
 
+// Pressure: press levels, force press, lean and what they do to the drawn face
+void pressureChanged(Dir& d, int stage, double pressure);
+void forcePress(Dir& d, Zone zone, bool escalated);
+void lean(Dir& d, std::optional<Zone> zone, double amount);
+std::optional<Eye> pressEyeOverride(const Dir& d, int eye);
+std::optional<Mouth> pressMouthOverride(const Dir& d);
+PressDeformation pressDeformation(const Dir& d, double depth);
+
+// Two fingers on the touchpad: the whole face, or the nose or mouth alone
+bool beginFingers(Dir& d, std::optional<Zone> zone);
+void pinchChanged(Dir& d, double scale);
+void twistChanged(Dir& d, double angle);
+void endFingers(Dir& d);
+void fingerDot(Dir& d, SmileVec2 direction);
+void fingerFace(Dir& d);
+void partFingerFace(Dir& d);
+
 // The invitation show
 double playAct(Dir& d, int n);
 

@@ -278,7 +278,13 @@ void escalateHoldAndDwell(Dir& d, double dt)
     if (d.heldSince) {
         if (d.grabbed) return;
         // A force press drives its own levels; the hold levels wait for it.
-        if (d.forced) return;
+        if (d.forced) {
+            if (d.forceLevel == 1 && d.time - d.forceSince >= 1.4) {
+                d.forceLevel = 2;
+                forcePress(d, d.heldZone, true);
+            }
+            return;
+        }
         const double held = d.time - *d.heldSince;
         if (d.holdLevel < 3 && held >= kHoldAt[d.holdLevel]) {
             d.holdLevel += 1;

@@ -3,6 +3,7 @@
 #include "mascot_test_util.h"
 #include "onboarding/mascot/smile_behaviour.h"
 #include "onboarding/mascot/smile_moves.h"
+#include "onboarding/mascot/stage_input.h"
 
 #include <memory>
 
@@ -53,5 +54,37 @@ struct MovesRig {
     QString last() const { return moves.isEmpty() ? QString() : moves.last(); }
     int count(const QString& name) const { return int(moves.count(name)); }
 };
+
+// The stage's input wired straight to the moves, as the stage does, with the stage's points
+// equal to face points.
+struct MovesPort final : DirectorPort {
+    SmileDirector* d = nullptr;
+    void poke(SmileFace::Zone z) override { SmileMoves::poke(*d, z); }
+    void startle() override { SmileMoves::startle(*d); }
+    bool grab() override { return SmileMoves::grab(*d); }
+    void drag(SmileVec2 o) override { SmileMoves::drag(*d, o); }
+    void letGo() override { SmileMoves::letGo(*d); }
+    void release(SmileFace::Zone z, int clicks) override { d->release(z, clicks); }
+    void pressureChanged(int stage, double p) override { SmileMoves::pressureChanged(*d, stage, p); }
+    void lean(std::optional<SmileFace::Zone> z, double amount) override { SmileMoves::lean(*d, z, amount); }
+    void relaxLean() override { d->leaning.retarget(0.0, 0.3, 0.85); }
+    bool beginFingers(std::optional<SmileFace::Zone> z) override { return SmileMoves::beginFingers(*d, z); }
+    void pinchChanged(double x) override { SmileMoves::pinchChanged(*d, x); }
+    void twistChanged(double x) override { SmileMoves::twistChanged(*d, x); }
+    void endFingers() override { SmileMoves::endFingers(*d); }
+    void cancelPress() override { SmileMoves::cancelPress(*d); }
+};
+
+inline const StageFrame kFaceFrame{QPointF(174, 178), 1.0, {}};
+
+inline StageEvent stageEvent(StageEvent::Type type, SmileVec2 at, int stage = 0, double pressure = 0)
+{
+    StageEvent e;
+    e.type = type;
+    e.point = QPointF(at.x, at.y);
+    e.stage = stage;
+    e.pressure = pressure;
+    return e;
+}
 
 } // namespace tarvik::testing

@@ -4,7 +4,7 @@ introduction's welcome page with the glowing mascot in the open notch. A real cl
 face is the face's and leaves the page as it is; the face answers a pointer nearby, a press
 held on its nose, a burst of clicks on a cheek, a pointer resting on an eye and a drag, and
 performs while the pointer rests on "Get Started"; a click there reaches the page, which
-moves on. Where things are on screen and what the face does come from the program's own
+moves on. The touchpad's gesture reader runs while the face is shown and stops after it. Where things are on screen and what the face does come from the program's own
 `tarvik.mascot` debug lines.
 
 Usage: mascot_program_x11.py BINARY [SCREENSHOT_DIR]
@@ -80,7 +80,7 @@ def main():
         os.makedirs(path, mode=0o700, exist_ok=True)
         env[name] = path
     env["QT_QPA_PLATFORM"] = "xcb"
-    env["QT_LOGGING_RULES"] = "tarvik.mascot.debug=true"
+    env["QT_LOGGING_RULES"] = "tarvik.mascot.debug=true;tarvik.touchpad.debug=true"
     log_path = os.path.join(home, "stderr.log")
     log_file = open(log_path, "w")
     started = time.monotonic()
@@ -126,6 +126,10 @@ def main():
 
         def moves_since(mark):
             return re.findall(r"move (\w+)", log()[mark:])
+
+        # The touchpad's pinch and rotate gestures are read while the face is on screen.
+        if "gesture reader on" not in log():
+            fail("the face listens to the touchpad's gestures while it is shown", log())
 
         # A click on the nose (face units (160, 120)) is the face's: it boops it, or skips the
         # rest of the entrance and wakes the face with a start.
@@ -211,6 +215,7 @@ def main():
         click(tx + tw / 2, ty + th / 2)
         until(lambda: log().count("port startle") > startles, "a click beside the face startles it", 10, log)
         until(stopped, "the introduction moves on and the mascot's frames stop", 20, log)
+        until(lambda: "gesture reader off" in log(), "the gesture reader stops with the face", 10, log)
         time.sleep(1.0)
         shot("after-get-started")
         print(f"first mascot frame {first_frame:.2f} s after start; face centre {cx:.0f},{cy:.0f}; C {C:.3f}")

@@ -55,8 +55,9 @@ std::optional<QRectF> targetRect(const QVariant& v)
 
 } // namespace
 
-// The director's side of the stage's input. Every call is logged for the program-level
-// checks; pressure, lean and two-finger gestures have no source here yet and only log.
+// The director's side of the stage's input. Presses, grabs and the ends of gestures are
+// logged for the program-level checks. Pressure and lean have no source on this platform (neither mouse events nor the
+// touchpad's gestures carry one); two-finger gestures come from the touchpad reader.
 class SmileStageItem::Port final : public DirectorPort {
 public:
     explicit Port(SmileStageItem& stage) : stage_(stage) {}
@@ -97,11 +98,11 @@ public:
     }
     void pressureChanged(int stage, double pressure) override
     {
-        qCDebug(lcMascot) << "port pressureChanged" << stage << pressure;
+        if (SmileDirector* d = stage_.director()) SmileMoves::pressureChanged(*d, stage, pressure);
     }
     void lean(std::optional<SmileFace::Zone> z, double amount) override
     {
-        qCDebug(lcMascot).noquote() << "port lean" << zoneText(z) << amount;
+        if (SmileDirector* d = stage_.director()) SmileMoves::lean(*d, z, amount);
     }
     void relaxLean() override
     {
@@ -109,12 +110,24 @@ public:
     }
     bool beginFingers(std::optional<SmileFace::Zone> z) override
     {
-        qCDebug(lcMascot).noquote() << "port beginFingers" << zoneText(z);
-        return false;
+        SmileDirector* d = stage_.director();
+        const bool taken = d && SmileMoves::beginFingers(*d, z);
+        qCDebug(lcMascot).noquote() << "port beginFingers" << zoneText(z) << (taken ? "taken" : "refused");
+        return taken;
     }
-    void pinchChanged(double amount) override { qCDebug(lcMascot) << "port pinchChanged" << amount; }
-    void twistChanged(double amount) override { qCDebug(lcMascot) << "port twistChanged" << amount; }
-    void endFingers() override { qCDebug(lcMascot) << "port endFingers"; }
+    void pinchChanged(double amount) override
+    {
+        if (SmileDirector* d = stage_.director()) SmileMoves::pinchChanged(*d, amount);
+    }
+    void twistChanged(double amount) override
+    {
+        if (SmileDirector* d = stage_.director()) SmileMoves::twistChanged(*d, amount);
+    }
+    void endFingers() override
+    {
+        qCDebug(lcMascot) << "port endFingers";
+        if (SmileDirector* d = stage_.director()) SmileMoves::endFingers(*d);
+    }
     void cancelPress() override
     {
         qCDebug(lcMascot) << "port cancelPress";

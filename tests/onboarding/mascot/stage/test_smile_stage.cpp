@@ -189,6 +189,26 @@ private Q_SLOTS:
         QVERIFY(!f.press(Qt::LeftButton, QEvent::MouseButtonRelease, nose));
     }
 
+    // Two fingers spreading on the pad while the pointer rests on the nose pinch the nose.
+    void touchpadFingersReachTheFace()
+    {
+        StageFixture f;
+        f.rig();
+        for (int i = 0; i < 1200; ++i) f.frame();
+        QVERIFY(f.stage->director()->interactive);
+        f.pointer.at = f.window.mapToGlobal(f.stage->mapToScene(nosePoint(*f.stage)));
+        for (int k = 0; k <= 20; ++k) {
+            const double h = 0.1 + 0.01 * k;
+            f.touchpad.send({{QPointF(0.5 - h, 0.3), QPointF(0.5 + h, 0.3)}, 0});
+            f.frame();
+        }
+        QVERIFY(f.stage->director()->fingering);
+        QCOMPARE(f.stage->director()->fingerPart, std::optional(3));
+        QVERIFY(f.stage->director()->partZoom.target > 1.3);
+        f.touchpad.send({{}, 0});
+        QVERIFY(!f.stage->director()->fingering);
+    }
+
     void touchpadSinkLivesWithTheStage()
     {
         auto* f = new StageFixture;
