@@ -184,6 +184,17 @@ private Q_SLOTS:
         QVERIFY(carry(approach, notch, 4));
         QTest::qWait(400);
         saveScreen("drop-area-over-notch");
+        // The notch holds the whole drop area: the hovered tray target's blue dashed outline
+        // shows down its left side, 275 pt left of the centre, not cut off by a notch too small.
+        const QImage top = tarvik::testing::screenTop(150);
+        int outline = 0;
+        for (int y = 10; y < 90; ++y) {
+            for (int x = centre - 285; x < centre - 265; ++x) {
+                const QColor c = top.pixelColor(x, y);
+                outline += c.blue() > 90 && c.red() < 60 && c.blue() > c.green();
+            }
+        }
+        QVERIFY2(outline > 20, qPrintable(QString("%1 outline pixels").arg(outline)));
         QVERIFY(xdotool({"mouseup", "1"}));
         QTRY_COMPARE_WITH_TIMEOUT(listed(), QStringList{"report.txt"}, kWait);
         QVERIFY(QFile::exists(trayFolder() + "/report.txt"));
