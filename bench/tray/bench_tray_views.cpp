@@ -9,6 +9,7 @@
 #include "tray/views/tray_page.h"
 #include "tray/views/tray_views_glue.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -144,6 +145,18 @@ void BM_DragStartThousandSelected(benchmark::State& state)
     }
     state.counters["drags"] = starter.starts;
     CustomDraggableView::installStarter(nullptr);
+    // The last press's preview is still being drawn: let the window draw a frame so its
+    // result is answered, then the page goes, and the window after it.
+    int frames = 0;
+    QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [&frames] { ++frames; });
+    window.update();
+    QElapsedTimer waited;
+    waited.start();
+    while (frames < 2 && waited.elapsed() < 2000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::processEvents();
+    view.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 BENCHMARK(BM_DragStartThousandSelected)->Unit(benchmark::kMillisecond);
 

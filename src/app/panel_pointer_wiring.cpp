@@ -94,6 +94,7 @@ void PanelPointerWiring::makePointerGestures(WindowsManager& manager)
     NotchPointerGestures::Panel hooks;
     hooks.notchClosed = [state] { return state && state->mode() == Mode::closed; };
     hooks.notchOnNook = [state] { return state && state->mode() == Mode::nook; };
+    hooks.showsDropArea = [state] { return state && state->mode() == Mode::dragging; };
     hooks.locked = [state] { return state && state->locked(); };
     hooks.isEditingText = [weakEnv] { return weakEnv && weakEnv->isEditingText(); };
     hooks.trayHasFiles = [weakEnv] { return weakEnv && weakEnv->tray()->hasFiles(); };

@@ -20,6 +20,7 @@
 #include "platform/linux/process_command_runner.h"
 #include "platform/linux/vdir_calendar_store.h"
 #include "platform/linux/qt_camera_service.h"
+#include "platform/input_region.h"
 #include "platform/services.h"
 #include "settings-model/model_container.h"
 #include "tray/tray.h"
@@ -178,7 +179,11 @@ static void installTrayPageServices(const Services& services)
         page.doubleClickInterval = QGuiApplication::styleHints()->mouseDoubleClickInterval() / 1000.0;
     TrayPage::installServices(page);
     // Files dragged out of the tray to other programs.
-    static QtTrayDragStarter* dragStarter = gui ? new QtTrayDragStarter : nullptr;
+    static QtTrayDragStarter* dragStarter =
+        gui ? new QtTrayDragStarter([region = services.inputRegion](const QScreen* screen) {
+            return !region || region->compositingManagerRunning(screen);
+        })
+            : nullptr;
     CustomDraggableView::installStarter(dragStarter);
 }
 

@@ -67,6 +67,10 @@ void NotchPointerGestures::applyHover(bool hovered)
 
     if (settings.preventUnhoverCloseWhenTyping && flag(panel_.isEditingText))
         return;
+    // A drag over the notch ends with its own leave or drop, and a drop fetches its data
+    // from the dragging program: a pointer leave seen late must not close the page under it.
+    if (flag(panel_.showsDropArea))
+        return;
     if (flag(panel_.locked))
         return;
     if (flag(panel_.keyRecentlyHandedBack)) {

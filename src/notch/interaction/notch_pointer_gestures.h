@@ -41,6 +41,7 @@ public:
     struct Panel {
         std::function<bool()> notchClosed; // the display's mode is closed
         std::function<bool()> notchOnNook; // the display's mode is the Nook
+        std::function<bool()> showsDropArea; // another program's drag holds the notch
         std::function<bool()> locked;
         std::function<bool()> isEditingText;
         std::function<bool()> trayHasFiles;

@@ -374,6 +374,16 @@ Item {
                                                 if (content.c)
                                                     content.c.reportDropTarget(key, frame)
                                             }
+                                            // The open notch grows to hold it while it shows.
+                                            readonly property size asks: Qt.size(width, height)
+                                            readonly property var sizeTaker: content.c
+                                            function reportSize() {
+                                                if (sizeTaker)
+                                                    sizeTaker.reportDropAreaSize(asks)
+                                            }
+                                            onAsksChanged: reportSize()
+                                            onSizeTakerChanged: reportSize()
+                                            Component.onCompleted: reportSize()
                                         }
                                     }
 

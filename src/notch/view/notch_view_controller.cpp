@@ -341,6 +341,8 @@ void NotchViewController::present(const std::optional<Spring>& animation)
         frame = m.closedGlassSize;
     else
         frame = frame.expandedTo(idealSize_).expandedTo(guideSize_); // the content keeps its ideal size
+    if (c.pages.dropArea && !m.scrubFrame)
+        frame = frame.expandedTo(dropAreaSize_);
     if (c.branch == ContentBranch::intro)
         frame = frame.expandedTo(introSize_);
     QMarginsF padding = m.scrubContentPadding;
@@ -542,6 +544,16 @@ void NotchViewController::reportGuideSize(const QSizeF& size)
         return;
     guideSize_ = next;
     recompute(kFineTuningGuideSpring);
+}
+
+void NotchViewController::reportDropAreaSize(const QSizeF& size)
+{
+    const QSizeF next = size.isValid() && std::isfinite(size.width()) && std::isfinite(size.height()) ? size : QSizeF();
+    if (next == dropAreaSize_)
+        return;
+    dropAreaSize_ = next;
+    if (composition_.pages.dropArea)
+        recompute(std::nullopt);
 }
 
 void NotchViewController::reportIntroSize(const QSizeF& size)

@@ -168,6 +168,8 @@ public:
     Q_INVOKABLE void reportIdealSize(const QSizeF& size);
     // The size the fine-tuning guide asks for while it shows; empty when it asks for none.
     Q_INVOKABLE void reportGuideSize(const QSizeF& size);
+    // The drop area's size: the content frame holds it while the drop area shows.
+    Q_INVOKABLE void reportDropAreaSize(const QSizeF& size);
     // The filtered set of active live activities changed.
     void liveActivitiesChanged();
     // A click on the closed notch opens the Nook, when it is on and no introduction runs.
@@ -289,6 +291,7 @@ private:
     std::optional<QRectF> heroTo_;
     QSizeF idealSize_;
     QSizeF guideSize_;
+    QSizeF dropAreaSize_;
     QSizeF introSize_;
     NotchHoverReport hoverReport_;
     bool presentedOnce_ = false;

@@ -4,6 +4,7 @@
 
 #include "tray/tray_log.h"
 
+#include <QCoreApplication>
 #include <QIcon>
 #include <QImageReader>
 #include <QMimeData>
@@ -14,6 +15,7 @@
 #include <QQuickWindow>
 
 #include <cmath>
+#include <memory>
 
 namespace tarvik {
 
@@ -219,20 +221,28 @@ void CustomDraggableView::renderPreview()
     const QSharedPointer<QQuickItemGrabResult> grab = item->grabToImage((size * dpr).toSize());
     if (!grab)
         return;
-    // The render thread may still be drawing the preview: it goes only once its image is
-    // made, even when the press is long over or this surface has gone.
+    // The render thread draws the preview and then posts its answer to the result: the result
+    // must live until that answer came, even when the press is long over or this surface,
+    // its holder or the whole page has gone. It keeps itself until then.
     holder->setProperty("grabbing", true);
     const QPointer<CustomDraggableView> self(this);
-    connect(grab.data(), &QQuickItemGrabResult::ready, holder, [self, holder, grab, serial, dpr]() mutable {
+    const QPointer<QQuickItem> weakHolder(holder);
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(grab.data(), &QQuickItemGrabResult::ready, grab.data(),
+                          [self, weakHolder, grab, serial, dpr, connection] {
         if (self && serial == self->previewSerial_) {
             self->previewImage_ = grab->image();
             self->previewImage_.setDevicePixelRatio(dpr);
         }
-        holder->setProperty("grabbing", false);
-        if (!self || self->previewItem_ != holder)
-            holder->deleteLater();
-        // Let the result go once this call is over.
-        QMetaObject::invokeMethod(holder, [g = std::move(grab)] {}, Qt::QueuedConnection);
+        if (weakHolder) {
+            weakHolder->setProperty("grabbing", false);
+            if (!self || self->previewItem_ != weakHolder)
+                weakHolder->deleteLater();
+        }
+        // Let the result go once this call is over, after its connection.
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [connection, grab] { QObject::disconnect(*connection); },
+            Qt::QueuedConnection);
     });
 }
 

@@ -5,12 +5,16 @@
 #include "tray/tray_file.h"
 #include "tray/tray_log.h"
 
+#include <QBitmap>
+#include <QCursor>
 #include <QDrag>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QPixmap>
 #include <QPointer>
+#include <QScreen>
 #include <QTimer>
+#include <QWindow>
 
 #include <memory>
 #include <unordered_set>
@@ -31,6 +35,30 @@ TrayDragPayload trayDragPayload(const QList<TrayFile*>& files)
         payload.uriList += "\r\n";
     }
     return payload;
+}
+
+QtTrayDragStarter::QtTrayDragStarter(std::function<bool(const QScreen*)> composited, QObject* parent)
+    : QObject(parent), composited_(std::move(composited))
+{
+}
+
+QImage QtTrayDragStarter::hardEdged(const QImage& image)
+{
+    QImage out = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < out.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < out.width(); ++x)
+            line[x] = qAlpha(line[x]) >= 128 ? (line[x] | 0xff000000u) : 0u;
+    }
+    return out;
+}
+
+QRegion QtTrayDragStarter::opaqueRegion(const QImage& hardEdged)
+{
+    // One bit a pixel, set where the pixel is opaque, at the image's logical size.
+    const QImage mask = hardEdged.createAlphaMask();
+    const QSize logical = hardEdged.deviceIndependentSize().toSize();
+    return QRegion(QBitmap::fromImage(mask.size() == logical ? mask : mask.scaled(logical)));
 }
 
 void QtTrayDragStarter::start(QMimeData* data, const QImage& image, QPoint hotSpot,
@@ -56,8 +84,21 @@ void QtTrayDragStarter::start(QMimeData* data, const QImage& image, QPoint hotSp
             auto* drag = new QDrag(this);
             drag->setMimeData(data);
             if (!image.isNull()) {
-                drag->setPixmap(QPixmap::fromImage(image));
+                // Without a compositing manager the platform's drag window fills what it does
+                // not cover with white and leaves its shape to the image: cut it ourselves.
+                QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+                const bool composited = !composited_ || composited_(screen ? screen : QGuiApplication::primaryScreen());
+                const QImage shown = composited ? image : hardEdged(image);
+                drag->setPixmap(QPixmap::fromImage(shown));
                 drag->setHotSpot(hotSpot);
+                if (!composited) {
+                    // The window is made as the drag begins, inside exec().
+                    QTimer::singleShot(0, this, [shape = opaqueRegion(shown)] {
+                        for (QWindow* w : QGuiApplication::topLevelWindows())
+                            if (qstrcmp(w->metaObject()->className(), "QShapedPixmapWindow") == 0)
+                                w->setMask(shape);
+                    });
+                }
             }
             const QPointer<QDrag> weak(drag);
             const Qt::DropAction action = drag->exec(Qt::CopyAction | Qt::MoveAction, Qt::CopyAction);

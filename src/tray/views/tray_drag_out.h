@@ -5,6 +5,7 @@
 #include <QList>
 #include <QObject>
 #include <QPoint>
+#include <QRegion>
 #include <Qt>
 
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <vector>
 
 class QMimeData;
+class QScreen;
 
 namespace tarvik {
 
@@ -46,11 +48,19 @@ public:
     // looks at the files anyway.
     static constexpr int kFinishTimeoutMs = 10000;
 
-    using QObject::QObject;
+    // `composited` says whether a compositing manager shows the screen: without one the
+    // drag image is cut to its own shape. None: always composited.
+    explicit QtTrayDragStarter(std::function<bool(const QScreen*)> composited = {}, QObject* parent = nullptr);
     void start(QMimeData* data, const QImage& image, QPoint hotSpot,
                std::function<void(Qt::DropAction)> ended) override;
 
+    // The image as a window without translucency shows it: each pixel either opaque or
+    // clear, and the opaque ones as a region in the image's logical pixels.
+    static QImage hardEdged(const QImage& image);
+    static QRegion opaqueRegion(const QImage& hardEdged);
+
 private:
+    std::function<bool(const QScreen*)> composited_;
     bool running_ = false;
 };
 

@@ -16,6 +16,7 @@ using G = NotchPointerGestures;
 struct Panel {
     bool closed = true;
     bool onNook = false;
+    bool dropArea = false;
     bool locked = false;
     bool editingText = false;
     bool trayHasFiles = false;
@@ -30,6 +31,7 @@ struct Panel {
         G::Panel p;
         p.notchClosed = [this] { return closed; };
         p.notchOnNook = [this] { return onNook; };
+        p.showsDropArea = [this] { return dropArea; };
         p.locked = [this] { return locked; };
         p.isEditingText = [this] { return editingText; };
         p.trayHasFiles = [this] { return trayHasFiles; };
@@ -146,6 +148,7 @@ void TestNotchGestures::leave_data()
     QTest::newRow("typing with the typing guard on: stays") << "typing" << QStringList{};
     QTest::newRow("typing with the typing guard off: closes") << "typing, guard off" << QStringList{close};
     QTest::newRow("locked: stays") << "locked" << QStringList{};
+    QTest::newRow("another program's drag over the notch: stays") << "drop area" << QStringList{};
     QTest::newRow("two-finger gesture running: stays") << "panning" << QStringList{};
     QTest::newRow("edit pull armed: disarmed, then closes")
         << "edit pull" << QStringList{QStringLiteral("animate %1").arg(int(G::Animation::disarmEditPull)), close};
@@ -161,6 +164,7 @@ void TestNotchGestures::leave()
     g.panel.editingText = condition.startsWith(QLatin1String("typing"));
     g.panel.settings.preventUnhoverCloseWhenTyping = condition != QLatin1String("typing, guard off");
     g.panel.locked = condition == QLatin1String("locked");
+    g.panel.dropArea = condition == QLatin1String("drop area");
     if (condition == QLatin1String("panning"))
         g.model->gestures().beginPan();
     g.model->setEditPullArmed(condition == QLatin1String("edit pull"));

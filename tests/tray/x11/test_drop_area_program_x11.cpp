@@ -1,6 +1,7 @@
 // The real program on a real X server with private folders: another program's file drag
 // toward the closed notch opens the drop area before it reaches the panel and lands in the
-// tray; a drag over the open Tray page enters the drop area too and lands.
+// tray; a drag over the open Tray page enters the drop area too and lands, the page staying
+// open through a pointer leave the program saw late.
 #include "program_home.h"
 
 #include <QCoreApplication>
@@ -11,6 +12,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 
@@ -182,6 +184,17 @@ private Q_SLOTS:
         QVERIFY(carry(approach, notch, 4));
         QTest::qWait(400);
         saveScreen("drop-area-over-notch");
+        // The notch holds the whole drop area: the hovered tray target's blue dashed outline
+        // shows down its left side, 275 pt left of the centre, not cut off by a notch too small.
+        const QImage top = tarvik::testing::screenTop(150);
+        int outline = 0;
+        for (int y = 10; y < 90; ++y) {
+            for (int x = centre - 285; x < centre - 265; ++x) {
+                const QColor c = top.pixelColor(x, y);
+                outline += c.blue() > 90 && c.red() < 60 && c.blue() > c.green();
+            }
+        }
+        QVERIFY2(outline > 20, qPrintable(QString("%1 outline pixels").arg(outline)));
         QVERIFY(xdotool({"mouseup", "1"}));
         QTRY_COMPARE_WITH_TIMEOUT(listed(), QStringList{"report.txt"}, kWait);
         QVERIFY(QFile::exists(trayFolder() + "/report.txt"));
@@ -189,52 +202,47 @@ private Q_SLOTS:
     }
 
     // Over the open Tray page another program's drag takes the drop area's place and its
-    // file joins the tray, not a tile.
+    // file joins the tray, not a tile. A busy program sees the pointer leave for the other
+    // program only once the drag is already back over the page: that late leave must not
+    // close the page under the drag, nor under the drop fetching its file from the peer.
     void aFileDraggedOverTheOpenTrayPageLands()
     {
         launch({"alpha.txt"});
         startPeer(source("second.txt"));
         const int centre = QGuiApplication::primaryScreen()->geometry().center().x();
-        bool landed = false;
-        bool enteredOpen = false;
-        for (int attempt = 0; attempt < 3 && !enteredOpen; ++attempt) {
-            // Hovering opens the Tray page of a tray with files.
-            QVERIFY(xdotool({"mousemove", number(centre), "300"}));
-            QTest::qWait(300);
-            const qsizetype mark = log_.size();
-            QVERIFY(xdotool({"mousemove", number(centre), "4"}));
-            QTRY_VERIFY_WITH_TIMEOUT(logged("tile: alpha.txt", mark), kWait);
-            QTest::qWait(800);
-            saveScreen("drop-area-open-page-before");
-            // Straight from the page to the peer and back, before the notch closes.
-            const qsizetype enter = log_.size();
-            // A try that came too late for the open page still drops onto the closed notch.
-            const QStringList before = listed();
-            QVERIFY(xdotool({"mousemove", number(kGrab.x()), number(kGrab.y()), "mousedown", "1", "mousemove", number(centre),
-                             "60", "mousemove_relative", "1", "0"}));
-            QVERIFY(carry(QPoint(centre, 60), QPoint(centre, 70), 3));
-            if (QTest::qWaitFor([&] { return logged("drag entered the notch: tray", enter); }, 3000)) {
-                QTRY_VERIFY_WITH_TIMEOUT(logged("drop area shown", enter), kWait);
-                QTest::qWait(600);
-                saveScreen("drop-area-open-page");
-                QVERIFY(xdotool({"mouseup", "1"}));
-                landed = QTest::qWaitFor([&] {
-                    const QStringList now = listed();
-                    return now.size() == before.size() + 1 && now.first(before.size()) == before
-                        && now.last().startsWith(QLatin1String("second"));
-                }, kWait);
-                enteredOpen = true;
-            } else {
-                // Too late for the open page: the closed notch's drop area takes the file.
-                QVERIFY(xdotool({"mouseup", "1"}));
-                QTRY_COMPARE_WITH_TIMEOUT(listed().size(), before.size() + 1, kWait);
-            }
-        }
-        if (!enteredOpen)
-            QSKIP("the notch closed before every drag came back from the peer (this machine's timing)");
-        if (!landed)
-            qWarning().noquote() << log_;
-        QVERIFY(landed);
+        // Hovering opens the Tray page of a tray with files.
+        QVERIFY(xdotool({"mousemove", number(centre), "300"}));
+        QTest::qWait(300);
+        QVERIFY(xdotool({"mousemove", number(centre), "4"}));
+        QTRY_VERIFY_WITH_TIMEOUT(logged("tile: alpha.txt"), kWait);
+        QTest::qWait(800);
+        saveScreen("drop-area-open-page-before");
+
+        // The program holds still while the pointer goes to the peer and the drag comes
+        // back, so it sees the leave, the drag's arrival and the page in that order.
+        const qsizetype enter = log_.size();
+        const pid_t pid = pid_t(program_.processId());
+        QCOMPARE(::kill(pid, SIGSTOP), 0);
+        const bool carried = xdotool({"mousemove", number(kGrab.x()), number(kGrab.y()), "mousedown", "1"})
+                             && carry(kGrab, QPoint(centre, 70));
+        QCOMPARE(::kill(pid, SIGCONT), 0);
+        QVERIFY(carried);
+        QTRY_VERIFY_WITH_TIMEOUT(logged("drag entered the notch:", enter), kWait);
+        if (!logged("drag entered the notch: tray", enter))
+            qWarning().noquote() << log_.mid(enter);
+        QVERIFY(logged("drag entered the notch: tray", enter));
+        QTRY_VERIFY_WITH_TIMEOUT(logged("drop area shown", enter), kWait);
+        QVERIFY(carry(QPoint(centre, 70), QPoint(centre, 80), 2));
+        QTest::qWait(600);
+        saveScreen("drop-area-open-page");
+        const qsizetype drop = log_.size();
+        QVERIFY(xdotool({"mouseup", "1"}));
+        QTRY_COMPARE_WITH_TIMEOUT(listed(), (QStringList{"alpha.txt", "second.txt"}), kWait);
+        QVERIFY(QFile::exists(trayFolder() + "/second.txt"));
+        // The page is still open after the drop: its tiles, the new one with them, settle on it.
+        QTRY_VERIFY_WITH_TIMEOUT(logged("tile: second.txt", drop), kWait);
+        QVERIFY(!logged("drag entered the notch: closed", enter));
+        saveScreen("drop-area-open-page-after");
         stopPeer();
         quit();
     }

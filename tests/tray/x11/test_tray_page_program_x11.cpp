@@ -359,26 +359,45 @@ private Q_SLOTS:
         quit();
     }
 
-    // Drags the tile at `from` onto `to` the way a hand does, holding Shift on the way
-    // when asked.
-    void dragTile(QPoint from, QPoint to, bool shift)
+    // Drags the tile at `from` onto `to` the way a hand does, by way of the points `via`,
+    // holding Shift on the way when asked. Without a compositing manager the image under
+    // the pointer shows only the drag image, never a white box behind it.
+    void dragTile(QPoint from, QPoint to, bool shift, const QList<QPoint>& via = {})
     {
         QVERIFY(xdotool({"mousemove", QString::number(from.x()), QString::number(from.y())}));
         QTest::qWait(300);
         QVERIFY(xdotool({"mousedown", "1"}));
         QTest::qWait(200);
         constexpr int kSteps = 14;
-        for (int i = 1; i <= kSteps; ++i) {
-            const QPoint p = from + (to - from) * i / kSteps;
-            QVERIFY(xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())}));
-            QTest::qWait(80);
-            if (shift && i == 2)
-                QVERIFY(xdotool({"keydown", "shift"}));
+        const auto walk = [&](QPoint a, QPoint b, bool pressShift) {
+            for (int i = 1; i <= kSteps; ++i) {
+                const QPoint p = a + (b - a) * i / kSteps;
+                if (!xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())}))
+                    return false;
+                QTest::qWait(80);
+                if (pressShift && i == 2 && !xdotool({"keydown", "shift"}))
+                    return false;
+            }
+            return true;
+        };
+        QPoint at = from;
+        for (const QPoint& next : via) {
+            QVERIFY(walk(at, next, shift && at == from));
+            QTest::qWait(600);
+            at = next;
         }
+        QVERIFY(walk(at, to, shift && at == from));
         // The destination answers each move; the drop goes after its last answer.
         QVERIFY(xdotool({"mousemove", QString::number(to.x() + 3), QString::number(to.y() + 3)}));
         QTest::qWait(500);
         saveScreen(shift ? "tray-dragging-move" : "tray-dragging-copy", 700);
+        QScreen* screen = QGuiApplication::primaryScreen();
+        const QImage around = screen->grabWindow(0, to.x() - 80, to.y() - 80, 160, 160).toImage();
+        int white = 0;
+        for (int y = 0; y < around.height(); ++y)
+            for (int x = 0; x < around.width(); ++x)
+                white += (around.pixel(x, y) & 0xffffff) == 0xffffff;
+        QVERIFY2(white < 800, qPrintable(QString("%1 white pixels around the drag image").arg(white)));
         QVERIFY(xdotool({"mouseup", "1"}));
         QTest::qWait(200);
         if (shift)
@@ -436,7 +455,16 @@ private Q_SLOTS:
         openTrayPage(2, "drag-out");
 
         // A plain drag copies: the peer gets the tray copy's URI, the tray stays as it was.
-        dragTile(tiles().value(oddShown).center(), onPeer, false);
+        // On its way it leaves the notch to close, then comes back beside it and over it:
+        // our own drag never counts as a file drag approaching the notch, nor enters its
+        // drop area.
+        const qsizetype dragStart = log_.size();
+        const int centre = QGuiApplication::primaryScreen()->geometry().center().x();
+        dragTile(tiles().value(oddShown).center(), onPeer, false,
+                 {QPoint(centre, 500), QPoint(centre + 95, 12), QPoint(centre, 3), QPoint(centre, 500)});
+        QVERIFY(log_.mid(dragStart).contains("drag began: 1"));
+        QVERIFY(!log_.mid(dragStart).contains("drop area shown"));
+        QVERIFY(!log_.mid(dragStart).contains("drag entered the notch"));
         QTRY_COMPARE_WITH_TIMEOUT(drops().size(), 1, kWait);
         QByteArray line = drops().at(0);
         QCOMPARE(field(line, "answer"), QByteArray("copy"));
