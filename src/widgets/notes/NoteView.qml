@@ -193,6 +193,7 @@ Item {
             RichToolbarStyle {
                 id: buttonStyle
                 kind: RichToolbarStyle.Kind.widget
+                reduceMotion: card.environment ? card.environment.reduceMotion === true : false
                 transluscent: card.transluscent
                 nonShockingWhite: Assets.nonShockingWhite
             }
