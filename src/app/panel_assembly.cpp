@@ -3,6 +3,7 @@
 #include "app/display_kit.h"
 #include "app/force_focusable_window.h"
 #include "app/notch_drop_wiring.h"
+#include "app/notch_panel_bridge.h"
 #include "app/panel_drawn_area.h"
 #include "app/panel_focus_rules.h"
 #include "app/panel_pointer_wiring.h"
@@ -53,6 +54,15 @@ void PanelAssembly::build(WindowsManager::DisplayKit& kit, QQmlEngine& engine, b
                       *shared_.scheduler, shared_.dragEdgeShield, kit.screen);
     auto* drawn = new PanelDrawnArea(*window, kit.rootView, logic->controller(), logic->viewModel());
     pointer->attachNotch(kit.rootView, logic->controller(), drawn);
+    // A widget's own menu, as the notch's: the panel takes the pointer and is shaped to it.
+    const QPointer<NotchPanelBridge> bridge(pointer->bridge());
+    const QPointer<PanelDrawnArea> weakDrawn(drawn);
+    kit.environment->setTrackMenu([bridge, weakDrawn](QQuickItem* menu, bool open) {
+        if (weakDrawn)
+            weakDrawn->setWidgetMenu(open ? menu : nullptr);
+        if (bridge)
+            bridge->setMenuTracking(open);
+    });
 
     start_up_trace::mark("panel wired");
     window->applyEDR(edrWanted && kit.screen.edrHeadroom > 1.0);
@@ -89,6 +99,7 @@ void PanelAssembly::makeEnvironment(WindowsManager::DisplayKit& kit)
     env->setTarvik(kit.tarvik.get());
     env->setNotchSize(kit.notchSize);
     env->setScreenSize(kit.screen.frame.size());
+    followReduceMotion(*env);
     env->setExpandedNoteManager(shared_.expandedNoteManager);
     env->setWelkorManager(shared_.welkorManager);
     QPointer<WindowsManager> self(&manager_);

@@ -125,6 +125,22 @@ void PanelDrawnArea::refreshHalves()
     update();
 }
 
+void PanelDrawnArea::setWidgetMenu(QQuickItem* drawn)
+{
+    if (drawn == widgetMenu_)
+        return;
+    for (const QMetaObject::Connection& c : std::as_const(widgetMenuWatch_))
+        disconnect(c);
+    widgetMenuWatch_.clear();
+    widgetMenu_ = drawn;
+    if (drawn) {
+        for (auto signal : {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged,
+                            &QQuickItem::heightChanged, &QQuickItem::visibleChanged, &QQuickItem::opacityChanged})
+            widgetMenuWatch_ << connect(drawn, signal, this, &PanelDrawnArea::update);
+    }
+    update();
+}
+
 QList<QRectF> PanelDrawnArea::drawnActivityRects() const
 {
     QList<QRectF> rects;
@@ -179,8 +195,9 @@ void PanelDrawnArea::update()
     for (QQuickItem* item : {editor_.data(), pullHint_.data()})
         if (shown(item))
             region |= item->mapRectToScene(QRectF(QPointF(0, 0), item->size())).toAlignedRect();
-    if (shown(menuDrawn_))
-        region |= menuDrawn_->mapRectToScene(QRectF(QPointF(0, 0), menuDrawn_->size())).toAlignedRect();
+    for (QQuickItem* menu : {menuDrawn_.data(), widgetMenu_.data()})
+        if (shown(menu))
+            region |= menu->mapRectToScene(QRectF(QPointF(0, 0), menu->size())).toAlignedRect();
     window_->setDrawnArea(region);
     if (activities != activityRects_) {
         activityRects_ = activities;

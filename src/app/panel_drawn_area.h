@@ -32,6 +32,9 @@ public:
     // Measures what is drawn now and hands it to the window.
     Q_SLOT void update();
 
+    // A widget's menu that has opened (`drawn` is the popup's item), or none once it closed.
+    void setWidgetMenu(QQuickItem* drawn);
+
     // Where the live activity's halves are drawn, in the window's scene.
     const QList<QRectF>& activityRects() const { return activityRects_; }
 
@@ -61,6 +64,8 @@ private:
     QPointer<QQuickItem> badgeDrawn_;
     // The context menu opens inside the panel's scene; its popup item holds what it draws.
     QPointer<QQuickItem> menuDrawn_;
+    QPointer<QQuickItem> widgetMenu_;
+    QList<QMetaObject::Connection> widgetMenuWatch_;
     // The height guide stands beside the notch while its height is tuned.
     QPointer<QQuickItem> heightGuide_;
     // The widget editor's sheet while the screen edits its widgets, and the pull's hint.

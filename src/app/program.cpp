@@ -240,6 +240,7 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         rootWallpaper = std::make_unique<x11::X11RootWallpaper>(&wallpaper, &desktopSettings);
     GlassEnvironment::instance().install(&desktopSettings, &wallpaper);
+    followReduceMotion(PanelEnvironment::defaultEnvironment());
     CursorPointerLocation pointer;
     GlassButtonServices::instance().install(&defaults, &haptics, &pointer, inputMonitor.get());
 

@@ -1,5 +1,7 @@
 #include "app/shared_instances.h"
 
+#include "glass/renderer/backdrop/glass_environment.h"
+
 #include "hud/indicator_scheduler.h"
 #include "hud/volume_and_brightness_listener.h"
 #include "hud/volume_monitor.h"
@@ -202,6 +204,14 @@ EnvironmentDefaults panelEnvironmentDefaults()
     static SmileTouchpad touchpad(std::make_unique<NativeGestureTouchpad>());
     defaults.touchpad = &touchpad;
     return defaults;
+}
+
+void followReduceMotion(PanelEnvironment& environment)
+{
+    GlassEnvironment& desktop = GlassEnvironment::instance();
+    environment.setReduceMotion(desktop.reduceMotion());
+    QObject::connect(&desktop, &GlassEnvironment::reduceMotionChanged, &environment,
+                     [&environment, &desktop] { environment.setReduceMotion(desktop.reduceMotion()); });
 }
 
 void installSharedInstances(const Services& services)

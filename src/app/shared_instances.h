@@ -8,6 +8,7 @@ class CalendarManager;
 class CameraManager;
 class CommandRunner;
 class UrlOpener;
+class PanelEnvironment;
 
 // Makes the process-wide objects that views and other code reach through `shared()` and
 // the like, with the collaborators in `services`, and installs them. Objects are made by
@@ -18,6 +19,9 @@ void installSharedInstances(const Services& services);
 // What every panel's environment falls back on: its shared objects, each made on first
 // read, and the installed scheduler as its clock.
 EnvironmentDefaults panelEnvironmentDefaults();
+
+// Keeps `environment`'s reduce-motion entry on the desktop's setting.
+void followReduceMotion(PanelEnvironment& environment);
 
 // The program's calendar model, on the vdir store of the user's calendar folder: made on
 // first use.

@@ -188,6 +188,7 @@ const QHash<int, PanelEnvironment::Copy>& PanelEnvironment::entryCopies()
         TARVIK_COPY_ENTRY(screenSupportsEDR_, screenSupportsEDRChanged)
         TARVIK_COPY_ENTRY(displayKitId_, displayKitIdChanged)
         TARVIK_COPY_ENTRY(isEditingText_, isEditingTextChanged)
+        TARVIK_COPY_ENTRY(reduceMotion_, reduceMotionChanged)
         TARVIK_COPY_ENTRY(nookWidgetsWidth_, nookWidgetsWidthChanged)
         TARVIK_COPY_ENTRY(namespace_, namespaceChanged)
         TARVIK_COPY_ENTRY(modelContext_, modelContextChanged)
@@ -317,6 +318,11 @@ void PanelEnvironment::setIsEditingText(bool editing)
     setEntry(isEditingText_, editing, &PanelEnvironment::isEditingTextChanged);
 }
 
+void PanelEnvironment::setReduceMotion(bool on)
+{
+    setEntry(reduceMotion_, on, &PanelEnvironment::reduceMotionChanged);
+}
+
 NookGrid::Point PanelEnvironment::nookWidgetsWidth() const
 {
     return NookGrid::Point{nookWidgetsWidth_};
@@ -380,6 +386,14 @@ void PanelEnvironment::showChangelog() const
         showChangelog_();
     else if (base_)
         base_->showChangelog();
+}
+
+void PanelEnvironment::trackMenu(QQuickItem* drawn, bool open) const
+{
+    if (trackMenu_)
+        trackMenu_(drawn, open);
+    else if (base_)
+        base_->trackMenu(drawn, open);
 }
 
 void PanelEnvironment::makeKeyWindow() const

@@ -139,6 +139,8 @@ class PanelEnvironment : public QObject {
     Q_PROPERTY(bool screenSupportsEDR READ screenSupportsEDR NOTIFY screenSupportsEDRChanged)
     Q_PROPERTY(QUuid displayKitId READ displayKitId NOTIFY displayKitIdChanged)
     Q_PROPERTY(bool isEditingText READ isEditingText NOTIFY isEditingTextChanged)
+    // The desktop's reduce-motion setting, read by every widget.
+    Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY reduceMotionChanged)
     Q_PROPERTY(qint64 nookWidgetsWidth READ qmlNookWidgetsWidth NOTIFY nookWidgetsWidthChanged)
     Q_PROPERTY(QVariant namespace READ namespaceId NOTIFY namespaceChanged)
     Q_PROPERTY(tarvik::ModelContext* modelContext READ modelContext NOTIFY modelContextChanged)
@@ -187,6 +189,8 @@ public:
     void setDisplayKitId(const QUuid& id);
     bool isEditingText() const { return isEditingText_; }
     void setIsEditingText(bool editing);
+    bool reduceMotion() const { return reduceMotion_; }
+    void setReduceMotion(bool on);
     NookGrid::Point nookWidgetsWidth() const;
     void setNookWidgetsWidth(const NookGrid::Point& width);
     qint64 qmlNookWidgetsWidth() const { return nookWidgetsWidth_; }
@@ -226,6 +230,9 @@ public:
     Q_INVOKABLE void enableTextEditingForWindowWith(const QUuid& displayKitId) const;
     Q_INVOKABLE void updateEditingTextStateFor(const QUuid& displayKitId, bool editing) const;
     Q_INVOKABLE QDateTime getNow() const;
+    // A widget's own menu opens (`drawn` is what the popup draws) or closes: the panel takes
+    // the pointer and shows the menu whole while it is open.
+    Q_INVOKABLE void trackMenu(QQuickItem* drawn, bool open) const;
 
     void setOpenNotch(std::function<void(NotchMode)> action) { openNotch_ = std::move(action); }
     void setCloseNotch(std::function<void(bool haptic, bool endHover)> action) { closeNotch_ = std::move(action); }
@@ -251,6 +258,7 @@ public:
         updateEditingTextStateFor_ = std::move(action);
     }
     void setGetNow(std::function<QDateTime()> clock) { getNow_ = std::move(clock); }
+    void setTrackMenu(std::function<void(QQuickItem*, bool)> action) { trackMenu_ = std::move(action); }
 
 Q_SIGNALS:
     void tarvikChanged();
@@ -261,6 +269,7 @@ Q_SIGNALS:
     void screenSupportsEDRChanged();
     void displayKitIdChanged();
     void isEditingTextChanged();
+    void reduceMotionChanged();
     void nookWidgetsWidthChanged();
     void namespaceChanged();
     void modelContextChanged();
@@ -306,6 +315,7 @@ private:
     bool screenSupportsEDR_ = false;
     std::optional<QUuid> displayKitId_;
     bool isEditingText_ = false;
+    bool reduceMotion_ = false;
     qint64 nookWidgetsWidth_ = 0;
     QVariant namespace_;
     int widgetSettingsRevision_ = 0;
@@ -322,6 +332,7 @@ private:
     std::function<void(const QUuid&)> enableTextEditingForWindowWith_;
     std::function<void(const QUuid&, bool)> updateEditingTextStateFor_;
     std::function<QDateTime()> getNow_;
+    std::function<void(QQuickItem*, bool)> trackMenu_;
 };
 
 // An item whose subtree (itself included) reads `environment` through `Env`. Without

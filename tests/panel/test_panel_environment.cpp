@@ -357,6 +357,21 @@ void PanelEnvironmentTest::derivedEnvironmentOverridesOnlyWhatItSets()
     QCOMPARE(notch->modelContext(), &container->mainContext());
     QCOMPARE(context.count(), 1);
 
+    // The desktop's reduce motion reaches the widgets below, once per change.
+    QSignalSpy motion(notch.get(), &PanelEnvironment::reduceMotionChanged);
+    panel.setReduceMotion(true);
+    panel.setReduceMotion(true);
+    QCOMPARE(notch->reduceMotion(), true);
+    QCOMPARE(motion.count(), 1);
+
+    // A widget's menu deep in the notch content is tracked by the panel.
+    QList<std::pair<QQuickItem*, bool>> menus;
+    panel.setTrackMenu([&menus](QQuickItem* drawn, bool open) { menus.append({drawn, open}); });
+    QQuickItem drawn;
+    notch->trackMenu(&drawn, true);
+    notch->trackMenu(&drawn, false);
+    QCOMPARE(menus, (QList<std::pair<QQuickItem*, bool>>{{&drawn, true}, {&drawn, false}}));
+
     // Actions not set on the notch content are the panel's.
     notch->openSettings(QStringLiteral("tray"));
     notch->openSettings();

@@ -11,11 +11,13 @@ Item {
 
     property CalendarStripController controller
     property bool glass: false
+    property bool reduceMotion: false
     property Item current: null
 
     Component {
         id: listComponent
         ScaleAndBlurEffect {
+            reduceMotion: root.reduceMotion
             id: effect
             property CalendarEventsModel rows
             property bool leaving: false
@@ -45,6 +47,7 @@ Item {
             }
 
             ScaleAndBlurEffect {
+                reduceMotion: root.reduceMotion
                 objectName: "emptyState"
                 anchors.fill: parent
                 isActive: !effect.rows || effect.rows.count === 0
@@ -71,6 +74,7 @@ Item {
             }
 
             ScaleAndBlurEffect {
+                reduceMotion: root.reduceMotion
                 anchors.fill: parent
                 isActive: effect.rows !== null && effect.rows.count > 0
                 FadeOnEdges {

@@ -55,6 +55,7 @@ Item {
 
         CalendarEventsView {
             objectName: "events"
+            reduceMotion: root.environment ? root.environment.reduceMotion === true : false
             y: days.height - 1
             width: parent.width
             height: parent.height - y

@@ -220,6 +220,7 @@ Item {
                 visible: !ctl.showsCode
                 context: card.manager ? card.manager.richTextContext : null
                 kind: RichToolbarStyle.Kind.widget
+                reduceMotion: card.environment ? card.environment.reduceMotion === true : false
                 transluscent: card.transluscent
                 nonShockingWhite: Assets.nonShockingWhite
             }

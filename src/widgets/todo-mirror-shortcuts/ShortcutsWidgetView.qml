@@ -29,7 +29,10 @@ Item {
         onOpenSettingsRequested: pane => { if (root.environment) root.environment.openSettings(pane) }
     }
 
-    Component.onCompleted: shortcutsModel.appeared()
+    // A Nook that closes hides its page rather than destroying it: each showing lists the
+    // applications again, so one installed since the last opening is there.
+    onVisibleChanged: if (visible) shortcutsModel.appeared()
+    Component.onCompleted: if (visible) shortcutsModel.appeared()
 
     // All buttons of the widget are one glass button group.
     GlassButtonContainer {

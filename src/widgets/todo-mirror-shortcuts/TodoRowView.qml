@@ -8,6 +8,8 @@ Item {
     required property QtObject item
     required property string rowTitle
     property var widgetModel
+    // The panel environment, which tracks the row's menu.
+    property var environment: null
     property bool reduceMotion: false
     property bool trashHovered: false
     property int deleteBounce: 0
@@ -90,15 +92,41 @@ Item {
         }
     }
 
-    TapHandler {
+    // The row's menu takes the right press before the notch's own menu can; while open the
+    // panel takes the pointer and is shaped to the menu.
+    MouseArea {
+        objectName: "rowMenuArea"
+        anchors.fill: parent
         acceptedButtons: Qt.RightButton
-        onTapped: menu.popup()
+        onPressed: (mouse) => menu.popup()
     }
     Menu {
         id: menu
+        objectName: "rowMenu"
+        property bool tracked: false
+        property bool deleteChosen: false
+        readonly property Item drawn: background ? background.parent : (contentItem ? contentItem.parent : null)
+        function track(open) {
+            if (tracked === open)
+                return
+            tracked = open
+            if (root.environment)
+                root.environment.trackMenu(drawn, open)
+        }
+        onAboutToShow: track(true)
+        // The row goes only after its menu has closed, so the panel is never left taking the
+        // pointer for a menu that is gone.
+        onClosed: {
+            track(false)
+            if (deleteChosen) {
+                deleteChosen = false
+                root.widgetModel.deleteItem(root.item)
+            }
+        }
         MenuItem {
             text: qsTr("Delete")
-            onTriggered: root.widgetModel.deleteItem(root.item)
+            onTriggered: menu.deleteChosen = true
         }
     }
+    Component.onDestruction: menu.track(false)
 }

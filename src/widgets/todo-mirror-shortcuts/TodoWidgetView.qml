@@ -12,7 +12,7 @@ Item {
     // The panel environment: settings records and the display's notch state.
     property var environment: null
     property real internalPadding: environment ? environment.nookSettings.widgetsPadding : 12
-    property bool reduceMotion: false
+    property bool reduceMotion: environment ? environment.reduceMotion === true : false
     property alias model: todoModel
     // The display's notch mode is the Nook (mode 1).
     readonly property bool inNook: !environment || !environment.tarvik || environment.tarvik.mode === 1
@@ -73,6 +73,7 @@ Item {
             delegate: TodoRowView {
                 width: ListView.view.width
                 widgetModel: todoModel
+                environment: root.environment
                 reduceMotion: root.reduceMotion
             }
             footer: Item {

@@ -157,14 +157,20 @@ void TodoWidgetModel::setShowsRowContent(bool shows)
 void TodoWidgetModel::setCreating(bool creating, double morph, bool animated)
 {
     const bool wasEmpty = showsEmptyState();
-    animatesMorph_ = animated;
-    if (morph != morph_) {
-        morph_ = morph;
-        Q_EMIT morphChanged();
+    // Told before the morph moves, so the view knows whether to animate that move.
+    if (animated != animatesMorph_) {
+        animatesMorph_ = animated;
+        Q_EMIT animatesMorphChanged();
     }
+    // Creating is told before the morph moves: a morph without animation that sees no
+    // creation takes itself for a finished closing and drops the new-task row.
     if (creating != isCreating_) {
         isCreating_ = creating;
         Q_EMIT isCreatingChanged();
+    }
+    if (morph != morph_) {
+        morph_ = morph;
+        Q_EMIT morphChanged();
     }
     if (showsEmptyState() != wasEmpty) {
         wasEmpty_ = showsEmptyState();

@@ -34,7 +34,7 @@ class TodoWidgetModel : public QObject {
     Q_PROPERTY(bool inNook READ inNook WRITE setInNook NOTIFY inNookChanged)
     Q_PROPERTY(bool isCreating READ isCreating NOTIFY isCreatingChanged)
     Q_PROPERTY(double morph READ morph NOTIFY morphChanged)
-    Q_PROPERTY(bool animatesMorph READ animatesMorph NOTIFY morphChanged)
+    Q_PROPERTY(bool animatesMorph READ animatesMorph NOTIFY animatesMorphChanged)
     Q_PROPERTY(bool showsRowContent READ showsRowContent NOTIFY showsRowContentChanged)
     Q_PROPERTY(QString newTaskText READ newTaskText WRITE setNewTaskText NOTIFY newTaskTextChanged)
     Q_PROPERTY(bool showsEmptyState READ showsEmptyState NOTIFY showsEmptyStateChanged)
@@ -110,6 +110,7 @@ Q_SIGNALS:
     void arrayPositionChanged();
     void internalPaddingChanged();
     void reduceMotionChanged();
+    void animatesMorphChanged();
     void inNookChanged();
     void isCreatingChanged();
     void morphChanged();

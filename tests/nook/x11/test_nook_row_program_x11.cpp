@@ -1,5 +1,6 @@
 // The real program on a real X server with private XDG folders: the open Nook's row as the
-// stored order gives it. A hand-edited list that names a kind twice and carries a member
+// stored order gives it, a divider between neighbours, "No widgets configured" with nothing
+// enabled. A hand-edited list that names a kind twice and carries a member
 // this version does not know shows the kind once, leaves the stored record as it was, and a restart
 // shows the same row. The screen is grey so the black notch can be measured.
 #include "codec/json_codec.h"
@@ -52,6 +53,38 @@ int notchWidthAt(const QImage& image, int y)
     return right - left + 1;
 }
 
+// Columns drawn as the faint line between two widgets: lit over most of the row's height
+// while their neighbours three pixels aside are dark.
+int dividers(const QImage& image)
+{
+    const auto lit = [&](int x, int y) {
+        const int g = qGray(image.pixel(x, y));
+        return g >= 12 && g <= 60;
+    };
+    int count = 0;
+    for (int x = 3; x < image.width() - 3; ++x) {
+        int rows = 0;
+        for (int y = 55; y < 150; ++y)
+            rows += lit(x, y) && qGray(image.pixel(x - 3, y)) < 8 && qGray(image.pixel(x + 3, y)) < 8;
+        if (rows >= 60) {
+            ++count;
+            x += 3;
+        }
+    }
+    return count;
+}
+
+// Pixels of the empty Nook's grey text across the middle of the open notch.
+int emptyStateText(const QImage& image)
+{
+    const int middle = image.width() / 2;
+    int count = 0;
+    for (int y = 80; y < 130; ++y)
+        for (int x = middle - 130; x < middle + 130; ++x)
+            count += qGray(image.pixel(x, y)) >= 90 && qGray(image.pixel(x, y)) <= 200;
+    return count;
+}
+
 // The stored Nook record as its text.
 QString storedNook(const QString& path)
 {
@@ -65,6 +98,7 @@ class NookRowProgramTest : public QObject {
     Q_OBJECT
     QTemporaryDir home_;
     QProcess program_;
+    QImage open_; // the open Nook as last measured
 
     QString path(const QString& relative) const { return home_.filePath(relative); }
     QString settingsPath() const { return path("config/Tarvik/settings.json"); }
@@ -94,7 +128,7 @@ class NookRowProgramTest : public QObject {
     }
 
     // Opens the Nook with a click on the notch and measures it once it has settled.
-    int openWidth(const char* shot)
+    int openWidth(const char* shot, int row = 100)
     {
         const int middle = QGuiApplication::primaryScreen()->geometry().center().x();
         int width = 0;
@@ -105,7 +139,7 @@ class NookRowProgramTest : public QObject {
             int last = -1;
             QTest::qWaitFor([&] {
                 QTest::qWait(250);
-                const int now = notchWidthAt(screenTop(), 100);
+                const int now = notchWidthAt(screenTop(), row);
                 const bool settled = now > 300 && now == last;
                 last = now;
                 return settled;
@@ -113,7 +147,8 @@ class NookRowProgramTest : public QObject {
             if (last > 300) {
                 // The opening's last reveal settles slowly: measure once it has surely ended.
                 QTest::qWait(1500);
-                width = notchWidthAt(screenTop(), 100);
+                open_ = screenTop();
+                width = notchWidthAt(open_, row);
             }
         }
         const QString dir = qEnvironmentVariable("TARVIK_TEST_SHOTS");
@@ -153,12 +188,25 @@ private Q_SLOTS:
         }
     }
 
+    // Nothing enabled: the Nook says so, with no divider.
+    void emptyListSaysSo()
+    {
+        writeSettings({});
+        launch();
+        QVERIFY(openWidth("nook-row-empty", 160) > 300); // measured below the text
+        QVERIFY2(emptyStateText(open_) >= 100, qPrintable(QString::number(emptyStateText(open_))));
+        QCOMPARE(dividers(open_), 0);
+        quit();
+    }
+
     void duplicateShownOnceRecordUntouched()
     {
         writeSettings({"timer", "todoList"});
         launch();
         const int plain = openWidth("nook-row-plain");
         QVERIFY(plain > 300);
+        // One divider, between the two widgets.
+        QCOMPARE(dividers(open_), 1);
         quit();
 
         // Edited by hand: the timer twice, a kind this version does not know, and a member
@@ -167,6 +215,7 @@ private Q_SLOTS:
         const QString before = storedNook(settingsPath());
         launch();
         QCOMPARE(openWidth("nook-row-duplicate"), plain);
+        QCOMPARE(dividers(open_), 1);
         quit();
         QCOMPARE(storedNook(settingsPath()), before);
 

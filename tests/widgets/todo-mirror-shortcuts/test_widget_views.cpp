@@ -15,6 +15,9 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <algorithm>
+#include <functional>
+
 Q_IMPORT_QML_PLUGIN(Tarvik_TodoMirrorShortcutsPlugin)
 Q_IMPORT_QML_PLUGIN(Tarvik_UiKit_MotionPlugin)
 
@@ -160,7 +163,89 @@ private Q_SLOTS:
         QCOMPARE(SettingsInnerPath::shared().tabIndex(), 1);
     }
 
+    // A right press on a task opens its own menu, which the panel is told of; "Delete"
+    // removes the task once the menu has closed. Under reduce motion the plus becomes the
+    // new-task row without morphing, and that row takes the keyboard.
+    void rowMenuDeletesItsTask_data()
+    {
+        QTest::addColumn<bool>("reduceMotion");
+        QTest::newRow("motion") << false;
+        QTest::newRow("reduce motion") << true;
+    }
+    void rowMenuDeletesItsTask()
+    {
+        QFETCH(bool, reduceMotion);
+        QQuickItem* todo = find(root_, "todo");
+        auto* model = todo->property("model").value<TodoWidgetModel*>();
+        env()->setProperty("reduceMotion", reduceMotion);
+        QCOMPARE(model->reduceMotion(), reduceMotion);
+        QTRY_COMPARE(find(todo, "morph")->property("t").toDouble(), 0.0); // an earlier closing is over
+        click(view_, find(todo, "addButton"));
+        // Animated, the morph has only begun right after the press.
+        QCOMPARE(find(todo, "morph")->property("t").toDouble() == 1.0, reduceMotion);
+        // Focus attempts, on virtual time.
+        QVERIFY(QTest::qWaitFor([&] {
+            services_->scheduler.advance(0.1);
+            return find(todo, "field") && find(todo, "field")->hasActiveFocus();
+        }));
+        typeText("Short-lived");
+        QTest::keyClick(&view_, Qt::Key_Return);
+        const qsizetype stored = store_->mainContext().fetch<TodoItem>()->size();
+        QTRY_COMPARE(rows(todo).size(), int(stored));
+
+        // A row in full view, clear of the plus below, once the list's scroll is over.
+        QTest::qWait(600);
+        QQuickItem* row = nullptr;
+        for (QQuickItem* area : rows(todo)) {
+            const double y = area->mapToScene(QPointF(0, area->height() / 2)).y();
+            if (!row && y > area->height() / 2 && y < 140)
+                row = area;
+        }
+        QVERIFY(row);
+        const QString title = row->parentItem()->findChild<QQuickItem*>(QStringLiteral("title"))->property("text").toString();
+        const QPoint at = row->mapToScene(QPointF(row->width() / 2, row->height() / 2)).toPoint();
+        const auto before = *store_->mainContext().fetch<TodoItem>();
+        QTest::mouseClick(&view_, Qt::RightButton, {}, at);
+        QObject* menu = row->parentItem()->findChild<QObject*>(QStringLiteral("rowMenu"));
+        QVERIFY(menu);
+        QTRY_VERIFY(menu->property("opened").toBool());
+        QVERIFY(env()->property("menuOpen").toBool());
+        QVERIFY(env()->property("menuDrawn").value<QQuickItem*>());
+        QQuickItem* remove = nullptr;
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem*, remove), Q_ARG(int, 0));
+        QVERIFY(remove);
+        QCOMPARE(remove->property("text").toString(), QStringLiteral("Delete"));
+        click(view_, remove);
+        QTRY_VERIFY(!menu->property("visible").toBool());
+        QVERIFY(!env()->property("menuOpen").toBool());
+        const auto left = *store_->mainContext().fetch<TodoItem>();
+        QCOMPARE(left.size(), stored - 1);
+        const auto titled = [&](const auto& items) {
+            return std::count_if(items.begin(), items.end(), [&](const auto& item) { return item->title() == title; });
+        };
+        QCOMPARE(titled(left), titled(before) - 1);
+        QTRY_COMPARE(rows(todo).size(), int(stored - 1));
+        env()->setProperty("reduceMotion", false);
+    }
+
 private:
+    // The right-press areas of the rows shown, top to bottom.
+    QList<QQuickItem*> rows(QQuickItem* todo) const
+    {
+        // Delegates hang in the item tree only, not the object tree.
+        QList<QQuickItem*> out;
+        const std::function<void(QQuickItem*)> walk = [&](QQuickItem* item) {
+            if (item->objectName() == QLatin1String("rowMenuArea") && item->isVisible())
+                out << item;
+            for (QQuickItem* child : item->childItems())
+                walk(child);
+        };
+        walk(todo);
+        std::sort(out.begin(), out.end(), [](QQuickItem* a, QQuickItem* b) {
+            return a->mapToScene(QPointF()).y() < b->mapToScene(QPointF()).y();
+        });
+        return out;
+    }
     // The plus clicked, the new-task field holding the keyboard.
     bool startTyping(QQuickItem* todo)
     {

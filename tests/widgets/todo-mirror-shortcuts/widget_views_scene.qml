@@ -2,7 +2,7 @@ import QtQuick
 import Tarvik.TodoMirrorShortcuts
 
 Item {
-    width: 600; height: 100
+    width: 600; height: 200
     QtObject {
         id: env
         property var nookSettings: ({widgetsPadding: 12})
@@ -10,9 +10,14 @@ Item {
         property QtObject modelContext: null
         property string opened: ""
         function openSettings(pane) { opened = pane }
+        property bool reduceMotion: false
+        // What the panel is told of a widget's menu.
+        property bool menuOpen: false
+        property Item menuDrawn: null
+        function trackMenu(drawn, open) { menuOpen = open; menuDrawn = drawn }
     }
     property alias env: env
-    TodoWidgetView { objectName: "todo"; environment: env; height: 100 }
+    TodoWidgetView { objectName: "todo"; environment: env; height: 200 }
     ShortcutsWidgetView { objectName: "shortcuts"; x: 220; environment: env }
     // The add control alone, posed from outside.
     TodoWidgetModel { id: poseModel }

@@ -355,6 +355,14 @@ class NookProgramTest : public QObject {
         return plus;
     }
 
+    // The pointer leaves the open notch, which closes.
+    bool closeNook()
+    {
+        const int middle = QGuiApplication::primaryScreen()->geometry().center().x();
+        xdotool({"mousemove", QString::number(middle), "700"});
+        return QTest::qWaitFor([] { return !addButton(screenTop()).has_value(); }, 5000);
+    }
+
     bool restPointer() const
     {
         const int middle = QGuiApplication::primaryScreen()->geometry().center().x();
@@ -542,6 +550,28 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(showsPlaceholder(), 10000);
     }
 
+    // The applications are listed again each time the Nook shows: one removed meanwhile
+    // leaves the Shortcuts, and comes back once it is installed again.
+    void shortcutsFollowTheInstalledApplications()
+    {
+        const QByteArray other = [&] {
+            QFile f(path("share/applications/other.desktop"));
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        }();
+        QVERIFY(!other.isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(shortcutButtons(screenTop()).size(), 2, 10000);
+        const auto reopenWith = [&](int buttons) {
+            QVERIFY(closeNook());
+            QTest::qWait(2500); // listings are at least two seconds apart
+            QVERIFY(openNook());
+            QTRY_COMPARE_WITH_TIMEOUT(shortcutButtons(screenTop()).size(), buttons, 10000);
+        };
+        QVERIFY(QFile::remove(path("share/applications/other.desktop")));
+        reopenWith(1);
+        writeFile("share/applications/other.desktop", other);
+        reopenWith(2);
+    }
+
     void typedTaskIsStoredAtOnceAndOutlivesARestart()
     {
         const QString store = path("data/Tarvik/notes.sqlite");
@@ -604,6 +634,73 @@ private Q_SLOTS:
         QCOMPARE(titles, expected);
         QVERIFY(log_.contains("in use by another program"));
         QVERIFY(!log_.contains("kept in memory only"));
+        quit();
+    }
+
+    // A right press on a task opens the task's own menu, not the notch's, drawn whole even
+    // where it leaves the notch; its "Delete" removes the task and the Nook stays open.
+    void taskMenuDeletesTheTaskWithTheNookOpen()
+    {
+        const QString store = path("data/Tarvik/notes.sqlite");
+        QCOMPARE(todoTitles(store), (QStringList{"Buy milk", "Typed while locked"}));
+        launch();
+        QVERIFY(openNook());
+        const std::optional<QPoint> plus = restingAddButton();
+        QVERIFY(plus);
+        // The first task's card, above the plus in the to-do list.
+        const QImage top = screenTop();
+        int cardTop = -1, cardBottom = -1;
+        for (int y = kBelowTopBar; y < plus->y() - 10; ++y) {
+            const bool card = qGray(top.pixel(plus->x(), y)) >= 8 && qGray(top.pixel(plus->x(), y)) <= 60;
+            if (card && cardTop < 0)
+                cardTop = y;
+            if (!card && cardTop >= 0) {
+                cardBottom = y;
+                break;
+            }
+        }
+        QVERIFY2(cardTop >= 0 && cardBottom - cardTop >= 20, qPrintable(QStringLiteral("card %1...%2").arg(cardTop).arg(cardBottom)));
+        const QPoint at(plus->x(), (cardTop + cardBottom) / 2);
+        QVERIFY(xdotool({"mousemove", QString::number(at.x()), QString::number(at.y())}));
+        QVERIFY(xdotool({"click", "3"}));
+
+        // The menu: a light box from the pointer down and to the right, one item high (the
+        // notch's own menu has two).
+        QRect menu;
+        const auto shown = [&] {
+            const QImage now = screenTop();
+            const auto light = [&](int x, int y) { return x < now.width() && y < now.height() && qGray(now.pixel(x, y)) > 200; };
+            menu = QRect();
+            for (int y = at.y(); y < at.y() + 10 && menu.isNull(); ++y)
+                for (int x = at.x(); x < at.x() + 10 && menu.isNull(); ++x)
+                    if (light(x, y)) {
+                        int right = x, bottom = y;
+                        while (light(right + 1, y + 2))
+                            ++right;
+                        while (light(x + 2, bottom + 1))
+                            ++bottom;
+                        menu = QRect(QPoint(x, y), QPoint(right, bottom));
+                    }
+            return menu.width() >= 60 && menu.height() >= 15;
+        };
+        QVERIFY(QTest::qWaitFor(shown, 5000));
+        QTest::qWait(300);
+        QVERIFY(shown());
+        keep(screenTop(), "task-menu");
+        QVERIFY2(menu.height() < 45, qPrintable(QStringLiteral("menu %1 px high").arg(menu.height())));
+        // Whole: as wide as a menu is, and light throughout beside its label.
+        QVERIFY2(menu.width() >= 150, qPrintable(QStringLiteral("menu %1 px wide").arg(menu.width())));
+        const QImage now = screenTop();
+        int dark = 0;
+        for (int y = menu.top() + 3; y <= menu.bottom() - 3; ++y)
+            for (int x = menu.left() + 80; x <= menu.right() - 3; ++x)
+                dark += qGray(now.pixel(x, y)) < 20;
+        QVERIFY2(dark == 0, qPrintable(QStringLiteral("%1 dark pixels in the menu %2,%3 %4x%5")
+                                           .arg(dark).arg(menu.x()).arg(menu.y()).arg(menu.width()).arg(menu.height())));
+        QVERIFY(clickAt(menu.center()));
+        QTRY_COMPARE_WITH_TIMEOUT(todoTitles(store).size(), 1, 10000);
+        QTest::qWait(1000);
+        QVERIFY(addButton(screenTop()).has_value());
         quit();
     }
 };
