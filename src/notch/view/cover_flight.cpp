@@ -86,6 +86,17 @@ void CoverFlight::reportOpenLiveRect(const QVariant& frame)
                                                                   : std::nullopt);
 }
 
+void CoverFlight::reportAlbumCover(bool open, const QRectF& frame)
+{
+    if (finite(frame) && !frame.isEmpty())
+        albumCovers_[open ? 1 : 0] = frame;
+}
+
+QVariant CoverFlight::albumCoverStart(bool open) const
+{
+    return toVariant(albumCovers_[open ? 0 : 1]);
+}
+
 void CoverFlight::latchClosed()
 {
     const PanelNow now = panel_ ? panel_() : PanelNow{};

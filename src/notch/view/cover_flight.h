@@ -47,6 +47,12 @@ public:
     void reportOpenLive(const std::optional<QRectF>& frame);
     Q_INVOKABLE void reportOpenLiveRect(const QVariant& frame); // a rect, or null when the cover went
 
+    // The classic look's pair of covers named "album-cover": where each was last drawn
+    // (`open`: the Nook's player cover), so that one appearing starts where the other was.
+    Q_INVOKABLE void reportAlbumCover(bool open, const QRectF& frame);
+    // The other cover's last frame, undefined when it never showed.
+    Q_INVOKABLE QVariant albumCoverStart(bool open) const;
+
     const std::optional<QRectF>& closedLive() const { return closedLive_; }
     const std::optional<QRectF>& openLive() const { return openLive_; }
     const std::optional<QRectF>& closed() const { return closed_; }
@@ -79,6 +85,7 @@ private:
     std::optional<QRectF> openLive_;
     std::optional<QRectF> closed_;
     std::optional<QRectF> open_;
+    std::optional<QRectF> albumCovers_[2]; // closed, open
     Debouncer closedWork_;
     Debouncer openWork_;
 };
