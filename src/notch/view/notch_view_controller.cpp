@@ -65,6 +65,7 @@ NotchViewController::NotchViewController(NotchViewModel& model, TarvikState& sta
                 now.quickPeekList = weakState->_quickPeek().has_value();
             }
             now.scrubbing = weakModel && weakModel->scrubExpansion().has_value();
+            now.hovering = weakModel && weakModel->hovering();
             return now;
         },
         this);
