@@ -105,6 +105,21 @@ private Q_SLOTS:
         QVERIFY(!p.flight->canFly(true, true, true));
     }
 
+    // The classic look's pair: a cover that shows starts where the other was last drawn.
+    void classicCoverStartsAtTheOthersLastFrame()
+    {
+        Panel p;
+        QVERIFY(!p.flight->albumCoverStart(true).isValid());
+        p.flight->reportAlbumCover(false, QRectF(-90, 4, 20, 20));
+        p.flight->reportAlbumCover(false, QRectF(-88, 3, 22, 22));
+        p.flight->reportAlbumCover(false, QRectF(qQNaN(), 3, 22, 22));
+        p.flight->reportAlbumCover(false, QRectF(-88, 3, 0, 0));
+        QCOMPARE(p.flight->albumCoverStart(true).toRectF(), QRectF(-88, 3, 22, 22));
+        QVERIFY(!p.flight->albumCoverStart(false).isValid());
+        p.flight->reportAlbumCover(true, QRectF(-300, 60, 64, 64));
+        QCOMPARE(p.flight->albumCoverStart(false).toRectF(), QRectF(-300, 60, 64, 64));
+    }
+
     void newerReportsRestartTheLatch()
     {
         Panel p;

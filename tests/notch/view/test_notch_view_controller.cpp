@@ -24,7 +24,8 @@ namespace {
 
 class StillPointer final : public PointerLocation {
 public:
-    QPointF location() const override { return {-500, -500}; }
+    QPointF location() const override { return at; }
+    QPointF at{-500, -500};
 };
 
 struct CountedPump final : FramePump {
@@ -52,6 +53,7 @@ class NotchViewControllerTest : public QObject {
             c.earlyDragFinished = [this](bool close) { dragsFinished.append(close); };
             c.trayEmpty = [this] { return trayEmpty; };
             c.mediaActivityActive = [this] { return mediaPlaying; };
+            c.anyLiveActivity = [this] { return mediaPlaying; };
             c.trackIsPlaceholder = [this] { return !mediaPlaying; };
             c.makePump = [this](FramePump::Tick tick) {
                 auto pump = std::make_unique<CountedPump>(pumps, std::move(tick));
@@ -216,6 +218,24 @@ private Q_SLOTS:
         p.controller->recompute();
         QVERIFY(!p.controller->heroVisible());
         QVERIFY(!p.controller->coverCanFly());
+    }
+
+    // The wing's area moves with the cover reported there: a pointer resting on it is over
+    // the wing as soon as the cover is drawn under it.
+    void wingFollowsTheCover()
+    {
+        Panel p;
+        p.mediaPlaying = true;
+        p.controller->recompute();
+        p.controller->appear();
+        p.model.hover().setLeftWingHandler([&p](bool over) { p.state.setPointerOverLeftWing(over); });
+        p.pointer.at = QPointF(756 - 110, 12);
+        p.model.hover().evaluateClosedPointer();
+        p.services.scheduler.advance(0.05);
+        QVERIFY(!p.state.pointerOverLeftWing());
+        p.controller->coverFlight()->reportClosedLive(QRectF(-120, 4, 20, 20));
+        p.services.scheduler.advance(0.05);
+        QVERIFY(p.state.pointerOverLeftWing());
     }
 
     void clickOpensTheNook()
