@@ -18,8 +18,6 @@ Item {
     property QtObject powerMonitor: LiveActivities.powerMonitor
     property bool fullscreen: false
     property bool canFly: false
-    property QtObject coverFlight: null
-    property Item flightSpace: null
     property var expiredLabels: []
     property int trayFileCount: 0
 
@@ -90,9 +88,6 @@ Item {
             quickPeekEvent: root.env ? root.env.liveActivitiesSettings.quickPeekEvent : false
             albumCornerRadius: root.env ? root.env.mediaLiveActivitySettings.albumCornerRadius : 5
             canFly: root.canFly
-            coverFlight: root.coverFlight
-            flightSpace: root.flightSpace
-            shown: root.present
         }
     }
     Component {

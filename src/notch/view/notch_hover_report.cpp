@@ -62,11 +62,6 @@ void NotchHoverReport::report(const NotchViewInputs& in, const NotchMetrics& met
         reportedScrubActive_ = in.isScrubActive;
         evaluateClosedPointer(in, flight);
     }
-    // A cover that latched, moved or grew with the wing's hover moves the wing's area.
-    if (in.mode == NotchMode::closed
-        && leftWingRect(flight.closed(), flight.closedLive(), in.quickPeekCount.has_value(), in.pointerOverLeftWing)
-            != reportedWing_)
-        evaluateClosedPointer(in, flight);
     const bool bead = closedGlassBead(in, metrics).has_value();
     if (bead != reportedBead_) {
         reportedBead_ = bead;
@@ -87,9 +82,8 @@ void NotchHoverReport::evaluateClosedPointer(const NotchViewInputs& in, const Co
     const bool scrubHolds = in.scrubExpansion && !in.scrubCommitting;
     if (in.mode != NotchMode::closed || m.gestures().isPanning() || scrubHolds)
         return;
-    reportedWing_ = leftWingRect(flight.closed(), flight.closedLive(), in.quickPeekCount.has_value(),
-                                 in.pointerOverLeftWing);
-    m.hover().setLeftWing(reportedWing_);
+    m.hover().setLeftWing(leftWingRect(flight.closed(), flight.closedLive(), in.quickPeekCount.has_value(),
+                                       in.pointerOverLeftWing));
     m.hover().evaluateClosedPointer();
 }
 
@@ -110,7 +104,6 @@ void NotchHoverReport::appear()
     reportedPassthrough_.reset();
     reportedScrubActive_ = false;
     reportedBead_ = false;
-    reportedWing_.reset();
     if (model_) {
         model_->hover().setClosedHoverRect(std::nullopt);
         model_->hover().setOpenHoverRect(std::nullopt);
