@@ -1,7 +1,8 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 
-// A pipeline's drop target: its icon over its label on a blue rounded tile, deeper while
-// hovered.
+// A pipeline's drop target: its blue icon over its label on a blue rounded tile, deeper
+// while hovered.
 Rectangle {
     id: root
     // {id, label, icon}
@@ -19,12 +20,24 @@ Rectangle {
         anchors.rightMargin: 16
         anchors.verticalCenter: parent.verticalCenter
         spacing: 6
-        Image {
-            source: root.action && root.action.icon ? "qrc:/tarvik/symbols/" + root.action.icon + ".svg" : ""
-            sourceSize: Qt.size(24, 24)
+        Item {
             width: 24
             height: 24
-            fillMode: Image.PreserveAspectFit
+            Image {
+                id: icon
+                anchors.fill: parent
+                source: root.action && root.action.icon ? "qrc:/tarvik/symbols/" + root.action.icon + ".svg" : ""
+                sourceSize: Qt.size(48, 48)
+                fillMode: Image.PreserveAspectFit
+                visible: false
+            }
+            ColorOverlay {
+                objectName: "pipelineIcon"
+                anchors.fill: parent
+                source: icon
+                color: Qt.rgba(0.04, 0.52, 1, 1)
+                visible: icon.status === Image.Ready
+            }
         }
         Text {
             width: parent.width

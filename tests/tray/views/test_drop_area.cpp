@@ -90,7 +90,46 @@ class DropAreaTest : public QObject {
         area_->setParentItem(zone_);
     }
 
-    QQuickItem* child(const char* name) const { return area_->findChild<QQuickItem*>(QLatin1String(name)); }
+    // Through the visual tree too: a repeated target's item is not its area's object child.
+    static QQuickItem* findItem(QQuickItem* from, const QString& name)
+    {
+        for (QQuickItem* c : from->childItems()) {
+            if (c->objectName() == name)
+                return c;
+            if (QQuickItem* found = findItem(c, name))
+                return found;
+        }
+        return nullptr;
+    }
+    QQuickItem* child(const char* name) const
+    {
+        if (auto* found = area_->findChild<QQuickItem*>(QLatin1String(name)))
+            return found;
+        return findItem(area_, QLatin1String(name));
+    }
+
+    void offer(const QList<Pipeline>& pipelines)
+    {
+        sink_->drops.setAvailableActions(pipelines);
+        QVariantList actions;
+        for (const Pipeline& p : pipelines)
+            actions << QVariantMap{{"id", p.id}, {"label", p.label}, {"icon", p.icon}};
+        area_->setProperty("availableActions", actions);
+    }
+
+    // How far the fake pipeline's target is in (1 shown, 0 gone), or -1 when it is not mounted.
+    double fakePresence() const
+    {
+        QQuickItem* slot = child("fakeSlot");
+        if (!slot)
+            return -1;
+        for (QQuickItem* c : slot->childItems()) {
+            const QVariant shown = c->property("shown");
+            if (shown.isValid() && c->property("isActive").isValid())
+                return shown.toDouble();
+        }
+        return -1;
+    }
 
 private Q_SLOTS:
     void init()
@@ -186,6 +225,37 @@ private Q_SLOTS:
         sink_->drops.setDroppingCoords(QPointF(400, 50));
         QTRY_COMPARE(sink_->drops.hoveredDropAction(), std::optional<QString>("sheld"));
         QCOMPARE(sink_->drops.targetsCoords().value("sheld").width(), 550.0);
+    }
+
+    // A pipeline offered while the area shows grows in after a short wait; one withdrawn
+    // shrinks away in place, taking no drop meanwhile; while the area is hidden both happen
+    // at once.
+    void pipelinesComeAndGoWithTheirOwnTransition()
+    {
+        makeTray(0);
+        show(settings(11, 2), {});
+        QVERIFY(area_);
+        offer({fakePipeline()});
+        QCOMPARE(fakePresence(), 0.0);
+        bool seenMidway = false;
+        QTRY_VERIFY_WITH_TIMEOUT((seenMidway |= fakePresence() > 0.05 && fakePresence() < 0.95, fakePresence() >= 0.999), 3000);
+        QVERIFY(seenMidway);
+        QTRY_COMPARE(sink_->drops.targetsCoords().value("fake"), QRectF(10 + 271 + 8, 20, 271, 100));
+
+        offer({});
+        QCOMPARE(sink_->drops.targetsCoords().keys(), QStringList{"sheld"});
+        QVERIFY(child("fakeSlot"));
+        QCOMPARE(child("fakeSlot")->x(), 271.0 + 8);
+        sink_->drops.setDroppingCoords(QPointF(400, 50));
+        QCOMPARE(sink_->drops.hoveredDropAction(), std::optional<QString>("sheld"));
+        QTRY_VERIFY_WITH_TIMEOUT(!child("fakeSlot"), 3000);
+        QCOMPARE(sink_->drops.targetsCoords().keys(), QStringList{"sheld"});
+
+        area_->setVisible(false);
+        offer({fakePipeline()});
+        QCOMPARE(fakePresence(), 1.0);
+        offer({});
+        QVERIFY(!child("fakeSlot"));
     }
 
     void trayTargetShowsTheFirstFourFiles_data()
