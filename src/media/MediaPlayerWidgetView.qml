@@ -103,9 +103,11 @@ Item {
                         color: root.white
                     }
                     MediaControlsView {
+                        objectName: "mediaControls"
                         x: -4
                         mediaControls: MediaManager
                         spacing: 6
+                        reduceMotion: root.environment ? root.environment.reduceMotion === true : false
                     }
                 }
             }

@@ -331,7 +331,7 @@ Item {
                                         PageSlideEffect {
                                             anchors.fill: parent
                                             slide: content.c ? content.c.nookSlide : undefined
-                                            NookPage {
+                                            NookView {
                                                 id: nookPage
                                                 objectName: "nookPage"
                                                 environment: content.env
