@@ -106,7 +106,7 @@ void BM_PillMotionStep(benchmark::State& state)
 }
 BENCHMARK(BM_PillMotionStep);
 
-// The lens's two warped outlines for one repaint of the track.
+// The lens's warped outline and the track around it, for one repaint of the track.
 void BM_PillLensOutline(benchmark::State& state)
 {
     const QRectF bounds(0, 0, 190, 38);
@@ -115,8 +115,8 @@ void BM_PillLensOutline(benchmark::State& state)
         pull = pull > 20 ? -20 : pull + 0.7;
         const BubbleWarp warp{QPointF(pull, pull / 2)};
         const QRectF lens = pill_lens::lensRect(95, 0.9, {56, 34}, {80, 48}, 38);
-        benchmark::DoNotOptimize(pill_lens::lensCutout(lens, warp, {40, 43.2}, false, bounds));
-        benchmark::DoNotOptimize(pill_lens::lensCutout(lens, warp, {40, 43.2}, true, bounds));
+        const QPainterPath outline = pill_lens::lensOutline(lens, warp, {40, 43.2});
+        benchmark::DoNotOptimize(pill_lens::aroundLens(outline, bounds));
     }
 }
 BENCHMARK(BM_PillLensOutline);

@@ -105,6 +105,7 @@ Item {
             readonly property size restSize: Qt.size(motion.restWidth, 34)
             readonly property size pillSize: Qt.size(motion.pillWidth, 48)
             readonly property var selectors: root.environment ? root.environment.selectorsGlassSettings : undefined
+            readonly property var trackGlass: root.environment ? root.environment.trackGlassSettings : undefined
 
             PillLensTrack {
                 objectName: "pillLensTrack"
@@ -119,6 +120,9 @@ Item {
                 sigma: Qt.size(Math.max(wheelArea.pillSize.width / 2, 24), 43.2)
                 lensScale: wheelArea.selectors && wheelArea.selectors.backdropZoom !== undefined
                            ? wheelArea.selectors.backdropZoom : 1
+                readonly property var faceTint: wheelArea.trackGlass && wheelArea.trackGlass.faceTintEnabled !== false
+                                                ? wheelArea.trackGlass.faceTint : undefined
+                tint: faceTint ? Qt.rgba(faceTint.r, faceTint.g, faceTint.b, faceTint.a) : "transparent"
             }
 
             // The resting capsule on the focused column; it grows into the glass pill's

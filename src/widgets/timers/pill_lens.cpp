@@ -82,21 +82,26 @@ QRectF zoomedTrack(QSizeF track, double centerX, double zoom)
     return {centre.x() - s.width() / 2.0, centre.y() - s.height() / 2.0, s.width(), s.height()};
 }
 
+QPainterPath lensOutline(const QRectF& lens, const BubbleWarp& warp, QSizeF sigma)
+{
+    if (!(lens.width() > 0 && lens.height() > 0) || !std::isfinite(lens.x()) || !std::isfinite(lens.y()))
+        return {};
+    const Contour c = warpedPillContour(lens.size(), std::min(lens.width(), lens.height()) / 2.0, warp, sigma);
+    return cubicContourPath(c, lens.topLeft());
+}
+
+QPainterPath aroundLens(const QPainterPath& outline, const QRectF& bounds)
+{
+    QPainterPath path = outline;
+    path.setFillRule(Qt::OddEvenFill);
+    path.addRect(outline.isEmpty() ? bounds : bounds.adjusted(-40, -40, 40, 40));
+    return path;
+}
+
 QPainterPath lensCutout(const QRectF& lens, const BubbleWarp& warp, QSizeF sigma, bool inside, const QRectF& bounds)
 {
-    QPainterPath path;
-    path.setFillRule(Qt::OddEvenFill);
-    if (lens.width() > 0 && lens.height() > 0 && std::isfinite(lens.x()) && std::isfinite(lens.y())) {
-        const Contour c = warpedPillContour(lens.size(), std::min(lens.width(), lens.height()) / 2.0, warp, sigma);
-        path = cubicContourPath(c, lens.topLeft());
-        path.setFillRule(Qt::OddEvenFill);
-        if (!inside)
-            path.addRect(bounds.adjusted(-40, -40, 40, 40));
-        return path;
-    }
-    if (!inside)
-        path.addRect(bounds);
-    return path;
+    const QPainterPath outline = lensOutline(lens, warp, sigma);
+    return inside ? outline : aroundLens(outline, bounds);
 }
 
 GlassSlab pillSlab(QSizeF pill, QSizeF scale, const BubbleWarp& warp)

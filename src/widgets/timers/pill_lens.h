@@ -30,6 +30,11 @@ QRectF lensRect(double centerX, double amount, QSizeF rest, QSizeF pill, double 
 double contentZoom(double scale, double amount);
 // The track shrunk by `zoom` about the lens centre.
 QRectF zoomedTrack(QSizeF track, double centerX, double zoom);
+// The lens's capsule outline bent by `warp`; empty for a lens without area.
+QPainterPath lensOutline(const QRectF& lens, const BubbleWarp& warp, QSizeF sigma);
+// Everything within `bounds` but the lens outline (even-odd): the grown bounds around a
+// lens, the plain bounds without one.
+QPainterPath aroundLens(const QPainterPath& outline, const QRectF& bounds);
 // The warped capsule outline of `lens`: the lens itself when `inside`, else everything
 // within `bounds` grown by 40 but the lens (even-odd).
 QPainterPath lensCutout(const QRectF& lens, const BubbleWarp& warp, QSizeF sigma, bool inside, const QRectF& bounds);

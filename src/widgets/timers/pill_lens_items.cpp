@@ -154,11 +154,11 @@ void PillLensTrack::paint(QPainter* p)
     }
     const QRectF lens = lensRect();
     const BubbleWarp warp = motion_ ? motion_->warp() : BubbleWarp::zero();
+    const QPainterPath inside = pill_lens::lensOutline(lens, warp, sigma_);
     p->save();
-    p->setClipPath(pill_lens::lensCutout(lens, warp, sigma_, false, r));
+    p->setClipPath(pill_lens::aroundLens(inside, r));
     paintTrackCapsule(p, r);
     p->restore();
-    const QPainterPath inside = pill_lens::lensCutout(lens, warp, sigma_, true, r);
     if (inside.isEmpty())
         return;
     p->save();

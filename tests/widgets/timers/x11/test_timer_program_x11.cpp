@@ -2,7 +2,8 @@
 // sound server with a null sink, tried as a new user would with xdotool: the Nook opens
 // into the timer creator, a few seconds are set on the seconds wheel and started; at the
 // end the chime is recorded from the sink, the closed notch shows the ended text for its
-// 4 s, and the stored countdown reads "expired".
+// 4 s, and the stored countdown reads "expired". On the way the glass pill, with its lens
+// in the track, follows the pointer over the wheels.
 #include "platform/linux/private_pulse.h"
 #include "platform/user_defaults.h"
 #include "program_home.h"
@@ -142,6 +143,10 @@ private Q_SLOTS:
         GeneralSettings general = generalSettingsKey().read(store);
         general.transluscent = true; // the open notch stays open while the pointer is in it
         QVERIFY(generalSettingsKey().write(general, store));
+        // A selectors zoom below 1 cuts the pill's lens into the wheels' track.
+        LiquidGlassSettings selectors = selectorsGlassSettingsKey().read(store);
+        selectors.backdropZoom = 0.8;
+        QVERIFY(selectorsGlassSettingsKey().write(selectors, store));
         QVERIFY(store.flush());
     }
 
