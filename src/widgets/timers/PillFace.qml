@@ -19,6 +19,7 @@ Item {
             border.color: Qt.rgba(1, 1, 1, 0.25)
         }
     }
+    // The live lens pill takes this place where the renderer offers one.
     Component {
         id: lensFace
         Loader { sourceComponent: capsuleFace }
