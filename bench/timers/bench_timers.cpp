@@ -3,7 +3,9 @@
 #include "fake_scheduler.h"
 #include "live-activities/active_live_activities_manager.h"
 #include "platform/user_defaults.h"
+#include "glass/buttons/glass_frame_ticker.h"
 #include "widgets/timers/nook_timers_store.h"
+#include "widgets/timers/pill_lens.h"
 #include "widgets/timers/pill_motion.h"
 #include "widgets/timers/wheel_scroll.h"
 
@@ -67,9 +69,16 @@ void BM_WheelScrollStep(benchmark::State& state)
 }
 BENCHMARK(BM_WheelScrollStep);
 
+struct BenchClock : MonotonicClock {
+    double t = 0;
+    double now() const override { return t; }
+};
+
 void BM_PillFollow(benchmark::State& state)
 {
+    BenchClock clock;
     PillMotion motion;
+    motion.setTestHooks(&clock, [] {});
     motion.setAreaWidth(190);
     motion.setAreaHeight(150);
     double x = 20;
@@ -79,6 +88,49 @@ void BM_PillFollow(benchmark::State& state)
     }
 }
 BENCHMARK(BM_PillFollow);
+
+// One frame of the pill's pull while a scrub keeps feeding it.
+void BM_PillMotionStep(benchmark::State& state)
+{
+    BenchClock clock;
+    PillMotion motion;
+    motion.setTestHooks(&clock, [] {});
+    motion.setAreaWidth(190);
+    double sign = 1;
+    for (auto _ : state) {
+        clock.t += 1.0 / 120;
+        sign = -sign;
+        motion.scrub(6 * sign, 3);
+        benchmark::DoNotOptimize(motion.step(1.0 / 120, clock.t));
+    }
+}
+BENCHMARK(BM_PillMotionStep);
+
+// The lens's warped outline and the track around it, for one repaint of the track.
+void BM_PillLensOutline(benchmark::State& state)
+{
+    const QRectF bounds(0, 0, 190, 38);
+    double pull = 0;
+    for (auto _ : state) {
+        pull = pull > 20 ? -20 : pull + 0.7;
+        const BubbleWarp warp{QPointF(pull, pull / 2)};
+        const QRectF lens = pill_lens::lensRect(95, 0.9, {56, 34}, {80, 48}, 38);
+        const QPainterPath outline = pill_lens::lensOutline(lens, warp, {40, 43.2});
+        benchmark::DoNotOptimize(pill_lens::aroundLens(outline, bounds));
+    }
+}
+BENCHMARK(BM_PillLensOutline);
+
+// The native pill's slab, asked again on every frame of the pull.
+void BM_PillSlab(benchmark::State& state)
+{
+    double pull = 0;
+    for (auto _ : state) {
+        pull = pull > 20 ? -20 : pull + 0.7;
+        benchmark::DoNotOptimize(pill_lens::pillSlab({80, 48}, {0.85, 0.85}, BubbleWarp{QPointF(pull, 4)}));
+    }
+}
+BENCHMARK(BM_PillSlab);
 
 } // namespace
 

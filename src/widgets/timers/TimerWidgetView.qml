@@ -104,6 +104,7 @@ Item {
             sourceComponent: TimerCreatorView {
                 objectName: "timerCreator"
                 insets: root.insets
+                environment: root.environment
                 nookScrubbing: root.nookScrubbing
                 onCloseRequested: root.showingCreator = false
                 opacity: 0

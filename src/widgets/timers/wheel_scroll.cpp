@@ -230,13 +230,12 @@ void WheelScroll::setValue(int requested)
 
 void WheelScroll::wheelClick(double dx, double dy)
 {
-    Q_UNUSED(dx);
     if (std::isfinite(dy) && dy != 0) {
         // Quick clicks count from where the running glide is going, not where it is.
         const int base = target_ ? *target_ : value();
         select(dy < 0 ? base + 1 : base - 1);
     }
-    Q_EMIT wheelTicked();
+    Q_EMIT wheelTicked(dx, dy);
 }
 
 void WheelScroll::tapAt(double y)

@@ -88,7 +88,7 @@ Q_SIGNALS:
     void interacted();              // onInteract
     void scrubbed(double dx, double dy);
     void scrubEnded();
-    void wheelTicked();
+    void wheelTicked(double dx, double dy);
     void rangeChanged();
     void positionChanged();
     void animatingChanged();

@@ -2,7 +2,8 @@
 // sound server with a null sink, tried as a new user would with xdotool: the Nook opens
 // into the timer creator, a few seconds are set on the seconds wheel and started; at the
 // end the chime is recorded from the sink, the closed notch shows the ended text for its
-// 4 s, and the stored countdown reads "expired".
+// 4 s, and the stored countdown reads "expired". On the way the glass pill, with its lens
+// in the track, follows the pointer over the wheels.
 #include "platform/linux/private_pulse.h"
 #include "platform/user_defaults.h"
 #include "program_home.h"
@@ -49,6 +50,17 @@ int peakOf(const QByteArray& pcm)
     for (qsizetype i = 0; i + 1 < pcm.size(); i += 2)
         peak = std::max(peak, std::abs(int(qint16(quint8(pcm[i]) | (quint8(pcm[i + 1]) << 8)))));
     return peak;
+}
+
+// Pixels of `area` whose grey level differs by more than 24 between two screenshots.
+int changedPixels(const QImage& a, const QImage& b, const QRect& area)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (a.valid(x, y) && b.valid(x, y) && std::abs(qGray(a.pixel(x, y)) - qGray(b.pixel(x, y))) > 24)
+                ++n;
+    return n;
 }
 
 } // namespace
@@ -131,6 +143,10 @@ private Q_SLOTS:
         GeneralSettings general = generalSettingsKey().read(store);
         general.transluscent = true; // the open notch stays open while the pointer is in it
         QVERIFY(generalSettingsKey().write(general, store));
+        // A selectors zoom below 1 cuts the pill's lens into the wheels' track.
+        LiquidGlassSettings selectors = selectorsGlassSettingsKey().read(store);
+        selectors.backdropZoom = 0.8;
+        QVERIFY(selectorsGlassSettingsKey().write(selectors, store));
         QVERIFY(store.flush());
     }
 
@@ -166,6 +182,27 @@ private Q_SLOTS:
         QTest::qWait(300);
         const QRect seconds = *control("seconds");
         const QRect start = *control("start");
+        const QRect minutes = *control("minutes");
+
+        // The glass pill follows the pointer over the wheels: its rim and dark face, 48 pt
+        // tall, cover the column the pointer is on and leave the one it came from.
+        QVERIFY(moveTo(minutes.center()));
+        QTest::qWait(900);
+        const QImage onMinutes = tarvik::testing::screenTop(320);
+        QVERIFY(moveTo(seconds.center()));
+        QTest::qWait(900);
+        const QImage onSeconds = tarvik::testing::screenTop(320);
+        onSeconds.save(QDir::temp().filePath("timer-pill-seconds.png"));
+        const auto pillArea = [](const QRect& wheel) { return QRect(wheel.center().x() - 30, wheel.center().y() - 26, 61, 53); };
+        const int seenOnSeconds = changedPixels(onMinutes, onSeconds, pillArea(seconds));
+        const int seenOnMinutes = changedPixels(onMinutes, onSeconds, pillArea(minutes));
+        const int awayBelow = changedPixels(onMinutes, onSeconds, pillArea(seconds).translated(0, 200));
+        qInfo("pill edges changed: %d px at seconds, %d px at minutes, %d px far below", seenOnSeconds, seenOnMinutes,
+              awayBelow);
+        QVERIFY2(seenOnSeconds > 40 && seenOnMinutes > 40 && awayBelow == 0, "the creator's pill did not show");
+        // A broken binding of the pill's glass shows up as a warning naming its file.
+        for (const char* file : {"TimerCreatorView.qml", "PillFace.qml", "UserLiquidGlass.qml", "LiquidGlassBackdrop.qml"})
+            QVERIFY2(!log_.contains(file), qPrintable(QString::fromUtf8(log_)));
         // Three wheel clicks toward the user on the seconds wheel: 3 s.
         for (int i = 0; i < 3; ++i) {
             QVERIFY(clickAt(seconds.center(), QStringLiteral("5")));
