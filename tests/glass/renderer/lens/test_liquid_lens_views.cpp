@@ -33,6 +33,8 @@ import QtQuick
 import Tarvik.Glass
 Item {
     width: 600; height: 340
+    property int clicks: 0
+    MouseArea { anchors.fill: parent; onClicked: parent.clicks++ }
     Item {
         id: scene
         objectName: "scene"
@@ -57,6 +59,7 @@ Item {
         }
     }
     ProgressiveBlurItem { objectName: "blur"; x: 380; y: 20; width: 200; height: 100 }
+    LiquidLensPill { objectName: "beside"; x: 270; y: 130; width: 80; height: 40; cornerRadius: 20; source: scene }
 }
 )QML";
 
@@ -110,6 +113,8 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
+        // The first frames build every material's pipeline.
+        init();
         glass_graphics::prepare();
         view_ = std::make_unique<QQuickView>();
         view_->engine()->addImportPath(QStringLiteral("qrc:/"));
@@ -165,6 +170,32 @@ private Q_SLOTS:
         QVERIFY(!itemIsWithin(pill->capture()->textureSource(), scene));
         QCOMPARE(pill->view()->position(), QPointF(60, 60));
         QCOMPARE(pill->view()->size(), QSizeF(200, 56));
+        // The overlay follows the pill when an ancestor moves it.
+        scene->setX(15);
+        settle();
+        QCOMPARE(pill->view()->position(), QPointF(75, 60));
+        scene->setX(0);
+        settle();
+        QCOMPARE(pill->view()->position(), QPointF(60, 60));
+    }
+
+    // A pill given what lies beneath it, outside that, draws in itself.
+    void aPillBesideItsSourceDrawsInItself()
+    {
+        if (!gpu())
+            QSKIP("no GPU drawing");
+        auto* pill = qobject_cast<LiquidLensPill*>(item("beside"));
+        QCOMPARE(pill->capture()->captureRoot(), item("scene"));
+        QVERIFY(!pill->capture()->inOverlay());
+        QCOMPARE(pill->view()->parentItem(), pill);
+        const QImage image = settle();
+        bool blue = false, light = false;
+        for (int x = 290; x < 330; ++x) {
+            const QRgb p = image.pixel(x, 150);
+            blue = blue || (qBlue(p) > 150 && qRed(p) < 90);
+            light = light || (qRed(p) > 200 && qGreen(p) > 200);
+        }
+        QVERIFY2(blue && light, "the stripes do not show through the pill");
     }
 
     // The lens refracts the stripes: its middle shows them, and the clear strip below the
@@ -212,6 +243,15 @@ private Q_SLOTS:
         // And over the clear strip the pill itself showed no stripes.
         for (int x = 70; x < 250; ++x)
             QVERIFY2(qBlue(below.pixel(x, 288)) < 120, "stripes carried into the clear strip");
+    }
+
+    void clicksPassThroughTheGlass()
+    {
+        root_->setProperty("clicks", 0);
+        QTest::mouseClick(view_.get(), Qt::LeftButton, {}, QPoint(160, 88));  // the pill
+        QTest::mouseClick(view_.get(), Qt::LeftButton, {}, QPoint(480, 40));  // the blur
+        QTest::mouseClick(view_.get(), Qt::LeftButton, {}, QPoint(310, 150)); // the pill beside
+        QCOMPARE(root_->property("clicks").toInt(), 3);
     }
 
     // A still lens draws no frame and holds no timer.

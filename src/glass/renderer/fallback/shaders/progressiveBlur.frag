@@ -1,6 +1,5 @@
 #version 440
-// The capture blurred by a radius that follows the ramp mask: a 5 x 5 grid of taps read
-// from the mip level that already averages over the distance between them.
+// The capture blurred by a radius that follows the ramp mask, read from its mip chain.
 layout(location = 0) in vec2 uv;
 layout(location = 0) out vec4 fragColor;
 
@@ -57,24 +56,19 @@ void main()
         fragColor = texture(background, t) * qt_Opacity;
         return;
     }
-    // Taps 0.75 sigma apart over +-1.5 sigma, each read where the mip chain has already
-    // averaged over about that distance (the deepest levels are left out: their texels
-    // are too coarse to follow the ramp).
-    float spacing = 0.75 * sigma;
-    float lod = clamp(log2(spacing), 0.0, 3.0);
-    vec2 step = vec2(spacing) / texels;
+    // Five taps (the centre and four diagonals half a radius out), each read from the
+    // mip level whose texels already average over about the radius.
+    float lod = max(log2(sigma) - 0.5, 0.0);
+    vec2 step = vec2(0.5 * sigma) / texels;
     // Edges are normalised: taps past the view read its own border, so nothing from
     // outside it darkens or thins the blur.
     vec2 lo = placement.xy + 0.5 / texels;
     vec2 hi = placement.xy + placement.zw - 0.5 / texels;
-    vec4 sum = vec4(0.0);
-    float total = 0.0;
-    for (int y = -2; y <= 2; ++y) {
-        for (int x = -2; x <= 2; ++x) {
-            float w = exp(-0.28125 * float(x * x + y * y));
-            sum += w * textureLod(background, clamp(t + vec2(float(x), float(y)) * step, lo, hi), lod);
-            total += w;
-        }
-    }
+    vec4 sum = 2.0 * textureLod(background, clamp(t, lo, hi), lod);
+    sum += textureLod(background, clamp(t + vec2(step.x, step.y), lo, hi), lod);
+    sum += textureLod(background, clamp(t + vec2(-step.x, step.y), lo, hi), lod);
+    sum += textureLod(background, clamp(t + vec2(step.x, -step.y), lo, hi), lod);
+    sum += textureLod(background, clamp(t + vec2(-step.x, -step.y), lo, hi), lod);
+    float total = 6.0;
     fragColor = sum / total * qt_Opacity;
 }

@@ -46,16 +46,35 @@ layout(std140, binding = 0) uniform buf {
 
 layout(binding = 1) uniform sampler2D background;
 
+// The corner's norm: circular at exponent 2, squarer above.
+float cornerNorm(vec2 v)
+{
+    float n = max(cornerRoundnessExponent, 1.0);
+    if (abs(n - 2.0) < 1e-3)
+        return length(v);
+    return pow(pow(v.x, n) + pow(v.y, n), 1.0 / n);
+}
+
 float roundedBoxDistance(vec2 p, vec4 rect, float radius)
 {
     vec2 halfSize = rect.zw * 0.5;
     vec2 centre = rect.xy + halfSize;
     float r = min(radius, min(halfSize.x, halfSize.y));
     vec2 q = abs(p - centre) - halfSize + vec2(r);
-    vec2 outside = max(q, vec2(0.0));
-    float n = max(cornerRoundnessExponent, 1.0);
-    float corner = pow(pow(outside.x, n) + pow(outside.y, n), 1.0 / n);
-    return corner + min(max(q.x, q.y), 0.0) - r;
+    return cornerNorm(max(q, vec2(0.0))) + min(max(q.x, q.y), 0.0) - r;
+}
+
+// The outward normal of the same box (the corner's direction, else the nearer side's).
+vec2 roundedBoxNormal(vec2 p, vec4 rect, float radius)
+{
+    vec2 halfSize = rect.zw * 0.5;
+    vec2 d = p - (rect.xy + halfSize);
+    float r = min(radius, min(halfSize.x, halfSize.y));
+    vec2 q = abs(d) - halfSize + vec2(r);
+    vec2 s = vec2(d.x < 0.0 ? -1.0 : 1.0, d.y < 0.0 ? -1.0 : 1.0);
+    if (q.x > 0.0 && q.y > 0.0)
+        return s * normalize(q);
+    return q.x > q.y ? vec2(s.x, 0.0) : vec2(0.0, s.y);
 }
 
 float smoothUnion(float a, float b, float k)
@@ -104,10 +123,15 @@ void main()
         return;
     }
 
-    float e = 0.5;
-    vec2 gradient = vec2(shapeDistance(p + vec2(e, 0.0)) - shapeDistance(p - vec2(e, 0.0)),
-                         shapeDistance(p + vec2(0.0, e)) - shapeDistance(p - vec2(0.0, e)));
-    vec2 normal = length(gradient) > 1e-5 ? normalize(gradient) : vec2(0.0);
+    vec2 normal;
+    if (rectangleCount <= 1) {
+        normal = roundedBoxNormal(p, rectangles[0], cornerRadius);
+    } else {
+        float e = 0.5;
+        vec2 gradient = vec2(shapeDistance(p + vec2(e, 0.0)) - shapeDistance(p - vec2(e, 0.0)),
+                             shapeDistance(p + vec2(0.0, e)) - shapeDistance(p - vec2(0.0, e)));
+        normal = length(gradient) > 1e-5 ? normalize(gradient) : vec2(0.0);
+    }
     float inside = max(-d, 0.0);
 
     // Refraction: a rounded rim of the glass's thickness bends the view outwards, most at
