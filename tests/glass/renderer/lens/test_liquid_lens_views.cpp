@@ -168,6 +168,13 @@ private Q_SLOTS:
         QCOMPARE(pill->view()->parentItem(), scene->parentItem());
         QVERIFY(!itemIsWithin(pill->view(), scene));
         QVERIFY(!itemIsWithin(pill->capture()->textureSource(), scene));
+        // The capture: the whole root, in half floats, at 0.8 of the window's pixels.
+        QObject* capture = pill->capture()->textureSource();
+        const QMetaProperty format = capture->metaObject()->property(capture->metaObject()->indexOfProperty("format"));
+        QCOMPARE(format.enumerator().valueToKey(format.read(capture).toInt()), "RGBA16F");
+        const qreal dpr = view_->effectiveDevicePixelRatio();
+        QCOMPARE(capture->property("textureSize").toSize(), QSize(int(360 * dpr * 0.8), int(340 * dpr * 0.8)));
+        QCOMPARE(capture->property("live").toBool(), true);
         QCOMPARE(pill->view()->position(), QPointF(60, 60));
         QCOMPARE(pill->view()->size(), QSizeF(200, 56));
         // The overlay follows the pill when an ancestor moves it.
