@@ -1,6 +1,7 @@
 #include "glass/renderer/backdrop/glass_environment.h"
 
 #include "glass/renderer/glass_backdrop_rules.h"
+#include "glass/renderer/lens/liquid_glass_renderer.h"
 #include "glass/renderer/liquid_glass_settings.h"
 #include "platform/desktop_settings.h"
 #include "platform/wallpaper_source.h"
@@ -59,6 +60,7 @@ bool GlassEnvironment::reduceMotion() const { return settings_ && settings_->red
 bool GlassEnvironment::increasedContrast() const { return settings_ && settings_->increasedContrast(); }
 bool GlassEnvironment::reduceTransparency() const { return settings_ && settings_->reduceTransparency(); }
 bool GlassEnvironment::privateGlassAvailable() const { return glass_capabilities::privateGlassAvailable(); }
+bool GlassEnvironment::liveLensAvailable() const { return live_lens::available(); }
 int GlassEnvironment::accessibilityPath() const { return int(GlassPath::accessibility); }
 int GlassEnvironment::nativePath() const { return int(GlassPath::native); }
 int GlassEnvironment::fallbackPath() const { return int(GlassPath::fallback); }

@@ -24,6 +24,8 @@ class GlassEnvironment : public QObject {
     Q_PROPERTY(bool increasedContrast READ increasedContrast NOTIFY increasedContrastChanged)
     Q_PROPERTY(bool reduceTransparency READ reduceTransparency NOTIFY reduceTransparencyChanged)
     Q_PROPERTY(bool privateGlassAvailable READ privateGlassAvailable CONSTANT)
+    // Whether LiquidLensPill draws the live lens (else the public glass capsule).
+    Q_PROPERTY(bool liveLensAvailable READ liveLensAvailable CONSTANT)
     // GlassPath values, for the backdrop's three-way choice.
     Q_PROPERTY(int accessibilityPath READ accessibilityPath CONSTANT)
     Q_PROPERTY(int nativePath READ nativePath CONSTANT)
@@ -42,6 +44,7 @@ public:
     bool increasedContrast() const;
     bool reduceTransparency() const;
     bool privateGlassAvailable() const;
+    bool liveLensAvailable() const;
     int accessibilityPath() const;
     int nativePath() const;
     int fallbackPath() const;

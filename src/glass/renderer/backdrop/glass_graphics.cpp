@@ -1,6 +1,7 @@
 #include "glass/renderer/backdrop/glass_graphics.h"
 
 #include "glass/renderer/glass_backdrop_rules.h"
+#include "glass/renderer/lens/liquid_glass_renderer.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -46,6 +47,7 @@ bool prepare()
     const bool openGL = QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL && !software;
     const bool pack = openGL && shaderPackPresent();
     const bool available = glass_capabilities::decidePrivateGlassAvailable(openGL && pack);
+    live_lens::decide(openGL && platform == QLatin1String("xcb"));
     qCDebug(lcGlass) << "GPU glass" << (available ? "available" : "unavailable") << "- OpenGL:" << openGL
                      << "shader pack:" << pack << "platform:" << platform;
     return available;
