@@ -19,10 +19,13 @@ Item {
             border.color: Qt.rgba(1, 1, 1, 0.25)
         }
     }
-    // The live lens pill takes this place where the renderer offers one.
+    // Lenses the wheels' numbers beneath it.
     Component {
         id: lensFace
-        Loader { sourceComponent: capsuleFace }
+        LiquidLensPill {
+            objectName: "pillLensFace"
+            cornerRadius: height / 2
+        }
     }
     Loader {
         anchors.fill: parent

@@ -218,7 +218,8 @@ private Q_SLOTS:
         recorder_.start("parec", {"-d", "one.monitor", "--raw", "--format=s16le", "--channels=1", "--rate=44100"});
         QVERIFY(recorder_.waitForStarted());
 
-        QVERIFY(clickAt(start.center()));
+        // The start button's latest place: the row can still be settling on a loaded machine.
+        QVERIFY(clickAt(control("start").value_or(start).center()));
         QTRY_VERIFY_WITH_TIMEOUT(log_.contains("add ") && log_.contains(" 3 s"), 5000);
         // Away from the panel the notch closes, where the end is shown.
         QVERIFY(moveTo({QGuiApplication::primaryScreen()->geometry().center().x(), 700}));
