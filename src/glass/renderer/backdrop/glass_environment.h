@@ -9,6 +9,7 @@
 #include <QtQml/qqmlregistration.h>
 
 class QJSEngine;
+namespace tarvik { class SDFFieldSource; }
 class QQmlEngine;
 
 namespace tarvik {
@@ -36,6 +37,9 @@ public:
     // Replaces the services (null for none); views follow at once.
     void install(DesktopSettings* settings, WallpaperSource* wallpaper);
     DesktopSettings* settings() const { return settings_; }
+    // Where glass contours get their distance fields; none leaves contours undrawn.
+    void installFieldSource(SDFFieldSource* source) { fieldSource_ = source; }
+    SDFFieldSource* fieldSource() const { return fieldSource_; }
     WallpaperSource* wallpaper() const { return wallpaper_; }
 
     bool reduceMotion() const;
@@ -50,6 +54,8 @@ public:
     // The parameter block of a user glass modifier as a map of its numbers, for views that
     // show it; `record` is a stored LiquidGlassSettings as a map of its members.
     Q_INVOKABLE QVariantMap userGlassParams(const QString& surface, const QVariant& record, double height) const;
+    // The same block whole, colours included, for the glass itself.
+    Q_INVOKABLE QVariant userGlassAspect(const QString& surface, const QVariant& record, double height) const;
 
 Q_SIGNALS:
     void reduceMotionChanged();
@@ -63,6 +69,7 @@ private:
     QPointer<DesktopSettings> settings_;
     QPointer<WallpaperSource> wallpaper_;
     QList<QMetaObject::Connection> connections_;
+    SDFFieldSource* fieldSource_ = nullptr;
 };
 
 } // namespace tarvik
