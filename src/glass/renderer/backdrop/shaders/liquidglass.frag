@@ -139,13 +139,14 @@ void main()
     float coverage = clamp(0.5 - d * pxPerPt, 0.0, 1.0);
 
     float shadow = 0.0;
-    if (shadow0.z > 0.0) {
+    // Covered pixels hide the shadow: it is worked out only where it shows.
+    if (shadow0.z > 0.0 && coverage < 1.0) {
         float ds = sceneDistance(p - shadow0.xy) - shadow1.y;
         float reach = max(shadow0.w + shadow1.x, 1.0);
         float t = clamp(ds / reach, 0.0, 1.0);
         shadow = shadow0.z * 0.3 * (1.0 - t) * (1.0 - t);
     }
-    if (d > 0.0 && shadow1.w > 0.0) {
+    if (d > 0.0 && shadow1.w > 0.0 && coverage < 1.0) {
         float t = clamp(d / 6.0, 0.0, 1.0);
         shadow = max(shadow, shadow1.w * (1.0 - t) * (1.0 - t));
     }
@@ -155,8 +156,7 @@ void main()
     }
 
     float e = 0.5;
-    vec2 grad = vec2(sceneDistance(p + vec2(e, 0.0)) - sceneDistance(p - vec2(e, 0.0)),
-                     sceneDistance(p + vec2(0.0, e)) - sceneDistance(p - vec2(0.0, e)));
+    vec2 grad = vec2(sceneDistance(p + vec2(e, 0.0)) - d, sceneDistance(p + vec2(0.0, e)) - d);
     vec2 n = length(grad) > 1.0e-5 ? normalize(grad) : vec2(0.0);
     float depth = max(-d, 0.0);
 
