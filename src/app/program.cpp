@@ -251,7 +251,7 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     if (glass_capabilities::privateGlassAvailable())
         sdfBaker = ContourSDFBaker::create(scheduler, ContourSDFBaker::optionsFrom(defaults));
     SDFFieldSource sdfFields(sdfBaker.get(), sdfWorker);
-    GlassEnvironment::instance().installFieldSource(&sdfFields);
+    GlassEnvironment::instance().installFieldSource(&sdfFields, &scheduler);
     struct FieldSourceRelease {
         ~FieldSourceRelease() { GlassEnvironment::instance().installFieldSource(nullptr); }
     } fieldSourceRelease;

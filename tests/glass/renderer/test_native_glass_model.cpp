@@ -465,6 +465,15 @@ private Q_SLOTS:
         QCOMPARE(int(sync.model().built()->elements.size()), 64);
     }
 
+    void movingFieldDensity()
+    {
+        QCOMPARE(glass_tree::movingFieldScale({60, 30}, 8), 1.0);
+        const double notch = glass_tree::movingFieldScale({640, 240}, 84);
+        QVERIFY(notch < 1 && notch > 0.9);
+        QVERIFY((640 + 168) * (240 + 168) * notch * notch <= 0.3e6 + 1);
+        QCOMPARE(glass_tree::movingFieldScale({0, 0}, 0), 1.0);
+    }
+
     void lensStrength_data()
     {
         QTest::addColumn<double>("zoom");

@@ -9,7 +9,7 @@
 #include <QtQml/qqmlregistration.h>
 
 class QJSEngine;
-namespace tarvik { class SDFFieldSource; }
+namespace tarvik { class SDFFieldSource; class Scheduler; }
 class QQmlEngine;
 
 namespace tarvik {
@@ -38,8 +38,14 @@ public:
     void install(DesktopSettings* settings, WallpaperSource* wallpaper);
     DesktopSettings* settings() const { return settings_; }
     // Where glass contours get their distance fields; none leaves contours undrawn.
-    void installFieldSource(SDFFieldSource* source) { fieldSource_ = source; }
+    // `scheduler` times the return to full field density after a morph.
+    void installFieldSource(SDFFieldSource* source, Scheduler* scheduler = nullptr)
+    {
+        fieldSource_ = source;
+        fieldScheduler_ = scheduler;
+    }
     SDFFieldSource* fieldSource() const { return fieldSource_; }
+    Scheduler* fieldScheduler() const { return fieldScheduler_; }
     WallpaperSource* wallpaper() const { return wallpaper_; }
 
     bool reduceMotion() const;
@@ -70,6 +76,7 @@ private:
     QPointer<WallpaperSource> wallpaper_;
     QList<QMetaObject::Connection> connections_;
     SDFFieldSource* fieldSource_ = nullptr;
+    Scheduler* fieldScheduler_ = nullptr;
 };
 
 } // namespace tarvik

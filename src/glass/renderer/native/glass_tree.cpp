@@ -28,6 +28,14 @@ std::optional<QRectF> visibleBakeRect(const GlassSlab& slab, QSizeF viewSize, do
     return std::nullopt;
 }
 
+double movingFieldScale(QSizeF size, double margin)
+{
+    const double area = (size.width() + 2 * margin) * (size.height() + 2 * margin);
+    if (!(area > 0))
+        return 1;
+    return std::min(1.0, std::sqrt(0.3e6 / area));
+}
+
 } // namespace glass_tree
 
 GlassTreeModel::GlassTreeModel(GlassTreeRenderer& renderer)

@@ -68,6 +68,10 @@ double margin(const NativeGlassParams& p);
 // The part of a large contour's field worth baking, slab-local top-down; none = all.
 std::optional<QRectF> visibleBakeRect(const GlassSlab& slab, QSizeF viewSize, double margin,
                                       const std::optional<QRectF>& visibleArea);
+// While an outline moves its field is baked sparser (at most 1 px/pt and 0.3 Mpx), so
+// the bake keeps up; the full density follows once it has been still this long.
+constexpr double kFieldSettleSeconds = 0.15;
+double movingFieldScale(QSizeF size, double margin);
 } // namespace glass_tree
 
 // Builds and updates a GlassTree from slabs; holds the parameter block, shadow scale

@@ -6,6 +6,7 @@
 #include "glass/renderer/backdrop/sdf_field_texture.h"
 #include "glass/renderer/native/glass_uniforms.h"
 #include "glass/renderer/sdf/sdf_field_source.h"
+#include "platform/scheduler.h"
 
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -382,6 +383,41 @@ void NativeGlassPillView::elementConfigured(const GlassTree& tree, std::size_t)
 }
 
 void NativeGlassPillView::bakeContour(std::size_t index, const SDFBakeRequest& request)
+{
+    Scheduler* scheduler = GlassEnvironment::instance().fieldScheduler();
+    if (!scheduler) {
+        sendBake(index, request);
+        return;
+    }
+    const double now = scheduler->now();
+    const auto last = lastBake_.find(index);
+    const bool moving = last != lastBake_.end() && now - last->second < glass_tree::kFieldSettleSeconds;
+    lastBake_[index] = now;
+    if (!moving) {
+        owed_.erase(index);
+        sendBake(index, request);
+        return;
+    }
+    SDFBakeRequest sparse = request;
+    sparse.scale = glass_tree::movingFieldScale(request.size, request.zeroValueDistance);
+    owed_[index] = request;
+    sendBake(index, sparse);
+    scheduler->cancel(settleHandle_);
+    settleHandle_ = scheduler->after(glass_tree::kFieldSettleSeconds, this, [this] { settleFields(); });
+}
+
+void NativeGlassPillView::settleFields()
+{
+    settleHandle_ = 0;
+    auto owed = std::move(owed_);
+    owed_.clear();
+    for (const auto& [index, request] : owed) {
+        lastBake_.erase(index);
+        sendBake(index, request);
+    }
+}
+
+void NativeGlassPillView::sendBake(std::size_t index, const SDFBakeRequest& request)
 {
     SDFFieldSource* source = GlassEnvironment::instance().fieldSource();
     if (!source)

@@ -90,6 +90,8 @@ private:
     void lensChanged(double strength) override;
 
     void applyInputs();
+    void sendBake(std::size_t index, const SDFBakeRequest& request);
+    void settleFields();
     void watchBackdrop();
     quintptr elementKey(std::size_t index) const { return reinterpret_cast<quintptr>(this) + index; }
 
@@ -110,7 +112,11 @@ private:
     std::optional<GlassTree> drawnTree_;
     std::map<std::size_t, std::shared_ptr<const SDFField>> fields_;
     quint64 fieldsRevision_ = 0;
-    quint64 generation_ = 0;
+    // Per element: when its field was last asked for, and the full-density request owed
+    // once the outline is still.
+    std::map<std::size_t, double> lastBake_;
+    std::map<std::size_t, SDFBakeRequest> owed_;
+    quint64 settleHandle_ = 0;
     int builds_ = 0;
 };
 

@@ -7,6 +7,7 @@
 #include "glass/renderer/sdf/sdf_field_source.h"
 #include "glass/renderer/sdf/sdf_scratch_worker.h"
 #include "platform/wallpaper_source.h"
+#include "fake_scheduler.h"
 
 #include <QGuiApplication>
 #include <QQmlComponent>
@@ -106,6 +107,20 @@ Rectangle {
     }
 }
 )QML";
+
+// A graphics pass that answers at once and keeps what it was asked.
+class RecordingPass : public ContourFieldPass {
+public:
+    std::vector<SDFBakeRequest> asked;
+    std::shared_ptr<const SDFField> bakeImage(const SDFBakeRequest& request) override
+    {
+        asked.push_back(request);
+        auto field = std::make_shared<SDFField>();
+        field->size = *request.pixelSize();
+        field->pixels.assign(std::size_t(field->size.width()) * field->size.height() * 4, 65535);
+        return field;
+    }
+};
 
 } // namespace
 
@@ -266,6 +281,48 @@ private Q_SLOTS:
         const int before = root->property("clicks").toInt();
         QTest::mouseClick(view_.get(), Qt::LeftButton, {}, QPoint(20 + 120, 20 + 60));
         QTRY_COMPARE(root->property("clicks").toInt(), before + 1);
+    }
+
+    // While its outline moves a contour is baked sparser; 150 ms after it stops, at 2 px/pt.
+    void fieldsSparserWhileMoving()
+    {
+        if (!available_)
+            QSKIP("no GPU glass on this scene graph");
+        testing::FakeScheduler scheduler;
+        RecordingPass pass;
+        SDFFieldSource source(&pass, worker_);
+        GlassEnvironment::instance().installFieldSource(&source, &scheduler);
+        double width = 300;
+        auto* glass = new NativeGlassPillView(view_->rootObject());
+        glass->setSize(QSizeF(420, 200));
+        glass->setSlabListProvider([&width](double, double) {
+            GlassSlab s;
+            s.width = width;
+            s.height = 160;
+            s.left = 0;
+            s.top = 0;
+            s.contour = std::vector<QPointF>{{0, 0}, {width / 3, 0}, {2 * width / 3, 0}, {width, 0}, {width, 50},
+                                             {width, 110}, {width, 160}, {200, 160}, {100, 160}, {0, 160},
+                                             {0, 110}, {0, 50}, {0, 0}};
+            return std::make_shared<const std::vector<GlassSlab>>(std::vector<GlassSlab>{s});
+        });
+        QTRY_COMPARE(pass.asked.size(), std::size_t(1));
+        QCOMPARE(pass.asked.back().scale, 2.0);
+        scheduler.advance(0.05);
+        width = 310;
+        glass->polish();
+        QTRY_COMPARE(pass.asked.size(), std::size_t(2));
+        QVERIFY(pass.asked.back().scale <= 1.0);
+        QCOMPARE(pass.asked.back().size, QSizeF(310, 160));
+        scheduler.advance(0.1);
+        QCOMPARE(pass.asked.size(), std::size_t(2));
+        scheduler.advance(0.06);
+        QCOMPARE(pass.asked.size(), std::size_t(3));
+        QCOMPARE(pass.asked.back().scale, 2.0);
+        QCOMPARE(pass.asked.back().size, QSizeF(310, 160));
+        QCOMPARE(scheduler.pendingCount(), std::size_t(0));
+        delete glass;
+        GlassEnvironment::instance().installFieldSource(fields_.get());
     }
 
     // A still glass asks for no frame.
