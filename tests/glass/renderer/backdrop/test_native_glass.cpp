@@ -331,6 +331,8 @@ private Q_SLOTS:
         if (!available_)
             QSKIP("no GPU glass on this scene graph");
         settledGrab();
+        // What earlier steps left pending is drawn first.
+        QTest::qWait(300);
         int frames = 0;
         QObject::connect(view_.get(), &QQuickWindow::frameSwapped, this, [&frames] { ++frames; });
         QTest::qWait(300);
