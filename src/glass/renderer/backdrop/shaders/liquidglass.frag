@@ -134,15 +134,32 @@ vec3 vibrant(vec4 c)
 void main()
 {
     vec2 p = vPos;
-    float d = sceneDistance(p);
+    // One contour alone (an open notch): its field holds the normal as well.
+    bool oneField = int(elementCount) == 1 && elementInfo[0].x > 1.5;
+    vec4 texel = vec4(0.0);
+    float d;
+    if (oneField) {
+        vec4 r = elementRect[0];
+        vec2 t = (p - r.xy) / max(r.zw, vec2(0.001));
+        vec2 outside = max(max(r.xy - p, p - (r.xy + r.zw)), 0.0);
+        if (outside.x > 0.0 || outside.y > 0.0 || elementAtlas[0].z <= 0.0) {
+            d = elementInfo[0].z + length(outside);
+        } else {
+            texel = textureLod(fields, elementAtlas[0].xy + t * elementAtlas[0].zw, 0.0);
+            d = elementInfo[0].z - texel.r * (elementInfo[0].z - elementInfo[0].w);
+        }
+    } else {
+        d = sceneDistance(p);
+    }
     float pxPerPt = 1.0 / max(view.w, 1.0e-3);
     float coverage = clamp(0.5 - d * pxPerPt, 0.0, 1.0);
 
     float shadow = 0.0;
     // Covered pixels hide the shadow: it is worked out only where it shows.
-    if (shadow0.z > 0.0 && coverage < 1.0) {
+    float reach = max(shadow0.w + shadow1.x, 1.0);
+    // Beyond the shadow's reach the offset shape needs no second look.
+    if (shadow0.z > 0.0 && coverage < 1.0 && d - length(shadow0.xy) - max(shadow1.y, 0.0) < reach) {
         float ds = sceneDistance(p - shadow0.xy) - shadow1.y;
-        float reach = max(shadow0.w + shadow1.x, 1.0);
         float t = clamp(ds / reach, 0.0, 1.0);
         shadow = shadow0.z * 0.3 * (1.0 - t) * (1.0 - t);
     }
@@ -155,8 +172,13 @@ void main()
         return;
     }
 
-    float e = 0.5;
-    vec2 grad = vec2(sceneDistance(p + vec2(e, 0.0)) - d, sceneDistance(p + vec2(0.0, e)) - d);
+    vec2 grad;
+    if (oneField) {
+        grad = vec2(2.0 * texel.g - 1.0, 1.0 - 2.0 * texel.b);
+    } else {
+        float e = 0.5;
+        grad = vec2(sceneDistance(p + vec2(e, 0.0)) - d, sceneDistance(p + vec2(0.0, e)) - d);
+    }
     vec2 n = length(grad) > 1.0e-5 ? normalize(grad) : vec2(0.0);
     float depth = max(-d, 0.0);
 
