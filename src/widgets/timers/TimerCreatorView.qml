@@ -185,7 +185,7 @@ Item {
                         anchors.centerIn: parent
                         width: parent.width * morph.pillMorphScale.width
                         height: parent.height * morph.pillMorphScale.height
-                        // Until our native glass draws its slab, the face stands in under it.
+                        // The face under the glass: the lens over the numbers, or the capsule.
                         PillFace { anchors.fill: parent }
                         LiquidGlassBackdrop {
                             anchors.fill: parent

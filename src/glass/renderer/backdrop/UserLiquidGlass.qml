@@ -24,7 +24,7 @@ LiquidGlassBackdrop {
     }
     readonly property var params: GlassEnvironment.userGlassParams(surface, record, elementHeight)
 
-    aspect: params
+    aspect: GlassEnvironment.userGlassAspect(surface, record, elementHeight)
     nativeEnabled: true
     shadowScale: 1
 }

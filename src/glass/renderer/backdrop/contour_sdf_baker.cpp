@@ -66,9 +66,12 @@ struct ContourSDFBaker::Impl {
 
     void deleteTexture(unsigned texture)
     {
-        if (context.makeCurrent(&surface)) {
+        // Evicting inside a pass finds the context current: it must stay so for the pass.
+        const bool current = QOpenGLContext::currentContext() == &context;
+        if (current || context.makeCurrent(&surface)) {
             context.functions()->glDeleteTextures(1, &texture);
-            context.doneCurrent();
+            if (!current)
+                context.doneCurrent();
         }
     }
 
