@@ -99,6 +99,8 @@ void NotchViewController::connectInputs()
                         &NotchViewModel::showIntroChanged, &NotchViewModel::glassWarmChanged,
                         &NotchViewModel::scrubWarpChanged})
         connect(m, signal, this, fromModel);
+    // Arming the pull changes no composition: the hint has a signal of its own.
+    connect(m, &NotchViewModel::editPullArmedChanged, this, &NotchViewController::editPullHintChanged);
     for (auto signal : {&TarvikState::modeChanged, &TarvikState::indicatorChanged, &TarvikState::_quickPeekChanged,
                         &TarvikState::isEditingChanged, &TarvikState::editSessionChanged,
                         &TarvikState::tabSwapDirChanged, &TarvikState::pointerOverLeftWingChanged,

@@ -61,7 +61,7 @@ class NotchViewController : public QObject {
     Q_PROPERTY(bool glassQuickPeeks READ glassQuickPeeks NOTIFY compositionChanged)
     Q_PROPERTY(bool topBarScrubbing READ topBarScrubbing NOTIFY compositionChanged)
     Q_PROPERTY(bool lockBadge READ lockBadge NOTIFY compositionChanged)
-    Q_PROPERTY(bool editPullHint READ editPullHint NOTIFY compositionChanged)
+    Q_PROPERTY(bool editPullHint READ editPullHint NOTIFY editPullHintChanged)
     Q_PROPERTY(double topBarSidePadding READ topBarSidePadding NOTIFY compositionChanged)
     Q_PROPERTY(double glassSpacerWidth READ glassSpacerWidth NOTIFY compositionChanged)
     Q_PROPERTY(QSizeF notchSize READ notchSize NOTIFY compositionChanged)
@@ -249,6 +249,7 @@ public:
 Q_SIGNALS:
     void trayGlassOutlineChanged();
     void compositionChanged();
+    void editPullHintChanged();
     void presentedChanged();
     void introStretchChanged();
     void viewChanged();

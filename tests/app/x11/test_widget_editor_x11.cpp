@@ -1,9 +1,10 @@
-// The widget editor in the running panels on a real X server: opened as a released pull
-// opens it, it covers the panel with its seven tiles; xdotool drags reorder and remove
+// The widget editor in the running panels on a real X server: a replayed two-finger pull
+// past the open Nook opens it, it covers the panel with its seven tiles; xdotool drags reorder and remove
 // widgets, a click changes nothing, and the close button ends editing and closes the notch. TARVIK_TEST_SHOTS=DIR keeps the pictures.
 #include "running_panels.h"
 
 #include "nook/widget_edit_session.h"
+#include "notch/input/recorded_gestures.h"
 
 #include "settings-model/general_settings.h"
 #include "settings-model/settings_keys.h"
@@ -104,10 +105,26 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(run_->state().mode(), Mode::nook, kTimeout);
         QTest::qWait(800); // the opening settles
 
-        // What a released pull past the open Nook does.
-        QVERIFY(!item(QStringLiteral("editPullHint"))->isVisible());
-        run_->state().setLocked(true);
-        run_->state().setIsEditing(true);
+        // Two fingers pull the open Nook down past its size: the hint shows while they are
+        // on, and the silence after they let go ends the gesture and enters editing. Xvfb
+        // has no smooth-scroll device, so the touchpad's events go to the panel as X11 gives
+        // them: no phases, 16 ms apart. The pointer rests on the notch, so the pull is
+        // scaled by the hovered floor and needs more travel than an unhovered one.
+        QQuickItem* hint = item(QStringLiteral("editPullHint"));
+        QVERIFY(hint && !hint->isVisible());
+        const QPointF global(run_->notchRect().center().x(), run_->notchRect().bottom() - 10);
+        const QPointF local = global - run_->panel()->position();
+        bool hintedBeforeEditing = false;
+        for (const RawWheel& w : burst(0, 60, 16, QPoint(0, -32))) {
+            QWheelEvent pull(local, global, w.pixel, w.angle, Qt::NoButton, Qt::NoModifier, w.phase, w.inverted,
+                             Qt::MouseEventNotSynthesized, touchPadDevice());
+            pull.setTimestamp(ulong(w.ms));
+            QGuiApplication::sendEvent(run_->panel(), &pull);
+            QTest::qWait(16);
+            hintedBeforeEditing = hintedBeforeEditing || (hint->isVisible() && !run_->state().isEditing());
+        }
+        QVERIFY(hintedBeforeEditing);
+        keepShot("editor-pull-hint");
         QTRY_VERIFY_WITH_TIMEOUT(run_->state().editSession() && item(QStringLiteral("editWidgetsSheet"))->isVisible(),
                                  kTimeout);
         const char* kinds[] = {"calendar", "media", "shortcuts", "mirror", "notes", "todoList", "timer"};

@@ -11,6 +11,8 @@
 #include "settings-model/general_settings.h"
 #include "test_services.h"
 
+#include <QMetaProperty>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -288,6 +290,23 @@ private Q_SLOTS:
         p.model.setHovering(false);
         p.model.setAnimatingBack(true);
         QVERIFY(shape.renderVisible());
+    }
+
+    // Bindings to the pull hint hear the pull arm and disarm, though the notch keeps its
+    // shape: the open Nook pulled past its size changes nothing else.
+    void editPullHintNotifies()
+    {
+        Panel p;
+        p.state.setMode(NotchMode::nook);
+        const QMetaProperty hint = p.controller->metaObject()->property(
+            p.controller->metaObject()->indexOfProperty("editPullHint"));
+        QSignalSpy spy(p.controller.get(), hint.notifySignal());
+        p.model.setEditPullArmed(true);
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(hint.read(p.controller.get()).toBool());
+        p.model.setEditPullArmed(false);
+        QCOMPARE(spy.count(), 2);
+        QVERIFY(!hint.read(p.controller.get()).toBool());
     }
 
     void pressRule()
