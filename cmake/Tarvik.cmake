@@ -23,8 +23,8 @@ endfunction()
 
 # Parsing QtTest and the Qt headers it pulls in is most of a test's compile time. The tests of a
 # folder that link the same libraries compile with the same flags, so they share one
-# precompiled header, made once the folder is read and only for four tests or more (making
-# it costs about as much as parsing it three times). The compiler checks that the flags
+# precompiled header, made once the folder is read and only for five tests or more (making
+# it costs about as much as four tests save). The compiler checks that the flags
 # match and parses the headers itself when they do not.
 function(_tarvik_share_test_headers test libs)
   string(MD5 _key "${libs}")
@@ -55,7 +55,7 @@ function(_tarvik_precompile_test_headers)
   foreach(_key IN LISTS _keys)
     get_property(_users DIRECTORY PROPERTY TARVIK_TEST_HEADER_USERS_${_key})
     list(LENGTH _users _n)
-    if(_n LESS 4)
+    if(_n LESS 5)
       continue()
     endif()
     get_property(_libs DIRECTORY PROPERTY TARVIK_TEST_HEADER_LIBS_${_key})
