@@ -26,6 +26,9 @@ endfunction()
 # precompiled header, made once the folder is read and only for five tests or more (making
 # it costs about as much as four tests save). The compiler checks that the flags
 # match and parses the headers itself when they do not.
+# The header comes before a test's own includes: a test whose source includes a header that
+# must be read before Qt's (one naming a variable `slots`, say) sets the target property
+# TARVIK_OWN_HEADERS.
 function(_tarvik_share_test_headers test libs)
   string(MD5 _key "${libs}")
   get_property(_keys DIRECTORY PROPERTY TARVIK_TEST_HEADER_KEYS)
@@ -53,7 +56,14 @@ endfunction()
 function(_tarvik_precompile_test_headers)
   get_property(_keys DIRECTORY PROPERTY TARVIK_TEST_HEADER_KEYS)
   foreach(_key IN LISTS _keys)
-    get_property(_users DIRECTORY PROPERTY TARVIK_TEST_HEADER_USERS_${_key})
+    get_property(_all DIRECTORY PROPERTY TARVIK_TEST_HEADER_USERS_${_key})
+    set(_users "")
+    foreach(_t IN LISTS _all)
+      get_target_property(_own ${_t} TARVIK_OWN_HEADERS)
+      if(NOT _own)
+        list(APPEND _users ${_t})
+      endif()
+    endforeach()
     list(LENGTH _users _n)
     if(_n LESS 5)
       continue()
