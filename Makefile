@@ -57,7 +57,7 @@ fuzz: fuzz-build
 
 bench: deps
 	@[ -f build/bench/build.ninja ] || scripts/configure.sh build/bench Release
-	@cmake --build build/bench -j $(JOBS)
+	@cmake --build build/bench -j $(JOBS) --target benches
 	@echo "benchmarks are in build/bench/bench/"
 
 clean:
