@@ -22,8 +22,10 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <optional>
+#include <vector>
 
 using namespace tarvik;
 using namespace tarvik::testing;
@@ -71,6 +73,28 @@ std::optional<QRect> colourBelowTopBar(const QImage& open, QRgb colour, int tole
                 ++n;
             }
     return n > least ? std::optional<QRect>(found) : std::nullopt;
+}
+
+// The middle of `colour` in the open notch below its top bar (a median, so that stray
+// pixels of that colour at a glyph's edge leave it where most of them are), if at least
+// `least` pixels.
+std::optional<QPoint> colourCentreBelowTopBar(const QImage& open, QRgb colour, int tolerance, int least)
+{
+    std::vector<int> xs;
+    std::vector<int> ys;
+    for (int y = 45; y < open.height(); ++y)
+        for (int x = 0; x < open.width(); ++x)
+            if (nearColour(open.pixel(x, y), colour, tolerance)) {
+                xs.push_back(x);
+                ys.push_back(y);
+            }
+    if (int(xs.size()) <= least)
+        return std::nullopt;
+    const auto middle = [](std::vector<int>& v) {
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    return QPoint(middle(xs), middle(ys));
 }
 
 // The right half's drawing: everything neither black nor the desktop, right of the middle.
@@ -223,8 +247,9 @@ private Q_SLOTS:
         const int m = QGuiApplication::primaryScreen()->geometry().center().x();
         QVERIFY(xdotoolCall({"mousemove", QString::number(m), "3", "click", "1"}));
         std::optional<QRect> cover;
+        // The player's cover, not the wing's smaller one still drawn while the notch grows.
         const auto openCover = [&] {
-            cover = colourBelowTopBar(screenTop(300), kCoverColour, 40, 400);
+            cover = colourBelowTopBar(screenTop(300), kCoverColour, 40, 2000);
             return cover.has_value();
         };
         QVERIFY2(QTest::qWaitFor(openCover, 10000), "no cover in the open Nook");
@@ -329,9 +354,9 @@ private Q_SLOTS:
         const int m = QGuiApplication::primaryScreen()->geometry().center().x();
         QVERIFY(xdotoolCall({"mousemove", QString::number(m), "3", "click", "1"}));
         const QRgb logo = qRgb(209, 179, 71);
-        std::optional<QRect> button;
+        std::optional<QPoint> button;
         const auto findButton = [&] {
-            button = colourBelowTopBar(screenTop(300), logo, 30, 300);
+            button = colourCentreBelowTopBar(screenTop(300), logo, 30, 300);
             return button.has_value();
         };
         QVERIFY2(QTest::qWaitFor(findButton, 10000), "no video site button in the open tile");
@@ -341,8 +366,7 @@ private Q_SLOTS:
         // A loaded machine may still be settling the tile under the first click: find it again.
         for (int attempt = 0; attempt < 2 && !QFile::exists(home_.path("opened")); ++attempt) {
             QVERIFY(findButton());
-            QVERIFY(xdotoolCall({"mousemove", QString::number(button->center().x()),
-                                 QString::number(button->center().y()), "click", "1"}));
+            QVERIFY(xdotoolCall({"mousemove", QString::number(button->x()), QString::number(button->y()), "click", "1"}));
             static_cast<void>(QTest::qWaitFor([&] { return QFile::exists(home_.path("opened")); }, 5000));
         }
         // The opener may be slow to start the browser on a loaded machine.
