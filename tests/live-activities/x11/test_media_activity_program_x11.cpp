@@ -309,17 +309,30 @@ private Q_SLOTS:
     {
         QCOMPARE(playbackStatus(), QStringLiteral("Playing"));
         const int m = QGuiApplication::primaryScreen()->geometry().center().x();
-        const QImage top = screenTop(40);
-        // The bars: the first drawn column right of the middle, neither notch nor desktop.
-        int barsX = -1;
-        for (int x = m + 20; x < m + 140 && barsX < 0; ++x)
-            for (int y = 0; y < 30; ++y)
-                if (!nearColour(top.pixel(x, y), qRgb(0, 0, 0), 40) && !nearColour(top.pixel(x, y), 0xff3366aa, 40)) {
-                    barsX = x + 2;
-                    break;
-                }
-        QVERIFY2(barsX > 0, "no bars drawn right of the notch");
-        QVERIFY(xdotoolCall({"mousemove", QString::number(barsX), "6", "click", "1"}));
+        // The bars, in the cover's lightened tint, clicked in their middle as a user would (an
+        // edge of the notch still settling after the Nook closed is no bar, and a click there
+        // would open the Nook again; at their very edge the hovered wing may slide away from
+        // under the pointer before the button comes up).
+        const QRgb barTint = qRgb(255, 47, 48);
+        std::optional<QPoint> bar;
+        const auto findBar = [&] {
+            const QImage top = screenTop(40);
+            std::vector<int> xs;
+            std::vector<int> ys;
+            for (int x = m + 20; x < m + 140; ++x)
+                for (int y = 0; y < 30; ++y)
+                    if (nearColour(top.pixel(x, y), barTint, 60)) {
+                        xs.push_back(x);
+                        ys.push_back(y);
+                    }
+            if (xs.size() < 6)
+                return false;
+            bar = QPoint((xs.front() + xs.back()) / 2, (*std::min_element(ys.begin(), ys.end())
+                                                         + *std::max_element(ys.begin(), ys.end())) / 2);
+            return true;
+        };
+        QVERIFY2(QTest::qWaitFor(findBar, 5000), "no bars drawn right of the notch");
+        QVERIFY(xdotoolCall({"mousemove", QString::number(bar->x()), QString::number(bar->y()), "click", "1"}));
         QTRY_COMPARE_WITH_TIMEOUT(playbackStatus(), QStringLiteral("Paused"), 5000);
         QVERIFY(xdotoolCall({"mousemove", "200", "700"}));
         // Half a second for the pause, then the frames have stopped.
