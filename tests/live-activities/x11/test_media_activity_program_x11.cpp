@@ -297,8 +297,14 @@ private Q_SLOTS:
             };
             QVERIFY2(QTest::qWaitFor(settled, 4000), "the Nook did not come to rest with its player shown");
             screenTop(300).save(QDir::current().filePath(QStringLiteral("media-activity-hover-open-%1.png").arg(round)));
-            // Square and whole where the player's cover is: the flight landed.
-            QVERIFY2(std::abs(open->width() - open->height()) <= 3, "the open cover is not where the player's is");
+            // Square and whole where the player's cover is, once the bubble's pull has settled
+            // (the text shows while the content still slides in under the bubble's edge): the
+            // flight landed.
+            const auto square = [&] {
+                static_cast<void>(settled());
+                return open && std::abs(open->width() - open->height()) <= 3;
+            };
+            QVERIFY2(QTest::qWaitFor(square, 3000), "the open cover is not where the player's is");
             QVERIFY(xdotoolCall({"mousemove", "200", "700"}));
             QTRY_VERIFY_WITH_TIMEOUT((cover = coverLeft(screenTop(40))).has_value(), 10000);
             QTest::qWait(500);
