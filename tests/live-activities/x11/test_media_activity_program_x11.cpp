@@ -270,10 +270,6 @@ private Q_SLOTS:
     // the cover is back in the wing.
     void hoveredCoverThenClickOpensASettledNook()
     {
-        // Some runs still freeze the panel mid-opening after these rounds, which fails every
-        // later check: run on demand until that is mended.
-        if (!qEnvironmentVariableIsSet("TARVIK_CHECK_HOVERED_OPEN"))
-            QSKIP("set TARVIK_CHECK_HOVERED_OPEN=1 to run the hovered-cover rounds");
         std::optional<QRect> cover;
         QVERIFY(QTest::qWaitFor([&] { return (cover = coverLeft(screenTop(40))).has_value(); }, 10000));
         const int m = QGuiApplication::primaryScreen()->geometry().center().x();
