@@ -131,6 +131,9 @@ void PanelComposition::followSharedState(NotchViewController* composition)
                      controller, [controller] { controller->liveActivitiesChanged(); });
     QObject::connect(&GlassEnvironment::instance(), &GlassEnvironment::reduceMotionChanged, controller,
                      [controller] { controller->recompute(); });
+    // The flying cover shows only while a real track plays.
+    QObject::connect(&MediaManager::shared(), &MediaManager::trackChanged, controller,
+                     [controller] { controller->recompute(); });
     QObject::connect(&FullscreenMonitor::shared(), &FullscreenMonitor::fullScreenStateDictChanged, controller,
                      [controller] { controller->recompute(); });
     followIntroLookMorph(controller);

@@ -31,20 +31,24 @@ Item {
 
         // The effect chosen in the settings; anything unknown shows the bars.
         readonly property string effect: MediaViews.effectOf(root.settings.effect)
-        // Drawn through a layer only while hovered, and only the bars and the waves.
-        readonly property bool blurred: root.hovering && (effect === "audioSpectrograph" || effect === "waves")
+        // Which slot shows the chosen effect: a new choice enters in the other one while the
+        // old leaves, both growing or shrinking out of a blur.
+        property bool firstInFront: true
+        onEffectChanged: {
+            (firstInFront ? second : first).effect = effect
+            firstInFront = !firstInFront
+        }
 
-        Loader {
-            id: animation
-            objectName: "audioAnimationEffect"
-            anchors.fill: parent
-            anchors.margins: face.effect === "vibratingCircle" ? 2 : 0
-            sourceComponent: face.effect === "waves" ? wavesEffect
-                : face.effect === "vibratingCircle" ? circleEffect
-                : face.effect === "gif" ? gifEffect
-                : barsEffect
-            layer.enabled: face.blurred
-            layer.effect: FastBlur { radius: 2.5; transparentBorder: true }
+        AnimationSlot {
+            id: first
+            host: root
+            isActive: face.firstInFront
+            Component.onCompleted: effect = face.effect
+        }
+        AnimationSlot {
+            id: second
+            host: root
+            isActive: !face.firstInFront
         }
 
         Image {
@@ -56,6 +60,35 @@ Item {
             visible: root.hovering
             opacity: 0.9
             source: "qrc:/tarvik/symbols/" + (root.playing ? "pause.fill" : "play.fill") + ".png"
+        }
+    }
+
+    function animationOf(effect) {
+        return effect === "waves" ? wavesEffect
+            : effect === "vibratingCircle" ? circleEffect
+            : effect === "gif" ? gifEffect
+            : barsEffect
+    }
+
+    // One effect coming or going; its animation is dropped once it has gone, which stops it.
+    component AnimationSlot: ScaleAndBlurEffect {
+        id: slot
+        property string effect: ""
+        property Item host
+        anchors.fill: parent
+        blur: 24
+        spring: "effectSwitchSpring"
+        // Drawn through a layer only while hovered, and only the bars and the waves.
+        readonly property bool blurred: host.hovering && (effect === "audioSpectrograph" || effect === "waves")
+
+        Loader {
+            objectName: slot.isActive ? "audioAnimationEffect" : "audioAnimationLeaving"
+            anchors.fill: parent
+            anchors.margins: slot.effect === "vibratingCircle" ? 2 : 0
+            active: slot.effect !== "" && (slot.isActive || slot.shown > 0)
+            sourceComponent: slot.host.animationOf(slot.effect)
+            layer.enabled: slot.blurred
+            layer.effect: FastBlur { radius: 2.5; transparentBorder: true }
         }
     }
 

@@ -14,10 +14,44 @@ Item {
                                     ? environment.nookSettings.widgetsPadding : 12
     readonly property var prefs: environment ? environment.mediaWidgetSettings : undefined
     readonly property color white: MediaViews.nonShockingWhite
+    // The album cover's flight: while it can run the flying cover stands in for this one
+    // (which still takes clicks); in the glass look this cover tells it where it is.
+    property bool canFly: false
+    property QtObject coverFlight: null
+    property Item flightSpace: null
+    readonly property bool glass: environment && environment.generalSettings
+                                  ? environment.generalSettings.transluscent === true : false
 
     width: MediaViews.tileWidth(prefs && prefs.size ? prefs.size.width.value : 5)
 
     // A tap anywhere the buttons leave free brings the playing application forward.
+    CoverFlightFrame {
+        id: flightFrame
+        target: playerCover
+        space: root.coverFlight ? root.flightSpace : null
+        // Told after the change settles: the panel may move in answer.
+        onFrameChanged: Qt.callLater(root.reportFrame)
+        property bool wasShown: false
+    }
+    // Gone from view, the cover is no place to fly to. In the classic look a cover that
+    // shows again comes from where the closed notch's cover was last.
+    function reportFrame() {
+        if (!root.coverFlight)
+            return
+        const frame = flightFrame.frame
+        const appeared = frame !== undefined && !flightFrame.wasShown
+        flightFrame.wasShown = frame !== undefined
+        if (root.glass || frame === undefined) {
+            root.coverFlight.reportOpenLiveRect(frame === undefined ? null : frame)
+            return
+        }
+        if (appeared)
+            playerCover.arriveFrom(root.coverFlight.albumCoverStart(true), frame)
+        root.coverFlight.reportAlbumCover(true, frame)
+    }
+    Component.onCompleted: reportFrame()
+    Component.onDestruction: if (root.coverFlight) root.coverFlight.reportOpenLiveRect(null)
+
     TapHandler {
         objectName: "playerTileTap"
         onTapped: MediaViews.openPlayer()
@@ -48,12 +82,14 @@ Item {
                 spacing: 12
                 width: parent.width
                 AlbumCoverView {
+                    id: playerCover
                     objectName: "playerCover"
                     width: 64
                     height: 64
                     artworkId: MediaManager.artworkKey
                     artwork: MediaManager.albumArt
                     cornerRadius: 14
+                    opacity: root.canFly ? 0 : 1
                     scale: coverButton.pressed ? 0.85 : 1
                     Behavior on scale { NumberAnimation { duration: 120 } }
                     MouseArea {

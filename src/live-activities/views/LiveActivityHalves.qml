@@ -11,6 +11,11 @@ Item {
     // The screen shows a fullscreen window: the cases hidden in fullscreen are left out.
     property bool fullscreen: false
     property QtObject activities: LiveActivities.activities
+    // The album cover's flight: whether it may run, where the mini cover reports to, and
+    // the space its frame is measured in.
+    property bool canFly: false
+    property QtObject coverFlight: null
+    property Item flightSpace: null
     readonly property real columnWidth: 35
     readonly property bool shown: closed && activities !== null && activities.filteredActiveCount > 0
     // The notch grows by both columns while they are shown.
@@ -27,6 +32,9 @@ Item {
         objectName: "liveActivityLeft"
         leftSide: true
         shown: root.shown
+        canFly: root.canFly
+        coverFlight: root.coverFlight
+        flightSpace: root.flightSpace
         activities: root.activities
         fullscreen: root.fullscreen
         trayFileCount: trayFiles.count

@@ -18,6 +18,8 @@ Item {
     property QtObject powerMonitor: LiveActivities.powerMonitor
     property bool fullscreen: false
     property bool canFly: false
+    property QtObject coverFlight: null
+    property Item flightSpace: null
     property var expiredLabels: []
     property int trayFileCount: 0
 
@@ -88,6 +90,9 @@ Item {
             quickPeekEvent: root.env ? root.env.liveActivitiesSettings.quickPeekEvent : false
             albumCornerRadius: root.env ? root.env.mediaLiveActivitySettings.albumCornerRadius : 5
             canFly: root.canFly
+            coverFlight: root.coverFlight
+            flightSpace: root.flightSpace
+            shown: root.present
         }
     }
     Component {

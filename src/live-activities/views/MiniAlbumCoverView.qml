@@ -14,6 +14,12 @@ Item {
     property real albumCornerRadius: 5
     // A cover flight may run: the flying cover stands in for this one.
     property bool canFly: false
+    // The panel's cover flight, told where this cover is in the glass look, and the space
+    // its frames are measured in.
+    property QtObject coverFlight: null
+    property Item flightSpace: null
+    // Shown beside the closed notch now (the item stays while its half leaves).
+    property bool shown: true
 
     readonly property PanelEnvironment env: Env.environment
     readonly property bool glass: env ? env.generalSettings.transluscent : true
@@ -47,12 +53,37 @@ Item {
         }
 
         AlbumCoverView {
+            id: miniCover
             objectName: "miniAlbumCover"
             anchors.fill: parent
             artworkId: MediaManager.artworkKey
             artwork: MediaManager.albumArt
             cornerRadius: root.glass ? 7 : root.albumCornerRadius
         }
+    }
+
+    CoverFlightFrame {
+        id: flightFrame
+        target: face
+        space: root.coverFlight ? root.flightSpace : null
+        pose: root.grown ? 1 : 0
+        // Told after the change settles: the panel may move in answer.
+        onFrameChanged: Qt.callLater(root.reportFrame)
+    }
+    function reportFrame() {
+        if (!root.coverFlight || flightFrame.frame === undefined)
+            return
+        if (root.glass)
+            root.coverFlight.reportClosedLive(flightFrame.frame)
+        else if (root.shown)
+            root.coverFlight.reportAlbumCover(false, flightFrame.frame)
+    }
+    Component.onCompleted: reportFrame()
+    // The classic look: shown again, the cover comes from where the Nook's cover was last.
+    onShownChanged: {
+        if (shown && !glass && coverFlight && flightFrame.frame !== undefined)
+            miniCover.arriveFrom(coverFlight.albumCoverStart(false), flightFrame.frame)
+        reportFrame()
     }
 
     MouseArea {

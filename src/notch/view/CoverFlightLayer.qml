@@ -1,5 +1,6 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
+import Tarvik.Media
 import Tarvik.NotchView
 
 // The album cover flying between the closed notch's wing and the open Nook's player,
@@ -10,17 +11,18 @@ Item {
     property BubbleWarpSource warpSource
     property Item warpSpace
 
-    Rectangle {
+    AlbumCoverView {
         id: hero
         objectName: "coverHero"
-        visible: flightLayer.controller && flightLayer.controller.heroVisible
+        visible: flightLayer.controller !== null && flightLayer.controller.heroVisible
         readonly property rect frame: flightLayer.controller ? flightLayer.controller.heroFrame : Qt.rect(0, 0, 0, 0)
         x: flightLayer.width / 2 + frame.x
         y: frame.y
         width: Math.max(0, frame.width)
         height: Math.max(0, frame.height)
-        radius: flightLayer.controller ? flightLayer.controller.heroRadius : 7
-        color: "#3c3c44"
+        artworkId: MediaManager.artworkKey
+        artwork: MediaManager.albumArt
+        cornerRadius: flightLayer.controller ? flightLayer.controller.heroRadius : 7
         layer.enabled: visible && flightLayer.controller.heroBlur >= 0.5
         layer.effect: FastBlur {
             radius: flightLayer.controller ? flightLayer.controller.heroBlur : 0
@@ -29,6 +31,7 @@ Item {
             source: flightLayer.warpSource
             target: hero
             space: flightLayer.warpSpace
+            overlay: true
         }
     }
 }

@@ -21,6 +21,10 @@ Row {
     property bool nookPrewarming: false
     // Where edit-mode drags and frames are measured.
     property Item editSpace: null
+    // The album cover's flight, for the media widget's cover.
+    property bool coverCanFly: false
+    property QtObject coverFlight: null
+    property Item flightSpace: null
     readonly property var enabledWidgets: environment && environment.nookSettings ? environment.nookSettings.enabledWidgets : []
     readonly property var tarvik: environment ? environment.tarvik : null
     readonly property var session: tarvik ? tarvik.editSession : null
@@ -202,6 +206,9 @@ Row {
         id: media
         MediaPlayerWidgetView {
             environment: page.environment
+            canFly: page.coverCanFly
+            coverFlight: page.coverFlight
+            flightSpace: page.flightSpace
             arrayPosition: parent ? parent.arrayPosition : 3
             height: page.height
         }

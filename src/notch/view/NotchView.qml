@@ -46,6 +46,8 @@ Item {
         readonly property PanelEnvironment env: Env.environment
         readonly property NotchViewController c: root.controller
         readonly property var tarvik: env ? env.tarvik : null
+        // Where the album cover's flight measures its ends.
+        readonly property Item flightSpace: coverFlight
 
         // Widget editing measures drag positions here.
         Item {
@@ -158,6 +160,9 @@ Item {
                         z: 1
                         closed: !notch.open && !indicatorSlot.active && !root.disableTarvik
                         fullscreen: root.controller ? root.controller.screenFullScreen : false
+                        canFly: content.c !== null && content.c.coverCanFly
+                        coverFlight: content.c ? content.c.coverFlight : null
+                        flightSpace: content.flightSpace
                         enabled: TopBarRules.sideTakesHits(content.env !== null
                                                            && content.env.liveActivitiesSettings.interactive === true,
                                                            content.tarvik ? content.tarvik.mode : 0)
@@ -336,6 +341,9 @@ Item {
                                                 objectName: "nookPage"
                                                 environment: content.env
                                                 editSpace: editWidgetsWindow
+                                                coverCanFly: content.c !== null && content.c.coverCanFly
+                                                coverFlight: content.c ? content.c.coverFlight : null
+                                                flightSpace: content.flightSpace
                                                 nookScrubbing: content.c !== null && content.c.nookScrubbing
                                                 nookPrewarming: content.c !== null && content.c.nookPrewarming
                                                 enabled: content.c !== null && content.c.nookTakesHits
@@ -511,6 +519,7 @@ Item {
                     }
                 }
 
+                // Over the bubble, not cut to it, yet moving with its pull as if inside.
                 CoverFlightLayer {
                     width: parent.width
                     height: parent.height

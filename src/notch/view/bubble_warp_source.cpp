@@ -170,6 +170,15 @@ void BubbleWarpContent::setSpace(QQuickItem* item)
     update();
 }
 
+void BubbleWarpContent::setOverlay(bool on)
+{
+    if (overlay_ == on)
+        return;
+    overlay_ = on;
+    Q_EMIT overlayChanged();
+    update();
+}
+
 QTransform BubbleWarpContent::currentTransform() const
 {
     if (!target_)
@@ -178,8 +187,8 @@ QTransform BubbleWarpContent::currentTransform() const
     const Driven drive = source->presented();
     std::optional<QSizeF> spaceSize;
     QRectF frame(target_->position(), target_->size());
-    bool inside = false;
-    for (QQuickItem* p = target_->parentItem(); p && space_; p = p->parentItem()) {
+    bool inside = overlay_ && space_ && target_->parentItem() && space_->window() == target_->window();
+    for (QQuickItem* p = target_->parentItem(); p && space_ && !inside; p = p->parentItem()) {
         if (p == space_) {
             inside = true;
             break;

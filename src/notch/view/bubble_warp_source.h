@@ -76,13 +76,15 @@ private:
 
 // Moves an item inside the "bubble-warp-content" space with the pulled bubble, never
 // shrinking it: the warp's displacement and stretch at the item's centre. An item outside
-// that space is left alone.
+// that space is left alone, unless it is an overlay: drawn over the space from outside it
+// (so not cut to it), measured in it all the same.
 class BubbleWarpContent : public QQuickTransform {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(tarvik::BubbleWarpSource* source READ source WRITE setSource NOTIFY sourceChanged)
     Q_PROPERTY(QQuickItem* target READ target WRITE setTarget NOTIFY targetChanged)
     Q_PROPERTY(QQuickItem* space READ space WRITE setSpace NOTIFY spaceChanged)
+    Q_PROPERTY(bool overlay READ overlay WRITE setOverlay NOTIFY overlayChanged)
 public:
     explicit BubbleWarpContent(QObject* parent = nullptr);
 
@@ -92,6 +94,8 @@ public:
     void setTarget(QQuickItem* item);
     QQuickItem* space() const { return space_; }
     void setSpace(QQuickItem* item);
+    bool overlay() const { return overlay_; }
+    void setOverlay(bool on);
 
     // The transform applied now, in the target's own coordinates.
     QTransform currentTransform() const;
@@ -101,6 +105,7 @@ Q_SIGNALS:
     void sourceChanged();
     void targetChanged();
     void spaceChanged();
+    void overlayChanged();
 
 private:
     void watch(QQuickItem* item, QList<QMetaObject::Connection>& links);
@@ -108,6 +113,7 @@ private:
     QPointer<BubbleWarpSource> source_;
     QPointer<QQuickItem> target_;
     QPointer<QQuickItem> space_;
+    bool overlay_ = false;
     QMetaObject::Connection sourceLink_;
     QList<QMetaObject::Connection> targetLinks_;
     QList<QMetaObject::Connection> spaceLinks_;

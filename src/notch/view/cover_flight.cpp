@@ -86,14 +86,29 @@ void CoverFlight::reportOpenLiveRect(const QVariant& frame)
                                                                   : std::nullopt);
 }
 
+void CoverFlight::reportAlbumCover(bool open, const QRectF& frame)
+{
+    if (finite(frame) && !frame.isEmpty())
+        albumCovers_[open ? 1 : 0] = frame;
+}
+
+QVariant CoverFlight::albumCoverStart(bool open) const
+{
+    return toVariant(albumCovers_[open ? 0 : 1]);
+}
+
 void CoverFlight::latchClosed()
 {
     const PanelNow now = panel_ ? panel_() : PanelNow{};
-    if (now.mode != NotchMode::closed || now.scrubbing || now.quickPeekList || !closedLive_)
+    if (now.mode != NotchMode::closed || now.scrubbing || now.quickPeekList || now.hovering || !closedLive_)
         return;
+    // A cover that came to rest too small or too large to fly from leaves no place to fly
+    // from: an older frame kept would draw the flying cover where nothing is.
     const double w = closedLive_->width();
-    if (w < kMinClosedWidth || w > kMaxClosedWidth)
+    if (w < kMinClosedWidth || w > kMaxClosedWidth) {
+        setField(closed_, std::nullopt, &CoverFlight::closedChanged);
         return;
+    }
     setField(closed_, closedLive_, &CoverFlight::closedChanged);
 }
 

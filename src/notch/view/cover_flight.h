@@ -15,7 +15,8 @@ namespace tarvik {
 // Where the album cover flies from and to in one panel: the frames the closed mini cover
 // and the open player cover report, in the panel's flight coordinates (x from the centre
 // of its "cover-flight" space, y from its top), and the frames latched once a report has
-// rested for a while in its end's resting state. One per panel, so screens never mix.
+// rested for a while in its end's resting state (a hovered closed notch is not at rest: its
+// wings stand apart, and a cover latched there would fly from where nothing is drawn). One per panel, so screens never mix.
 class CoverFlight : public QObject {
     Q_OBJECT
     Q_PROPERTY(QVariant closedLive READ qmlClosedLive NOTIFY closedLiveChanged)
@@ -28,6 +29,7 @@ public:
         NotchMode mode = NotchMode::closed;
         bool scrubbing = false;
         bool quickPeekList = false; // a quick-peek list is present (even empty)
+        bool hovering = false;      // the pointer holds the closed notch, which grows out of its rest
     };
 
     static constexpr double kLatchDelay = 0.3;
@@ -46,6 +48,12 @@ public:
     Q_INVOKABLE void reportClosedLive(const QRectF& frame);
     void reportOpenLive(const std::optional<QRectF>& frame);
     Q_INVOKABLE void reportOpenLiveRect(const QVariant& frame); // a rect, or null when the cover went
+
+    // The classic look's pair of covers named "album-cover": where each was last drawn
+    // (`open`: the Nook's player cover), so that one appearing starts where the other was.
+    Q_INVOKABLE void reportAlbumCover(bool open, const QRectF& frame);
+    // The other cover's last frame, undefined when it never showed.
+    Q_INVOKABLE QVariant albumCoverStart(bool open) const;
 
     const std::optional<QRectF>& closedLive() const { return closedLive_; }
     const std::optional<QRectF>& openLive() const { return openLive_; }
@@ -79,6 +87,7 @@ private:
     std::optional<QRectF> openLive_;
     std::optional<QRectF> closed_;
     std::optional<QRectF> open_;
+    std::optional<QRectF> albumCovers_[2]; // closed, open
     Debouncer closedWork_;
     Debouncer openWork_;
 };

@@ -62,6 +62,11 @@ void NotchHoverReport::report(const NotchViewInputs& in, const NotchMetrics& met
         reportedScrubActive_ = in.isScrubActive;
         evaluateClosedPointer(in, flight);
     }
+    // A cover that latched, moved or grew with the wing's hover moves the wing's area.
+    if (in.mode == NotchMode::closed
+        && leftWingRect(flight.closed(), flight.closedLive(), in.quickPeekCount.has_value(), in.pointerOverLeftWing)
+            != reportedWing_)
+        evaluateClosedPointer(in, flight);
     const bool bead = closedGlassBead(in, metrics).has_value();
     if (bead != reportedBead_) {
         reportedBead_ = bead;
@@ -82,8 +87,9 @@ void NotchHoverReport::evaluateClosedPointer(const NotchViewInputs& in, const Co
     const bool scrubHolds = in.scrubExpansion && !in.scrubCommitting;
     if (in.mode != NotchMode::closed || m.gestures().isPanning() || scrubHolds)
         return;
-    m.hover().setLeftWing(leftWingRect(flight.closed(), flight.closedLive(), in.quickPeekCount.has_value(),
-                                       in.pointerOverLeftWing));
+    reportedWing_ = leftWingRect(flight.closed(), flight.closedLive(), in.quickPeekCount.has_value(),
+                                 in.pointerOverLeftWing);
+    m.hover().setLeftWing(reportedWing_);
     m.hover().evaluateClosedPointer();
 }
 
@@ -104,6 +110,7 @@ void NotchHoverReport::appear()
     reportedPassthrough_.reset();
     reportedScrubActive_ = false;
     reportedBead_ = false;
+    reportedWing_.reset();
     if (model_) {
         model_->hover().setClosedHoverRect(std::nullopt);
         model_->hover().setOpenHoverRect(std::nullopt);

@@ -52,6 +52,7 @@ private:
     std::optional<bool> reportedPassthrough_;
     bool reportedScrubActive_ = false;
     bool reportedBead_ = false;
+    std::optional<QRectF> reportedWing_; // the left wing's area as last sent
 };
 
 } // namespace tarvik

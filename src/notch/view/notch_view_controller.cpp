@@ -65,6 +65,7 @@ NotchViewController::NotchViewController(NotchViewModel& model, TarvikState& sta
                 now.quickPeekList = weakState->_quickPeek().has_value();
             }
             now.scrubbing = weakModel && weakModel->scrubExpansion().has_value();
+            now.hovering = weakModel && weakModel->hovering();
             return now;
         },
         this);
@@ -296,7 +297,10 @@ void NotchViewController::recompute(const std::optional<Spring>& animation)
     QRectF heroFrom;
     double heroProgress = 0;
     const std::optional<QRectF> heroTo = heroTarget(&heroFrom, &heroProgress);
-    bool changed = shownInputsChanged || !(composition == composition_) || bead != bead_ || heroTo.has_value() != heroTo_.has_value();
+    const bool canFly = coverFlight_->canFly(next.glass(), next.mediaWidgetIndex.has_value(), next.mediaActivityActive);
+    bool changed = shownInputsChanged || !(composition == composition_) || bead != bead_
+        || heroTo.has_value() != heroTo_.has_value() || canFly != coverCanFly_;
+    coverCanFly_ = canFly;
     composition_ = composition;
     bead_ = bead;
     heroTo_ = heroTo;

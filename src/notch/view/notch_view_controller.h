@@ -71,6 +71,8 @@ class NotchViewController : public QObject {
     Q_PROPERTY(QVariant trayGlassOutline READ trayGlassOutline NOTIFY trayGlassOutlineChanged)
     Q_PROPERTY(QSizeF bead READ bead NOTIFY compositionChanged) // empty: no bead
     Q_PROPERTY(bool heroVisible READ heroVisible NOTIFY compositionChanged)
+    // The flying cover stands in for both real covers, which hide (yet take clicks).
+    Q_PROPERTY(bool coverCanFly READ coverCanFly NOTIFY compositionChanged)
     Q_PROPERTY(bool reduceMotion READ reduceMotion NOTIFY compositionChanged)
     Q_PROPERTY(bool nookHasMediaWidget READ nookHasMediaWidget NOTIFY compositionChanged)
     Q_PROPERTY(bool fullscreenDisabled READ fullscreenDisabled NOTIFY compositionChanged)
@@ -206,6 +208,7 @@ public:
     QVariant trayGlassOutline() const;
     QSizeF bead() const { return bead_ ? bead_->size : QSizeF(); }
     bool heroVisible() const { return heroTo_.has_value(); }
+    bool coverCanFly() const { return coverCanFly_; }
     bool reduceMotion() const { return inputs_.reduceMotion; }
     bool nookHasMediaWidget() const { return inputs_.mediaWidgetIndex.has_value(); }
     bool fullscreenDisabled() const { return hiddenForFullscreen(inputs_); }
@@ -290,6 +293,7 @@ private:
     std::optional<ClosedGlassBead> bead_;
     QSizeF beadFrame_; // the frame the bead is drawn in; empty without a bead
     std::optional<QRectF> heroTo_;
+    bool coverCanFly_ = false;
     QSizeF idealSize_;
     QSizeF guideSize_;
     QSizeF dropAreaSize_;

@@ -39,6 +39,8 @@ constexpr Spring noteSwitchSpring{0.5, 1.0};
 constexpr Spring toolbarPressSpring{0.3, 0.55};
 // The settings pickers' flights, morphs and strip.
 constexpr Spring pickerSpring{0.5, 0.85};
+// The media activity's switch from one animation to another.
+constexpr Spring effectSwitchSpring{0.5, 1.0};
 
 struct Entry {
     const char* name;
@@ -72,6 +74,7 @@ constexpr Entry kNamed[] = {
     {"noteSwitchSpring", {noteSwitchSpring, false}},
     {"toolbarPressSpring", {toolbarPressSpring, false}},
     {"pickerSpring", {pickerSpring, false}},
+    {"effectSwitchSpring", {effectSwitchSpring, false}},
     {"gifOffsetSpring", {gifOffsetSpring, false}},
 };
 constexpr std::size_t kCount = std::size(kNamed);

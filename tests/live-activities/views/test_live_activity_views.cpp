@@ -18,9 +18,12 @@
 #include "test_services.h"
 #include "updates/welkor_manager.h"
 
+#include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
+
+#include <algorithm>
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
@@ -500,6 +503,40 @@ private Q_SLOTS:
             QCOMPARE(state._quickPeek()->at(1).icon, QString("music.mic"));
             QVERIFY(firstPeekAnchoredAt(state.qmlQuickPeek(), QPointF(0, 0)));
         }
+    }
+
+    // In the glass look the mini cover tells the flight where it is drawn, measured from the
+    // space's middle, and hides while the flying cover stands in, yet still takes clicks.
+    void miniCoverReportsAndHidesWhileItCanFly()
+    {
+        Rig rig;
+        MediaViewsRig::instance().sendTrack("a", QColor(Qt::red));
+        QQmlComponent flightType(&rig.engine);
+        flightType.setData("import QtQuick\nQtObject { property var frames: []\n"
+                           "function reportClosedLive(f) { frames.push(f) } }",
+                           QUrl("qrc:/test/Flight.qml"));
+        std::unique_ptr<QObject> flight(flightType.create());
+        QVERIFY(flight);
+        QQuickItem* cover = rig.make("MiniAlbumCoverView",
+                                     {{"enableQuickPeek", false},
+                                      {"coverFlight", QVariant::fromValue(flight.get())},
+                                      {"flightSpace", QVariant::fromValue(rig.window.contentItem())}});
+        QVERIFY(cover);
+        rig.window.contentItem()->setSize(QSizeF(200, 60));
+        // 200 wide space: the 20-pt face at (7, 5) inside its 6-pt padding, moved by (1, -1).
+        QTRY_COMPARE(flight->property("frames").toList().last().toRectF(), QRectF(7 - 100, 5, 20, 20));
+        auto* face = child(cover, "miniAlbumCover")->parentItem();
+        QCOMPARE(face->opacity(), 1.0);
+        cover->setProperty("canFly", true);
+        QCOMPARE(face->opacity(), 0.0);
+        const auto areas = cover->findChildren<QQuickItem*>();
+        const bool clickable = std::any_of(areas.begin(), areas.end(), [](QQuickItem* i) {
+            return QByteArray(i->metaObject()->className()).startsWith("QQuickMouseArea") && i->isEnabled()
+                && i->isVisible() && i->opacity() == 1.0 && i->width() > 0;
+        });
+        QVERIFY2(clickable, "the hidden cover no longer takes clicks");
+        cover->setX(10);
+        QTRY_COMPARE(flight->property("frames").toList().last().toRectF(), QRectF(17 - 100, 5, 20, 20));
     }
 
     // An item that goes while its clearing is pending takes its peeks and its step with it.

@@ -22,8 +22,10 @@
 #include <QStandardPaths>
 #include <QTest>
 
+#include <algorithm>
 #include <csignal>
 #include <optional>
+#include <vector>
 
 using namespace tarvik;
 using namespace tarvik::testing;
@@ -71,6 +73,28 @@ std::optional<QRect> colourBelowTopBar(const QImage& open, QRgb colour, int tole
                 ++n;
             }
     return n > least ? std::optional<QRect>(found) : std::nullopt;
+}
+
+// The middle of `colour` in the open notch below its top bar (a median, so that stray
+// pixels of that colour at a glyph's edge leave it where most of them are), if at least
+// `least` pixels.
+std::optional<QPoint> colourCentreBelowTopBar(const QImage& open, QRgb colour, int tolerance, int least)
+{
+    std::vector<int> xs;
+    std::vector<int> ys;
+    for (int y = 45; y < open.height(); ++y)
+        for (int x = 0; x < open.width(); ++x)
+            if (nearColour(open.pixel(x, y), colour, tolerance)) {
+                xs.push_back(x);
+                ys.push_back(y);
+            }
+    if (int(xs.size()) <= least)
+        return std::nullopt;
+    const auto middle = [](std::vector<int>& v) {
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    return QPoint(middle(xs), middle(ys));
 }
 
 // The right half's drawing: everything neither black nor the desktop, right of the middle.
@@ -223,8 +247,9 @@ private Q_SLOTS:
         const int m = QGuiApplication::primaryScreen()->geometry().center().x();
         QVERIFY(xdotoolCall({"mousemove", QString::number(m), "3", "click", "1"}));
         std::optional<QRect> cover;
+        // The player's cover, not the wing's smaller one still drawn while the notch grows.
         const auto openCover = [&] {
-            cover = colourBelowTopBar(screenTop(300), kCoverColour, 40, 400);
+            cover = colourBelowTopBar(screenTop(300), kCoverColour, 40, 2000);
             return cover.has_value();
         };
         QVERIFY2(QTest::qWaitFor(openCover, 10000), "no cover in the open Nook");
@@ -240,21 +265,76 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(coverLeft(screenTop(40)).has_value(), 10000); // closed again
     }
 
+    // Hovering the cover grows it under its peeks; a click then opens a Nook that comes to
+    // rest with its player shown, the flying cover landing on the player's. Closed again,
+    // the cover is back in the wing.
+    void hoveredCoverThenClickOpensASettledNook()
+    {
+        std::optional<QRect> cover;
+        QVERIFY(QTest::qWaitFor([&] { return (cover = coverLeft(screenTop(40))).has_value(); }, 10000));
+        const int m = QGuiApplication::primaryScreen()->geometry().center().x();
+        for (int round = 0; round < 3; ++round) {
+            QVERIFY(xdotoolCall({"mousemove", QString::number(cover->center().x()),
+                                 QString::number(cover->center().y())}));
+            QTest::qWait(900);
+            QVERIFY(xdotoolCall({"mousemove", QString::number(m), "3", "click", "1"}));
+            std::optional<QRect> open;
+            // The title's white text right of the open cover: the Nook's content was revealed.
+            const auto settled = [&] {
+                const QImage top = screenTop(300);
+                open = colourBelowTopBar(top, kCoverColour, 40, 400);
+                if (!open)
+                    return false;
+                int text = 0;
+                for (int y = open->top(); y < open->top() + 20; ++y)
+                    for (int x = open->right() + 10; x < open->right() + 90 && x < top.width(); ++x)
+                        text += nearColour(top.pixel(x, y), qRgb(255, 255, 255), 60) ? 1 : 0;
+                return text > 20;
+            };
+            QVERIFY2(QTest::qWaitFor(settled, 4000), "the Nook did not come to rest with its player shown");
+            screenTop(300).save(QDir::current().filePath(QStringLiteral("media-activity-hover-open-%1.png").arg(round)));
+            // Square and whole where the player's cover is, once the bubble's pull has settled
+            // (the text shows while the content still slides in under the bubble's edge): the
+            // flight landed.
+            const auto square = [&] {
+                static_cast<void>(settled());
+                return open && std::abs(open->width() - open->height()) <= 3;
+            };
+            QVERIFY2(QTest::qWaitFor(square, 3000), "the open cover is not where the player's is");
+            QVERIFY(xdotoolCall({"mousemove", "200", "700"}));
+            QTRY_VERIFY_WITH_TIMEOUT((cover = coverLeft(screenTop(40))).has_value(), 10000);
+            QTest::qWait(500);
+        }
+    }
+
     void clickOnTheBarsPausesAndTheyRest()
     {
         QCOMPARE(playbackStatus(), QStringLiteral("Playing"));
         const int m = QGuiApplication::primaryScreen()->geometry().center().x();
-        const QImage top = screenTop(40);
-        // The bars: the first drawn column right of the middle, neither notch nor desktop.
-        int barsX = -1;
-        for (int x = m + 20; x < m + 140 && barsX < 0; ++x)
-            for (int y = 0; y < 30; ++y)
-                if (!nearColour(top.pixel(x, y), qRgb(0, 0, 0), 40) && !nearColour(top.pixel(x, y), 0xff3366aa, 40)) {
-                    barsX = x + 2;
-                    break;
-                }
-        QVERIFY2(barsX > 0, "no bars drawn right of the notch");
-        QVERIFY(xdotoolCall({"mousemove", QString::number(barsX), "6", "click", "1"}));
+        // The bars, in the cover's lightened tint, clicked in their middle as a user would (an
+        // edge of the notch still settling after the Nook closed is no bar, and a click there
+        // would open the Nook again; at their very edge the hovered wing may slide away from
+        // under the pointer before the button comes up).
+        const QRgb barTint = qRgb(255, 47, 48);
+        std::optional<QPoint> bar;
+        const auto findBar = [&] {
+            const QImage top = screenTop(40);
+            std::vector<int> xs;
+            std::vector<int> ys;
+            for (int x = m + 20; x < m + 140; ++x)
+                for (int y = 0; y < 30; ++y)
+                    if (nearColour(top.pixel(x, y), barTint, 60)) {
+                        xs.push_back(x);
+                        ys.push_back(y);
+                    }
+            if (xs.size() < 6)
+                return false;
+            bar = QPoint((xs.front() + xs.back()) / 2, (*std::min_element(ys.begin(), ys.end())
+                                                         + *std::max_element(ys.begin(), ys.end())) / 2);
+            return true;
+        };
+        QVERIFY2(QTest::qWaitFor(findBar, 5000), "no bars drawn right of the notch");
+        QVERIFY(xdotoolCall({"mousemove", QString::number(bar->x()), QString::number(bar->y()), "click", "1"}));
         QTRY_COMPARE_WITH_TIMEOUT(playbackStatus(), QStringLiteral("Paused"), 5000);
         QVERIFY(xdotoolCall({"mousemove", "200", "700"}));
         // Half a second for the pause, then the frames have stopped.
@@ -289,9 +369,9 @@ private Q_SLOTS:
         const int m = QGuiApplication::primaryScreen()->geometry().center().x();
         QVERIFY(xdotoolCall({"mousemove", QString::number(m), "3", "click", "1"}));
         const QRgb logo = qRgb(209, 179, 71);
-        std::optional<QRect> button;
+        std::optional<QPoint> button;
         const auto findButton = [&] {
-            button = colourBelowTopBar(screenTop(300), logo, 30, 300);
+            button = colourCentreBelowTopBar(screenTop(300), logo, 30, 300);
             return button.has_value();
         };
         QVERIFY2(QTest::qWaitFor(findButton, 10000), "no video site button in the open tile");
@@ -301,8 +381,7 @@ private Q_SLOTS:
         // A loaded machine may still be settling the tile under the first click: find it again.
         for (int attempt = 0; attempt < 2 && !QFile::exists(home_.path("opened")); ++attempt) {
             QVERIFY(findButton());
-            QVERIFY(xdotoolCall({"mousemove", QString::number(button->center().x()),
-                                 QString::number(button->center().y()), "click", "1"}));
+            QVERIFY(xdotoolCall({"mousemove", QString::number(button->x()), QString::number(button->y()), "click", "1"}));
             static_cast<void>(QTest::qWaitFor([&] { return QFile::exists(home_.path("opened")); }, 5000));
         }
         // The opener may be slow to start the browser on a loaded machine.

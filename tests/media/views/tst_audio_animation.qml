@@ -76,5 +76,33 @@ Item {
             compare(MediaTest.commands(), ["toggle"])
             mouseMove(host, 0, 0)
         }
+
+        // A new effect grows in out of a blur while the old one shrinks away; once gone, the
+        // old animation is dropped, and its timers with it. Switching back before the end
+        // takes up the leaving one again.
+        function test_effectChangeReplacesTheAnimationWithATransition() {
+            MediaTest.clear()
+            const view = createTemporaryObject(animationView, host,
+                                               { settings: { effect: "waves" }, altIsPlaying: true })
+            const first = findChild(view, "audioAnimationEffect")
+            const firstSlot = first.parent.parent
+            compare(firstSlot.shown, 1)
+            view.settings = { effect: "vibratingCircle" }
+            const entering = findChild(view, "audioAnimationEffect")
+            compare(entering.item.objectName, "vibratingCircle")
+            compare(first.objectName, "audioAnimationLeaving")
+            compare(first.item.objectName, "waves")
+            verify(entering.parent.parent.shown < 0.5, "the new effect appears at once")
+            tryVerify(() => entering.parent.parent.shown > 0.2 && first.item !== null && firstSlot.shown < 1, 1000)
+            tryVerify(() => first.item === null, 3000, "the old effect still runs")
+            compare(entering.parent.parent.shown, 1)
+
+            view.settings = { effect: "gif", selectedGIF: "builtinOne" }
+            wait(100)
+            view.settings = { effect: "vibratingCircle" }
+            compare(findChild(view, "audioAnimationEffect"), entering)
+            compare(entering.item.objectName, "vibratingCircle")
+            tryVerify(() => findChild(view, "audioAnimationLeaving").item === null, 3000)
+        }
     }
 }

@@ -62,13 +62,15 @@ private Q_SLOTS:
         QTest::addColumn<int>("mode");
         QTest::addColumn<bool>("scrubbing");
         QTest::addColumn<bool>("quickPeek");
+        QTest::addColumn<bool>("hovering");
         QTest::addColumn<bool>("latched");
-        QTest::newRow("resting closed") << 20.0 << int(NotchMode::closed) << false << false << true;
-        QTest::newRow("12 wide") << 12.0 << int(NotchMode::closed) << false << false << true;
-        QTest::newRow("36 wide") << 36.0 << int(NotchMode::closed) << false << false << false;
-        QTest::newRow("open") << 20.0 << int(NotchMode::nook) << false << false << false;
-        QTest::newRow("scrubbing") << 20.0 << int(NotchMode::closed) << true << false << false;
-        QTest::newRow("quick peek") << 20.0 << int(NotchMode::closed) << false << true << false;
+        QTest::newRow("resting closed") << 20.0 << int(NotchMode::closed) << false << false << false << true;
+        QTest::newRow("12 wide") << 12.0 << int(NotchMode::closed) << false << false << false << true;
+        QTest::newRow("36 wide") << 36.0 << int(NotchMode::closed) << false << false << false << false;
+        QTest::newRow("open") << 20.0 << int(NotchMode::nook) << false << false << false << false;
+        QTest::newRow("scrubbing") << 20.0 << int(NotchMode::closed) << true << false << false << false;
+        QTest::newRow("quick peek") << 20.0 << int(NotchMode::closed) << false << true << false << false;
+        QTest::newRow("hovered") << 20.0 << int(NotchMode::closed) << false << false << true << false;
     }
     void closedLatch()
     {
@@ -76,14 +78,46 @@ private Q_SLOTS:
         QFETCH(int, mode);
         QFETCH(bool, scrubbing);
         QFETCH(bool, quickPeek);
+        QFETCH(bool, hovering);
         QFETCH(bool, latched);
         Panel p;
-        p.now = {NotchMode(mode), scrubbing, quickPeek};
+        p.now = {NotchMode(mode), scrubbing, quickPeek, hovering};
         p.flight->reportClosedLive(QRectF(-100, 6, width, 20));
         p.scheduler.advance(0.29);
         QVERIFY(!p.flight->closed());
         p.scheduler.advance(0.02);
         QCOMPARE(p.flight->closed().has_value(), latched);
+    }
+
+    // A cover latched while the wings stood apart, then come to rest too small to fly from:
+    // no flight from where nothing is drawn.
+    void restingTooSmallLeavesNoClosedEnd()
+    {
+        Panel p;
+        p.flight->reportClosedLive(QRectF(-160, 36, 17.5, 17.5));
+        p.scheduler.advance(0.4);
+        QVERIFY(p.flight->closed());
+        QSignalSpy changed(p.flight.get(), &CoverFlight::closedChanged);
+        p.flight->reportClosedLive(QRectF(-88, 2.5, 10.5, 10.5));
+        p.scheduler.advance(0.4);
+        QVERIFY(!p.flight->closed());
+        QCOMPARE(changed.count(), 1);
+        QVERIFY(!p.flight->canFly(true, true, true));
+    }
+
+    // The classic look's pair: a cover that shows starts where the other was last drawn.
+    void classicCoverStartsAtTheOthersLastFrame()
+    {
+        Panel p;
+        QVERIFY(!p.flight->albumCoverStart(true).isValid());
+        p.flight->reportAlbumCover(false, QRectF(-90, 4, 20, 20));
+        p.flight->reportAlbumCover(false, QRectF(-88, 3, 22, 22));
+        p.flight->reportAlbumCover(false, QRectF(qQNaN(), 3, 22, 22));
+        p.flight->reportAlbumCover(false, QRectF(-88, 3, 0, 0));
+        QCOMPARE(p.flight->albumCoverStart(true).toRectF(), QRectF(-88, 3, 22, 22));
+        QVERIFY(!p.flight->albumCoverStart(false).isValid());
+        p.flight->reportAlbumCover(true, QRectF(-300, 60, 64, 64));
+        QCOMPARE(p.flight->albumCoverStart(false).toRectF(), QRectF(-300, 60, 64, 64));
     }
 
     void newerReportsRestartTheLatch()

@@ -2,6 +2,7 @@
 // pointer model and the screen's state, the closed bead's hit path and its key, the click
 // that opens the Nook and the press rule, and frames only while something moves.
 #include "notch/interaction/notch_view_model.h"
+#include "notch/view/cover_flight.h"
 #include "notch/view/notch_shape_presenter.h"
 #include "notch/view/notch_shape_view.h"
 #include "notch/view/notch_view_controller.h"
@@ -24,7 +25,8 @@ namespace {
 
 class StillPointer final : public PointerLocation {
 public:
-    QPointF location() const override { return {-500, -500}; }
+    QPointF location() const override { return at; }
+    QPointF at{-500, -500};
 };
 
 struct CountedPump final : FramePump {
@@ -51,6 +53,9 @@ class NotchViewControllerTest : public QObject {
             c.earlyDragEntered = [this] { ++dragsEntered; };
             c.earlyDragFinished = [this](bool close) { dragsFinished.append(close); };
             c.trayEmpty = [this] { return trayEmpty; };
+            c.mediaActivityActive = [this] { return mediaPlaying; };
+            c.anyLiveActivity = [this] { return mediaPlaying; };
+            c.trackIsPlaceholder = [this] { return !mediaPlaying; };
             c.makePump = [this](FramePump::Tick tick) {
                 auto pump = std::make_unique<CountedPump>(pumps, std::move(tick));
                 current = pump.get();
@@ -88,6 +93,7 @@ class NotchViewControllerTest : public QObject {
         int dragsEntered = 0;
         QList<bool> dragsFinished;
         bool trayEmpty = true;
+        bool mediaPlaying = false; // the media activity shows a real track
         std::unique_ptr<NotchViewController> controller;
     };
 
@@ -167,6 +173,70 @@ private Q_SLOTS:
         const QPainterPath held = p.controller->beadHitPath(bounds);
         QVERIFY(held.contains(strip.adjusted(0.5, 0.5, -0.5, -0.5)));
         QVERIFY(held.elementCount() > plain.elementCount());
+    }
+
+    // The cover flies from the wing to the Nook's player and rests there, also when it set
+    // off grown under a hovered peek; the real covers hide only while it can fly.
+    void coverFliesAndSettles()
+    {
+        Panel p;
+        p.mediaPlaying = true;
+        p.controller->appear();
+        CoverFlight& flight = *p.controller->coverFlight();
+        QSignalSpy composition(p.controller.get(), &NotchViewController::compositionChanged);
+        flight.reportClosedLive(QRectF(-130, 6, 24, 24));
+        p.services.scheduler.advance(0.4);
+        QVERIFY(flight.closed());
+        QVERIFY(!p.controller->coverCanFly()); // no open end yet
+        flight.reportOpenLive(QRectF(-300, 60, 64, 64));
+        QVERIFY(p.controller->coverCanFly());
+        QVERIFY(p.controller->heroVisible());
+        QVERIFY(composition.count() > 0);
+        QCOMPARE(p.controller->heroFrame(), QRectF(-130, 6, 24, 24));
+
+        TarvikState::QuickPeek title;
+        title.anchor = QPointF(0, 0);
+        p.state.showQuickPeeks(TarvikState::QuickPeeks{title, title});
+        for (int i = 0; i < 600 && p.pumps; ++i)
+            p.frame();
+        QCOMPARE(p.controller->heroFrame(), QRectF(-128.6, 7, 28.8, 28.8));
+
+        p.controller->openNookDirectly();
+        p.state.showQuickPeeks(std::nullopt);
+        int frames = 0;
+        for (; frames < 600 && p.pumps; ++frames)
+            p.frame();
+        QVERIFY2(frames < 600, "the flight never comes to rest");
+        // The media widget first of three in the default row: its slot's left edge.
+        const QRectF open = p.controller->heroFrame();
+        QCOMPARE(open.size(), QSizeF(64, 64));
+        QCOMPARE(open.top(), 60.0);
+        QCOMPARE(p.controller->heroRadius(), 28.0);
+        QCOMPARE(p.controller->heroBlur(), 0.0);
+
+        // No real track: no flight, and the covers show themselves.
+        p.mediaPlaying = false;
+        p.controller->recompute();
+        QVERIFY(!p.controller->heroVisible());
+        QVERIFY(!p.controller->coverCanFly());
+    }
+
+    // The wing's area moves with the cover reported there: a pointer resting on it is over
+    // the wing as soon as the cover is drawn under it.
+    void wingFollowsTheCover()
+    {
+        Panel p;
+        p.mediaPlaying = true;
+        p.controller->recompute();
+        p.controller->appear();
+        p.model.hover().setLeftWingHandler([&p](bool over) { p.state.setPointerOverLeftWing(over); });
+        p.pointer.at = QPointF(756 - 110, 12);
+        p.model.hover().evaluateClosedPointer();
+        p.services.scheduler.advance(0.05);
+        QVERIFY(!p.state.pointerOverLeftWing());
+        p.controller->coverFlight()->reportClosedLive(QRectF(-120, 4, 20, 20));
+        p.services.scheduler.advance(0.05);
+        QVERIFY(p.state.pointerOverLeftWing());
     }
 
     void clickOpensTheNook()

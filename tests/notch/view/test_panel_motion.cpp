@@ -253,6 +253,12 @@ private Q_SLOTS:
         QQuickItem elsewhere;
         content.setParentItem(&elsewhere);
         QVERIFY(follow.currentTransform().isIdentity());
+
+        // Drawn over the space from outside it (the flying cover), measured in it all the same.
+        elsewhere.setPosition(QPointF(5, 0));
+        follow.setOverlay(true);
+        QCOMPARE(follow.currentTransform(),
+                 bubbleWarpContentTransform(source.presented(), QSizeF(400, 140), QRectF(35, 10, 60, 40)));
     }
 };
 
