@@ -3,8 +3,8 @@ import QtQuick.Window
 import Tarvik.Glass
 
 Window {
-    width: 760
-    height: 520
+    width: 720
+    height: 300
     visible: true
     color: "transparent"
     flags: Qt.FramelessWindowHint
@@ -27,26 +27,5 @@ Window {
         PublicGlassLiveRect { width: 200; height: 100; rect: Qt.rect(30, 20, 140, 60); cornerRadius: 14 }
         PublicGlassShapeFill { width: 200; height: 100; cornerRadius: 30 }
     }
-    // An open notch: one contour slab with its ears, as the notch hands it over.
-    LiquidGlassBackdrop {
-        objectName: "notch"
-        x: 20; y: 290; width: 400; height: 160
-        slabsProvider: notchSlabs
-        shadowScale: 0.6
-    }
-    // A row of buttons merged into one glass.
-    LiquidGlassBackdrop {
-        objectName: "buttons"
-        x: 450; y: 290; width: 280; height: 48
-        slabsProvider: buttonSlabs
-        sdfSmoothness: 8
-    }
-    // A selector that magnifies what lies beneath (zoom 0.5).
-    LiquidGlassBackdrop {
-        objectName: "selector"
-        x: 450; y: 370; width: 200; height: 60
-        cornerRadius: 30
-        aspect: ({ backdropZoom: 0.5 })
-    }
-    LensAndBlur { x: 20; y: 460; Component.onCompleted: Window.window.height = y + height + 30 }
+    LensAndBlur { x: 20; y: 300; Component.onCompleted: Window.window.height = y + height + 30 }
 }

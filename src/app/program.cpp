@@ -10,10 +10,6 @@
 #include "glass/buttons/glass_button_services.h"
 #include "glass/renderer/backdrop/glass_environment.h"
 #include "glass/renderer/backdrop/glass_graphics.h"
-#include "glass/renderer/backdrop/contour_sdf_baker.h"
-#include "glass/renderer/glass_backdrop_rules.h"
-#include "glass/renderer/sdf/sdf_field_source.h"
-#include "glass/renderer/sdf/sdf_scratch_worker.h"
 #include "platform/linux/bluez_backend.h"
 #include "platform/linux/inotify_file_watch.h"
 #include "platform/linux/linux_services.h"
@@ -244,17 +240,6 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         rootWallpaper = std::make_unique<x11::X11RootWallpaper>(&wallpaper, &desktopSettings);
     GlassEnvironment::instance().install(&desktopSettings, &wallpaper);
-    // Glass contour fields: the graphics pass, made once on a hardware renderer; a
-    // software renderer bakes them faster on the CPU worker.
-    SDFScratchWorker sdfWorker;
-    std::unique_ptr<ContourSDFBaker> sdfBaker;
-    if (glass_capabilities::privateGlassAvailable())
-        sdfBaker = ContourSDFBaker::create(scheduler, ContourSDFBaker::optionsFrom(defaults));
-    SDFFieldSource sdfFields(sdfBaker.get(), sdfWorker);
-    GlassEnvironment::instance().installFieldSource(&sdfFields, &scheduler);
-    struct FieldSourceRelease {
-        ~FieldSourceRelease() { GlassEnvironment::instance().installFieldSource(nullptr); }
-    } fieldSourceRelease;
     followReduceMotion(PanelEnvironment::defaultEnvironment());
     CursorPointerLocation pointer;
     GlassButtonServices::instance().install(&defaults, &haptics, &pointer, inputMonitor.get());

@@ -48,9 +48,7 @@ double sdfMargin(const NativeGlassParams& p)
 {
     if (!hasShadow(p))
         return 8;
-    const double reach = std::ceil(shadowReach(p));
-    // A NaN reach would pass through the clamp.
-    return std::isnan(reach) ? 8 : std::clamp(reach, 8.0, 160.0);
+    return std::clamp(std::ceil(shadowReach(p)), 8.0, 160.0);
 }
 
 } // namespace tarvik::sdf_range

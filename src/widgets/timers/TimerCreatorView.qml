@@ -185,7 +185,7 @@ Item {
                         anchors.centerIn: parent
                         width: parent.width * morph.pillMorphScale.width
                         height: parent.height * morph.pillMorphScale.height
-                        // The face under the glass: the lens over the numbers, or the capsule.
+                        // Until our native glass draws its slab, the face stands in under it.
                         PillFace { anchors.fill: parent }
                         LiquidGlassBackdrop {
                             anchors.fill: parent

@@ -55,15 +55,8 @@ Item {
     }
     Component {
         id: nativeGlass
-        NativeGlassPill {
-            aspect: root.aspect
-            // Sanitised: a negative or non-finite radius gives square corners.
-            cornerRadius: isFinite(root.cornerRadius) && root.cornerRadius > 0 ? root.cornerRadius : 0
-            radiusProvider: root.radiusProvider
-            slabsProvider: root.slabsProvider
-            shadowScale: root.shadowScale
-            sdfSmoothness: root.sdfSmoothness === undefined ? null : root.sdfSmoothness
-        }
+        // Our GPU glass, when present, takes this place; until then the flag keeps it unused.
+        Item {}
     }
 
     Loader {

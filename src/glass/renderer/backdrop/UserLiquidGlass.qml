@@ -24,7 +24,7 @@ LiquidGlassBackdrop {
     }
     readonly property var params: GlassEnvironment.userGlassParams(surface, record, elementHeight)
 
-    aspect: GlassEnvironment.userGlassAspect(surface, record, elementHeight)
+    aspect: params
     nativeEnabled: true
     shadowScale: 1
 }

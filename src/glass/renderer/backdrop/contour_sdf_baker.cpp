@@ -66,12 +66,9 @@ struct ContourSDFBaker::Impl {
 
     void deleteTexture(unsigned texture)
     {
-        // Evicting inside a pass finds the context current: it must stay so for the pass.
-        const bool current = QOpenGLContext::currentContext() == &context;
-        if (current || context.makeCurrent(&surface)) {
+        if (context.makeCurrent(&surface)) {
             context.functions()->glDeleteTextures(1, &texture);
-            if (!current)
-                context.doneCurrent();
+            context.doneCurrent();
         }
     }
 

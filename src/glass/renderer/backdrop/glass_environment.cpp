@@ -71,15 +71,6 @@ int GlassEnvironment::path(bool reduceTransparency, bool increasedContrast, bool
                                           glass_capabilities::privateGlassAvailable()));
 }
 
-QVariant GlassEnvironment::userGlassAspect(const QString& surface, const QVariant& record, double height) const
-{
-    const auto kind = json::fromRawValue<LiquidSurface>(surface).value_or(LiquidSurface::pane);
-    const QJsonObject obj = QJsonObject::fromVariantMap(record.toMap());
-    const LiquidGlassSettings settings =
-        json::Codec<LiquidGlassSettings>::decode(QJsonValue(obj)).value_or(LiquidGlassSettings::defaults(kind));
-    return QVariant::fromValue(glass_backdrop::userGlassParams(kind, settings, height));
-}
-
 QVariantMap GlassEnvironment::userGlassParams(const QString& surface, const QVariant& record, double height) const
 {
     const auto kind = json::fromRawValue<LiquidSurface>(surface).value_or(LiquidSurface::pane);

@@ -9,7 +9,6 @@
 #include <QtQml/qqmlregistration.h>
 
 class QJSEngine;
-namespace tarvik { class SDFFieldSource; class Scheduler; }
 class QQmlEngine;
 
 namespace tarvik {
@@ -39,15 +38,6 @@ public:
     // Replaces the services (null for none); views follow at once.
     void install(DesktopSettings* settings, WallpaperSource* wallpaper);
     DesktopSettings* settings() const { return settings_; }
-    // Where glass contours get their distance fields; none leaves contours undrawn.
-    // `scheduler` times the return to full field density after a morph.
-    void installFieldSource(SDFFieldSource* source, Scheduler* scheduler = nullptr)
-    {
-        fieldSource_ = source;
-        fieldScheduler_ = scheduler;
-    }
-    SDFFieldSource* fieldSource() const { return fieldSource_; }
-    Scheduler* fieldScheduler() const { return fieldScheduler_; }
     WallpaperSource* wallpaper() const { return wallpaper_; }
 
     bool reduceMotion() const;
@@ -63,8 +53,6 @@ public:
     // The parameter block of a user glass modifier as a map of its numbers, for views that
     // show it; `record` is a stored LiquidGlassSettings as a map of its members.
     Q_INVOKABLE QVariantMap userGlassParams(const QString& surface, const QVariant& record, double height) const;
-    // The same block whole, colours included, for the glass itself.
-    Q_INVOKABLE QVariant userGlassAspect(const QString& surface, const QVariant& record, double height) const;
 
 Q_SIGNALS:
     void reduceMotionChanged();
@@ -78,8 +66,6 @@ private:
     QPointer<DesktopSettings> settings_;
     QPointer<WallpaperSource> wallpaper_;
     QList<QMetaObject::Connection> connections_;
-    SDFFieldSource* fieldSource_ = nullptr;
-    Scheduler* fieldScheduler_ = nullptr;
 };
 
 } // namespace tarvik

@@ -46,8 +46,6 @@ bool prepare()
         QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     const bool openGL = QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL && !software;
     const bool pack = openGL && shaderPackPresent();
-    if (openGL && !pack)
-        qCWarning(lcGlass) << "the glass shader pack is missing or broken: glass takes its fallback look";
     const bool available = glass_capabilities::decidePrivateGlassAvailable(openGL && pack);
     live_lens::decide(openGL && platform == QLatin1String("xcb"));
     qCDebug(lcGlass) << "GPU glass" << (available ? "available" : "unavailable") << "- OpenGL:" << openGL

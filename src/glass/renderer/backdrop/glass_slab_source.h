@@ -1,7 +1,6 @@
 #pragma once
 
 #include "glass/renderer/glass_slab.h"
-#include "glass/renderer/native/glass_sync.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
@@ -20,17 +19,12 @@ public:
     void setProvider(GlassSlabsProvider provider);
     // None for a size that is not finite and positive, or without a provider.
     std::vector<GlassSlab> slabs(double width, double height) const;
-    // The same list, kept until the provider or the size changes: the same storage then
-    // tells the glass that nothing moved.
-    GlassSlabList slabList(double width, double height) const;
 
 Q_SIGNALS:
     void changed();
 
 private:
     GlassSlabsProvider provider_;
-    mutable GlassSlabList memo_;
-    mutable double memoWidth_ = 0, memoHeight_ = 0;
 };
 
 } // namespace tarvik

@@ -237,21 +237,6 @@ private Q_SLOTS:
         QCOMPARE(baker->textures().count(), std::size_t(1));
     }
 
-    // Past the pool's cap every new size evicts an old texture in the middle of its pass;
-    // each pass still runs and yields its field.
-    void bakesPastTheTextureCap()
-    {
-        FakeScheduler scheduler;
-        const auto baker = ContourSDFBaker::create(scheduler, forced());
-        QVERIFY(baker);
-        for (int i = 0; i < int(SDFTexturePool::kMaxTextures) + 4; ++i) {
-            const auto field = baker->bakeImage(request(circle(10, 10, 10), {20.0 + i, 20}));
-            QVERIFY2(field, qPrintable(QStringLiteral("size %1 declined").arg(i)));
-            QCOMPARE(field->size.width(), int((20.0 + i + 16) * 2));
-            QVERIFY(baker->textures().count() <= SDFTexturePool::kMaxTextures);
-        }
-    }
-
     void missingOrBrokenShadersMakeItUnavailable()
     {
         QTemporaryDir dir;
