@@ -19,13 +19,10 @@ Item {
             border.color: Qt.rgba(1, 1, 1, 0.25)
         }
     }
-    // Lenses the wheels' numbers beneath it.
+    // The live lens pill takes this place where the renderer offers one.
     Component {
         id: lensFace
-        LiquidLensPill {
-            objectName: "pillLensFace"
-            cornerRadius: height / 2
-        }
+        Loader { sourceComponent: capsuleFace }
     }
     Loader {
         anchors.fill: parent
