@@ -19,10 +19,12 @@ Item {
             border.color: Qt.rgba(1, 1, 1, 0.25)
         }
     }
-    // The live lens pill takes this place where the renderer offers one.
     Component {
         id: lensFace
-        Loader { sourceComponent: capsuleFace }
+        LiquidLensPill {
+            objectName: "pillLensFace"
+            cornerRadius: height / 2
+        }
     }
     Loader {
         anchors.fill: parent

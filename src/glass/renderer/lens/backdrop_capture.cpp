@@ -58,6 +58,17 @@ void BackdropCapture::watch()
         follow(source_);
 }
 
+// A Row, Column, Grid or layout places every child it holds: the drawing would take a place
+// of its own there and push the root's siblings aside. It goes beside the nearest ancestor
+// whose parent leaves its children where they are.
+QQuickItem* BackdropCapture::overlaySibling(QQuickItem* root)
+{
+    for (QQuickItem* item = root; item && item->parentItem(); item = item->parentItem())
+        if (!arrangesChildren(item->parentItem()))
+            return item;
+    return nullptr;
+}
+
 bool BackdropCapture::ensureTextureSource()
 {
     if (textureSource_)
@@ -90,14 +101,15 @@ void BackdropCapture::relayout()
     root_ = root;
 
     // Where the drawing goes: in the host, or above the capture root when the host is in it.
-    const bool overlay = root && itemIsWithin(host_, root) && root->parentItem();
-    QQuickItem* parent = overlay ? root->parentItem() : host_;
+    QQuickItem* below = root && itemIsWithin(host_, root) ? overlaySibling(root) : nullptr;
+    const bool overlay = below != nullptr;
+    QQuickItem* parent = overlay ? below->parentItem() : host_;
     if (drawing_->parentItem() != parent)
         drawing_->setParentItem(parent);
     inOverlay_ = overlay;
     if (overlay) {
-        drawing_->setZ(root->z());
-        drawing_->stackAfter(root);
+        drawing_->setZ(below->z());
+        drawing_->stackAfter(below);
         const QRectF place = host_->mapRectToItem(parent, host_->boundingRect());
         drawing_->setPosition(place.topLeft());
         drawing_->setSize(place.size());

@@ -57,6 +57,7 @@ Q_SIGNALS:
 private:
     void watch();
     bool ensureTextureSource();
+    static QQuickItem* overlaySibling(QQuickItem* root);
 
     QQuickItem* host_;
     QPointer<QQuickItem> drawing_;

@@ -30,6 +30,11 @@ QQuickItem* findCaptureRoot(const QQuickItem* lens)
     return found ? items[*found] : nullptr;
 }
 
+bool arrangesChildren(const QQuickItem* item)
+{
+    return item && (item->inherits("QQuickBasePositioner") || item->inherits("QQuickLayout"));
+}
+
 bool itemIsWithin(const QQuickItem* item, const QQuickItem* ancestor)
 {
     for (const QQuickItem* p = item; p; p = p->parentItem())

@@ -18,6 +18,9 @@ std::optional<std::size_t> findCaptureRoot(const QSizeF& lens, const std::vector
 // lens must draw above what it captures, and nothing lies above the content item.
 QQuickItem* findCaptureRoot(const QQuickItem* lens);
 
+// Whether the item places its children itself (a positioner or a layout).
+bool arrangesChildren(const QQuickItem* item);
+
 // Whether `item` is `ancestor` or lies inside it.
 bool itemIsWithin(const QQuickItem* item, const QQuickItem* ancestor);
 

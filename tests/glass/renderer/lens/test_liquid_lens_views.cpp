@@ -186,6 +186,51 @@ private Q_SLOTS:
         QCOMPARE(pill->view()->position(), QPointF(60, 60));
     }
 
+    // A capture root inside a Row: the overlay goes beside the Row, which keeps its
+    // children where they were (a start button after the wheels stays put and takes clicks).
+    void aPillInARowLeavesTheRowAlone()
+    {
+        if (!gpu())
+            QSKIP("no GPU drawing");
+        QQmlComponent component(view_->engine());
+        component.setData(R"QML(
+import QtQuick
+import Tarvik.Glass
+Row {
+    y: 400
+    Item {
+        objectName: "wheels"
+        width: 300; height: 60
+        LiquidLensPill { objectName: "rowPill"; x: 100; y: 6; width: 100; height: 48; cornerRadius: 24 }
+    }
+    Rectangle {
+        objectName: "start"
+        width: 40; height: 60
+        property int clicks: 0
+        MouseArea { anchors.fill: parent; onClicked: parent.clicks++ }
+    }
+}
+)QML", QUrl());
+        std::unique_ptr<QQuickItem> row(qobject_cast<QQuickItem*>(component.create()));
+        QVERIFY2(row, qPrintable(component.errorString()));
+        row->setParentItem(root_.get());
+        settle();
+        auto* pill = row->findChild<LiquidLensPill*>(QStringLiteral("rowPill"));
+        auto* start = row->findChild<QQuickItem*>(QStringLiteral("start"));
+        QCOMPARE(pill->capture()->captureRoot(), row->findChild<QQuickItem*>(QStringLiteral("wheels")));
+        QVERIFY(pill->capture()->inOverlay());
+        QCOMPARE(pill->view()->parentItem(), root_.get());
+        QCOMPARE(pill->view()->position(), QPointF(100, 406));
+        QCOMPARE(start->x(), 300.0);
+        QCOMPARE(row->childItems().size(), 2);
+        // Brought into the window, the start button answers a click.
+        row->setY(280);
+        settle();
+        QTest::mouseClick(view_.get(), Qt::LeftButton, {}, QPoint(320, 300));
+        QCOMPARE(start->property("clicks").toInt(), 1);
+        QCOMPARE(pill->view()->position(), QPointF(100, 286));
+    }
+
     // A pill given what lies beneath it, outside that, draws in itself.
     void aPillBesideItsSourceDrawsInItself()
     {
