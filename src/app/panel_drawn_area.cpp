@@ -27,6 +27,7 @@ PanelDrawnArea::PanelDrawnArea(ForceFocusableWindow& window, QQuickItem* root, N
     badge_ = notch_->findChild<QQuickItem*>(QStringLiteral("lockBadge"));
     badgeDrawn_ = badge_ ? badge_->findChild<QQuickItem*>(QStringLiteral("lockBadgeDrawn")) : nullptr;
     heightGuide_ = notch_->findChild<QQuickItem*>(QStringLiteral("heightGuide"));
+    hero_ = notchView ? notchView->findChild<QQuickItem*>(QStringLiteral("coverHero")) : nullptr;
     QObject* menu = notchView ? notchView->findChild<QObject*>(QStringLiteral("contextMenu")) : nullptr;
     QQuickItem* menuPart = menu ? menu->property("background").value<QQuickItem*>() : nullptr;
     if (!menuPart && menu)
@@ -60,6 +61,11 @@ void PanelDrawnArea::follow(NotchViewController* controller)
         connect(menuDrawn_, &QQuickItem::yChanged, this, &PanelDrawnArea::update);
         connect(menuDrawn_, &QQuickItem::widthChanged, this, &PanelDrawnArea::update);
         connect(menuDrawn_, &QQuickItem::heightChanged, this, &PanelDrawnArea::update);
+    }
+    if (hero_) {
+        for (auto signal : {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged,
+                            &QQuickItem::heightChanged, &QQuickItem::visibleChanged, &QQuickItem::opacityChanged})
+            connect(hero_, signal, this, &PanelDrawnArea::update);
     }
     for (QQuickItem* item : {editor_.data(), pullHint_.data()}) {
         if (!item)
@@ -188,6 +194,13 @@ void PanelDrawnArea::update()
             const QRectF rect = badge_->mapRectToScene(QRectF(QPointF(0, 0), badge_->size()));
             region |= QRegion(rect.toAlignedRect(), QRegion::Ellipse);
         }
+    }
+    if (shown(hero_)) {
+        const double radius = std::max(0.0, hero_->property("cornerRadius").toDouble());
+        QPainterPath cover;
+        cover.addRoundedRect(QRectF(QPointF(0, 0), hero_->size()), radius, radius);
+        const QPolygonF scene = hero_->itemTransform(nullptr, nullptr).map(cover.toFillPolygon());
+        region |= QRegion(scene.toPolygon(), Qt::WindingFill);
     }
     if (shown(notch_) && shown(heightGuide_))
         region |= heightGuide_->mapRectToScene(QRectF(QPointF(0, 0), heightGuide_->size())).toAlignedRect();

@@ -16,9 +16,9 @@ class NotchViewModel;
 
 // Keeps a panel window's drawn area on what its notch draws: the outline, the live
 // activity's halves beside the closed notch, the height guide beside it while its height is
-// tuned, the lock badge at its corner and the context menu while it is open. Without a
-// compositing manager the window is shaped to it, so the desktop shows beside the outline's
-// curves. The halves take the pointer as the notch does.
+// tuned, the lock badge at its corner, the flying album cover and the context menu while it
+// is open. Without a compositing manager the window is shaped to it, so the desktop shows
+// beside the outline's curves. The halves take the pointer as the notch does.
 class PanelDrawnArea : public QObject {
     Q_OBJECT
 public:
@@ -66,6 +66,9 @@ private:
     QPointer<QQuickItem> menuDrawn_;
     QPointer<QQuickItem> widgetMenu_;
     QList<QMetaObject::Connection> widgetMenuWatch_;
+    // The album cover flying between the wing and the open player, outside the outline on
+    // its way.
+    QPointer<QQuickItem> hero_;
     // The height guide stands beside the notch while its height is tuned.
     QPointer<QQuickItem> heightGuide_;
     // The widget editor's sheet while the screen edits its widgets, and the pull's hint.

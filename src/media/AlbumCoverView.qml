@@ -23,10 +23,39 @@ Item {
         arrivalMotion.restart()
     }
 
+    // Shows the last valid artwork; the album, whatever the caller's artwork, turns it.
+    AlbumCoverState {
+        id: state
+        objectName: "coverState"
+        artwork: root.artwork
+        album: MediaManager.album
+        onTurned: turn.restart()
+    }
+    // Seconds into a turn about the vertical axis, or -1 while square.
+    property real turnElapsed: -1
+    readonly property real turnAngle: turnElapsed < 0 ? 0 : state.turnAngle(turnElapsed)
+    SequentialAnimation {
+        id: turn
+        NumberAnimation {
+            target: root
+            property: "turnElapsed"
+            from: 0
+            to: state.turnMilliseconds / 1000
+            duration: state.turnMilliseconds
+        }
+        PropertyAction { target: root; property: "turnElapsed"; value: -1 }
+    }
+
     Item {
         id: drawn
         anchors.fill: parent
         transform: [
+            Rotation {
+                origin.x: drawn.width / 2
+                origin.y: drawn.height / 2
+                axis { x: 0; y: 1; z: 0 }
+                angle: root.turnAngle
+            },
             Scale {
                 xScale: 1 + (arrival.sx - 1) * arrival.away
                 yScale: 1 + (arrival.sy - 1) * arrival.away
@@ -37,26 +66,24 @@ Item {
             }
         ]
 
-        Rectangle {
+        // No artwork yet: a music note over nothing, at 55 % of the square and a quarter
+        // of the light colour's strength.
+        Image {
             objectName: "coverPlaceholder"
-            anchors.fill: parent
-            visible: !cover.hasImage
-            radius: root.cornerRadius
-            color: Qt.rgba(1, 1, 1, 0.12)
-            Image {
-                anchors.centerIn: parent
-                width: parent.width / 2
-                height: width
-                sourceSize: Qt.size(64, 64)
-                source: "qrc:/tarvik/symbols/music.note.png"
-                opacity: 0.5
-            }
+            anchors.centerIn: parent
+            width: parent.width * 0.55
+            height: parent.height * 0.55
+            visible: !state.hasArtwork && parent.width >= 1 && parent.height >= 1
+            fillMode: Image.PreserveAspectFit
+            sourceSize: Qt.size(Math.ceil(Math.min(width, height)) * 2, Math.ceil(Math.min(width, height)) * 2)
+            source: visible ? "qrc:/tarvik/symbols/music.note.svg" : ""
+            opacity: 0.25
         }
         AlbumCoverImage {
             id: cover
             objectName: "coverImage"
             anchors.fill: parent
-            image: root.artwork
+            image: state.shownArtwork
             cornerRadius: root.cornerRadius
         }
     }

@@ -16,7 +16,16 @@ Item {
     property var settings: ({})
 
     readonly property bool playing: altIsPlaying !== undefined ? !!altIsPlaying : MediaManager.isPlaying
+    // Changes jump rather than spring.
+    property bool reduceMotion: false
+
     readonly property bool hovering: mouse.containsMouse
+    // How far the pointer's look has come in: 0 away, 1 over the view.
+    property real hover: hovering ? 1 : 0
+    Behavior on hover {
+        enabled: !root.reduceMotion
+        NumberAnimation { duration: Springs.duration("activityHoverSpring"); easing: Springs.easing("activityHoverSpring") }
+    }
     property color tint: MediaViews.tint(MediaManager.albumArtAverageColor, settings.isAutomaticallyColored !== false)
     Behavior on tint {
         ColorAnimation { duration: Springs.duration("standardSpring"); easing: Springs.easing("standardSpring") }
@@ -51,15 +60,31 @@ Item {
             isActive: !face.firstInFront
         }
 
-        Image {
-            objectName: "playbackSymbol"
+        // Play or pause, over the animation while hovered; it grows in out of a blur.
+        Item {
             anchors.centerIn: parent
             width: 12
             height: 12
-            sourceSize: Qt.size(24, 24)
-            visible: root.hovering
-            opacity: 0.9
-            source: "qrc:/tarvik/symbols/" + (root.playing ? "pause.fill" : "play.fill") + ".png"
+            z: 1
+            ScaleAndBlurEffect {
+                objectName: "playbackSymbol"
+                anchors.fill: parent
+                blur: 24
+                progress: root.hover
+                opacity: 0.9
+                SymbolReplace {
+                    objectName: "playbackSymbolFace"
+                    anchors.fill: parent
+                    symbol: root.playing ? "pause.fill" : "play.fill"
+                    sourceSize: Qt.size(24, 24)
+                    face: Image {
+                        property string symbol
+                        fillMode: Image.PreserveAspectFit
+                        sourceSize: Qt.size(24, 24)
+                        source: symbol !== "" ? "qrc:/tarvik/symbols/" + symbol + ".png" : ""
+                    }
+                }
+            }
         }
     }
 
@@ -78,8 +103,8 @@ Item {
         anchors.fill: parent
         blur: 24
         spring: "effectSwitchSpring"
-        // Drawn through a layer only while hovered, and only the bars and the waves.
-        readonly property bool blurred: host.hovering && (effect === "audioSpectrograph" || effect === "waves")
+        // Only the bars and the waves soften, drawn through a layer only while they do.
+        readonly property bool blurs: effect === "audioSpectrograph" || effect === "waves"
 
         Loader {
             objectName: slot.isActive ? "audioAnimationEffect" : "audioAnimationLeaving"
@@ -87,8 +112,9 @@ Item {
             anchors.margins: slot.effect === "vibratingCircle" ? 2 : 0
             active: slot.effect !== "" && (slot.isActive || slot.shown > 0)
             sourceComponent: slot.host.animationOf(slot.effect)
-            layer.enabled: slot.blurred
-            layer.effect: FastBlur { radius: 2.5; transparentBorder: true }
+            layer.enabled: slot.blurs && slot.host.hover > 0
+            // 1.25 pt of softening; this blur's radius reaches about twice as far.
+            layer.effect: FastBlur { radius: 2.5 * slot.host.hover; transparentBorder: true }
         }
     }
 

@@ -100,6 +100,7 @@ Item {
         AudioAnimationView {
             objectName: "audioAnimation"
             settings: root.env ? root.env.mediaLiveActivitySettings : ({})
+            reduceMotion: root.env ? root.env.reduceMotion : false
         }
     }
     Component {

@@ -41,6 +41,8 @@ constexpr Spring toolbarPressSpring{0.3, 0.55};
 constexpr Spring pickerSpring{0.5, 0.85};
 // The media activity's switch from one animation to another.
 constexpr Spring effectSwitchSpring{0.5, 1.0};
+// The media activity's softening and its play or pause symbol under the pointer.
+constexpr Spring activityHoverSpring{0.25, 1.0};
 
 struct Entry {
     const char* name;
@@ -75,6 +77,7 @@ constexpr Entry kNamed[] = {
     {"toolbarPressSpring", {toolbarPressSpring, false}},
     {"pickerSpring", {pickerSpring, false}},
     {"effectSwitchSpring", {effectSwitchSpring, false}},
+    {"activityHoverSpring", {activityHoverSpring, false}},
     {"gifOffsetSpring", {gifOffsetSpring, false}},
 };
 constexpr std::size_t kCount = std::size(kNamed);

@@ -9,6 +9,8 @@
 #include <QQmlComponent>
 #include <QQmlEngine>
 
+#include <xcb/shape.h>
+
 using namespace tarvik;
 using namespace tarvik::testing;
 
@@ -93,6 +95,48 @@ private Q_SLOTS:
         QTRY_VERIFY(whiteAt(panel->grabWindow(), zone->mapToScene(QPointF(zone->width() / 2, zone->height() / 2))));
         const QImage image = panel->grabWindow();
         QVERIFY(!whiteAt(image, *cornerOutside()));
+    }
+
+    // Without a compositing manager the window is shaped to what the notch draws: the album
+    // cover flying between the wing and the open player is drawn where it is, also outside
+    // the outline, and leaves no hole in the desktop once it has landed.
+    void flyingCoverIsInTheWindowShape()
+    {
+        RunningPanels run;
+        ForceFocusableWindow* panel = run.panel();
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        QVERIFY(!run.region.compositingManagerRunning(panel->screen()));
+        QQuickItem* hero = run.find("coverHero");
+        QQuickItem* notch = run.find("notch");
+        QVERIFY(hero && notch);
+        const auto bounding = [&] {
+            run.x.sync();
+            std::unique_ptr<xcb_shape_get_rectangles_reply_t, decltype(&std::free)> r(
+                xcb_shape_get_rectangles_reply(
+                    run.x.get(), xcb_shape_get_rectangles(run.x.get(), xcb_window_t(panel->winId()), XCB_SHAPE_SK_BOUNDING),
+                    nullptr),
+                &std::free);
+            QRegion region;
+            const xcb_rectangle_t* rects = r ? xcb_shape_get_rectangles_rectangles(r.get()) : nullptr;
+            for (int i = 0; r && i < xcb_shape_get_rectangles_rectangles_length(r.get()); ++i)
+                region += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
+            return region;
+        };
+        // On its way, well left of the closed notch and below the wing: nothing else is drawn there.
+        const QRectF notchRect = notch->mapRectToScene(QRectF(0, 0, notch->width(), notch->height()));
+        const QRectF flying(notchRect.left() - 120, notchRect.bottom() + 30, 40, 40);
+        const QPoint middle = (flying.center() * panel->devicePixelRatio()).toPoint();
+        QTRY_VERIFY(!bounding().isEmpty());
+        QVERIFY(!bounding().contains(middle));
+
+        hero->setPosition(hero->parentItem()->mapFromScene(flying.topLeft()));
+        hero->setSize(flying.size());
+        hero->setVisible(true);
+        QTRY_VERIFY2(bounding().contains(middle), "the flying cover is cut away");
+        QVERIFY(!bounding().contains((flying.topLeft() * panel->devicePixelRatio()).toPoint()));
+
+        hero->setVisible(false);
+        QTRY_VERIFY2(!bounding().contains(middle), "the landed cover leaves a black square");
     }
 };
 

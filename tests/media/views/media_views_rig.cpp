@@ -52,10 +52,12 @@ void MediaViewsRig::setPlaying(bool playing)
     scheduler_.advance(MediaManager::trackUpdateInterval);
 }
 
-void MediaViewsRig::sendTrack(const QString& title, const QColor& cover)
+void MediaViewsRig::sendTrack(const QString& title, const QColor& cover, const QString& album)
 {
     NowPlayingReport r;
     r.title = title;
+    if (!album.isEmpty())
+        r.album = album;
     r.playing = true;
     if (cover.isValid()) {
         r.artworkImage = QImage(16, 16, QImage::Format_ARGB32);

@@ -77,6 +77,45 @@ Item {
             mouseMove(host, 0, 0)
         }
 
+        // The pointer's look springs in and out: the symbol grows out of a blur, the bars
+        // soften by degrees, and both go once the pointer leaves; with reduced motion the
+        // change is there at once. The symbol says what a click will do.
+        function test_hoverSpringsTheSymbolIn_data() {
+            return [ { tag: "spring", reduceMotion: false }, { tag: "reduce motion", reduceMotion: true } ]
+        }
+        function test_hoverSpringsTheSymbolIn(data) {
+            const view = createTemporaryObject(animationView, host,
+                                               { settings: { effect: "audioSpectrograph" }, altIsPlaying: true,
+                                                 reduceMotion: data.reduceMotion })
+            const symbol = findChild(view, "playbackSymbol")
+            const bars = findChild(view, "audioAnimationEffect")
+            verify(!symbol.visible)
+            verify(!bars.layer.enabled)
+
+            mouseMove(view, view.width / 2, view.height / 2)
+            if (data.reduceMotion) {
+                compare(view.hover, 1)
+            } else {
+                verify(view.hover < 0.5, "the look came in at once")
+                tryVerify(() => view.hover > 0.2 && view.hover < 0.9, 500, "no step between away and over")
+                verify(symbol.visible && symbol.shown < 1 && bars.layer.enabled)
+                tryCompare(view, "hover", 1, 1000)
+            }
+            compare(symbol.shown, 1)
+            verify(bars.layer.enabled)
+            compare(findChild(symbol, "playbackSymbolFace").symbol, "pause.fill")
+            view.altIsPlaying = false
+            compare(findChild(symbol, "playbackSymbolFace").symbol, "play.fill")
+
+            mouseMove(host, host.width - 1, host.height - 1)
+            if (data.reduceMotion)
+                compare(view.hover, 0)
+            else
+                tryCompare(view, "hover", 0, 1000)
+            verify(!symbol.visible)
+            verify(!bars.layer.enabled, "the bars are still drawn through a blur")
+        }
+
         // A new effect grows in out of a blur while the old one shrinks away; once gone, the
         // old animation is dropped, and its timers with it. Switching back before the end
         // takes up the leaving one again.
