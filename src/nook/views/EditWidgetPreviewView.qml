@@ -1,7 +1,8 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 
 // A widget's static picture in the editor, sized as it sits in the Nook row. Muted (in use
-// or being dragged) it is greyed and faded.
+// or being dragged) it is greyed, faded and blurred.
 Item {
     id: preview
     property string widget: ""
@@ -21,6 +22,12 @@ Item {
         opacity: preview.muted ? 0.12 : 1
         layer.enabled: preview.muted
         layer.smooth: true
+        layer.effect: FastBlur {
+            radius: 6
+            transparentBorder: true
+            layer.enabled: true
+            layer.effect: Desaturate { desaturation: 1 }
+        }
 
         Image {
             anchors.fill: parent
