@@ -222,7 +222,7 @@ void reportSpread(benchmark::State& state, std::vector<double> ms)
 // slot (the row reflows, the card follows), from the move to the frame that shows it.
 void BM_DragFrameFiveWidgets(benchmark::State& state)
 {
-    const bool glass = state.range(0) != 0;
+    const bool glass = state.range(0) == 1;
     QtScheduler scheduler;
     UserDefaults store;
     WidgetEditSession session(scheduler, store, {});
@@ -248,8 +248,10 @@ void BM_DragFrameFiveWidgets(benchmark::State& state)
     std::vector<double> ms;
     double synchronous = 0;
     bool left = false;
+    // Arg 2: the same frame with nothing changed, the window's own cost to draw.
+    const bool still = state.range(0) == 2;
     for (auto _ : state) {
-        left = !left;
+        left = still ? left : !left;
         // Over the first slot's left half, then the last slot's right half: the proposed
         // slot changes on every move.
         const QPointF p(left ? 420 : 1180, 100);
@@ -265,7 +267,7 @@ void BM_DragFrameFiveWidgets(benchmark::State& state)
     reportSpread(state, ms);
     state.counters["update_ms"] = synchronous / double(state.iterations());
 }
-BENCHMARK(BM_DragFrameFiveWidgets)->Arg(0)->Arg(1)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_DragFrameFiveWidgets)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // From the start of editing (a new session, the sheet and the overlay made) to the frame
 // that shows the sheet with its seven tiles.

@@ -41,6 +41,14 @@ Column {
     Row {
         spacing: 6
         opacity: 0.5
+        layer.enabled: true
+        layer.effect: DropShadow {
+            transparentBorder: true
+            radius: 16
+            samples: 33
+            verticalOffset: 8
+            color: Qt.rgba(0, 0, 0, 0.33)
+        }
         Image {
             anchors.verticalCenter: parent.verticalCenter
             width: 13; height: 13

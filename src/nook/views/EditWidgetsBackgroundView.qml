@@ -134,6 +134,7 @@ Item {
                 contentHeight: rows.implicitHeight + 128
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
+                ScrollIndicator.vertical: ScrollIndicator {}
 
                 Column {
                     id: rows

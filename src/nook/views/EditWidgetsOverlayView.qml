@@ -117,6 +117,7 @@ Item {
                 readonly property size size: Qt.size(width, height)
                 readonly property real radius: card.cornerRadius
                 readonly property real rimAlpha: 0.15 + 0.05 * reveal.highlight
+                readonly property real rimEndAlpha: 0
                 readonly property real sheenAlpha: 0.15 * 0.25 * reveal.highlight
                 readonly property real glareAlpha: 0
                 readonly property point glareCenter: Qt.point(0, 0)
@@ -142,6 +143,7 @@ Item {
             readonly property size size: Qt.size(width, height)
             readonly property real radius: card.cornerRadius
             readonly property real rimAlpha: 0
+            readonly property real rimEndAlpha: 0
             readonly property real sheenAlpha: 0
             readonly property real glareAlpha: 0.25
             readonly property point glareCenter: Qt.point(-48 + reveal.glare * (144 + width),

@@ -145,6 +145,8 @@ private Q_SLOTS:
         QFETCH(double, scale);
         QFETCH(double, opacity);
         open(false);
+        if (QTest::currentTestFailed())
+            return;
         const W widget = fromNook ? W::timer : W::notes;
         session_->beginDrag(widget, fromNook, {W::calendar, W::timer, W::todoList}, kTimerRect);
         const QPointF let = to - kTimerRect.center();
@@ -194,6 +196,8 @@ private Q_SLOTS:
     {
         for (bool glass : {false, true}) {
             open(glass);
+            if (QTest::currentTestFailed())
+                return;
             session_->beginDrag(W::timer, true, {W::calendar, W::timer, W::todoList}, kTimerRect);
             advance(0);
             QCOMPARE(item("floatingWidgetGlass")->isVisible(), glass);
@@ -213,6 +217,8 @@ private Q_SLOTS:
     void sheetAndTilesComeInTurn()
     {
         open(true);
+        if (QTest::currentTestFailed())
+            return;
         QQuickItem* close = item("editCloseButton");
         QQuickItem* title = item("editSheetTitle");
         QQuickItem* first = item("catalogEntry-calendar");

@@ -10,6 +10,7 @@ layout(std140, binding = 0) uniform buf {
     vec2 size;
     float radius;
     float rimAlpha;   // the rim's white at the top-leading corner
+    float rimEndAlpha; // and at the bottom-trailing one
     float sheenAlpha; // the sheen's white there
     float glareAlpha;
     vec2 glareCenter;
@@ -35,7 +36,7 @@ void main()
     float d = roundedBox(p - size * 0.5, size * 0.5, min(radius, 0.5 * min(size.x, size.y)));
     float inside = clamp(0.5 - d, 0.0, 1.0);
     float t = clamp(dot(p, size) / max(dot(size, size), 1e-3), 0.0, 1.0);
-    float rim = min(0.5, clamp(0.75 - abs(d), 0.0, 1.0)) * rimAlpha * (1.0 - t);
+    float rim = min(0.5, clamp(0.75 - abs(d), 0.0, 1.0)) * mix(rimAlpha, rimEndAlpha, t);
     float sheen = inside * sheenAlpha * (1.0 - t);
     // The band, turned a quarter of a half turn: u across it, v along it.
     vec2 g = p - glareCenter;
