@@ -13,36 +13,42 @@ Q_LOGGING_CATEGORY(lcNookEdit, "tarvik.nook.edit")
 
 namespace tarvik {
 
+WidgetEditCursor::WidgetEditCursor(WidgetEditSession& session) : QObject(&session), session_(session) {}
+
+const AnimationSpec& WidgetEditCursor::lastAnimation() const
+{
+    return session_.lastAnimation();
+}
+
+template <class T>
+bool WidgetEditCursor::store(T& field, const T& value, void (WidgetEditCursor::*changed)())
+{
+    if (field == value)
+        return false;
+    field = value;
+    session_.noteAnimation();
+    Q_EMIT(this->*changed)();
+    return true;
+}
+
 void WidgetEditCursor::setTranslation(QPointF v)
 {
-    if (v != translation_) {
-        translation_ = v;
-        Q_EMIT translationChanged();
-    }
+    store(translation_, v, &WidgetEditCursor::translationChanged);
 }
 
 void WidgetEditCursor::setScale(double v)
 {
-    if (v != scale_) {
-        scale_ = v;
-        Q_EMIT scaleChanged();
-    }
+    store(scale_, v, &WidgetEditCursor::scaleChanged);
 }
 
 void WidgetEditCursor::setOpacity(double v)
 {
-    if (v != opacity_) {
-        opacity_ = v;
-        Q_EMIT opacityChanged();
-    }
+    store(opacity_, v, &WidgetEditCursor::opacityChanged);
 }
 
 void WidgetEditCursor::setChrome(double v)
 {
-    if (v != chrome_) {
-        chrome_ = v;
-        Q_EMIT chromeChanged();
-    }
+    store(chrome_, v, &WidgetEditCursor::chromeChanged);
 }
 
 void WidgetEditCursor::toRest()
@@ -59,7 +65,7 @@ WidgetEditSession::WidgetEditSession(Scheduler& scheduler, UserDefaults& store, 
       scheduler_(scheduler),
       store_(store),
       levelChange_(std::move(levelChange)),
-      cursor_(new WidgetEditCursor(this))
+      cursor_(new WidgetEditCursor(*this))
 {
 }
 
@@ -113,7 +119,7 @@ void WidgetEditSession::updateDrag(QPointF location, QPointF translation, double
     if (index && ownSlot_ && std::hypot(translation.x(), translation.y()) < kClickSlop)
         index = ownSlot_;
     if (index != proposedNookIndex_) {
-        setProposedNookIndex(index);
+        animation_.run(indexAnimation(), [&] { setProposedNookIndex(index); });
         if (levelChange_)
             levelChange_();
     }
@@ -127,25 +133,30 @@ void WidgetEditSession::releaseDrag(std::function<void()> commit)
         return;
     }
     if (!proposedNookIndex_) {
-        if (!dragged_->fromNook) {
-            beginRelease(std::move(commit), false);
-            cursor_->setTranslation({});
-            cursor_->setScale(1);
-            cursor_->setChrome(0);
-        } else {
-            beginRelease(std::move(commit), true);
-            cursor_->setScale(0.7);
-            cursor_->setOpacity(0);
-            cursor_->setChrome(0);
-        }
+        // A tile flies home; a Nook widget shrinks and fades where it was dropped.
+        const bool fromNook = dragged_->fromNook;
+        beginRelease(std::move(commit), fromNook);
+        animation_.run(flightAnimation(), [&] {
+            if (!fromNook) {
+                cursor_->setTranslation({});
+                cursor_->setScale(1);
+                cursor_->setChrome(0);
+            } else {
+                cursor_->setScale(0.7);
+                cursor_->setOpacity(0);
+                cursor_->setChrome(0);
+            }
+        });
         return;
     }
     if (placeholderRect_.height() > 0) {
         const QRectF from = dragged_->rect, to = placeholderRect_;
         beginRelease(std::move(commit), false);
-        cursor_->setTranslation(to.center() - from.center());
-        cursor_->setScale(from.height() > 0 ? std::min(1.0, std::max(0.4, to.height() / from.height())) : 1.0);
-        cursor_->setChrome(0);
+        animation_.run(flightAnimation(), [&] {
+            cursor_->setTranslation(to.center() - from.center());
+            cursor_->setScale(from.height() > 0 ? std::min(1.0, std::max(0.4, to.height() / from.height())) : 1.0);
+            cursor_->setChrome(0);
+        });
         return;
     }
     pendingCommit_ = std::move(commit);
@@ -202,12 +213,14 @@ void WidgetEditSession::flushPendingCommit()
     if (!commit && !dragged_)
         return;
     if (animated) {
-        completeRelease(commit);
+        animation_.run(commitAnimation(), [&] { completeRelease(commit); });
         return;
     }
     // Dropped onto its slot: the row takes the new order without moving anything.
-    setIsCommitting(true);
-    completeRelease(commit);
+    animation_.run(AnimationSpec{}, [&] {
+        setIsCommitting(true);
+        completeRelease(commit);
+    });
     scheduler_.cancel(committingEnd_);
     committingEnd_ = scheduler_.after(0, this, [this] {
         committingEnd_ = Scheduler::kNoHandle;
@@ -243,6 +256,7 @@ void WidgetEditSession::holdLayout(const std::vector<NookWidget>& layout)
     else if (settings.enabledWidgets == layout)
         return;
     heldLayout_ = layout;
+    noteAnimation();
     Q_EMIT heldLayoutChanged();
     settings.enabledWidgets = layout;
     nookSettingsKey().write(settings, store_);
@@ -259,6 +273,7 @@ void WidgetEditSession::releaseHeldLayout()
     layoutReleaseWorkItem_ = Scheduler::kNoHandle;
     if (heldLayout_) {
         heldLayout_.reset();
+        noteAnimation();
         Q_EMIT heldLayoutChanged();
     }
 }
@@ -302,6 +317,7 @@ void WidgetEditSession::requestClose()
         return;
     flushPendingCommit();
     hidingWidgets_ = true;
+    noteAnimation();
     Q_EMIT hidingWidgetsChanged();
     closeWorkItem_ = scheduler_.after(kCloseDelay, this, [this] {
         closeWorkItem_ = Scheduler::kNoHandle;
@@ -309,10 +325,17 @@ void WidgetEditSession::requestClose()
     });
 }
 
+void WidgetEditSession::noteAnimation()
+{
+    if (animation_.noteChange())
+        Q_EMIT lastAnimationChanged();
+}
+
 void WidgetEditSession::setDragged(std::optional<DraggedWidget> d)
 {
     if (d != dragged_) {
         dragged_ = std::move(d);
+        noteAnimation();
         Q_EMIT draggedChanged();
     }
 }
@@ -321,6 +344,7 @@ void WidgetEditSession::setProposedNookIndex(std::optional<int> i)
 {
     if (i != proposedNookIndex_) {
         proposedNookIndex_ = i;
+        noteAnimation();
         Q_EMIT proposedNookIndexChanged();
     }
 }
@@ -329,6 +353,7 @@ void WidgetEditSession::setIsReleasing(bool v)
 {
     if (v != isReleasing_) {
         isReleasing_ = v;
+        noteAnimation();
         Q_EMIT isReleasingChanged();
     }
 }
@@ -337,6 +362,7 @@ void WidgetEditSession::setIsCommitting(bool v)
 {
     if (v != isCommitting_) {
         isCommitting_ = v;
+        noteAnimation();
         Q_EMIT isCommittingChanged();
     }
 }

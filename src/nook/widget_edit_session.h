@@ -2,6 +2,8 @@
 
 #include "nook/nook_rules.h"
 #include "platform/scheduler.h"
+#include "ui-kit/motion/animation_spec.h"
+#include "ui-kit/motion/animation_transaction.h"
 
 #include <QObject>
 #include <QPointF>
@@ -17,8 +19,10 @@
 namespace tarvik {
 
 class UserDefaults;
+class WidgetEditSession;
 
-// The pose of the floating copy of a dragged widget.
+// The pose of the floating copy of a dragged widget. Each change keeps the animation it was
+// made in (its session's), for the views to fly there.
 class WidgetEditCursor : public QObject {
     Q_OBJECT
     Q_PROPERTY(QPointF translation READ translation NOTIFY translationChanged)
@@ -26,7 +30,7 @@ class WidgetEditCursor : public QObject {
     Q_PROPERTY(double opacity READ opacity NOTIFY opacityChanged)
     Q_PROPERTY(double chrome READ chrome NOTIFY chromeChanged)
 public:
-    using QObject::QObject;
+    explicit WidgetEditCursor(WidgetEditSession& session);
 
     QPointF translation() const { return translation_; }
     double scale() const { return scale_; }
@@ -39,6 +43,9 @@ public:
     void setChrome(double v);
     void toRest();
 
+    // The animation of the latest change, read before its notification.
+    const AnimationSpec& lastAnimation() const;
+
 Q_SIGNALS:
     void translationChanged();
     void scaleChanged();
@@ -46,6 +53,10 @@ Q_SIGNALS:
     void chromeChanged();
 
 private:
+    template <class T>
+    bool store(T& field, const T& value, void (WidgetEditCursor::*changed)());
+
+    WidgetEditSession& session_;
     QPointF translation_;
     double scale_ = 1;
     double opacity_ = 1;
@@ -69,6 +80,7 @@ class WidgetEditSession : public QObject {
     Q_PROPERTY(QStringList heldLayout READ heldLayoutNames NOTIFY heldLayoutChanged)
     Q_PROPERTY(tarvik::WidgetEditCursor* cursor READ cursor CONSTANT)
     Q_PROPERTY(bool hidingWidgets READ hidingWidgets NOTIFY hidingWidgetsChanged)
+    Q_PROPERTY(tarvik::AnimationSpec lastAnimation READ lastAnimation NOTIFY lastAnimationChanged)
 public:
     struct DraggedWidget {
         NookWidget widget;
@@ -88,6 +100,10 @@ public:
     static constexpr double kCommitDelay = 0.36;
     static constexpr double kHoldDuration = 0.5;
     static constexpr double kCloseDelay = 0.2;
+    // The springs of a change of the proposed slot, a release flight and an animated commit.
+    static AnimationSpec indexAnimation() { return AnimationSpec::of({0.25, 1.0}); }
+    static AnimationSpec flightAnimation() { return AnimationSpec::of({0.3, 1.0}); }
+    static AnimationSpec commitAnimation() { return AnimationSpec::of({0.5, 1.0}); }
 
     const std::optional<DraggedWidget>& dragged() const { return dragged_; }
     bool hasDrag() const { return dragged_.has_value(); }
@@ -103,6 +119,9 @@ public:
     bool hasHeldLayout() const { return heldLayout_.has_value(); }
     QStringList heldLayoutNames() const { return heldLayout_ ? nook::namesOf(*heldLayout_) : QStringList(); }
     WidgetEditCursor* cursor() const { return cursor_; }
+    // The animation of the latest change the views were told about (none: at once).
+    const AnimationSpec& lastAnimation() const { return animation_.latest(); }
+    Scheduler& scheduler() const { return scheduler_; }
     QRectF placeholderRect() const { return placeholderRect_; }
     const std::vector<double>& slotWidths() const { return slotWidths_; }
 
@@ -139,8 +158,11 @@ Q_SIGNALS:
     void heldLayoutChanged();
     void hidingWidgetsChanged();
     void closeFinished();
+    void lastAnimationChanged();
 
 private:
+    friend class WidgetEditCursor;
+    void noteAnimation();
     void setDragged(std::optional<DraggedWidget> d);
     void setProposedNookIndex(std::optional<int> i);
     void setIsReleasing(bool v);
@@ -153,6 +175,7 @@ private:
     Scheduler& scheduler_;
     UserDefaults& store_;
     std::function<void()> levelChange_;
+    AnimationTransaction<AnimationSpec> animation_;
     WidgetEditCursor* cursor_;
     std::optional<DraggedWidget> dragged_;
     std::optional<int> proposedNookIndex_;

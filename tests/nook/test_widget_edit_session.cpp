@@ -108,6 +108,52 @@ private Q_SLOTS:
         QVERIFY(!session_->hasHeldLayout());
     }
 
+    // Every change carries the spring it is shown with: the pointer's translation none, a
+    // new slot the quick one, a release flight its own, a drop on the placeholder none and
+    // a removal's commit the slow one.
+    void changesCarryTheirSprings()
+    {
+        QList<std::pair<QString, AnimationSpec>> seen;
+        const auto record = [&](const char* what) {
+            return [&seen, this, what] { seen << std::pair(QString::fromLatin1(what), session_->lastAnimation()); };
+        };
+        WidgetEditCursor* cursor = session_->cursor();
+        connect(cursor, &WidgetEditCursor::translationChanged, this, record("translation"));
+        connect(cursor, &WidgetEditCursor::scaleChanged, this, record("scale"));
+        connect(cursor, &WidgetEditCursor::opacityChanged, this, record("opacity"));
+        connect(session_.get(), &WidgetEditSession::proposedNookIndexChanged, this, record("index"));
+        connect(session_.get(), &WidgetEditSession::draggedChanged, this, record("dragged"));
+        const auto springOf = [&](const QString& what) {
+            for (const auto& [name, animation] : std::as_const(seen))
+                if (name == what)
+                    return animation;
+            return AnimationSpec::of({-1, -1});
+        };
+        const AnimationSpec none;
+
+        dragMediaTo({700, 60});
+        QCOMPARE(springOf("translation"), none);
+        QCOMPARE(springOf("index"), WidgetEditSession::indexAnimation());
+        QCOMPARE(springOf("index").spring, (Spring{0.25, 1.0}));
+        session_->setPlaceholderRect({575, 20, 250, 100});
+        seen.clear();
+        session_->releaseNookDrag();
+        QCOMPARE(springOf("translation").spring, (Spring{0.3, 1.0}));
+        QVERIFY(springOf("translation").animated);
+        advance(0.36);
+        QCOMPARE(springOf("dragged"), none);
+        QCOMPARE(cursor->lastAnimation(), none);
+
+        dragMediaTo({500, 400});
+        seen.clear();
+        session_->releaseNookDrag();
+        QCOMPARE(springOf("opacity"), WidgetEditSession::flightAnimation());
+        seen.clear();
+        advance(0.36);
+        QCOMPARE(springOf("dragged").spring, (Spring{0.5, 1.0}));
+        QVERIFY(springOf("dragged").animated);
+    }
+
     void releaseTargets()
     {
         // Out of the zone: the widget shrinks and fades where it is, then leaves the order.

@@ -1,19 +1,31 @@
 import QtQuick
+import Tarvik.Glass
 
 // The capsule below the notch while a downward pull would open the widget editor. It only
 // draws: clicks and drags reach whatever lies under it.
 Item {
     id: hint
+    property var environment: null
+    readonly property bool glass: environment !== null && environment.generalSettings.transluscent === true
     implicitWidth: row.implicitWidth + 24
     implicitHeight: row.implicitHeight + 14
     width: implicitWidth
     height: implicitHeight
     enabled: false
 
+    // The user's floating glass, or a dark capsule; a faint rim either way.
+    UserLiquidGlass {
+        anchors.fill: parent
+        visible: hint.glass
+        surface: "floatables"
+        environment: hint.environment
+        elementHeight: 26
+        cornerRadius: 13
+    }
     Rectangle {
         anchors.fill: parent
         radius: height / 2
-        color: Qt.rgba(0, 0, 0, 0.55)
+        color: hint.glass ? "transparent" : Qt.rgba(0, 0, 0, 0.55)
         border.width: 0.5
         border.color: Qt.rgba(1, 1, 1, 0.12)
     }

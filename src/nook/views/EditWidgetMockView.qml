@@ -1,9 +1,13 @@
 import QtQuick
+import Tarvik.Nook
+import Qt5Compat.GraphicalEffects
 
 // One catalogue tile: the widget's name over its preview. A tile not yet in the Nook is
-// dragged into the row to add it; one in use says so and stays put.
+// dragged into the row to add it; one in use says so and stays put. It rises into place
+// `delay` seconds after it is made, and rises out of sight that long after `gone`.
 Column {
     id: tile
+    objectName: "catalogEntry-" + widget
     property var session: null
     property Item space: null
     property string widget: ""
@@ -11,12 +15,23 @@ Column {
     property bool inUse: false
     property bool isDragging: false
     property bool gone: false
+    property real delay: 0
     property bool glass: false
     property var enabledWidgets: []
     property size size: Qt.size(0, 0)
     spacing: 8
-    opacity: gone ? 0 : 1
     visible: widget !== "quickApps"
+
+    EditorSpring {
+        id: entrance
+        session: tile.session
+        on: !tile.gone
+        delay: tile.delay
+        response: 0.5
+        dampingFraction: 0.85
+    }
+    opacity: entrance.value
+    transform: Translate { y: (1 - entrance.value) * (tile.gone ? -96 : 96) }
 
     readonly property var symbols: ({
         "calendar": "calendar", "media": "music.note", "shortcuts": "sparkles", "mirror": "web.camera.fill",
@@ -26,6 +41,14 @@ Column {
     Row {
         spacing: 6
         opacity: 0.5
+        layer.enabled: true
+        layer.effect: DropShadow {
+            transparentBorder: true
+            radius: 16
+            samples: 33
+            verticalOffset: 8
+            color: Qt.rgba(0, 0, 0, 0.33)
+        }
         Image {
             anchors.verticalCenter: parent.verticalCenter
             width: 13; height: 13
@@ -47,11 +70,20 @@ Column {
         height: tile.size.height
 
         EditWidgetPreviewView {
+            id: preview
             anchors.centerIn: parent
             widget: tile.widget
             size: tile.size
             glass: tile.glass
             muted: tile.inUse || tile.isDragging
+            layer.enabled: !muted
+            layer.effect: DropShadow {
+                transparentBorder: true
+                radius: 16
+                samples: 33
+                verticalOffset: 8
+                color: Qt.rgba(0, 0, 0, 0.33)
+            }
         }
         Text {
             anchors.centerIn: parent
@@ -66,7 +98,8 @@ Column {
             id: surface
             objectName: "catalogTile-" + tile.widget
             anchors.fill: parent
-            enabled: !tile.inUse && !tile.gone
+            // Only a tile that shows takes drags: one in use, not yet in or gone does not.
+            enabled: !tile.inUse && !tile.gone && entrance.value > 0
             preventStealing: true
             property point start
 

@@ -1,5 +1,8 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
+import Tarvik.Nook
+import QtQuick.Controls
+import Tarvik.Glass
+import Tarvik.UiKit as UiKit
 
 // The widget editor behind the notch: a sheet darkened from its top centre with a title,
 // a hint, a close button and the catalogue of every widget kind. A tap on the sheet or the
@@ -13,8 +16,16 @@ Item {
     readonly property bool glass: environment !== null && environment.generalSettings.transluscent === true
     readonly property var enabledWidgets: environment && environment.nookSettings ? environment.nookSettings.enabledWidgets : []
     readonly property bool hiding: session !== null && session.hidingWidgets
-    property bool showEllipseBackground: false
-    Component.onCompleted: showEllipseBackground = true
+    // The darkening, title, hint and close button come in together, a moment after the
+    // glass and the catalogue.
+    EditorSpring {
+        id: showEllipseBackground
+        session: sheet.session
+        on: true
+        delay: 0.1
+        response: 0.5
+        dampingFraction: 0.85
+    }
 
     readonly property var titles: ({
         "calendar": qsTr("Calendar"), "media": qsTr("Media Player"), "shortcuts": qsTr("Shortcuts"),
@@ -38,24 +49,20 @@ Item {
         }
     }
 
-    // The sheet, reaching 25 pt below the bottom edge.
-    Rectangle {
+    // The sheet's glass, reaching 25 pt below the bottom edge.
+    UserLiquidGlass {
+        objectName: "editSheetGlass"
         anchors.fill: parent
         anchors.bottomMargin: -25
-        radius: 20
-        color: sheet.glass ? Qt.rgba(0.10, 0.10, 0.12, 0.82) : Qt.rgba(0.07, 0.07, 0.08, 0.96)
+        surface: "secondary"
+        environment: sheet.environment
+        elementHeight: Number.MAX_VALUE
+        cornerRadius: 20
     }
-    RadialGradient {
+    ShaderEffect {
         anchors.fill: parent
-        opacity: sheet.showEllipseBackground ? 1 : 0
-        horizontalOffset: 0
-        verticalOffset: -height / 2
-        horizontalRadius: width * 0.6
-        verticalRadius: height
-        gradient: Gradient {
-            GradientStop { position: 0.15; color: Qt.rgba(0, 0, 0, 1) }
-            GradientStop { position: 1.0; color: Qt.rgba(0, 0, 0, 0) }
-        }
+        readonly property real strength: showEllipseBackground.value
+        fragmentShader: "qrc:/Tarvik/Nook/shaders/sheetShade.frag.qsb"
     }
 
     // A tap anywhere on the sheet closes the editor.
@@ -75,12 +82,14 @@ Item {
         spacing: 26
 
         Column {
+            id: header
             anchors.horizontalCenter: parent.horizontalCenter
             spacing: 8
             Row {
+                objectName: "editSheetTitle"
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 12
-                opacity: sheet.showEllipseBackground ? 0.35 : 0
+                opacity: 0.35 * showEllipseBackground.value
                 Image {
                     anchors.verticalCenter: parent.verticalCenter
                     width: 40; height: 40
@@ -97,7 +106,7 @@ Item {
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
-                opacity: sheet.showEllipseBackground ? 0.5 : 0
+                opacity: 0.5 * showEllipseBackground.value
                 text: qsTr("Drag widgets into the Nook to add or reorder them. Drag them out to remove.")
                 textFormat: Text.PlainText
                 horizontalAlignment: Text.AlignHCenter
@@ -109,41 +118,54 @@ Item {
             }
         }
 
-        Flickable {
-            id: catalogue
-            objectName: "editCatalogue"
+        // The catalogue, fading out 64 pt toward its top and bottom edges.
+        UiKit.FadeOnEdges {
+            horizontal: false
+            curve: Easing.InQuad
+            startLength: 64
+            endLength: 64
             width: parent.width
-            height: Math.max(0, sheet.height - body.y - 120)
-            contentHeight: rows.implicitHeight + 128
-            clip: true
-            boundsBehavior: Flickable.StopAtBounds
+            height: Math.max(0, sheet.height - body.y - header.height - body.spacing)
 
-            Column {
-                id: rows
-                y: 64
-                anchors.horizontalCenter: parent.horizontalCenter
-                spacing: 96
-                Repeater {
-                    model: sheet.session ? sheet.session.catalogRows() : []
-                    Row {
-                        required property var modelData
-                        anchors.horizontalCenter: parent.horizontalCenter
-                        spacing: 96
-                        Repeater {
-                            model: parent.modelData
-                            EditWidgetMockView {
-                                required property var modelData
-                                session: sheet.session
-                                space: sheet.space
-                                widget: modelData.widget
-                                title: sheet.titles[modelData.widget] || ""
-                                size: Qt.size(modelData.width, sheet.session ? sheet.session.previewHeight() : 125)
-                                inUse: sheet.enabledWidgets.indexOf(modelData.widget) >= 0
-                                isDragging: sheet.session !== null && sheet.session.hasDrag
-                                            && sheet.session.draggedWidget === modelData.widget
-                                gone: sheet.hiding
-                                glass: sheet.glass
-                                enabledWidgets: sheet.enabledWidgets
+            Flickable {
+                id: catalogue
+                objectName: "editCatalogue"
+                anchors.fill: parent
+                contentHeight: rows.implicitHeight + 128
+                clip: true
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollIndicator.vertical: ScrollIndicator {}
+
+                Column {
+                    id: rows
+                    y: 64
+                    anchors.horizontalCenter: parent.horizontalCenter
+                    spacing: 96
+                    Repeater {
+                        model: sheet.session ? sheet.session.catalogRows() : []
+                        Row {
+                            required property var modelData
+                            anchors.horizontalCenter: parent.horizontalCenter
+                            spacing: 96
+                            Repeater {
+                                model: parent.modelData
+                                EditWidgetMockView {
+                                    required property var modelData
+                                    anchors.verticalCenter: parent.verticalCenter
+                                    session: sheet.session
+                                    space: sheet.space
+                                    widget: modelData.widget
+                                    title: sheet.titles[modelData.widget] || ""
+                                    size: Qt.size(modelData.width, sheet.session ? sheet.session.previewHeight() : 125)
+                                    inUse: sheet.enabledWidgets.indexOf(modelData.widget) >= 0
+                                    isDragging: sheet.session !== null && sheet.session.hasDrag
+                                                && sheet.session.draggedWidget === modelData.widget
+                                    // Tiles enter and leave one after another, in catalogue order.
+                                    delay: modelData.index * 0.075
+                                    gone: sheet.hiding
+                                    glass: sheet.glass
+                                    enabledWidgets: sheet.enabledWidgets
+                                }
                             }
                         }
                     }
@@ -152,35 +174,56 @@ Item {
         }
     }
 
-    // The close button, top-trailing.
-    Rectangle {
+    // The close button, top-trailing: a floating glass button, or a plain faint circle.
+    Item {
         objectName: "editCloseButton"
         anchors.top: parent.top
         anchors.right: parent.right
         anchors.margins: 32
-        width: 32; height: 32; radius: 16
-        opacity: sheet.showEllipseBackground ? 0.75 : 0
-        color: closeArea.containsMouse ? Qt.rgba(1, 1, 1, 0.16) : Qt.rgba(1, 1, 1, 0.08)
-        border.width: 0.5
-        border.color: Qt.rgba(1, 1, 1, 0.12)
-        Repeater {
-            model: [45, -45]
-            Rectangle {
-                required property int modelData
-                anchors.centerIn: parent
-                width: 13; height: 2; radius: 1
-                rotation: modelData
-                color: "white"
-            }
-        }
-        MouseArea {
-            id: closeArea
+        width: 32; height: 32
+        opacity: 0.75 * showEllipseBackground.value
+        ToolTip.visible: closeHover.hovered && opacity > 0
+        ToolTip.delay: 600
+        ToolTip.text: qsTr("Close widget editor")
+        HoverHandler { id: closeHover }
+
+        UiKit.FloatableGlassButton {
             anchors.fill: parent
-            hoverEnabled: true
+            visible: sheet.glass
             // Not yet faded in, it takes no click.
-            enabled: parent.opacity > 0
+            enabled: sheet.glass && parent.opacity > 0
+            buttonHeight: 32
+            fixedWidth: 32
+            horizontalPadding: 0
+            hoverEnabled: enabled
+            contentItem: Item {
+                Image {
+                    anchors.centerIn: parent
+                    width: 16; height: 16
+                    sourceSize: Qt.size(32, 32)
+                    source: "qrc:/tarvik/symbols/xmark.svg"
+                }
+            }
             onClicked: sheet.close()
         }
+        Rectangle {
+            anchors.fill: parent
+            visible: !sheet.glass
+            radius: 16
+            color: Qt.rgba(1, 1, 1, 0.08)
+            border.width: 0.5
+            border.color: Qt.rgba(1, 1, 1, 0.12)
+            Image {
+                anchors.centerIn: parent
+                width: 16; height: 16
+                sourceSize: Qt.size(32, 32)
+                source: "qrc:/tarvik/symbols/xmark.svg"
+            }
+            MouseArea {
+                anchors.fill: parent
+                enabled: !sheet.glass && parent.parent.opacity > 0
+                onClicked: sheet.close()
+            }
+        }
     }
-
 }

@@ -533,11 +533,12 @@ Item {
             Nook.EditWidgetsOverlayView {
                 anchors.fill: parent
                 session: editWidgetsWindow.editSession
-                glass: content.env !== null && content.env.generalSettings.transluscent === true
+                environment: content.env
             }
 
             Nook.EditPullHintView {
                 objectName: "editPullHint"
+                environment: content.env
                 visible: content.c !== null && content.c.editPullHint
                 anchors.horizontalCenter: parent.horizontalCenter
                 y: (content.c ? content.c.bodyHeight : 0) + 10

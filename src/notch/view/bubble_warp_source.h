@@ -1,7 +1,7 @@
 #pragma once
 
 #include "notch/outline/warp_follow.h"
-#include "notch/view/panel_animator.h"
+#include "ui-kit/panel_animator.h"
 
 #include <QObject>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "notch/outline/notch_shape_layout.h"
-#include "notch/view/panel_animator.h"
+#include "ui-kit/panel_animator.h"
 
 #include <QObject>
 #include <QPointer>

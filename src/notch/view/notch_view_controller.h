@@ -6,7 +6,7 @@
 #include "notch/view/notch_metrics.h"
 #include "notch/view/notch_view_helpers.h"
 #include "notch/view/notch_view_inputs.h"
-#include "notch/view/panel_animator.h"
+#include "ui-kit/panel_animator.h"
 #include "settings-model/model_enums.h"
 
 #include <QObject>

@@ -4,7 +4,7 @@
 #include "fake_scheduler.h"
 #include "notch/interaction/notch_view_model.h"
 #include "notch/view/bubble_warp_source.h"
-#include "notch/view/panel_animator.h"
+#include "ui-kit/panel_animator.h"
 #include "panel/tarvik_state.h"
 #include "platform/pointer_location.h"
 #include "test_services.h"

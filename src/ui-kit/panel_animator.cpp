@@ -1,4 +1,4 @@
-#include "notch/view/panel_animator.h"
+#include "ui-kit/panel_animator.h"
 
 #include "platform/scheduler.h"
 
