@@ -1,3 +1,5 @@
+#include "notch/chrome/glow_gradient_source.h"
+#include "notch/chrome/glow_kernel.h"
 #include "notch/chrome/inset_glass_bubble_shape.h"
 
 #include <benchmark/benchmark.h>
@@ -45,6 +47,47 @@ void BM_InsetMiss(benchmark::State &state)
     }
 }
 BENCHMARK(BM_InsetMiss)->Arg(0)->Arg(3)->Arg(-3)->Unit(benchmark::kMicrosecond);
+
+// What the GUI thread does per second of glow: 60 motion steps and 10 frames.
+void BM_GlowDirectorSecond(benchmark::State &state)
+{
+    GlowGradientSource source(std::make_shared<GlowMotionDirector>(1));
+    source.setColors(glowColors());
+    source.setBias(kGlowBias);
+    source.setSpeed(kGlowAnimatingSpeed);
+    for (auto _ : state) {
+        std::vector<GlowKernel::Frame> frames;
+        for (int k = 0; k < 10; ++k) {
+            for (int s = 0; s < 6; ++s)
+                source.step(1.0 / 60.0);
+            frames.push_back(GlowKernel::frame(source.parameters()));
+        }
+        benchmark::DoNotOptimize(frames);
+    }
+}
+BENCHMARK(BM_GlowDirectorSecond)->Unit(benchmark::kMicrosecond);
+
+// One segment as the worker renders it: 11 frames of 215 x 65.
+void BM_GlowSegment(benchmark::State &state)
+{
+    GlowGradientSource source(std::make_shared<GlowMotionDirector>(1));
+    source.setColors(glowColors());
+    source.setBias(kGlowBias);
+    source.setSpeed(kGlowAnimatingSpeed);
+    std::vector<GlowKernel::Frame> frames;
+    for (int k = 0; k < 11; ++k) {
+        for (int s = 0; s < 6; ++s)
+            source.step(1.0 / 60.0);
+        frames.push_back(GlowKernel::frame(source.parameters()));
+    }
+    for (auto _ : state) {
+        for (const auto &f : frames) {
+            QImage image = GlowKernel::render(f, 215, 65);
+            benchmark::DoNotOptimize(image);
+        }
+    }
+}
+BENCHMARK(BM_GlowSegment)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
