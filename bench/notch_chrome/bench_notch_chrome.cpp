@@ -1,6 +1,8 @@
 #include "notch/chrome/glow_gradient_source.h"
 #include "notch/chrome/glow_kernel.h"
 #include "notch/chrome/inset_glass_bubble_shape.h"
+#include "notch/chrome/notch_vignette.h"
+#include "notch/chrome/unit_curves.h"
 
 #include <benchmark/benchmark.h>
 
@@ -88,6 +90,18 @@ void BM_GlowSegment(benchmark::State &state)
     }
 }
 BENCHMARK(BM_GlowSegment)->Unit(benchmark::kMillisecond);
+
+// One vignette disc, as made once per process on a worker.
+void BM_VignetteImage(benchmark::State &state)
+{
+    const bool pool = state.range(0) != 0;
+    for (auto _ : state) {
+        QImage image = pool ? makeVignetteImage(chrome_curves::easeInOut(), 0.3666666666666667)
+                            : makeVignetteImage(glassEaseCurve(), 0.0);
+        benchmark::DoNotOptimize(image);
+    }
+}
+BENCHMARK(BM_VignetteImage)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
