@@ -36,7 +36,7 @@ uchar toByte(float v) noexcept
 
 bool renderable(const GlowKernel::Frame &f, int w, int h)
 {
-    return w >= 1 && h >= 1 && qint64(w) * h <= 0x7fffffff && !f.points.empty()
+    return w >= 1 && h >= 1 && qint64(w) * h <= GlowKernel::kMaxPixels && !f.points.empty()
         && f.colors.size() >= f.points.size();
 }
 

@@ -24,6 +24,10 @@ struct Frame
     friend bool operator==(const Frame &, const Frame &) = default;
 };
 
+// The glow renders 215 x 65; a field near the 2^31 pixels an image may hold
+// would need gigabytes of scratch, so larger requests render nothing.
+inline constexpr qint64 kMaxPixels = qint64(1) << 24;
+
 // A bias below this would turn a pixel on a point into 1 / 0.
 inline constexpr float kMinBias = 1e-6f;
 

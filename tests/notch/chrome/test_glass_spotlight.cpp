@@ -1,4 +1,4 @@
-#include "chrome_test_util.h"
+#include "../outline/outline_test_util.h"
 #include "fake_scheduler.h"
 #include "notch/chrome/glass_spotlight.h"
 
@@ -77,9 +77,9 @@ private slots:
         QFETCH(double, strength);
         QFETCH(double, glow);
         QFETCH(double, haze);
-        CHROME_COMPARE_NEAR(a.strength, strength, 1e-6);
-        CHROME_COMPARE_NEAR(a.glow, glow, 1e-6);
-        CHROME_COMPARE_NEAR(a.haze, haze, 1e-12);
+        COMPARE_NEAR(a.strength, strength, 1e-6);
+        COMPARE_NEAR(a.glow, glow, 1e-6);
+        COMPARE_NEAR(a.haze, haze, 1e-12);
     }
 
     void badSettingsStayFinite_data()

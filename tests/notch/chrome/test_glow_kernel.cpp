@@ -1,4 +1,4 @@
-#include "chrome_test_util.h"
+#include "../outline/outline_test_util.h"
 #include "notch/chrome/glow_gradient_source.h"
 #include "notch/chrome/glow_kernel.h"
 
@@ -97,7 +97,7 @@ private slots:
         const double kept = bias >= 1e-6f ? double(bias) : double(GlowKernel::kMinBias);
         const double wb = 1.0 / (d2 * d2 + kept);
         const double expected = (weight * 20.0 + wb * 80.0) / (weight + wb);
-        CHROME_COMPARE_NEAR(mean[5 * w + 10][0], expected, 1e-3);
+        COMPARE_NEAR(mean[5 * w + 10][0], expected, 1e-3);
         QVERIFY(std::isfinite(mean[5 * w + 10][0]));
     }
 
@@ -124,6 +124,7 @@ private slots:
         QTest::newRow("no points") << 215 << 65 << 0 << 0;
         QTest::newRow("fewer colours than points") << 215 << 65 << 3 << 2;
         QTest::newRow("too many pixels") << 65536 << 65536 << 1 << 1;
+        QTest::newRow("just past the cap") << 4097 << 4096 << 1 << 1;
     }
 
     void rendersNothing()
@@ -165,10 +166,10 @@ private slots:
         QFETCH(double, L);
         QFETCH(double, A);
         QFETCH(double, B);
-        CHROME_COMPARE_NEAR(lab[0], L, 0.02);
-        CHROME_COMPARE_NEAR(lab[1], A, 0.02);
-        CHROME_COMPARE_NEAR(lab[2], B, 0.02);
-        CHROME_COMPARE_NEAR(lab[3], 0.7, 0);
+        COMPARE_NEAR(lab[0], L, 0.02);
+        COMPARE_NEAR(lab[1], A, 0.02);
+        COMPARE_NEAR(lab[2], B, 0.02);
+        COMPARE_NEAR(lab[3], 0.7, 0);
     }
 
     void colourSurvivesTheRoundTrip()

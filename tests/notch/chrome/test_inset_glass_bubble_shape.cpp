@@ -1,4 +1,4 @@
-#include "chrome_test_util.h"
+#include "../outline/outline_test_util.h"
 #include "notch/chrome/inset_glass_bubble_shape.h"
 #include "notch/outline/outline_shapes.h"
 
@@ -90,10 +90,10 @@ private slots:
         const QRectF r(0, 0, 300, 40);
         const InsetGlassBubbleShape s = shapeAt(0);
         const QRectF bounds = s.path(r).boundingRect();
-        CHROME_COMPARE_NEAR(bounds.left(), 1.0, 1e-6);
-        CHROME_COMPARE_NEAR(bounds.right(), 299.0, 1e-6);
-        CHROME_COMPARE_NEAR(bounds.top(), 0.0, 1e-6);
-        CHROME_COMPARE_NEAR(bounds.bottom(), 39.0, 1e-6);
+        COMPARE_NEAR(bounds.left(), 1.0, 1e-6);
+        COMPARE_NEAR(bounds.right(), 299.0, 1e-6);
+        COMPARE_NEAR(bounds.top(), 0.0, 1e-6);
+        COMPARE_NEAR(bounds.bottom(), 39.0, 1e-6);
         // The outline underneath is the shared memo's box outline of that frame.
         const auto f = s.frame(r);
         const BubbleOutlineBoxShape box{f.content, s.notchSize, false, s.morph, s.warp};
@@ -124,7 +124,7 @@ private slots:
         s.restPose = restPose;
         s.snapScale = snapScale;
         const QPainterPath p = s.path(r);
-        QVERIFY(chrome_test::pathIsFinite(p));
+        QVERIFY(outline_test::pathIsFinite(p));
         QVERIFY(!p.isEmpty());
         if (snapped) {
             QVERIFY(everyCoordinateOnGrid(p, 0.5));
@@ -156,12 +156,12 @@ private slots:
         const OutlinePath base = plain.outline(r);
         const OutlinePath moved = plain.inset(amount).outline(r);
         QVERIFY(!moved.isEmpty());
-        QVERIFY(chrome_test::pathIsFinite(moved.path));
+        QVERIFY(outline_test::pathIsFinite(moved.path));
 
         const QList<QPolygonF> rings = flattenToRings(base.path);
         QCOMPARE(rings.size(), 1);
         for (const QPointF &p : moved.polygon) {
-            CHROME_COMPARE_NEAR(distanceToOutline(p, rings.first()), std::abs(amount), 0.06);
+            COMPARE_NEAR(distanceToOutline(p, rings.first()), std::abs(amount), 0.06);
             QCOMPARE(outlineContains(base, p), amount > 0);
         }
     }
@@ -248,7 +248,7 @@ private slots:
         s.restPose = 0.5;
         for (int i = 0; i < 2; ++i) {
             const OutlinePath o = s.outline(rect);
-            QVERIFY(chrome_test::pathIsFinite(o.path));
+            QVERIFY(outline_test::pathIsFinite(o.path));
             for (const QPointF &p : o.polygon)
                 QVERIFY(std::isfinite(p.x()) && std::isfinite(p.y()));
         }
@@ -261,7 +261,7 @@ private slots:
         InsetGlassBubbleShape s = shapeAt(0.5);
         QVERIFY(s.inset(1e300).path(r).isEmpty());
         const QRectF grown = s.inset(-1e300).path(r).boundingRect();
-        CHROME_COMPARE_NEAR(grown.width(), 300 - 2 + 2 * kMaxOutlineInset, 0.5);
+        COMPARE_NEAR(grown.width(), 300 - 2 + 2 * kMaxOutlineInset, 0.5);
     }
 };
 

@@ -1,4 +1,4 @@
-#include "chrome_test_util.h"
+#include "../outline/outline_test_util.h"
 #include "notch/chrome/notch_glass_background.h"
 #include "notch/outline/bubble_contour.h"
 #include "notch/outline/contour_path.h"
@@ -84,11 +84,11 @@ private slots:
         QFETCH(double, bubbleOpacity);
         QFETCH(double, padding);
         QFETCH(double, shadowScale);
-        CHROME_COMPARE_NEAR(bg.glassOpacity, glassOpacity, 1e-12);
-        CHROME_COMPARE_NEAR(bg.bubbleOpacity, bubbleOpacity, 1e-12);
-        CHROME_COMPARE_NEAR(bg.shadowScale, shadowScale, 1e-12);
+        COMPARE_NEAR(bg.glassOpacity, glassOpacity, 1e-12);
+        COMPARE_NEAR(bg.bubbleOpacity, bubbleOpacity, 1e-12);
+        COMPARE_NEAR(bg.shadowScale, shadowScale, 1e-12);
         if (padding >= 0) {
-            CHROME_COMPARE_NEAR(bg.padding, padding, 0);
+            COMPARE_NEAR(bg.padding, padding, 0);
         } else {
             // Open: the shadow's reach, never below 44 nor past the field's margin.
             QVERIFY(bg.padding >= 44 && bg.padding <= kMaxNotchGlassPadding);
@@ -111,7 +111,7 @@ private slots:
     {
         QFETCH(double, expansion);
         QFETCH(double, scale);
-        CHROME_COMPARE_NEAR(notchGlassShadowScale(expansion), scale, 1e-12);
+        COMPARE_NEAR(notchGlassShadowScale(expansion), scale, 1e-12);
     }
 
     void enormousShadowKeepsPaddingBounded()
@@ -153,8 +153,8 @@ private slots:
         const auto slabs = bg.slabs.provider()(bg.backdropRect.width(), bg.backdropRect.height());
         QCOMPARE(slabs.size(), size_t(1));
         const GlassSlab &s = slabs.front();
-        CHROME_COMPARE_NEAR(s.width, bg.bubble.width() + 2 * p, 1e-9);
-        CHROME_COMPARE_NEAR(s.height, bg.bubble.height() + p, 1e-9);
+        COMPARE_NEAR(s.width, bg.bubble.width() + 2 * p, 1e-9);
+        COMPARE_NEAR(s.height, bg.bubble.height() + p, 1e-9);
         QCOMPARE(s.cornerRadius, 0.0);
         QVERIFY(!s.ellipse && !s.top && !s.left && !s.ovalization && !s.ovalBoxes);
         QVERIFY(s.contour);
@@ -169,8 +169,8 @@ private slots:
         if (pull.isNull()) {
             // I = O and K = C: the bubble's own outline, P in from the left.
             for (size_t i = 0; i < expected.size(); ++i) {
-                CHROME_COMPARE_NEAR(c[i + 1].x(), expected[i].x() + p, 1e-9);
-                CHROME_COMPARE_NEAR(c[i + 1].y(), expected[i].y(), 1e-9);
+                COMPARE_NEAR(c[i + 1].x(), expected[i].x() + p, 1e-9);
+                COMPARE_NEAR(c[i + 1].y(), expected[i].y(), 1e-9);
             }
         } else {
             double moved = 0;

@@ -1,4 +1,4 @@
-#include "chrome_test_util.h"
+#include "../outline/outline_test_util.h"
 #include "notch/chrome/notch_vignette.h"
 
 #include <QSignalSpy>
@@ -112,11 +112,11 @@ private slots:
         QFETCH(double, blur);
         const NotchVignetteLayout v = notchVignetteLayout(contextAt(pose, lag));
         if (level >= 0)
-            CHROME_COMPARE_NEAR(v.level, level, 1e-12);
-        CHROME_COMPARE_NEAR(v.stain, stain, 1e-12);
-        CHROME_COMPARE_NEAR(v.blurRadius, blur, 1e-12);
-        CHROME_COMPARE_NEAR(v.rimStrokeWidth, 30 * stain, 1e-12);
-        CHROME_COMPARE_NEAR(v.poolOpacity, std::max(0.001, stain), 1e-12);
+            COMPARE_NEAR(v.level, level, 1e-12);
+        COMPARE_NEAR(v.stain, stain, 1e-12);
+        COMPARE_NEAR(v.blurRadius, blur, 1e-12);
+        COMPARE_NEAR(v.rimStrokeWidth, 30 * stain, 1e-12);
+        COMPARE_NEAR(v.poolOpacity, std::max(0.001, stain), 1e-12);
     }
 
     void placement()
@@ -124,8 +124,8 @@ private slots:
         const QRectF frame(10, 0, 300, 100);
         // The disc's radii are radius x frame; its centre at (cx, cy) of the frame.
         const QRectF r = placedVignetteRect(frame, 0.5, QPointF(0.5, 0));
-        CHROME_COMPARE_NEAR(r.width() * kVignetteDiscFraction, 0.5 * 300, 1e-9);
-        CHROME_COMPARE_NEAR(r.height() * kVignetteDiscFraction, 0.5 * 100, 1e-9);
+        COMPARE_NEAR(r.width() * kVignetteDiscFraction, 0.5 * 300, 1e-9);
+        COMPARE_NEAR(r.height() * kVignetteDiscFraction, 0.5 * 100, 1e-9);
         QCOMPARE(r.center(), QPointF(160, 0));
         QCOMPARE(vignettePoolFrame(frame), QRectF(-2, -28, 324, 156));
     }
