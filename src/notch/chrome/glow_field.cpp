@@ -9,6 +9,9 @@
 #include <QPointer>
 #include <QThreadPool>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tarvik {
 
 GlowField::GlowField(std::shared_ptr<GlowMotionDirector> director, Scheduler *scheduler,
@@ -147,6 +150,40 @@ void GlowField::install(GlowSegment segment, qsizetype expected)
         return;
     m_still = segment.images.constLast();
     emit segmentReady(segment);
+}
+
+void GlowPlayback::add(const GlowSegment &segment)
+{
+    if (segment.images.size() < 2 || !std::isfinite(segment.start))
+        return;
+    const auto at = std::upper_bound(m_segments.begin(), m_segments.end(), segment.start,
+                                     [](double t, const GlowSegment &s) { return t < s.start; });
+    m_segments.insert(at, segment);
+}
+
+void GlowPlayback::prune(double time)
+{
+    std::erase_if(m_segments, [time](const GlowSegment &s) { return s.start + 1.0 <= time; });
+}
+
+bool GlowPlayback::playing(double time) const
+{
+    return std::any_of(m_segments.begin(), m_segments.end(),
+                       [time](const GlowSegment &s) { return s.start + 1.0 > time; });
+}
+
+GlowPlayback::Frame GlowPlayback::frameAt(double time, const QImage &still) const
+{
+    // The latest segment begun by now wins, as a later animation covers an earlier one.
+    for (auto it = m_segments.rbegin(); it != m_segments.rend(); ++it) {
+        if (it->start > time || time >= it->start + 1.0)
+            continue;
+        const qsizetype steps = it->images.size() - 1;
+        const double position = (time - it->start) * double(steps);
+        const qsizetype i = std::min(qsizetype(position), steps - 1);
+        return {it->images[i], it->images[i + 1], std::clamp(position - double(i), 0.0, 1.0)};
+    }
+    return {still, still, 0.0};
 }
 
 std::optional<GlassGlowLayout> glassGlowLayout(double pose, bool enabled, bool warm,

@@ -27,6 +27,30 @@ struct GlowSegment
     QList<QImage> images;
 };
 
+// Which keyframes of the delivered segments show at a time: linear blending
+// between neighbours, 0.1 s apart. Outside every segment the still image shows.
+class GlowPlayback
+{
+public:
+    struct Frame
+    {
+        QImage from;
+        QImage to;
+        double mix = 0.0; // share of `to`
+    };
+
+    void add(const GlowSegment &segment);
+    // Forgets the segments that ended by `time`.
+    void prune(double time);
+    Frame frameAt(double time, const QImage &still) const;
+    // Whether something still moves at `time` or later: the panel needs frames.
+    bool playing(double time) const;
+    size_t size() const { return m_segments.size(); }
+
+private:
+    std::vector<GlowSegment> m_segments; // by start
+};
+
 // Keeps the glow's colour field rendered ahead of time while it animates: the
 // GUI thread steps the motion, a worker renders each second of it, and the
 // finished segments come back here for playback.

@@ -137,7 +137,7 @@ private slots:
         auto release = std::make_shared<std::atomic<bool>>(false);
         Harness h([release](const GlowKernel::Frame &f, int w, int height) {
             // Held on the worker until the field is gone.
-            while (QThread::currentThread() != qApp->thread() && !release->load())
+            while (QThread::currentThread() != QCoreApplication::instance()->thread() && !release->load())
                 QThread::yieldCurrentThread();
             return GlowKernel::render(f, w, height);
         });
@@ -179,6 +179,43 @@ private slots:
         h.field->setShown(false);
         QCOMPARE(h.scheduler.pendingCount(), size_t(0));
         h.settle();
+    }
+
+    void playbackBlendsNeighbours()
+    {
+        auto solid = [](int v) {
+            QImage image(2, 2, QImage::Format_ARGB32_Premultiplied);
+            image.fill(qRgba(v, v, v, 255));
+            return image;
+        };
+        QList<QImage> first, second;
+        for (int i = 0; i <= 10; ++i) {
+            first << solid(i);
+            second << solid(100 + i);
+        }
+        GlowPlayback playback;
+        // Delivered out of order; the start times order them.
+        playback.add({"glow-2", 6.0, second});
+        playback.add({"glow-1", 5.0, first});
+        playback.add({"glow-3", 7.0, {solid(1)}}); // one image cannot play
+        QCOMPARE(playback.size(), size_t(2));
+        const QImage still = solid(255);
+
+        struct Row { double t; int from; int to; double mix; };
+        for (const Row &r : {Row{4.9, 255, 255, 0.0}, Row{5.0, 0, 1, 0.0}, Row{5.25, 2, 3, 0.5},
+                             Row{5.99, 9, 10, 0.9}, Row{6.0, 100, 101, 0.0},
+                             Row{7.0, 255, 255, 0.0}}) {
+            const GlowPlayback::Frame f = playback.frameAt(r.t, still);
+            QCOMPARE(qRed(f.from.pixel(0, 0)), r.from);
+            QCOMPARE(qRed(f.to.pixel(0, 0)), r.to);
+            QVERIFY(std::abs(f.mix - r.mix) < 1e-9);
+        }
+        QVERIFY(playback.playing(6.5));
+        playback.prune(6.0);
+        QCOMPARE(playback.size(), size_t(1));
+        QVERIFY(!playback.playing(7.0));
+        playback.prune(7.0);
+        QCOMPARE(playback.size(), size_t(0));
     }
 
     void layoutFollowsPose_data()
