@@ -255,6 +255,22 @@ private slots:
         QVERIFY(insetBubbleMemo().size() <= 1);
     }
 
+    void brokenAnimationValuesStayFinite()
+    {
+        InsetGlassBubbleShape s = shapeAt(0.5);
+        s.pose = kNaN;
+        s.morph = GlassMorph(kNaN, kNaN, 0.2, kNaN, kInf);
+        s.warp.pull = QPointF(kNaN, kInf);
+        s.warp.pinInset = kNaN;
+        s.snapScale = 2;
+        s.insetAmount = 2;
+        const QRectF r(0, 0, 300, 80);
+        for (int i = 0; i < 3; ++i)
+            QVERIFY(outline_test::pathIsFinite(s.path(r)));
+        // NaN keys find their own entry instead of piling up.
+        QCOMPARE(insetBubbleMemo().size(), size_t(1));
+    }
+
     void hugeInsetsEmptyOrBound()
     {
         const QRectF r(0, 0, 300, 80);
