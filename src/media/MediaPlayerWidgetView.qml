@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Tarvik.Media
+import Tarvik.UiKit.Motion
 
 // The Nook's media tile: the playing track's cover, texts, controls and scrubber, or
 // buttons that start a player while nothing plays.
@@ -91,7 +92,9 @@ Item {
                     cornerRadius: 14
                     opacity: root.canFly ? 0 : 1
                     scale: coverButton.pressed ? 0.85 : 1
-                    Behavior on scale { NumberAnimation { duration: 120 } }
+                    Behavior on scale {
+                        NumberAnimation { duration: Springs.duration("shrinkSpring"); easing: Springs.easing("shrinkSpring") }
+                    }
                     MouseArea {
                         id: coverButton
                         anchors.fill: parent
@@ -146,6 +149,10 @@ Item {
                         reduceMotion: root.environment ? root.environment.reduceMotion === true : false
                     }
                 }
+            }
+
+            SourceSwitcherView {
+                objectName: "sourceSwitcher"
             }
 
             Column {

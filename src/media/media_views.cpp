@@ -1,5 +1,6 @@
 #include "media_views.h"
 
+#include "media/application_icons.h"
 #include "media/audio_spectrograph.h"
 #include "media/now_playing_rules.h"
 #include "settings-model/model_enums.h"
@@ -32,6 +33,18 @@ qreal skipProgress(qreal progress)
 MediaViews::MediaViews(Collaborators collaborators, QObject* parent)
     : QObject(parent), c_(std::move(collaborators))
 {
+    if (!c_.sourceIcon) {
+        c_.sourceIcon = [](const QString& desktopId) {
+            static const XdgApplicationLookup lookup;
+            static ApplicationIconCache cache(lookup, QImage(QStringLiteral(":/tarvik/symbols/music.note.png")));
+            return cache.cachedApplicationIcon(desktopId);
+        };
+    }
+}
+
+QImage MediaViews::sourceIcon(const QString& desktopId) const
+{
+    return c_.sourceIcon(desktopId);
 }
 
 void MediaViews::setVolume(double volume)

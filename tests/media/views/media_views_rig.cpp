@@ -27,6 +27,11 @@ MediaViewsRig::MediaViewsRig()
     v.nonShockingWhite = QColor(236, 236, 240);
     v.scheduler = &scheduler_;
     v.random = [](int lo, int hi) { return (lo + hi) / 2; };
+    v.sourceIcon = [](const QString&) {
+        QImage icon(40, 40, QImage::Format_ARGB32_Premultiplied);
+        icon.fill(Qt::green);
+        return icon;
+    };
     views_ = std::make_unique<MediaViews>(std::move(v));
     clear();
 }
@@ -71,6 +76,16 @@ void MediaViewsRig::sendNothing()
 {
     service_.current()->send(std::nullopt);
     scheduler_.advance(MediaManager::trackUpdateInterval);
+}
+
+void MediaViewsRig::setSources(const QStringList& desktopIds)
+{
+    QList<NowPlayingClient> clients;
+    for (const QString& id : desktopIds)
+        clients.append({id, id.section(QLatin1Char('.'), -1), qint32(clients.size() + 100)});
+    service_.clients = clients;
+    sendTrack(QStringLiteral("song"), QColor());
+    scheduler_.advance(0);
 }
 
 void MediaViewsRig::clear()

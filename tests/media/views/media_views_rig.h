@@ -26,6 +26,9 @@ public:
     // The player went: the model holds its placeholder.
     Q_INVOKABLE void sendNothing();
     Q_INVOKABLE void clear();
+    // The applications that report what they play, by desktop id; the model hears of them
+    // with the next track.
+    Q_INVOKABLE void setSources(const QStringList& desktopIds);
     // Moves the views' virtual clock on.
     Q_INVOKABLE void advance(double seconds) { scheduler_.advance(seconds); }
 
