@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import Tarvik.Media
+import Tarvik.UiKit
 import Tarvik.UiKit.Motion
 
 // The Nook's media tile: the playing track's cover, texts, controls and scrubber, or
@@ -64,12 +65,23 @@ Item {
         anchors.leftMargin: root.arrayPosition === 0 ? 0 : root.padding
         anchors.rightMargin: root.arrayPosition === 2 ? 0 : root.padding
 
-        Loader {
-            objectName: "noMedia"
+        // The empty face comes and goes growing out of a blur from its top-trailing corner.
+        ScaleAndBlurEffect {
+            id: emptyFace
+            objectName: "noMediaFace"
             anchors.centerIn: parent
             width: parent.width
-            active: !MediaManager.hasTrack
-            sourceComponent: NoMediaAppsView {}
+            height: noMedia.height
+            isActive: !MediaManager.hasTrack
+            blur: 30
+            anchor: Qt.point(1, 0)
+            Loader {
+                id: noMedia
+                objectName: "noMedia"
+                width: parent.width
+                active: emptyFace.isActive || emptyFace.shown > 0
+                sourceComponent: NoMediaAppsView {}
+            }
         }
 
         Column {
@@ -155,69 +167,79 @@ Item {
                 objectName: "sourceSwitcher"
             }
 
-            Column {
-                objectName: "scrubber"
+            // Blurs in when a length becomes known and out when it is lost.
+            ScaleAndBlurEffect {
+                id: scrubberFace
+                objectName: "scrubberFace"
                 width: parent.width
-                spacing: 2
-                visible: MediaManager.hasDuration && MediaManager.duration > 0
+                height: scrubberColumn.implicitHeight
+                isActive: MediaManager.hasDuration && MediaManager.duration > 0
+                blur: 24
 
-                ScrubberModel {
-                    id: scrubber
-                    manager: MediaManager
-                    views: MediaViews
-                    active: root.visible && parent.visible
-                }
-                Slider {
-                    id: slider
-                    objectName: "scrubberSlider"
+                Column {
+                    id: scrubberColumn
+                    objectName: "scrubber"
                     width: parent.width
-                    height: 14
-                    from: 0
-                    to: Math.max(MediaManager.duration, 0.001)
-                    value: scrubber.position
-                    onMoved: scrubber.drag(value)
-                    onPressedChanged: if (!pressed) scrubber.release()
-                    background: Rectangle {
-                        x: slider.leftPadding
-                        y: slider.topPadding + slider.availableHeight / 2 - height / 2
-                        width: slider.availableWidth
-                        height: 4
-                        radius: 2
-                        color: Qt.rgba(root.white.r, root.white.g, root.white.b, 0.2)
-                        Rectangle {
-                            width: slider.visualPosition * parent.width
-                            height: parent.height
+                    spacing: 2
+
+                    ScrubberModel {
+                        id: scrubber
+                        manager: MediaManager
+                        views: MediaViews
+                        active: root.visible && scrubberFace.visible
+                    }
+                    Slider {
+                        id: slider
+                        objectName: "scrubberSlider"
+                        width: parent.width
+                        height: 14
+                        from: 0
+                        to: Math.max(MediaManager.duration, 0.001)
+                        value: scrubber.position
+                        onMoved: scrubber.drag(value)
+                        onPressedChanged: if (!pressed) scrubber.release()
+                        background: Rectangle {
+                            x: slider.leftPadding
+                            y: slider.topPadding + slider.availableHeight / 2 - height / 2
+                            width: slider.availableWidth
+                            height: 4
                             radius: 2
-                            color: Qt.rgba(root.white.r, root.white.g, root.white.b, 0.8)
+                            color: Qt.rgba(root.white.r, root.white.g, root.white.b, 0.2)
+                            Rectangle {
+                                width: slider.visualPosition * parent.width
+                                height: parent.height
+                                radius: 2
+                                color: Qt.rgba(root.white.r, root.white.g, root.white.b, 0.8)
+                            }
+                        }
+                        handle: Rectangle {
+                            x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)
+                            y: slider.topPadding + slider.availableHeight / 2 - height / 2
+                            width: 8
+                            height: 8
+                            radius: 4
+                            color: root.white
                         }
                     }
-                    handle: Rectangle {
-                        x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)
-                        y: slider.topPadding + slider.availableHeight / 2 - height / 2
-                        width: 8
-                        height: 8
-                        radius: 4
-                        color: root.white
-                    }
-                }
-                Item {
-                    width: parent.width
-                    height: elapsed.implicitHeight
-                    Text {
-                        id: elapsed
-                        text: scrubber.positionText
-                        font.pixelSize: 9
-                        font.weight: Font.Medium
-                        opacity: 0.5
-                        color: root.white
-                    }
-                    Text {
-                        anchors.right: parent.right
-                        text: scrubber.timeText(MediaManager.duration)
-                        font.pixelSize: 9
-                        font.weight: Font.Medium
-                        opacity: 0.5
-                        color: root.white
+                    Item {
+                        width: parent.width
+                        height: elapsed.implicitHeight
+                        Text {
+                            id: elapsed
+                            text: scrubber.positionText
+                            font.pixelSize: 9
+                            font.weight: Font.Medium
+                            opacity: 0.5
+                            color: root.white
+                        }
+                        Text {
+                            anchors.right: parent.right
+                            text: scrubber.timeText(MediaManager.duration)
+                            font.pixelSize: 9
+                            font.weight: Font.Medium
+                            opacity: 0.5
+                            color: root.white
+                        }
                     }
                 }
             }

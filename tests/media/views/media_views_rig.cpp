@@ -57,10 +57,12 @@ void MediaViewsRig::setPlaying(bool playing)
     scheduler_.advance(MediaManager::trackUpdateInterval);
 }
 
-void MediaViewsRig::sendTrack(const QString& title, const QColor& cover, const QString& album)
+void MediaViewsRig::sendTrack(const QString& title, const QColor& cover, const QString& album, double durationSeconds)
 {
     NowPlayingReport r;
     r.title = title;
+    if (durationSeconds >= 0)
+        r.durationMicroseconds = durationSeconds * 1e6;
     if (!album.isEmpty())
         r.album = album;
     r.playing = true;
