@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Qt5Compat.GraphicalEffects
 import Tarvik.Media
 import Tarvik.UiKit
 import Tarvik.UiKit.Motion
@@ -94,18 +95,53 @@ Item {
             Row {
                 spacing: 12
                 width: parent.width
-                AlbumCoverView {
-                    id: playerCover
-                    objectName: "playerCover"
+                // The cover button: the cover, and the playing application's icon over its
+                // bottom-trailing corner, which stays while the flying cover stands in.
+                Item {
+                    objectName: "playerCoverButton"
                     width: 64
                     height: 64
-                    artworkId: MediaManager.artworkKey
-                    artwork: MediaManager.albumArt
-                    cornerRadius: 14
-                    opacity: root.canFly ? 0 : 1
                     scale: coverButton.pressed ? 0.85 : 1
                     Behavior on scale {
                         NumberAnimation { duration: Springs.duration("shrinkSpring"); easing: Springs.easing("shrinkSpring") }
+                    }
+                    AlbumCoverView {
+                        id: playerCover
+                        objectName: "playerCover"
+                        anchors.fill: parent
+                        artworkId: MediaManager.artworkKey
+                        artwork: MediaManager.albumArt
+                        cornerRadius: 14
+                        opacity: root.canFly ? 0 : 1
+                    }
+                    Item {
+                        objectName: "appBadge"
+                        x: parent.width - width + 6
+                        y: parent.height - height + 6
+                        width: 32
+                        height: 32
+                        visible: badge.hasImage
+                        layer.enabled: visible
+                        layer.effect: DropShadow {
+                            color: "black"
+                            radius: 12
+                            samples: 25
+                            verticalOffset: 3
+                            transparentBorder: true
+                        }
+                        AlbumCoverImage {
+                            id: badge
+                            anchors.fill: parent
+                            image: MediaViews.appIcon(MediaManager.appBundleId)
+                            cornerRadius: 0
+                            layer.enabled: hasImage
+                            layer.effect: DropShadow {
+                                color: Qt.rgba(0, 0, 0, 0.33)
+                                radius: 8
+                                samples: 17
+                                transparentBorder: true
+                            }
+                        }
                     }
                     MouseArea {
                         id: coverButton

@@ -33,10 +33,10 @@ qreal skipProgress(qreal progress)
 MediaViews::MediaViews(Collaborators collaborators, QObject* parent)
     : QObject(parent), c_(std::move(collaborators))
 {
-    if (!c_.sourceIcon) {
-        c_.sourceIcon = [](const QString& desktopId) {
+    if (!c_.appIcon) {
+        c_.appIcon = [](const QString& desktopId) {
             static const XdgApplicationLookup lookup;
-            static ApplicationIconCache cache(lookup, QImage(QStringLiteral(":/tarvik/symbols/music.note.png")));
+            static ApplicationIconCache cache(lookup, QImage());
             return cache.cachedApplicationIcon(desktopId);
         };
     }
@@ -44,7 +44,16 @@ MediaViews::MediaViews(Collaborators collaborators, QObject* parent)
 
 QImage MediaViews::sourceIcon(const QString& desktopId) const
 {
-    return c_.sourceIcon(desktopId);
+    const QImage icon = appIcon(desktopId);
+    if (!icon.isNull())
+        return icon;
+    static const QImage standIn(QStringLiteral(":/tarvik/symbols/music.note.png"));
+    return standIn;
+}
+
+QImage MediaViews::appIcon(const QString& desktopId) const
+{
+    return desktopId.isEmpty() ? QImage() : c_.appIcon(desktopId);
 }
 
 void MediaViews::setVolume(double volume)

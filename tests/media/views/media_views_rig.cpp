@@ -27,7 +27,10 @@ MediaViewsRig::MediaViewsRig()
     v.nonShockingWhite = QColor(236, 236, 240);
     v.scheduler = &scheduler_;
     v.random = [](int lo, int hi) { return (lo + hi) / 2; };
-    v.sourceIcon = [](const QString&) {
+    // Ids under "org.none." have no icon.
+    v.appIcon = [](const QString& id) {
+        if (id.startsWith(QLatin1String("org.none.")))
+            return QImage();
         QImage icon(40, 40, QImage::Format_ARGB32_Premultiplied);
         icon.fill(Qt::green);
         return icon;
@@ -57,10 +60,13 @@ void MediaViewsRig::setPlaying(bool playing)
     scheduler_.advance(MediaManager::trackUpdateInterval);
 }
 
-void MediaViewsRig::sendTrack(const QString& title, const QColor& cover, const QString& album, double durationSeconds)
+void MediaViewsRig::sendTrack(const QString& title, const QColor& cover, const QString& album, double durationSeconds,
+                              const QString& appId)
 {
     NowPlayingReport r;
     r.title = title;
+    if (!appId.isEmpty())
+        r.appBundleIdentifier = appId;
     if (durationSeconds >= 0)
         r.durationMicroseconds = durationSeconds * 1e6;
     if (!album.isEmpty())

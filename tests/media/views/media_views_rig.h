@@ -23,7 +23,7 @@ public:
     Q_INVOKABLE void setPlaying(bool playing);
     // A new track whose cover is one colour (none when the colour is invalid), on `album`.
     Q_INVOKABLE void sendTrack(const QString& title, const QColor& cover, const QString& album = QString(),
-                               double durationSeconds = -1);
+                               double durationSeconds = -1, const QString& appId = QString());
     // The player went: the model holds its placeholder.
     Q_INVOKABLE void sendNothing();
     Q_INVOKABLE void clear();

@@ -45,6 +45,30 @@ Item {
             tryCompare(scrubber, "visible", false, 2000)
         }
 
+        // The playing application's icon sits over the cover's bottom-trailing corner, only
+        // when there is one; it stays while the flying cover stands in for the cover.
+        function test_appBadge_data() {
+            return [
+                { tag: "icon", app: "org.example.Player", badge: true },
+                { tag: "no icon", app: "org.none.Player", badge: false },
+                { tag: "no application", app: "", badge: false },
+            ]
+        }
+        function test_appBadge(data) {
+            MediaTest.sendTrack("song " + data.tag, "red", "", -1, data.app)
+            const view = createTemporaryObject(widgetView, host)
+            const badge = findChild(view, "appBadge")
+            compare(badge.visible, data.badge)
+            if (!data.badge)
+                return
+            const cover = findChild(view, "playerCover")
+            compare(badge.x + badge.width, cover.width + 6)
+            compare(badge.y + badge.height, cover.height + 6)
+            view.canFly = true
+            compare(cover.opacity, 0)
+            verify(badge.visible && badge.opacity === 1)
+        }
+
         // The empty face's buttons shrink to 0.92 when pressed, on the tile press spring.
         function test_emptyFaceButtonsShrink() {
             MediaTest.sendNothing()
