@@ -30,6 +30,19 @@ Item {
         artwork: root.artwork
         album: MediaManager.album
         onTurned: turn.restart()
+        onArtworkReplaced: artworkFade.restart()
+    }
+    // How far a new picture has come in over the old one or the note: 0 as it starts, 1 in.
+    property real artworkIn: 1
+    NumberAnimation {
+        id: artworkFade
+        target: root
+        property: "artworkIn"
+        from: 0
+        to: 1
+        duration: Springs.duration("standardSpring")
+        easing: Springs.easing("standardSpring")
+        onFinished: state.releaseLeaving()
     }
     // Seconds into a turn about the vertical axis, or -1 while square.
     property real turnElapsed: -1
@@ -73,17 +86,26 @@ Item {
             anchors.centerIn: parent
             width: parent.width * 0.55
             height: parent.height * 0.55
-            visible: !state.hasArtwork && parent.width >= 1 && parent.height >= 1
+            visible: (!state.hasArtwork || (root.artworkIn < 1 && !state.hasLeavingArtwork))
+                     && parent.width >= 1 && parent.height >= 1
             fillMode: Image.PreserveAspectFit
             sourceSize: Qt.size(Math.ceil(Math.min(width, height)) * 2, Math.ceil(Math.min(width, height)) * 2)
             source: visible ? "qrc:/tarvik/symbols/music.note.svg" : ""
-            opacity: 0.25
+            opacity: 0.25 * (state.hasArtwork ? 1 - Math.min(root.artworkIn, 1) : 1)
+        }
+        AlbumCoverImage {
+            objectName: "coverImageLeaving"
+            anchors.fill: parent
+            image: state.leavingArtwork
+            visible: hasImage
+            cornerRadius: root.cornerRadius
         }
         AlbumCoverImage {
             id: cover
             objectName: "coverImage"
             anchors.fill: parent
             image: state.shownArtwork
+            opacity: root.artworkIn
             cornerRadius: root.cornerRadius
         }
     }

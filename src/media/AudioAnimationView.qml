@@ -1,5 +1,6 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
+import Tarvik.GlassButtons
 import Tarvik.Media
 import Tarvik.UiKit
 import Tarvik.UiKit.Motion
@@ -19,7 +20,7 @@ Item {
     // Changes jump rather than spring.
     property bool reduceMotion: false
 
-    readonly property bool hovering: mouse.containsMouse
+    readonly property bool hovering: button.hovered
     // How far the pointer's look has come in: 0 away, 1 over the view.
     property real hover: hovering ? 1 : 0
     Behavior on hover {
@@ -27,61 +28,72 @@ Item {
         NumberAnimation { duration: Springs.duration("activityHoverSpring"); easing: Springs.easing("activityHoverSpring") }
     }
     property color tint: MediaViews.tint(MediaManager.albumArtAverageColor, settings.isAutomaticallyColored !== false)
+    // A new track's colour comes in without overshoot, on the same spring as a change of
+    // effect.
     Behavior on tint {
-        ColorAnimation { duration: Springs.duration("standardSpring"); easing: Springs.easing("standardSpring") }
+        enabled: !root.reduceMotion
+        ColorAnimation { duration: Springs.duration("effectSwitchSpring"); easing: Springs.easing("effectSwitchSpring") }
     }
 
-    Item {
-        id: face
+    // The whole frame takes the pointer and clicks, clear parts of the animation too.
+    ShrinkOnClick {
+        id: button
+        objectName: "audioAnimationButton"
         anchors.fill: parent
         anchors.leftMargin: 1
-        scale: mouse.pressed ? 0.85 : 1
-        Behavior on scale { NumberAnimation { duration: 120 } }
+        minSize: 0.85
+        hoverEnabled: true
+        focusPolicy: Qt.NoFocus
+        onClicked: MediaManager.playPause()
 
-        // The effect chosen in the settings; anything unknown shows the bars.
-        readonly property string effect: MediaViews.effectOf(root.settings.effect)
-        // Which slot shows the chosen effect: a new choice enters in the other one while the
-        // old leaves, both growing or shrinking out of a blur.
-        property bool firstInFront: true
-        onEffectChanged: {
-            (firstInFront ? second : first).effect = effect
-            firstInFront = !firstInFront
-        }
+        contentItem: Item {
+            id: face
 
-        AnimationSlot {
-            id: first
-            host: root
-            isActive: face.firstInFront
-            Component.onCompleted: effect = face.effect
-        }
-        AnimationSlot {
-            id: second
-            host: root
-            isActive: !face.firstInFront
-        }
+            // The effect chosen in the settings; anything unknown shows the bars.
+            readonly property string effect: MediaViews.effectOf(root.settings.effect)
+            // Which slot shows the chosen effect: a new choice enters in the other one while the
+            // old leaves, both growing or shrinking out of a blur.
+            property bool firstInFront: true
+            onEffectChanged: {
+                (firstInFront ? second : first).effect = effect
+                firstInFront = !firstInFront
+            }
 
-        // Play or pause, over the animation while hovered; it grows in out of a blur.
-        Item {
-            anchors.centerIn: parent
-            width: 12
-            height: 12
-            z: 1
-            ScaleAndBlurEffect {
-                objectName: "playbackSymbol"
-                anchors.fill: parent
-                blur: 24
-                progress: root.hover
-                opacity: 0.9
-                SymbolReplace {
-                    objectName: "playbackSymbolFace"
+            AnimationSlot {
+                id: first
+                host: root
+                isActive: face.firstInFront
+                Component.onCompleted: effect = face.effect
+            }
+            AnimationSlot {
+                id: second
+                host: root
+                isActive: !face.firstInFront
+            }
+
+            // Play or pause, over the animation while hovered; it grows in out of a blur.
+            Item {
+                anchors.centerIn: parent
+                width: 12
+                height: 12
+                z: 1
+                ScaleAndBlurEffect {
+                    objectName: "playbackSymbol"
                     anchors.fill: parent
-                    symbol: root.playing ? "pause.fill" : "play.fill"
-                    sourceSize: Qt.size(24, 24)
-                    face: Image {
-                        property string symbol
-                        fillMode: Image.PreserveAspectFit
+                    blur: 24
+                    progress: root.hover
+                    opacity: 0.9
+                    SymbolReplace {
+                        objectName: "playbackSymbolFace"
+                        anchors.fill: parent
+                        symbol: root.playing ? "pause.fill" : "play.fill"
                         sourceSize: Qt.size(24, 24)
-                        source: symbol !== "" ? "qrc:/tarvik/symbols/" + symbol + ".png" : ""
+                        face: Image {
+                            property string symbol
+                            fillMode: Image.PreserveAspectFit
+                            sourceSize: Qt.size(24, 24)
+                            source: symbol !== "" ? "qrc:/tarvik/symbols/" + symbol + ".png" : ""
+                        }
                     }
                 }
             }
@@ -158,13 +170,5 @@ Item {
             isPlaying: root.playing
             settings: root.settings
         }
-    }
-
-    MouseArea {
-        id: mouse
-        objectName: "audioAnimationButton"
-        anchors.fill: parent
-        hoverEnabled: true
-        onClicked: MediaManager.playPause()
     }
 }

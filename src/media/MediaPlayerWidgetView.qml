@@ -1,6 +1,9 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import Qt5Compat.GraphicalEffects
 import Tarvik.Media
+import Tarvik.UiKit
+import Tarvik.UiKit.Motion
 
 // The Nook's media tile: the playing track's cover, texts, controls and scrubber, or
 // buttons that start a player while nothing plays.
@@ -63,12 +66,23 @@ Item {
         anchors.leftMargin: root.arrayPosition === 0 ? 0 : root.padding
         anchors.rightMargin: root.arrayPosition === 2 ? 0 : root.padding
 
-        Loader {
-            objectName: "noMedia"
+        // The empty face comes and goes growing out of a blur from its top-trailing corner.
+        ScaleAndBlurEffect {
+            id: emptyFace
+            objectName: "noMediaFace"
             anchors.centerIn: parent
             width: parent.width
-            active: !MediaManager.hasTrack
-            sourceComponent: NoMediaAppsView {}
+            height: noMedia.height
+            isActive: !MediaManager.hasTrack
+            blur: 30
+            anchor: Qt.point(1, 0)
+            Loader {
+                id: noMedia
+                objectName: "noMedia"
+                width: parent.width
+                active: emptyFace.isActive || emptyFace.shown > 0
+                sourceComponent: NoMediaAppsView {}
+            }
         }
 
         Column {
@@ -81,17 +95,54 @@ Item {
             Row {
                 spacing: 12
                 width: parent.width
-                AlbumCoverView {
-                    id: playerCover
-                    objectName: "playerCover"
+                // The cover button: the cover, and the playing application's icon over its
+                // bottom-trailing corner, which stays while the flying cover stands in.
+                Item {
+                    objectName: "playerCoverButton"
                     width: 64
                     height: 64
-                    artworkId: MediaManager.artworkKey
-                    artwork: MediaManager.albumArt
-                    cornerRadius: 14
-                    opacity: root.canFly ? 0 : 1
                     scale: coverButton.pressed ? 0.85 : 1
-                    Behavior on scale { NumberAnimation { duration: 120 } }
+                    Behavior on scale {
+                        NumberAnimation { duration: Springs.duration("shrinkSpring"); easing: Springs.easing("shrinkSpring") }
+                    }
+                    AlbumCoverView {
+                        id: playerCover
+                        objectName: "playerCover"
+                        anchors.fill: parent
+                        artworkId: MediaManager.artworkKey
+                        artwork: MediaManager.albumArt
+                        cornerRadius: 14
+                        opacity: root.canFly ? 0 : 1
+                    }
+                    Item {
+                        objectName: "appBadge"
+                        x: parent.width - width + 6
+                        y: parent.height - height + 6
+                        width: 32
+                        height: 32
+                        visible: badge.hasImage
+                        layer.enabled: visible
+                        layer.effect: DropShadow {
+                            color: "black"
+                            radius: 12
+                            samples: 25
+                            verticalOffset: 3
+                            transparentBorder: true
+                        }
+                        AlbumCoverImage {
+                            id: badge
+                            anchors.fill: parent
+                            image: MediaViews.appIcon(MediaManager.appBundleId)
+                            cornerRadius: 0
+                            layer.enabled: hasImage
+                            layer.effect: DropShadow {
+                                color: Qt.rgba(0, 0, 0, 0.33)
+                                radius: 8
+                                samples: 17
+                                transparentBorder: true
+                            }
+                        }
+                    }
                     MouseArea {
                         id: coverButton
                         anchors.fill: parent
@@ -148,69 +199,83 @@ Item {
                 }
             }
 
-            Column {
-                objectName: "scrubber"
-                width: parent.width
-                spacing: 2
-                visible: MediaManager.hasDuration && MediaManager.duration > 0
+            SourceSwitcherView {
+                objectName: "sourceSwitcher"
+            }
 
-                ScrubberModel {
-                    id: scrubber
-                    manager: MediaManager
-                    views: MediaViews
-                    active: root.visible && parent.visible
-                }
-                Slider {
-                    id: slider
-                    objectName: "scrubberSlider"
+            // Blurs in when a length becomes known and out when it is lost.
+            ScaleAndBlurEffect {
+                id: scrubberFace
+                objectName: "scrubberFace"
+                width: parent.width
+                height: scrubberColumn.implicitHeight
+                isActive: MediaManager.hasDuration && MediaManager.duration > 0
+                blur: 24
+
+                Column {
+                    id: scrubberColumn
+                    objectName: "scrubber"
                     width: parent.width
-                    height: 14
-                    from: 0
-                    to: Math.max(MediaManager.duration, 0.001)
-                    value: scrubber.position
-                    onMoved: scrubber.drag(value)
-                    onPressedChanged: if (!pressed) scrubber.release()
-                    background: Rectangle {
-                        x: slider.leftPadding
-                        y: slider.topPadding + slider.availableHeight / 2 - height / 2
-                        width: slider.availableWidth
-                        height: 4
-                        radius: 2
-                        color: Qt.rgba(root.white.r, root.white.g, root.white.b, 0.2)
-                        Rectangle {
-                            width: slider.visualPosition * parent.width
-                            height: parent.height
+                    spacing: 2
+
+                    ScrubberModel {
+                        id: scrubber
+                        manager: MediaManager
+                        views: MediaViews
+                        active: root.visible && scrubberFace.visible
+                    }
+                    Slider {
+                        id: slider
+                        objectName: "scrubberSlider"
+                        width: parent.width
+                        height: 14
+                        from: 0
+                        to: Math.max(MediaManager.duration, 0.001)
+                        value: scrubber.position
+                        onMoved: scrubber.drag(value)
+                        onPressedChanged: if (!pressed) scrubber.release()
+                        background: Rectangle {
+                            x: slider.leftPadding
+                            y: slider.topPadding + slider.availableHeight / 2 - height / 2
+                            width: slider.availableWidth
+                            height: 4
                             radius: 2
-                            color: Qt.rgba(root.white.r, root.white.g, root.white.b, 0.8)
+                            color: Qt.rgba(root.white.r, root.white.g, root.white.b, 0.2)
+                            Rectangle {
+                                width: slider.visualPosition * parent.width
+                                height: parent.height
+                                radius: 2
+                                color: Qt.rgba(root.white.r, root.white.g, root.white.b, 0.8)
+                            }
+                        }
+                        handle: Rectangle {
+                            x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)
+                            y: slider.topPadding + slider.availableHeight / 2 - height / 2
+                            width: 8
+                            height: 8
+                            radius: 4
+                            color: root.white
                         }
                     }
-                    handle: Rectangle {
-                        x: slider.leftPadding + slider.visualPosition * (slider.availableWidth - width)
-                        y: slider.topPadding + slider.availableHeight / 2 - height / 2
-                        width: 8
-                        height: 8
-                        radius: 4
-                        color: root.white
-                    }
-                }
-                Item {
-                    width: parent.width
-                    height: elapsed.implicitHeight
-                    Text {
-                        id: elapsed
-                        text: scrubber.positionText
-                        font.pixelSize: 9
-                        font.weight: Font.Medium
-                        opacity: 0.5
-                        color: root.white
-                    }
-                    Text {
-                        anchors.right: parent.right
-                        text: scrubber.timeText(MediaManager.duration)
-                        font.pixelSize: 9
-                        font.weight: Font.Medium
-                        opacity: 0.5
-                        color: root.white
+                    Item {
+                        width: parent.width
+                        height: elapsed.implicitHeight
+                        Text {
+                            id: elapsed
+                            text: scrubber.positionText
+                            font.pixelSize: 9
+                            font.weight: Font.Medium
+                            opacity: 0.5
+                            color: root.white
+                        }
+                        Text {
+                            anchors.right: parent.right
+                            text: scrubber.timeText(MediaManager.duration)
+                            font.pixelSize: 9
+                            font.weight: Font.Medium
+                            opacity: 0.5
+                            color: root.white
+                        }
                     }
                 }
             }

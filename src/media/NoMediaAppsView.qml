@@ -1,4 +1,5 @@
 import QtQuick
+import Tarvik.GlassButtons
 import Tarvik.Media
 
 // The media tile's face while nothing plays: two short lines and buttons that start a
@@ -41,44 +42,38 @@ Column {
 
         Repeater {
             model: MediaViews.installedPlayers
-            delegate: Item {
+            delegate: WidgetTilePressStyle {
+                id: player
                 objectName: "playerButton"
                 required property var modelData
+                minSize: 0.92
+                focusPolicy: Qt.NoFocus
                 width: 38
                 height: 38
-                scale: press.pressed ? 0.92 : 1
-                Behavior on scale { NumberAnimation { duration: 120 } }
-                AlbumCoverImage {
-                    anchors.fill: parent
-                    image: parent.modelData.icon
+                contentItem: AlbumCoverImage {
+                    image: player.modelData.icon
                     cornerRadius: 0
                 }
-                MouseArea {
-                    id: press
-                    anchors.fill: parent
-                    onClicked: MediaViews.startPlayer(parent.modelData.id, parent.modelData.name)
-                }
+                onClicked: MediaViews.startPlayer(modelData.id, modelData.name)
             }
         }
-        Item {
+        WidgetTilePressStyle {
             objectName: "webVideoButton"
+            minSize: 0.92
+            focusPolicy: Qt.NoFocus
             width: 38
             height: 38
-            scale: webPress.pressed ? 0.92 : 1
-            Behavior on scale { NumberAnimation { duration: 120 } }
-            Image {
-                anchors.centerIn: parent
-                width: 31
-                height: 31
-                fillMode: Image.PreserveAspectFit
-                sourceSize: Qt.size(62, 62)
-                source: "qrc:/tarvik/images/youtubeLogo.png"
+            contentItem: Item {
+                Image {
+                    anchors.centerIn: parent
+                    width: 31
+                    height: 31
+                    fillMode: Image.PreserveAspectFit
+                    sourceSize: Qt.size(62, 62)
+                    source: "qrc:/tarvik/images/youtubeLogo.png"
+                }
             }
-            MouseArea {
-                id: webPress
-                anchors.fill: parent
-                onClicked: MediaViews.openWebVideo()
-            }
+            onClicked: MediaViews.openWebVideo()
         }
     }
 }

@@ -26,8 +26,22 @@ void AlbumCoverState::setArtwork(const QVariant& artwork)
     }
     if (image.isNull() || image.cacheKey() == shown_.cacheKey())
         return;
+    if (complete_) {
+        leaving_ = shown_;
+        Q_EMIT leavingArtworkChanged();
+    }
     shown_ = image;
     Q_EMIT shownArtworkChanged();
+    if (complete_)
+        Q_EMIT artworkReplaced();
+}
+
+void AlbumCoverState::releaseLeaving()
+{
+    if (leaving_.isNull())
+        return;
+    leaving_ = QImage();
+    Q_EMIT leavingArtworkChanged();
 }
 
 void AlbumCoverState::setAlbum(const QString& album)

@@ -21,6 +21,10 @@ class AlbumCoverState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QVariant artwork READ artwork WRITE setArtwork NOTIFY artworkChanged)
     Q_PROPERTY(QImage shownArtwork READ shownArtwork NOTIFY shownArtworkChanged)
     Q_PROPERTY(bool hasArtwork READ hasArtwork NOTIFY shownArtworkChanged)
+    // What was shown before the latest change (null for the placeholder), held while the
+    // new picture comes in over it.
+    Q_PROPERTY(QImage leavingArtwork READ leavingArtwork NOTIFY leavingArtworkChanged)
+    Q_PROPERTY(bool hasLeavingArtwork READ hasLeavingArtwork NOTIFY leavingArtworkChanged)
     Q_PROPERTY(QString album READ album WRITE setAlbum NOTIFY albumChanged)
     // How long a turn runs before the cover is put back square.
     Q_PROPERTY(int turnMilliseconds READ turnMilliseconds CONSTANT)
@@ -31,6 +35,10 @@ public:
     void setArtwork(const QVariant& artwork);
     QImage shownArtwork() const { return shown_; }
     bool hasArtwork() const { return !shown_.isNull(); }
+    QImage leavingArtwork() const { return leaving_; }
+    bool hasLeavingArtwork() const { return !leaving_.isNull(); }
+    // The new picture is in: the old one is no longer drawn.
+    Q_INVOKABLE void releaseLeaving();
     QString album() const { return album_; }
     void setAlbum(const QString& album);
     int turnMilliseconds() const { return 100; }
@@ -48,6 +56,9 @@ public:
 Q_SIGNALS:
     void artworkChanged();
     void shownArtworkChanged();
+    void leavingArtworkChanged();
+    // A valid picture replaced what the cover showed once it was up.
+    void artworkReplaced();
     void albumChanged();
     // The album changed from one real album to another.
     void turned();
@@ -55,6 +66,7 @@ Q_SIGNALS:
 private:
     QVariant artwork_;
     QImage shown_;
+    QImage leaving_;
     QString album_;
     bool complete_ = false;
 };

@@ -38,6 +38,8 @@ class MediaManager : public QObject {
     Q_PROPERTY(QString artist READ artist NOTIFY trackChanged)
     Q_PROPERTY(QString album READ album NOTIFY trackChanged)
     Q_PROPERTY(QString appName READ appName NOTIFY trackChanged)
+    // The playing application's desktop id, empty when unknown.
+    Q_PROPERTY(QString appBundleId READ appBundleId NOTIFY trackChanged)
     Q_PROPERTY(QString trackId READ trackId NOTIFY trackChanged)
     // A real track, not the placeholder held while nothing plays.
     Q_PROPERTY(bool hasTrack READ hasTrack NOTIFY trackChanged)
@@ -126,6 +128,7 @@ private:
     QString artist() const { return track_.artist; }
     QString album() const { return track_.album; }
     QString appName() const { return track_.appName; }
+    QString appBundleId() const { return track_.appBundleId; }
     QString trackId() const { return track_.id(); }
     bool hasTrack() const { return !(track_ == Track::unknown()); }
     QString artworkKey() const { return track_.artworkKey(); }

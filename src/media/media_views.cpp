@@ -1,5 +1,6 @@
 #include "media_views.h"
 
+#include "media/application_icons.h"
 #include "media/audio_spectrograph.h"
 #include "media/now_playing_rules.h"
 #include "settings-model/model_enums.h"
@@ -32,6 +33,27 @@ qreal skipProgress(qreal progress)
 MediaViews::MediaViews(Collaborators collaborators, QObject* parent)
     : QObject(parent), c_(std::move(collaborators))
 {
+    if (!c_.appIcon) {
+        c_.appIcon = [](const QString& desktopId) {
+            static const XdgApplicationLookup lookup;
+            static ApplicationIconCache cache(lookup, QImage());
+            return cache.cachedApplicationIcon(desktopId);
+        };
+    }
+}
+
+QImage MediaViews::sourceIcon(const QString& desktopId) const
+{
+    const QImage icon = appIcon(desktopId);
+    if (!icon.isNull())
+        return icon;
+    static const QImage standIn(QStringLiteral(":/tarvik/symbols/music.note.png"));
+    return standIn;
+}
+
+QImage MediaViews::appIcon(const QString& desktopId) const
+{
+    return desktopId.isEmpty() ? QImage() : c_.appIcon(desktopId);
 }
 
 void MediaViews::setVolume(double volume)

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QEasingCurve>
+#include <QImage>
 #include <QJSEngine>
 #include <QObject>
 #include <QRectF>
@@ -77,6 +78,9 @@ public:
         std::function<void(QObject* context, std::function<void(QList<media_rules::InstalledPlayer>)>)> scanPlayers;
         // Opens a web link in the browser.
         std::function<void(const QString&)> openUrl;
+        // An installed application's icon by its desktop id, null when it has none; by
+        // default from the desktop entries and icon themes, each id looked up once.
+        std::function<QImage(const QString&)> appIcon;
     };
 
     // Built by the composition root from the program's services.
@@ -119,6 +123,10 @@ public:
     // The cover's click: the playing track's player comes forward, started only when it
     // no longer runs (a browser that plays opens as the browser).
     Q_INVOKABLE void openPlayer();
+    // The icon of the source chip for `desktopId`: a stand-in when the application has none.
+    Q_INVOKABLE QImage sourceIcon(const QString& desktopId) const;
+    // The playing application's badge: null when it has no icon.
+    Q_INVOKABLE QImage appIcon(const QString& desktopId) const;
     // Looks for the installed players once per process; later calls reuse that scan.
     Q_INVOKABLE void scanPlayersOnce();
     QVariantList installedPlayers() const;

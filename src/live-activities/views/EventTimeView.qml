@@ -1,7 +1,9 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import Tarvik.Panel
 import Tarvik.LiveActivities
 import Tarvik.UiKit
+import Tarvik.UiKit.Motion
 
 // The calendar activity's right half: the countdown to the event, then the time left in a
 // pill (or a phone symbol when the time is not shown). With a meeting link, hovering shows
@@ -20,6 +22,11 @@ Item {
     readonly property string meetingUrl: event ? event.meetingUrl : ""
     readonly property bool hasMeeting: meetingUrl !== ""
     readonly property bool isHovering: hasMeeting && mouse.containsMouse
+    // How far the hovered look has come in: the time dims and softens, the logo grows in.
+    property real hover: isHovering ? 1 : 0
+    Behavior on hover {
+        NumberAnimation { duration: Springs.duration("activityHoverSpring"); easing: Springs.easing("activityHoverSpring") }
+    }
     readonly property bool grown: env && env.tarvik
                                   ? LiveActivities.firstPeekAnchoredAt(env.tarvik._quickPeek, Qt.point(1, 0)) : false
 
@@ -36,7 +43,9 @@ Item {
         anchors.fill: parent
         anchors.rightMargin: 2
         scale: mouse.pressed ? 0.85 : 1
-        Behavior on scale { NumberAnimation { duration: 120 } }
+        Behavior on scale {
+            NumberAnimation { duration: Springs.duration("shrinkSpring"); easing: Springs.easing("shrinkSpring") }
+        }
         transform: Scale {
             origin.x: face.width
             xScale: root.grown ? 1.2 : 1
@@ -51,9 +60,12 @@ Item {
             height: root.started ? label.implicitHeight + 6 : label.implicitHeight
             radius: height / 2
             color: root.started ? Qt.rgba(white.r, white.g, white.b, 0.25) : "transparent"
-            opacity: root.isHovering ? 0.3 : root.started ? 0.5 : 1
-            Behavior on opacity { NumberAnimation { duration: 200 } }
+            readonly property real restingOpacity: root.started ? 0.5 : 1
+            opacity: restingOpacity + (0.3 - restingOpacity) * root.hover
             readonly property color white: Assets.nonShockingWhite
+            // 1.25 pt of softening while hovered; this blur's radius reaches about twice as far.
+            layer.enabled: root.hover > 0
+            layer.effect: FastBlur { radius: 2.5 * root.hover; transparentBorder: true }
 
             Text {
                 id: label
@@ -77,15 +89,19 @@ Item {
             }
         }
 
-        Image {
+        ScaleAndBlurEffect {
             objectName: "meetingLogo"
             anchors.centerIn: parent
-            visible: root.isHovering
             height: 12
             width: 24
-            fillMode: Image.PreserveAspectFit
+            blur: 24
+            progress: root.hover
             opacity: 0.9
-            source: root.hasMeeting ? "qrc:/tarvik/images/" + root.event.meetingLogo + ".png" : ""
+            Image {
+                anchors.fill: parent
+                fillMode: Image.PreserveAspectFit
+                source: root.hasMeeting ? "qrc:/tarvik/images/" + root.event.meetingLogo + ".png" : ""
+            }
         }
     }
 

@@ -2,6 +2,7 @@ import QtQuick
 import Tarvik.Panel
 import Tarvik.Media
 import Tarvik.LiveActivities
+import Tarvik.UiKit.Motion
 
 // The playing track's small cover beside the closed notch. Hovering it, or resting over
 // the notch's left wing, shows its title and artist while quick peeks are on; a new title
@@ -46,7 +47,9 @@ Item {
         height: side
         opacity: root.glass && root.canFly ? 0 : 1
         scale: mouse.pressed ? 0.85 : 1
-        Behavior on scale { NumberAnimation { duration: 120 } }
+        Behavior on scale {
+            NumberAnimation { duration: Springs.duration("shrinkSpring"); easing: Springs.easing("shrinkSpring") }
+        }
         transform: Scale {
             xScale: root.grown ? 1.2 : 1
             yScale: xScale

@@ -6,6 +6,7 @@
 #include "live-activities/views/reel_player.h"
 #include "live-activities/live_activity_selection_manager.h"
 #include "live-activities/power_monitor.h"
+#include "live-activities/views/live_activities_glue.h"
 #include "live-activities/views/live_activity_half_model.h"
 #include "live-activities/views/media_peek.h"
 #include "live-activities/views/update_items.h"
@@ -13,6 +14,7 @@
 #include "../../media/views/media_views_rig.h"
 #include "panel/tarvik_state.h"
 #include "platform/updater.h"
+#include "platform/url_opener.h"
 #include "qml_objects.h"
 #include "settings-model/settings_keys.h"
 #include "test_services.h"
@@ -95,6 +97,15 @@ T* child(QObject* root, const char* name)
 {
     return root->findChild<T*>(QLatin1String(name));
 }
+
+class RecordingOpener final : public UrlOpener {
+public:
+    QStringList opened;
+
+protected:
+    void openWebUrl(const QUrl&, const QString& link) override { opened << link; }
+    void openFileUrl(const QByteArray&, std::function<void(bool)>) override {}
+};
 
 } // namespace
 
@@ -537,6 +548,75 @@ private Q_SLOTS:
         QVERIFY2(clickable, "the hidden cover no longer takes clicks");
         cover->setX(10);
         QTRY_COMPARE(flight->property("frames").toList().last().toRectF(), QRectF(17 - 100, 5, 20, 20));
+    }
+
+    // The calendar's right item under the pointer. With a meeting link the time dims to 0.3
+    // and softens while the service's logo grows in, both on a short spring, and a click
+    // opens the link once and shrinks the item on the shared shrink spring; without a link
+    // and with peeks off, the item lets the pointer and clicks through.
+    void eventTimeHoverAndClick_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("takesPointer");
+        QTest::newRow("meeting link") << "https://meet.example.com/abc-defg" << true;
+        QTest::newRow("no link, peeks off") << "" << false;
+    }
+    void eventTimeHoverAndClick()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, takesPointer);
+        Rig rig;
+        RecordingOpener opener;
+        LiveActivities::installUrlOpener(&opener);
+        const QDateTime start = QDateTime::currentDateTime().addSecs(600);
+        QQuickItem* view = rig.make("EventTimeView",
+                                    {{"enableQuickPeek", false},
+                                     {"event", QVariantMap{{"title", "Review"}, {"startDate", start},
+                                                           {"endDate", start.addSecs(1800)},
+                                                           {"meetingUrl", link}, {"meetingLogo", "zoom"}}}},
+                                    {40, 32});
+        QVERIFY(view);
+        rig.window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&rig.window));
+        QQuickItem* block = child(view, "eventTimeBlock");
+        QQuickItem* logo = child(view, "meetingLogo");
+        const double resting = block->opacity();
+        QVERIFY(!logo->isVisible());
+
+        QTest::mouseMove(&rig.window, QPoint(150, 50));
+        QTest::mouseMove(&rig.window, QPoint(20, 16));
+        if (!takesPointer) {
+            QTest::qWait(400);
+            QCOMPARE(view->property("hover").toDouble(), 0.0);
+            QCOMPARE(block->opacity(), resting);
+            QTest::mouseClick(&rig.window, Qt::LeftButton, {}, QPoint(20, 16));
+            QVERIFY(opener.opened.isEmpty());
+            LiveActivities::installUrlOpener(nullptr);
+            return;
+        }
+        QTRY_VERIFY2(view->property("hover").toDouble() > 0.2 && view->property("hover").toDouble() < 0.9,
+                     "no step between away and over");
+        QVERIFY(logo->isVisible());
+        QVERIFY(block->property("layer").value<QObject*>()->property("enabled").toBool());
+        QTRY_COMPARE(view->property("hover").toDouble(), 1.0);
+        QCOMPARE(block->opacity(), 0.3);
+        QCOMPARE(logo->property("shown").toDouble(), 1.0);
+
+        QQuickItem* face = block->parentItem();
+        double smallest = 1;
+        connect(face, &QQuickItem::scaleChanged, face, [&] { smallest = std::min(smallest, face->scale()); });
+        QTest::mousePress(&rig.window, Qt::LeftButton, {}, QPoint(20, 16));
+        QTRY_COMPARE(face->scale(), 0.85);
+        QVERIFY2(smallest < 0.849, "no spring in the press");
+        QTest::mouseRelease(&rig.window, Qt::LeftButton, {}, QPoint(20, 16));
+        QCOMPARE(opener.opened, QStringList{link});
+
+        QTest::mouseMove(&rig.window, QPoint(150, 50));
+        QTRY_COMPARE(view->property("hover").toDouble(), 0.0);
+        QCOMPARE(block->opacity(), resting);
+        QVERIFY(!logo->isVisible());
+        QVERIFY(!block->property("layer").value<QObject*>()->property("enabled").toBool());
+        LiveActivities::installUrlOpener(nullptr);
     }
 
     // An item that goes while its clearing is pending takes its peeks and its step with it.

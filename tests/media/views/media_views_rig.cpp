@@ -27,6 +27,14 @@ MediaViewsRig::MediaViewsRig()
     v.nonShockingWhite = QColor(236, 236, 240);
     v.scheduler = &scheduler_;
     v.random = [](int lo, int hi) { return (lo + hi) / 2; };
+    // Ids under "org.none." have no icon.
+    v.appIcon = [](const QString& id) {
+        if (id.startsWith(QLatin1String("org.none.")))
+            return QImage();
+        QImage icon(40, 40, QImage::Format_ARGB32_Premultiplied);
+        icon.fill(Qt::green);
+        return icon;
+    };
     views_ = std::make_unique<MediaViews>(std::move(v));
     clear();
 }
@@ -52,10 +60,15 @@ void MediaViewsRig::setPlaying(bool playing)
     scheduler_.advance(MediaManager::trackUpdateInterval);
 }
 
-void MediaViewsRig::sendTrack(const QString& title, const QColor& cover, const QString& album)
+void MediaViewsRig::sendTrack(const QString& title, const QColor& cover, const QString& album, double durationSeconds,
+                              const QString& appId)
 {
     NowPlayingReport r;
     r.title = title;
+    if (!appId.isEmpty())
+        r.appBundleIdentifier = appId;
+    if (durationSeconds >= 0)
+        r.durationMicroseconds = durationSeconds * 1e6;
     if (!album.isEmpty())
         r.album = album;
     r.playing = true;
@@ -71,6 +84,16 @@ void MediaViewsRig::sendNothing()
 {
     service_.current()->send(std::nullopt);
     scheduler_.advance(MediaManager::trackUpdateInterval);
+}
+
+void MediaViewsRig::setSources(const QStringList& desktopIds)
+{
+    QList<NowPlayingClient> clients;
+    for (const QString& id : desktopIds)
+        clients.append({id, id.section(QLatin1Char('.'), -1), qint32(clients.size() + 100)});
+    service_.clients = clients;
+    sendTrack(QStringLiteral("song"), QColor());
+    scheduler_.advance(0);
 }
 
 void MediaViewsRig::clear()

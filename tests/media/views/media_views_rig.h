@@ -22,10 +22,14 @@ public:
     Q_INVOKABLE int haptics() const { return haptics_.count; }
     Q_INVOKABLE void setPlaying(bool playing);
     // A new track whose cover is one colour (none when the colour is invalid), on `album`.
-    Q_INVOKABLE void sendTrack(const QString& title, const QColor& cover, const QString& album = QString());
+    Q_INVOKABLE void sendTrack(const QString& title, const QColor& cover, const QString& album = QString(),
+                               double durationSeconds = -1, const QString& appId = QString());
     // The player went: the model holds its placeholder.
     Q_INVOKABLE void sendNothing();
     Q_INVOKABLE void clear();
+    // The applications that report what they play, by desktop id; the model hears of them
+    // with the next track.
+    Q_INVOKABLE void setSources(const QStringList& desktopIds);
     // Moves the views' virtual clock on.
     Q_INVOKABLE void advance(double seconds) { scheduler_.advance(seconds); }
 

@@ -54,11 +54,10 @@ Item {
             const image = findChild(view, "coverImage")
             const placeholder = findChild(view, "coverPlaceholder")
             compare(image.hasImage, data.shows !== "placeholder")
-            compare(placeholder.visible, data.shows === "placeholder")
+            tryCompare(placeholder, "visible", data.shows === "placeholder", 2000)
             if (data.shows !== "placeholder") {
-                waitForRendering(view)
-                verify(Qt.colorEqual(centreColour(view), data.shows),
-                       "centre is " + centreColour(view) + ", not " + data.shows)
+                tryVerify(() => Qt.colorEqual(centreColour(view), data.shows), 2000,
+                          "centre is " + centreColour(view) + ", not " + data.shows)
             }
         }
 
@@ -84,6 +83,40 @@ Item {
             verify(strongest > 45 && strongest < 75, "the note's strongest light is " + strongest)
             view.width = 0.5
             verify(!note.visible)
+        }
+
+        // A new picture comes in over what was shown on the standard spring: over the old
+        // picture, which stays up beneath until it is in, or over the note, which fades as
+        // it comes. The artwork a cover appears with is simply there.
+        function test_newArtworkFadesIn_data() {
+            return [
+                { tag: "over the old picture", first: "red", then: "blue" },
+                { tag: "over the note", first: "", then: "blue" },
+            ]
+        }
+        function test_newArtworkFadesIn(data) {
+            MediaTest.sendTrack("first", data.first, "")
+            const view = createTemporaryObject(coverView, host)
+            compare(view.artworkIn, 1)
+            const leaving = findChild(view, "coverImageLeaving")
+            const note = findChild(view, "coverPlaceholder")
+            verify(!leaving.visible)
+            let steps = []
+            view.artworkInChanged.connect(() => steps.push(view.artworkIn))
+            MediaTest.sendTrack("then", data.then, "")
+            verify(view.artworkIn < 0.1, "the new picture is in at once")
+            compare(leaving.visible, data.first !== "")
+            compare(note.visible, data.first === "")
+            tryVerify(() => view.artworkIn > 0.3 && view.artworkIn < 0.8, 1000, "no step on the way in")
+            if (data.first === "")
+                verify(note.opacity > 0 && note.opacity < 0.25)
+            else
+                verify(leaving.visible, "the old picture went before the new one was in")
+            tryCompare(view, "artworkIn", 1, 2000)
+            verify(steps.some(v => v > 1), "the standard spring overshoots a little; this did not")
+            verify(!leaving.visible && !leaving.hasImage, "the old picture is still held")
+            verify(!note.visible)
+            tryVerify(() => Qt.colorEqual(centreColour(view), "blue"), 1000)
         }
 
         // Only a change between two real albums turns the cover; the album it appeared with,

@@ -1,6 +1,7 @@
 import QtQuick
 import QtTest
 import Tarvik.Media
+import Tarvik.UiKit.Motion
 import MediaTest
 
 Item {
@@ -114,6 +115,48 @@ Item {
                 tryCompare(view, "hover", 0, 1000)
             verify(!symbol.visible)
             verify(!bars.layer.enabled, "the bars are still drawn through a blur")
+        }
+
+        // A new cover's colour comes in on a spring that does not overshoot; with reduced
+        // motion it is there at once.
+        function test_tintSpringsToTheNewCover_data() {
+            return [ { tag: "spring", reduceMotion: false }, { tag: "reduce motion", reduceMotion: true } ]
+        }
+        function test_tintSpringsToTheNewCover(data) {
+            MediaTest.sendTrack("red", "#800000")
+            const view = createTemporaryObject(animationView, host,
+                                               { settings: { effect: "audioSpectrograph", isAutomaticallyColored: true },
+                                                 altIsPlaying: true, reduceMotion: data.reduceMotion })
+            tryVerify(() => view.tint.r > 0.6 && view.tint.g < 0.01 && view.tint.b < 0.01, 3000, "tint " + view.tint)
+            let blues = []
+            view.tintChanged.connect(() => blues.push(view.tint.b))
+            MediaTest.sendTrack("blue", "#000080")
+            tryVerify(() => view.tint.b > 0.6 && view.tint.r < 0.002, 3000, "tint " + view.tint)
+            wait(Springs.duration("effectSwitchSpring"))
+            const blue = view.tint.b
+            verify(Math.max(...blues) <= blue + 1e-3, "the tint overshot to " + Math.max(...blues) + " on the way to " + blue)
+            if (data.reduceMotion)
+                compare(blues.length, 1)
+            else
+                verify(blues.some(b => b > 0.1 && b < blue - 0.1), "no step between the colours: " + blues)
+        }
+
+        // Pressed, the animation shrinks to 0.85 about its centre on the shared shrink spring,
+        // which dips past it before settling; released, it grows back and the click toggles.
+        function test_pressShrinks() {
+            MediaTest.clear()
+            const view = createTemporaryObject(animationView, host,
+                                               { settings: { effect: "audioSpectrograph" }, altIsPlaying: true })
+            const button = findChild(view, "audioAnimationButton")
+            let smallest = 1
+            button.scaleChanged.connect(() => smallest = Math.min(smallest, button.scale))
+            mousePress(view, view.width / 2, view.height / 2)
+            tryCompare(button, "scale", 0.85, 2000)
+            verify(smallest < 0.849, "no spring: the smallest scale was " + smallest)
+            compare(MediaTest.commands(), [])
+            mouseRelease(view, view.width / 2, view.height / 2)
+            compare(MediaTest.commands(), ["toggle"])
+            tryCompare(button, "scale", 1, 2000)
         }
 
         // A new effect grows in out of a blur while the old one shrinks away; once gone, the
