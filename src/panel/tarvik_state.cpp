@@ -113,6 +113,13 @@ void TarvikState::endWidgetEditing()
     setMode(NotchMode::closed);
 }
 
+void TarvikState::closeWidgetEditor()
+{
+    AnimationScope scope(animation_, editorCloseAnimation(generalSettingsKey().read(store_).transluscent));
+    setIsEditing(false);
+    setLocked(false);
+}
+
 QString TarvikState::rawValue(NotchMode mode)
 {
     switch (mode) {
@@ -149,6 +156,11 @@ AnimationSpec TarvikState::indicatorClearAnimation()
 AnimationSpec TarvikState::quickPeekAnimation(bool transluscent)
 {
     return transluscent ? AnimationSpec::of({0.6, 0.6}) : AnimationSpec::of({0.5, 0.85});
+}
+
+AnimationSpec TarvikState::editorCloseAnimation(bool transluscent)
+{
+    return transluscent ? AnimationSpec::of({0.66, 0.78}) : AnimationSpec::of({0.4, 1.0});
 }
 
 TarvikState::TarvikState(Scheduler& scheduler, UserDefaults& store, const HapticFeedback* haptics, QObject* parent)

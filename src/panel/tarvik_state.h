@@ -191,6 +191,9 @@ public:
     void withAnimation(const AnimationSpec& animation, const std::function<void()>& changes);
     // Ends widget editing: not editing, not locked, closed.
     void endWidgetEditing();
+    // The widget editor closes itself: editing ends and the lock lets go, in the editor's
+    // closing spring. Closing the notch is left to the caller.
+    Q_INVOKABLE void closeWidgetEditor();
 
     // The animation of the latest change, none for a plain assignment.
     const AnimationSpec& lastAnimation() const { return animation_.latest(); }
@@ -199,6 +202,7 @@ public:
     static AnimationSpec unhideAnimation();
     static AnimationSpec indicatorClearAnimation();
     static AnimationSpec quickPeekAnimation(bool transluscent);
+    static AnimationSpec editorCloseAnimation(bool transluscent);
 
     QVariant qmlIndicator() const;
     QVariant qmlFileDragOutline() const;

@@ -1,12 +1,17 @@
 // The Nook row's pure rules: the drop slot, the row with a drag, the commits and the
-// catalogue's packing, and the keyed row model that keeps its widgets through a reorder.
+// catalogue's packing, and the keyed row model that keeps its widgets through a reorder
+// and tells the row which spring each change moves in.
 #include "nook/nook_rules.h"
 #include "nook/views/nook_row_model.h"
+#include "nook/widget_edit_session.h"
+#include "settings-model/settings_keys.h"
+#include "test_services.h"
 
 #include <QSignalSpy>
 #include <QTest>
 
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using namespace tarvik;
@@ -175,6 +180,64 @@ private Q_SLOTS:
         QCOMPARE(keys, (QStringList{"calendar", "timer", "media"}));
         model.setEnabledWidgets({});
         QVERIFY(model.empty());
+    }
+
+    // Each change of the row, as one drag after another makes them, and the animation it
+    // announces (none announced: the row did not change).
+    void rowModelAnnouncesEachChangesSpring()
+    {
+        tarvik::testing::TestServices services;
+        NookSettings nook;
+        nook.enabledWidgets = {W::calendar, W::timer, W::todoList};
+        QVERIFY(nookSettingsKey().write(nook, *services.defaults));
+        QList<AnimationSpec> announced;
+        WidgetEditSession session(services.scheduler, *services.defaults, {});
+        NookRowModel model;
+        model.setEnabledWidgets({"calendar", "timer", "todoList"});
+        model.setSession(&session);
+        model.setEditing(true);
+        const auto note = [&] { announced << model.lastAnimation(); };
+        connect(&model, &QAbstractItemModel::rowsInserted, this, note);
+        connect(&model, &QAbstractItemModel::rowsRemoved, this, note);
+        connect(&model, &QAbstractItemModel::rowsMoved, this, note);
+        connect(&model, &QAbstractItemModel::dataChanged, this, note);
+        const QRectF rect(475, 10, 200, 100);
+        // A 1200 pt screen: without the timer the row is calendar (250), to-dos (200) from
+        // x 375; with neither timer nor to-dos, calendar alone from x 475.
+        const auto move = [&](QPointF to) { session.updateDrag(to, to - rect.center(), 1200); };
+        const auto commit = [&] { services.scheduler.advance(WidgetEditSession::kCommitDelay); };
+        const std::optional<AnimationSpec> none = AnimationSpec{}, slot = WidgetEditSession::indexAnimation(),
+                                           fade = WidgetEditSession::commitAnimation(),
+                                           stored = NookRowModel::storedOrderAnimation();
+        const struct {
+            const char* change;
+            std::function<void()> make;
+            std::optional<AnimationSpec> animation; // nothing: no change announced
+        } steps[] = {
+            {"the timer is picked up", [&] { session.beginDrag(W::timer, true, {W::calendar, W::timer, W::todoList}, rect); }, none},
+            {"into the last slot", [&] { move({800, 50}); }, slot},
+            {"a move within it", [&] { move({810, 60}); }, std::nullopt},
+            {"out of the zone", [&] { move({600, 500}); }, slot},
+            {"let go outside: removed", [&] { session.releaseNookDrag(); commit(); }, fade},
+            {"the stored order arrives", [&] { model.setEnabledWidgets({"calendar", "todoList"}); }, std::nullopt},
+            {"the to-dos are picked up", [&] { session.beginDrag(W::todoList, true, {W::calendar, W::todoList}, rect); }, none},
+            {"into the first slot", [&] { move({450, 50}); }, slot},
+            // Written at once, as when the editor closes during the flight.
+            {"dropped on the slot", [&] { session.setPlaceholderRect(rect); session.releaseNookDrag(); session.flushPendingCommit(); }, none},
+            {"an order arriving meanwhile", [&] { model.setEnabledWidgets({"calendar"}); }, none},
+            {"a stored order later", [&] { services.scheduler.runPending(); model.setEnabledWidgets({"timer", "calendar"}); }, stored},
+        };
+        for (const auto& step : steps) {
+            announced.clear();
+            step.make();
+            if (!step.animation) {
+                QVERIFY2(announced.isEmpty(), step.change);
+                continue;
+            }
+            QVERIFY2(!announced.isEmpty(), step.change);
+            for (const AnimationSpec& a : std::as_const(announced))
+                QVERIFY2(a == *step.animation, step.change);
+        }
     }
 };
 

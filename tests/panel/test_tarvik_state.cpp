@@ -432,6 +432,43 @@ private Q_SLOTS:
         QCOMPARE(state.mode(), Mode::closed);
     }
 
+    // The editor closing itself: editing ends and the lock lets go in the editor's spring,
+    // the one every view sees announced with those changes; the notch stays as it is.
+    void editorClosesInItsSpring_data()
+    {
+        QTest::addColumn<bool>("transluscent");
+        QTest::addColumn<double>("response");
+        QTest::addColumn<double>("damping");
+        QTest::newRow("glass") << true << 0.66 << 0.78;
+        QTest::newRow("classic") << false << 0.4 << 1.0;
+    }
+    void editorClosesInItsSpring()
+    {
+        QFETCH(bool, transluscent);
+        QFETCH(double, response);
+        QFETCH(double, damping);
+        setGeneral(transluscent, false);
+        QList<AnimationSpec> announced; // outlives the state, which announces its tear-down
+        TarvikState state(clock(), *services_.defaults, &haptics_);
+        state.setLocked(true);
+        state.setIsEditing(true);
+        for (auto signal : {&TarvikState::isEditingChanged, &TarvikState::editSessionChanged,
+                            &TarvikState::lockedChanged})
+            connect(&state, signal, this, [&] { announced << state.lastAnimation(); });
+
+        QVERIFY(QMetaObject::invokeMethod(&state, "closeWidgetEditor"));
+        QVERIFY(!state.isEditing());
+        QVERIFY(!state.editSession());
+        QVERIFY(!state.locked());
+        QCOMPARE(state.mode(), Mode::nook);
+        QCOMPARE(announced.size(), 3);
+        for (const AnimationSpec& a : std::as_const(announced))
+            QCOMPARE(a, AnimationSpec::of({response, damping}));
+        // Later plain changes are at once again.
+        state.setLocked(true);
+        QCOMPARE(state.lastAnimation(), AnimationSpec{});
+    }
+
     void beginningAgainCancelsThePendingDismissal()
     {
         TarvikState state(clock(), *services_.defaults, &haptics_);

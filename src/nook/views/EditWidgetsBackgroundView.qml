@@ -40,10 +40,8 @@ Item {
         function onCloseFinished() {
             const t = sheet.tarvik
             const env = sheet.environment
-            if (t) {
-                t.isEditing = false
-                t.locked = false
-            }
+            if (t)
+                t.closeWidgetEditor()
             if (env)
                 env.closeNotch(false, true)
         }

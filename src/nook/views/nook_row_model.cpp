@@ -3,6 +3,7 @@
 #include "nook/widget_edit_session.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace tarvik {
 
@@ -43,10 +44,13 @@ void NookRowModel::setEnabledWidgets(const QStringList& list)
         return;
     enabledWidgets_ = list;
     Q_EMIT enabledWidgetsChanged();
-    // The stored order has arrived: a held one gives way.
-    if (session_)
+    // The stored order has arrived: a held one gives way, and the row moves to it once.
+    if (session_) {
+        const bool was = std::exchange(takingStoredOrder_, true);
         session_->releaseHeldLayout();
-    rebuild();
+        takingStoredOrder_ = was;
+    }
+    rebuild(session_ && session_->isCommitting() ? AnimationSpec{} : storedOrderAnimation());
 }
 
 QObject* NookRowModel::session() const
@@ -65,7 +69,10 @@ void NookRowModel::setSession(QObject* object)
     if (session) {
         for (auto signal : {&WidgetEditSession::draggedChanged, &WidgetEditSession::proposedNookIndexChanged,
                             &WidgetEditSession::heldLayoutChanged})
-            connect(session, signal, this, &NookRowModel::rebuild);
+            connect(session, signal, this, [this] {
+                if (!takingStoredOrder_ && session_)
+                    rebuild(session_->lastAnimation());
+            });
     }
     Q_EMIT sessionChanged();
     rebuild();
@@ -116,13 +123,17 @@ std::vector<NookRowModel::Row> NookRowModel::rowsFor(const std::vector<NookWidge
     return rows;
 }
 
-void NookRowModel::rebuild()
+void NookRowModel::rebuild(const AnimationSpec& animation)
 {
-    apply(rowsFor(nook::widgetsNamed(enabledWidgets_), editing_ ? session_.data() : nullptr, showDividers_));
+    apply(rowsFor(nook::widgetsNamed(enabledWidgets_), editing_ ? session_.data() : nullptr, showDividers_),
+          animation);
 }
 
-void NookRowModel::apply(const std::vector<Row>& next)
+void NookRowModel::apply(const std::vector<Row>& next, const AnimationSpec& animation)
 {
+    if (next == rows_)
+        return;
+    lastAnimation_ = animation;
     const bool wasEmpty = rows_.empty();
     const auto keyAt = [](const std::vector<Row>& rows, size_t i) { return rows[i].item; };
     // Rows whose key is gone leave first, from the back.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "nook/nook_rules.h"
+#include "ui-kit/motion/animation_spec.h"
 
 #include <QAbstractListModel>
 #include <QPointer>
@@ -13,7 +14,8 @@ class WidgetEditSession;
 
 // The Nook's row as a keyed list: widgets by kind, and a dragged widget's placeholder.
 // Changes are applied as inserts, removals and moves, so a widget's view (a camera, an
-// editor) lives on through a reorder.
+// editor) lives on through a reorder. Each change keeps the animation it was made in, for
+// the row to move its items with.
 class NookRowModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -54,6 +56,11 @@ public:
     static std::vector<Row> rowsFor(const std::vector<NookWidget>& base, const WidgetEditSession* session,
                                     bool showDividers);
     const std::vector<Row>& rows() const { return rows_; }
+    // The animation of the latest change, read before its notifications: the session's for
+    // a drag's changes, a 0.5 s spring for a new stored order (none while a drop on the
+    // placeholder is committed), none otherwise.
+    const AnimationSpec& lastAnimation() const { return lastAnimation_; }
+    static AnimationSpec storedOrderAnimation() { return AnimationSpec::of({0.5, 1.0}); }
 
 Q_SIGNALS:
     void enabledWidgetsChanged();
@@ -63,14 +70,16 @@ Q_SIGNALS:
     void emptyChanged();
 
 private:
-    void rebuild();
-    void apply(const std::vector<Row>& next);
+    void rebuild(const AnimationSpec& animation = {});
+    void apply(const std::vector<Row>& next, const AnimationSpec& animation);
 
     QStringList enabledWidgets_;
     QPointer<WidgetEditSession> session_;
     bool editing_ = false;
     bool showDividers_ = true;
     std::vector<Row> rows_;
+    AnimationSpec lastAnimation_;
+    bool takingStoredOrder_ = false;
 };
 
 } // namespace tarvik

@@ -10,9 +10,10 @@ import Tarvik.UiKit as UiKit
 // The open Nook's widgets in one row, in the order the settings enable them, each told its
 // place in the row. Widgets without a view here keep an empty cell of their width. While
 // the widgets are edited, each one is dragged by a surface over it, and a dashed slot shows
-// where a dragged widget would land.
-Row {
+// where a dragged widget would land; the widgets glide aside to make room for it.
+NookRowLayout {
     id: page
+    model: row
 
     property var environment: null
     // What the notch does with the Nook: a scrub drives it, or it is mounted ahead of an
@@ -85,6 +86,7 @@ Row {
         model: row
         delegate: Item {
             id: cell
+            required property int index
             required property string widget
             required property bool placeholder
             required property int position
@@ -120,15 +122,21 @@ Row {
                 anchors.verticalCenter: parent.verticalCenter
                 size: cell.natural
                 isRemovalPreview: cell.removalPreview
+                // Where the slot comes to rest: a widget let go now flies there, not to
+                // where the slot is gliding past. The row is centred in its parent.
                 function report() {
-                    if (cell.placeholder && page.session && page.editSpace)
-                        page.session.setPlaceholderRect(holder.box.mapToItem(page.editSpace, 0, 0, holder.box.width, holder.box.height))
+                    if (!cell.placeholder || !page.session || !page.editSpace)
+                        return
+                    const r = holder.box.mapToItem(page.editSpace, 0, 0, holder.box.width, holder.box.height)
+                    const glide = page.settledX(cell) - cell.x - (page.settledWidth - page.width) / 2
+                    page.session.setPlaceholderRect(Qt.rect(r.x + glide, r.y, r.width, r.height))
                 }
                 Component.onCompleted: report()
                 Connections {
                     target: page
                     function onXChanged() { holder.report() }
                     function onWidthChanged() { holder.report() }
+                    function onSettledChanged() { holder.report() }
                 }
                 Connections {
                     target: cell

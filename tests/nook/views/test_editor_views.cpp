@@ -1,9 +1,11 @@
 // The widget editor's views on a window, on virtual time: a released widget flies to its
 // place with its spring rather than jumping, the card's glass or dark fill and its
-// entrance, and the sheet whose title, close button and tiles come in one after another.
+// entrance, the sheet whose title, close button and tiles come in one after another, and
+// the Nook row whose widgets glide aside on the spring of each change.
 #include "nook/widget_edit_session.h"
 #include "settings-model/settings_keys.h"
 #include "test_services.h"
+#include "ui-kit/motion/spring.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -37,6 +39,37 @@ Item {
     property var environment: null
     EditWidgetsBackgroundView { anchors.fill: parent; session: space.session; environment: space.environment; space: space }
     EditWidgetsOverlayView { anchors.fill: parent; session: space.session; environment: space.environment }
+}
+)";
+
+// The Nook's row with cells as wide as the kinds' default sizes.
+const char* kRowScene = R"(
+import QtQuick
+import Tarvik.Nook
+NookRowLayout {
+    id: page
+    property var session: null
+    property var enabledWidgets: []
+    readonly property var widths: ({calendar: 250, timer: 200, todoList: 200, notes: 250})
+    height: 125
+    model: NookRowModel {
+        id: row
+        enabledWidgets: page.enabledWidgets
+        session: page.session
+        editing: page.session !== null
+    }
+    Repeater {
+        model: row
+        delegate: Item {
+            required property int index
+            required property string widget
+            required property bool placeholder
+            required property bool collapsed
+            objectName: (placeholder ? "slot-" : "cell-") + widget
+            width: collapsed ? 0 : page.widths[widget]
+            height: 100
+        }
+    }
 }
 )";
 
@@ -76,12 +109,15 @@ class EditorViewsTest : public QObject {
     {
         return item(QStringLiteral("catalogTile-") + widget)->property("enabled").toBool();
     }
-    // Virtual time moves on, then a frame shows where everything is at that time.
+    // Virtual time moves on, then a frame shows where everything is at that time: one
+    // begun after the step, not one already on its way when the time moved.
     void advance(double seconds)
     {
         services_->scheduler.advance(seconds);
-        QSignalSpy frame(window_.get(), &QQuickWindow::frameSwapped);
+        QSignalSpy begun(window_.get(), &QQuickWindow::afterAnimating);
         window_->update();
+        QVERIFY(begun.wait(2000));
+        QSignalSpy frame(window_.get(), &QQuickWindow::frameSwapped);
         QVERIFY(frame.wait(2000));
     }
     void open(bool glass)
@@ -99,6 +135,33 @@ class EditorViewsTest : public QObject {
         QVERIFY2(root_, qPrintable(component.errorString()));
         root_->setParentItem(window_->contentItem());
         advance(0);
+    }
+
+    // The row [calendar, timer, to-dos], edited or not.
+    void openRow(bool editing)
+    {
+        root_.reset();
+        NookSettings nook;
+        nook.enabledWidgets = {W::calendar, W::timer, W::todoList};
+        QVERIFY(nookSettingsKey().write(nook, *services_->defaults));
+        session_ = editing ? std::make_unique<WidgetEditSession>(services_->scheduler, *services_->defaults, [] {})
+                           : nullptr;
+        QQmlComponent component(engine_.get());
+        component.setData(kRowScene, QUrl(QStringLiteral("qrc:/test/Row.qml")));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        root_.reset(qobject_cast<QQuickItem*>(component.createWithInitialProperties(
+            {{"session", QVariant::fromValue<QObject*>(session_.get())},
+             {"enabledWidgets", QStringList{"calendar", "timer", "todoList"}}})));
+        QVERIFY2(root_, qPrintable(component.errorString()));
+        root_->setParentItem(window_->contentItem());
+        advance(0);
+    }
+    // A Nook drag of `widget` moved to `to` on a 1200 pt screen.
+    void dragTo(W widget, const std::vector<W>& row, QPointF to)
+    {
+        if (!session_->hasDrag())
+            session_->beginDrag(widget, true, row, kTimerRect);
+        session_->updateDrag(to, to - kTimerRect.center(), kWidth);
     }
 
 private Q_SLOTS:
@@ -243,6 +306,94 @@ private Q_SLOTS:
         QVERIFY(first->opacity() < 1);
         QCOMPARE(last->opacity(), 1.0);
         QVERIFY(!takesDrags("notes"));
+    }
+
+    // A change of the row moves its widgets from where they are to their new places on the
+    // spring the change was made in (none: at once), the row's width with them, and then
+    // nothing moves. Screen 1200 pt: without the dragged widget calendar and to-dos make a
+    // row from x 375 (midpoints 500, 775); calendar and the timer from x 375 too.
+    void rowGlidesOnEachChangesSpring_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QString>("cell");
+        QTest::addColumn<double>("from");
+        QTest::addColumn<double>("to");
+        QTest::addColumn<double>("response"); // 0: at once
+        // A tile over the second slot: the placeholder opens before the timer.
+        QTest::newRow("a tile's slot opens") << "tile" << "cell-timer" << 250.0 << 500.0 << 0.25;
+        // The timer's empty slot moves from its old place to the end.
+        QTest::newRow("a slot moves") << "slot" << "cell-todoList" << 450.0 << 250.0 << 0.25;
+        QTest::newRow("a pointer move within it") << "move" << "cell-todoList" << 250.0 << 250.0 << 0.0;
+        // The timer let go outside the zone; 0.36 s later it leaves with its slot.
+        QTest::newRow("a removal's commit") << "remove" << "cell-todoList" << 450.0 << 250.0 << 0.5;
+        // The timer let go onto its slot at the end: it takes it at once.
+        QTest::newRow("a drop on the slot") << "drop" << "cell-timer" << 250.0 << 450.0 << 0.0;
+        QTest::newRow("a new stored order") << "stored" << "cell-calendar" << 0.0 << 400.0 << 0.5;
+    }
+    void rowGlidesOnEachChangesSpring()
+    {
+        QFETCH(QString, change);
+        QFETCH(QString, cell);
+        QFETCH(double, from);
+        QFETCH(double, to);
+        QFETCH(double, response);
+        openRow(change != "stored");
+        if (QTest::currentTestFailed())
+            return;
+        const std::vector<W> row{W::calendar, W::timer, W::todoList};
+        // Where the change starts from, settled.
+        if (change == "slot" || change == "remove")
+            dragTo(W::timer, row, {600, 500});
+        else if (change == "move" || change == "drop")
+            dragTo(W::timer, row, {800, 50});
+        advance(0);
+        advance(1);
+        QQuickItem* item = this->item(cell);
+        QVERIFY(item);
+        QCOMPARE(item->x(), from);
+        QVERIFY(!root_->property("moving").toBool());
+
+        if (change == "tile") {
+            session_->beginDrag(W::notes, false, row, kTimerRect);
+            session_->updateDrag({500, 50}, {}, kWidth);
+        } else if (change == "slot") {
+            dragTo(W::timer, row, {800, 50});
+        } else if (change == "move") {
+            dragTo(W::timer, row, {820, 60});
+        } else if (change == "remove" || change == "drop") {
+            session_->setPlaceholderRect({775, 10, 200, 100});
+            session_->releaseNookDrag();
+            services_->scheduler.advance(WidgetEditSession::kCommitDelay);
+            // The written order comes back, as the settings bring it to the program's row.
+            QStringList stored;
+            for (W w : nookSettingsKey().read(*services_->defaults).enabledWidgets)
+                stored << nook::nameOf(w);
+            root_->setProperty("enabledWidgets", stored);
+        } else {
+            root_->setProperty("enabledWidgets", QStringList{"timer", "todoList", "calendar"});
+        }
+        advance(0);
+        const double width = root_->property("settledWidth").toDouble();
+        if (response == 0) {
+            QCOMPARE(item->x(), to);
+            QCOMPARE(root_->width(), width);
+            QVERIFY(!root_->property("moving").toBool());
+            return;
+        }
+        const double startWidth = root_->width();
+        QCOMPARE(item->x(), from); // nothing jumps
+        advance(0.1);
+        const double expected = Spring{response, 1.0}.value(0.1);
+        const double done = (item->x() - from) / (to - from);
+        QVERIFY2(std::abs(done - expected) < 0.03, qPrintable(QStringLiteral("%1 of the way, not %2").arg(done).arg(expected)));
+        if (startWidth != width) {
+            const double grown = (root_->width() - startWidth) / (width - startWidth);
+            QVERIFY2(std::abs(grown - expected) < 0.03, qPrintable(QString::number(grown)));
+        }
+        advance(1.5);
+        QCOMPARE(item->x(), to);
+        QCOMPARE(root_->width(), width);
+        QVERIFY(!root_->property("moving").toBool()); // at rest nothing runs
     }
 };
 

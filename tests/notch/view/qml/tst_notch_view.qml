@@ -269,6 +269,39 @@ Item {
             verify(nookTab.enabled)
         }
 
+        // A tile brought over the first slot of the edited row: the placeholder opens there
+        // and the widgets glide aside on the slot's spring, from where they were, to rest.
+        function test_editedRowGlidesAsideForASlot() {
+            const p = makePanel()
+            Fixture.setMode(p.env, "nook")
+            Fixture.advance(2)
+            p.env.tarvik.isEditing = true
+            const session = p.env.tarvik.editSession
+            const page = findChild(p.view, "nookPage")
+            const space = findChild(p.view, "editWidgetsWindow")
+            const last = findChild(page, "nookCell-mirror")
+            verify(session && page && space && last)
+            waitForRendering(p.view)
+            const before = last.x
+            // Left of the row's first midpoint, inside its drop zone.
+            const first = findChild(page, "nookCell-media").mapToItem(space, 10, 10)
+            session.beginDrag("notes", false, p.env.nookSettings.enabledWidgets, Qt.rect(0, 0, 250, 100))
+            session.updateDrag(first, Qt.point(0, 0), space.width)
+            compare(session.proposedNookIndex, 0)
+            waitForRendering(p.view)
+            const slot = findChild(page, "nookPlaceholder-notes")
+            verify(slot && slot.width > 0)
+            compare(last.x, before, "nothing jumps")
+            verify(page.moving)
+            Fixture.advance(0.1)
+            tryVerify(() => last.x > before + 0.5 * slot.width && last.x < before + 0.9 * slot.width, 2000,
+                      "0.1 s into a 0.25 s spring: " + last.x)
+            Fixture.advance(1)
+            tryCompare(last, "x", before + slot.width)
+            tryCompare(page, "moving", false)
+            session.flushPendingCommit()
+        }
+
         // The open bar's tabs and buttons stay inside the panel, also around a handle only
         // a few points high.
         function test_openBarStaysInsideThePanel_data() {
