@@ -178,5 +178,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(NookRulesTest)
+TARVIK_TEST_GUILESS_MAIN(NookRulesTest)
 #include "test_nook_rules.moc"

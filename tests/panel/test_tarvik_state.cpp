@@ -566,5 +566,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TarvikStateTest)
+TARVIK_TEST_GUILESS_MAIN(TarvikStateTest)
 #include "test_tarvik_state.moc"

@@ -152,5 +152,5 @@ private:
     QTemporaryDir data_;
 };
 
-QTEST_MAIN(FileDropX11Test)
+TARVIK_TEST_MAIN(FileDropX11Test)
 #include "test_file_drop_x11.moc"
