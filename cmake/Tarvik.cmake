@@ -5,8 +5,12 @@ include(${CMAKE_CURRENT_LIST_DIR}/Sanitize.cmake)
 # one its first argument names. Each ctest entry still runs one class in a process of its own.
 #
 # Test files of one folder are compiled together, this many to a unit: the Qt headers that
-# dominate a test's compile are parsed once per unit (0 puts a whole executable in one unit).
-set(TARVIK_TEST_UNITY_BATCH 8 CACHE STRING "Test sources compiled to one unit")
+# dominate a test's compile are parsed once per unit. Thirteen files of one folder took 160
+# CPU seconds one by one, 76 four to a unit, 44 eight and 35 all thirteen together; beyond
+# that a unit gains little and an edit recompiles more (0 puts a whole executable in one).
+if(NOT DEFINED TARVIK_TEST_UNITY_BATCH)
+  set(TARVIK_TEST_UNITY_BATCH 16)
+endif()
 
 # Registers the ctest entry `name` for the class `name` of the executable `target`.
 function(_tarvik_register_test name target xvfb)
@@ -71,6 +75,8 @@ function(tarvik_add_tests)
   target_link_libraries(${T_TARGET} PRIVATE Qt6::Test tarvik_test_main ${T_LIBS})
   set_target_properties(${T_TARGET} PROPERTIES UNITY_BUILD_BATCH_SIZE ${TARVIK_TEST_UNITY_BATCH}
                                                TARVIK_TEST_BUNDLE ON)
+  # A unit includes its test files, so GCC takes their file-local types for a header's.
+  target_compile_options(${T_TARGET} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   foreach(_src IN LISTS T_SOURCES)
     get_filename_component(_name ${_src} NAME_WE)
     _tarvik_register_test(${_name} ${T_TARGET} OFF)
