@@ -11,7 +11,7 @@ set(TARVIK_SANITIZED_LIBRARIES
   tarvik_live_activities tarvik_calendar tarvik_tray tarvik_nook tarvik_updates
   # springs, debounce and animation maths; its QML module only exposes them
   tarvik_ui_motion
-  tarvik_test_support)
+  tarvik_test_support tarvik_test_main)
 
 function(_tarvik_link_closure target out)
   set(_seen "")
@@ -43,9 +43,14 @@ function(_tarvik_link_closure target out)
   set(${out} ${_seen} PARENT_SCOPE)
 endfunction()
 
-# Called for each test that needs no display, once the libraries it links are defined.
+# Called for each test that needs no display, once the libraries its executable (`target`,
+# the test's own name when not given) links are defined.
 function(tarvik_mark_if_logic_test test)
-  _tarvik_link_closure(${test} _closure)
+  set(target ${test})
+  if(ARGC GREATER 1)
+    set(target ${ARGV1})
+  endif()
+  _tarvik_link_closure(${target} _closure)
   list(JOIN TARVIK_SANITIZED_LIBRARIES "|" _allowed)
   foreach(_t IN LISTS _closure)
     get_target_property(_imported ${_t} IMPORTED)
@@ -58,5 +63,5 @@ function(tarvik_mark_if_logic_test test)
     endif()
   endforeach()
   set_property(TEST ${test} APPEND PROPERTY LABELS sanitize)
-  add_dependencies(sanitize-tests ${test})
+  add_dependencies(sanitize-tests ${target})
 endfunction()

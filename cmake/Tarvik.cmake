@@ -1,23 +1,90 @@
 include(${CMAKE_CURRENT_LIST_DIR}/Sanitize.cmake)
 
-# tarvik_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [XVFB])
-# A QtTest executable registered with ctest. Logic tests run on the offscreen platform;
-# XVFB tests run inside their own virtual X server.
+# Test executables start through one shared main (tests/support/test_main.h): a test file
+# registers its class under its file name, and an executable holding several classes runs the
+# one its first argument names. Each ctest entry still runs one class in a process of its own.
+#
+# Test files of one folder are compiled together, this many to a unit: the Qt headers that
+# dominate a test's compile are parsed once per unit. Thirteen files of one folder took 160
+# CPU seconds one by one, 76 four to a unit, 44 eight and 35 all thirteen together; beyond
+# that a unit gains little and an edit recompiles more (0 puts a whole executable in one).
+if(NOT DEFINED TARVIK_TEST_UNITY_BATCH)
+  set(TARVIK_TEST_UNITY_BATCH 16)
+endif()
+
+# Registers the ctest entry `name` for the class `name` of the executable `target`.
+function(_tarvik_register_test name target xvfb)
+  get_target_property(_bundle ${target} TARVIK_TEST_BUNDLE)
+  set(_command $<TARGET_FILE:${target}>)
+  if(_bundle)
+    list(APPEND _command ${name})
+  endif()
+  set_property(GLOBAL PROPERTY TARVIK_TEST_TARGET_${name} ${target})
+  set_property(GLOBAL PROPERTY TARVIK_TEST_COMMAND_${name} "${_command}")
+  if(xvfb)
+    add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1512x982x24" ${_command})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" LABELS xvfb)
+  else()
+    add_test(NAME ${name} COMMAND ${_command})
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
+    tarvik_mark_if_logic_test(${name} ${target})
+  endif()
+endfunction()
+
+# tarvik_test_target(<test> <var>): the executable that runs the test `test`.
+function(tarvik_test_target test var)
+  get_property(_target GLOBAL PROPERTY TARVIK_TEST_TARGET_${test})
+  if(NOT _target)
+    message(FATAL_ERROR "no test ${test} declared yet")
+  endif()
+  set(${var} ${_target} PARENT_SCOPE)
+endfunction()
+
+# tarvik_test_command(<test> <var>): the command line that runs the test `test`, for further
+# ctest entries running the same class under other settings.
+function(tarvik_test_command test var)
+  tarvik_test_target(${test} _target)
+  get_property(_command GLOBAL PROPERTY TARVIK_TEST_COMMAND_${test})
+  set(${var} "${_command}" PARENT_SCOPE)
+endfunction()
+
+# tarvik_add_test(NAME <name> SOURCES <files...> LIBS <targets...> [XVFB] [OWN_MAIN])
+# A QtTest executable of its own, registered with ctest. Logic tests run on the offscreen
+# platform; XVFB tests run inside their own virtual X server. OWN_MAIN: the sources bring
+# their main (Qt Quick Test).
 function(tarvik_add_test)
-  cmake_parse_arguments(T "XVFB" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "XVFB;OWN_MAIN" "NAME" "SOURCES;LIBS" ${ARGN})
   qt_add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
-  # One source each: a unit of its own keeps it cached across checkouts in other folders.
-  set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD OFF)
-  if(T_XVFB)
-    add_test(NAME ${T_NAME}
-             COMMAND xvfb-run -a -s "-screen 0 1512x982x24" $<TARGET_FILE:${T_NAME}>)
-    set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" LABELS xvfb)
-  else()
-    add_test(NAME ${T_NAME} COMMAND ${T_NAME})
-    set_tests_properties(${T_NAME} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
-    tarvik_mark_if_logic_test(${T_NAME})
+  if(NOT T_OWN_MAIN)
+    target_link_libraries(${T_NAME} PRIVATE tarvik_test_main)
   endif()
+  # One source each: a unit of its own keeps it cached across checkouts in other folders.
+  set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD OFF TARVIK_TEST_BUNDLE OFF)
+  _tarvik_register_test(${T_NAME} ${T_NAME} "${T_XVFB}")
+endfunction()
+
+# tarvik_add_tests(TARGET <exe> [SOURCES <files...>] [XVFB <files...>] [EXTRA <files...>]
+#                  LIBS <targets...>)
+# One executable for several test files with the same settings, compiled a few to a unit.
+# Each file of SOURCES (offscreen) and XVFB (own X server) is a ctest entry named after the
+# file; EXTRA are sources that are no test of their own.
+function(tarvik_add_tests)
+  cmake_parse_arguments(T "" "TARGET" "SOURCES;XVFB;EXTRA;LIBS" ${ARGN})
+  qt_add_executable(${T_TARGET} ${T_SOURCES} ${T_XVFB} ${T_EXTRA})
+  target_link_libraries(${T_TARGET} PRIVATE Qt6::Test tarvik_test_main ${T_LIBS})
+  set_target_properties(${T_TARGET} PROPERTIES UNITY_BUILD_BATCH_SIZE ${TARVIK_TEST_UNITY_BATCH}
+                                               TARVIK_TEST_BUNDLE ON)
+  # A unit includes its test files, so GCC takes their file-local types for a header's.
+  target_compile_options(${T_TARGET} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  foreach(_src IN LISTS T_SOURCES)
+    get_filename_component(_name ${_src} NAME_WE)
+    _tarvik_register_test(${_name} ${T_TARGET} OFF)
+  endforeach()
+  foreach(_src IN LISTS T_XVFB)
+    get_filename_component(_name ${_src} NAME_WE)
+    _tarvik_register_test(${_name} ${T_TARGET} ON)
+  endforeach()
 endfunction()
 
 # tarvik_add_bench(NAME <name> SOURCES <files...> LIBS <targets...>)
@@ -28,15 +95,38 @@ function(tarvik_add_bench)
   set_target_properties(${B_NAME} PROPERTIES UNITY_BUILD OFF)
 endfunction()
 
-# tarvik_add_tests_in_folder(LIBS <targets...>): one test executable per test_*.cpp of
-# the calling folder, named after the file.
+# tarvik_add_tests_in_folder(LIBS <targets...> [APART <files...>] [SOURCES <files...>]
+#                            [XVFB <files...>] [EXTRA <files...>])
+# The test_*.cpp of the calling folder as one executable, tests_<folder>, each file a test
+# named after it. Files in APART are executables of their own with the same libraries;
+# SOURCES and XVFB add tests from subfolders (offscreen, on their own X server).
 function(tarvik_add_tests_in_folder)
-  cmake_parse_arguments(F "" "" "LIBS" ${ARGN})
+  cmake_parse_arguments(F "" "" "LIBS;APART;SOURCES;XVFB;EXTRA" ${ARGN})
   file(GLOB _tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/test_*.cpp)
-  foreach(_src ${_tests})
-    get_filename_component(_name ${_src} NAME_WE)
-    tarvik_add_test(NAME ${_name} SOURCES ${_src} LIBS ${F_LIBS})
+  set(_on_x "")
+  foreach(_src IN LISTS F_XVFB)
+    get_filename_component(_file ${_src} NAME)
+    list(APPEND _on_x ${_file})
   endforeach()
+  set(_together "")
+  foreach(_src ${_tests} ${F_SOURCES})
+    get_filename_component(_file ${_src} NAME)
+    if(_file IN_LIST _on_x)
+      continue()
+    elseif(_file IN_LIST F_APART)
+      get_filename_component(_name ${_src} NAME_WE)
+      tarvik_add_test(NAME ${_name} SOURCES ${_src} LIBS ${F_LIBS})
+    else()
+      list(APPEND _together ${_src})
+    endif()
+  endforeach()
+  if(NOT _together AND NOT F_XVFB)
+    return()
+  endif()
+  file(RELATIVE_PATH _folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(REGEX REPLACE "[^A-Za-z0-9]" "_" _target ${_folder})
+  set(TARVIK_FOLDER_TESTS ${_target} PARENT_SCOPE)
+  tarvik_add_tests(TARGET ${_target} SOURCES ${_together} XVFB ${F_XVFB} EXTRA ${F_EXTRA} LIBS ${F_LIBS})
 endfunction()
 
 # Adds a folder when it has a CMakeLists.txt (folders are filled in as areas land).

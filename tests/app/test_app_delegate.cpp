@@ -160,5 +160,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(AppDelegateTest)
+TARVIK_TEST_GUILESS_MAIN(AppDelegateTest)
 #include "test_app_delegate.moc"

@@ -81,5 +81,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(BubbleMeasuresFeedTest)
+TARVIK_TEST_MAIN(BubbleMeasuresFeedTest)
 #include "test_bubble_measures_feed.moc"

@@ -525,5 +525,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ForceFocusableWindowTest)
+TARVIK_TEST_MAIN(ForceFocusableWindowTest)
 #include "test_force_focusable_window.moc"

@@ -27,7 +27,7 @@ using Mode = TarvikState::NotchMode;
 
 namespace {
 
-constexpr char kScene[] = R"(
+constexpr char kFocusRulesScene[] = R"(
 import QtQuick
 Item {
     width: 400; height: 100
@@ -64,7 +64,7 @@ struct Kit {
     bool show()
     {
         QQmlComponent component(&engine);
-        component.setData(kScene, QUrl());
+        component.setData(kFocusRulesScene, QUrl());
         scene = qobject_cast<QQuickItem*>(component.create());
         if (!scene)
             return false;
@@ -435,5 +435,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(PanelFocusRulesTest)
+TARVIK_TEST_MAIN(PanelFocusRulesTest)
 #include "test_panel_focus_rules.moc"

@@ -162,5 +162,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(ProgramTest)
+TARVIK_TEST_GUILESS_MAIN(ProgramTest)
 #include "test_program.moc"

@@ -39,5 +39,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(QuitSignalsTest)
+TARVIK_TEST_GUILESS_MAIN(QuitSignalsTest)
 #include "test_quit_signals.moc"

@@ -259,5 +259,5 @@ void RootViewTest::notchShapeFollowsTheIntroKey()
     QTRY_VERIFY(!shape->inputs().introKey);
 }
 
-QTEST_MAIN(RootViewTest)
+TARVIK_TEST_MAIN(RootViewTest)
 #include "test_root_view.moc"

@@ -42,5 +42,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(SharedInstancesTest)
+TARVIK_TEST_MAIN(SharedInstancesTest)
 #include "test_shared_instances.moc"

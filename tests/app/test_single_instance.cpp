@@ -283,5 +283,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(SingleInstanceTest)
+TARVIK_TEST_GUILESS_MAIN(SingleInstanceTest)
 #include "test_single_instance.moc"

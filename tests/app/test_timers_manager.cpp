@@ -83,5 +83,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TimersManagerTest)
+TARVIK_TEST_GUILESS_MAIN(TimersManagerTest)
 #include "test_timers_manager.moc"

@@ -73,5 +73,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(UtilitiesTest)
+TARVIK_TEST_GUILESS_MAIN(UtilitiesTest)
 #include "test_utilities.moc"

@@ -297,5 +297,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(WindowsManagerTest)
+TARVIK_TEST_MAIN(WindowsManagerTest)
 #include "test_windows_manager.moc"

@@ -10,7 +10,7 @@
 #include <limits>
 #include <memory>
 
-Q_IMPORT_QML_PLUGIN(Tarvik_HudPlugin)
+TARVIK_IMPORT_QML_PLUGIN(Tarvik_HudPlugin)
 
 using namespace tarvik;
 
@@ -96,5 +96,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestIndicatorDigits)
+TARVIK_TEST_MAIN(TestIndicatorDigits)
 #include "test_indicator_digits.moc"

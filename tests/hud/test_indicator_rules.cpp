@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <limits>
+#include "non_finite.h"
 
 using namespace tarvik;
 using namespace tarvik::hud;
@@ -20,7 +21,7 @@ Q_DECLARE_METATYPE(tarvik::hud::BarColor)
 
 namespace {
 constexpr double inf = std::numeric_limits<double>::infinity();
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+using tarvik::testing::kNaN;
 } // namespace
 
 class TestIndicatorRules : public QObject {
@@ -359,5 +360,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestIndicatorRules)
+TARVIK_TEST_GUILESS_MAIN(TestIndicatorRules)
 #include "test_indicator_rules.moc"

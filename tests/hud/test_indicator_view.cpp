@@ -10,7 +10,7 @@
 
 #include <memory>
 
-Q_IMPORT_QML_PLUGIN(Tarvik_HudPlugin)
+TARVIK_IMPORT_QML_PLUGIN(Tarvik_HudPlugin)
 
 namespace {
 
@@ -190,5 +190,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestIndicatorView)
+TARVIK_TEST_MAIN(TestIndicatorView)
 #include "test_indicator_view.moc"

@@ -370,5 +370,5 @@ void TestKeyListener::hudDutyFollowsSetting()
     QVERIFY(!listener.isStarted());
 }
 
-QTEST_GUILESS_MAIN(TestKeyListener)
+TARVIK_TEST_GUILESS_MAIN(TestKeyListener)
 #include "test_key_listener.moc"

@@ -212,5 +212,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestActiveLiveActivities)
+TARVIK_TEST_GUILESS_MAIN(TestActiveLiveActivities)
 #include "test_active_live_activities.moc"

@@ -279,5 +279,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBluetoothManager)
+TARVIK_TEST_GUILESS_MAIN(TestBluetoothManager)
 #include "test_bluetooth_manager.moc"

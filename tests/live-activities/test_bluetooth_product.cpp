@@ -188,5 +188,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBluetoothProduct)
+TARVIK_TEST_GUILESS_MAIN(TestBluetoothProduct)
 #include "test_bluetooth_product.moc"

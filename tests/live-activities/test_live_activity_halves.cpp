@@ -193,5 +193,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLiveActivityHalves)
+TARVIK_TEST_GUILESS_MAIN(TestLiveActivityHalves)
 #include "test_live_activity_halves.moc"

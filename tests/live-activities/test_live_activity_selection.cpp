@@ -113,5 +113,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLiveActivitySelection)
+TARVIK_TEST_GUILESS_MAIN(TestLiveActivitySelection)
 #include "test_live_activity_selection.moc"

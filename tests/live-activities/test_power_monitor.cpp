@@ -251,5 +251,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPowerMonitor)
+TARVIK_TEST_GUILESS_MAIN(TestPowerMonitor)
 #include "test_power_monitor.moc"

@@ -142,5 +142,5 @@ private:
     QTemporaryDir dir_;
 };
 
-QTEST_GUILESS_MAIN(TestApplicationIcons)
+TARVIK_TEST_GUILESS_MAIN(TestApplicationIcons)
 #include "test_application_icons.moc"

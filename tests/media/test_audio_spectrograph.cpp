@@ -130,5 +130,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(AudioSpectrographTest)
+TARVIK_TEST_GUILESS_MAIN(AudioSpectrographTest)
 #include "test_audio_spectrograph.moc"

@@ -130,5 +130,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMediaControls)
+TARVIK_TEST_GUILESS_MAIN(TestMediaControls)
 #include "test_media_controls.moc"

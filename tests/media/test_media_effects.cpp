@@ -336,5 +336,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(MediaEffectsTest)
+TARVIK_TEST_MAIN(MediaEffectsTest)
 #include "test_media_effects.moc"

@@ -546,5 +546,5 @@ void TestMediaManager::nudgeAsksForOnePlay()
     QVERIFY(f.service.log.contains("play when available Rhythm"));
 }
 
-QTEST_GUILESS_MAIN(TestMediaManager)
+TARVIK_TEST_GUILESS_MAIN(TestMediaManager)
 #include "test_media_manager.moc"

@@ -104,5 +104,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNowPlayingRules)
+TARVIK_TEST_GUILESS_MAIN(TestNowPlayingRules)
 #include "test_now_playing_rules.moc"

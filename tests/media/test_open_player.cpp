@@ -148,5 +148,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestOpenPlayer)
+TARVIK_TEST_GUILESS_MAIN(TestOpenPlayer)
 #include "test_open_player.moc"

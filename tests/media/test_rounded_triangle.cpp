@@ -51,5 +51,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRoundedTriangle)
+TARVIK_TEST_GUILESS_MAIN(TestRoundedTriangle)
 #include "test_rounded_triangle.moc"

@@ -93,5 +93,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(ScrubberModelTest)
+TARVIK_TEST_GUILESS_MAIN(ScrubberModelTest)
 #include "test_scrubber_model.moc"

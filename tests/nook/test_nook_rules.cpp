@@ -241,5 +241,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(NookRulesTest)
+TARVIK_TEST_GUILESS_MAIN(NookRulesTest)
 #include "test_nook_rules.moc"

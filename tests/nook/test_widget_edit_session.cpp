@@ -263,5 +263,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(WidgetEditSessionTest)
+TARVIK_TEST_GUILESS_MAIN(WidgetEditSessionTest)
 #include "test_widget_edit_session.moc"

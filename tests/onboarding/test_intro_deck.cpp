@@ -215,5 +215,5 @@ void TestIntroDeck::reveal()
     QCOMPARE(left.step(), 1);
 }
 
-QTEST_GUILESS_MAIN(TestIntroDeck)
+TARVIK_TEST_GUILESS_MAIN(TestIntroDeck)
 #include "test_intro_deck.moc"

@@ -147,5 +147,5 @@ void TestIntroLookMorph::reduceMotionPicksInAFifthOfASecond()
     QCOMPARE(rig.morph.pose(), 0.0);
 }
 
-QTEST_GUILESS_MAIN(TestIntroLookMorph)
+TARVIK_TEST_GUILESS_MAIN(TestIntroLookMorph)
 #include "test_intro_look_morph.moc"

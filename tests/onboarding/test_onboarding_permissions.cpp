@@ -213,5 +213,5 @@ void TestOnboardingPermissions::linuxNamesTheCause()
     QVERIFY2(line.contains("/dev/video0") && !line.contains("System Settings"), qPrintable(line));
 }
 
-QTEST_GUILESS_MAIN(TestOnboardingPermissions)
+TARVIK_TEST_GUILESS_MAIN(TestOnboardingPermissions)
 #include "test_onboarding_permissions.moc"

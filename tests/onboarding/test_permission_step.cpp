@@ -15,8 +15,8 @@ using tarvik::testing::FakeScheduler;
 
 namespace {
 
-struct Rig {
-    explicit Rig(const QString& permission = QStringLiteral("camera"))
+struct PermissionRig {
+    explicit PermissionRig(const QString& permission = QStringLiteral("camera"))
     {
         step = std::make_unique<PermissionStep>(&model, &clock, [this] { ++haptics; });
         step->setPermissionName(permission);
@@ -63,7 +63,7 @@ void TestPermissionStep::buttonsFollowTheStatus()
     QFETCH(int, camera);
     QFETCH(bool, canOpen);
     QFETCH(QStringList, buttons);
-    Rig rig;
+    PermissionRig rig;
     rig.service.camera = camera;
     rig.service.canOpen = canOpen;
     QVERIFY(rig.step->buttons().isEmpty()); // nothing until the first check answers
@@ -75,7 +75,7 @@ void TestPermissionStep::buttonsFollowTheStatus()
 
 void TestPermissionStep::theFirstStatusIsShownWithoutAReaction()
 {
-    Rig rig;
+    PermissionRig rig;
     rig.step->start();
     QVERIFY(rig.step->granted());
     QVERIFY(!rig.step->statusAnimated());
@@ -97,7 +97,7 @@ void TestPermissionStep::aGrantSeenHereAdvancesOnce_data()
 void TestPermissionStep::aGrantSeenHereAdvancesOnce()
 {
     QFETCH(double, pressAfter);
-    Rig rig(QStringLiteral("calendar"));
+    PermissionRig rig(QStringLiteral("calendar"));
     rig.step->start();
     QCOMPARE(rig.step->buttons(), (QStringList{"Later", "Grant"}));
     rig.service.calendar = 3;
@@ -122,7 +122,7 @@ void TestPermissionStep::aGrantSeenHereAdvancesOnce()
 
 void TestPermissionStep::aRevokeDropsTheBadge()
 {
-    Rig rig;
+    PermissionRig rig;
     rig.step->start();
     QVERIFY(rig.step->granted());
     rig.service.camera = 2;
@@ -135,7 +135,7 @@ void TestPermissionStep::aRevokeDropsTheBadge()
 
 void TestPermissionStep::aPageGoneAdvancesNothing()
 {
-    Rig rig;
+    PermissionRig rig;
     rig.service.camera = 0;
     rig.step->start();
     rig.service.camera = 3;
@@ -148,7 +148,7 @@ void TestPermissionStep::aPageGoneAdvancesNothing()
 
 void TestPermissionStep::grantChecksAgain()
 {
-    Rig rig;
+    PermissionRig rig;
     rig.service.camera = 0;
     rig.step->start();
     rig.service.camera = 3; // the request's answer
@@ -160,5 +160,5 @@ void TestPermissionStep::grantChecksAgain()
     QCOMPARE(rig.step->celebrate(), 1);
 }
 
-QTEST_GUILESS_MAIN(TestPermissionStep)
+TARVIK_TEST_GUILESS_MAIN(TestPermissionStep)
 #include "test_permission_step.moc"

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-Q_IMPORT_QML_PLUGIN(Tarvik_PanelPlugin)
+TARVIK_IMPORT_QML_PLUGIN(Tarvik_PanelPlugin)
 
 using namespace tarvik;
 using tarvik::testing::TestServices;
@@ -104,5 +104,5 @@ void EnvironmentScopeTest::scopesOverrideEntriesForTheirSubtreeOnly()
     QCOMPARE(inner->property("notch").toSizeF(), QSizeF(180, 31));
 }
 
-QTEST_MAIN(EnvironmentScopeTest)
+TARVIK_TEST_MAIN(EnvironmentScopeTest)
 #include "test_environment_scope.moc"

@@ -45,5 +45,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(HapticFeedbackTest)
+TARVIK_TEST_GUILESS_MAIN(HapticFeedbackTest)
 #include "test_haptic_feedback.moc"

@@ -388,5 +388,5 @@ void NotchActionsTest::contentEnvironmentCarriesTheActionsAndTheFineTunedSize()
     QCOMPARE(content->widgetSizes().mirror.size.width.value, 9);
 }
 
-QTEST_MAIN(NotchActionsTest)
+TARVIK_TEST_MAIN(NotchActionsTest)
 #include "test_notch_actions.moc"

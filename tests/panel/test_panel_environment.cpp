@@ -380,5 +380,5 @@ void PanelEnvironmentTest::derivedEnvironmentOverridesOnlyWhatItSets()
     QCOMPARE(calls, QStringList({"tray", "-", "notch hide", "panel hide"}));
 }
 
-QTEST_MAIN(PanelEnvironmentTest)
+TARVIK_TEST_MAIN(PanelEnvironmentTest)
 #include "test_panel_environment.moc"

@@ -603,5 +603,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TarvikStateTest)
+TARVIK_TEST_GUILESS_MAIN(TarvikStateTest)
 #include "test_tarvik_state.moc"

@@ -50,5 +50,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestKeyRepeater)
+TARVIK_TEST_GUILESS_MAIN(TestKeyRepeater)
 #include "test_key_repeater.moc"

@@ -109,5 +109,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(SchedulerTest)
+TARVIK_TEST_GUILESS_MAIN(SchedulerTest)
 #include "test_scheduler.moc"

@@ -156,5 +156,5 @@ void TestSmileTouchpad::noBackendNoFrames()
     QVERIFY(got.frames.empty());
 }
 
-QTEST_MAIN(TestSmileTouchpad)
+TARVIK_TEST_MAIN(TestSmileTouchpad)
 #include "test_smile_touchpad.moc"

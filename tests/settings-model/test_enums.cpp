@@ -392,5 +392,5 @@ void TestEnums::calendarErrorDescription()
     QCOMPARE(CalendarManagerError::mapFromError("disk gone").wrappedError, QStringLiteral("disk gone"));
 }
 
-QTEST_GUILESS_MAIN(TestEnums)
+TARVIK_TEST_GUILESS_MAIN(TestEnums)
 #include "test_enums.moc"

@@ -550,5 +550,5 @@ void TestModelContainer::sharedContainerIsOneInstanceInTheDataFolder()
     QVERIFY(QFileInfo::exists(shared.path()));
 }
 
-QTEST_MAIN(TestModelContainer)
+TARVIK_TEST_MAIN(TestModelContainer)
 #include "test_model_container.moc"

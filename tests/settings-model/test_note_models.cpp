@@ -212,5 +212,5 @@ void TestNoteModels::newModelsHaveTheirDefaults()
     QCOMPARE(item.createdAt(), created);
 }
 
-QTEST_MAIN(TestNoteModels)
+TARVIK_TEST_MAIN(TestNoteModels)
 #include "test_note_models.moc"

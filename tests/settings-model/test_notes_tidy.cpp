@@ -145,5 +145,5 @@ void TestNotesTidy::failedFetchChangesNothing()
     QVERIFY(!container->mainContext().hasChanges());
 }
 
-QTEST_MAIN(TestNotesTidy)
+TARVIK_TEST_MAIN(TestNotesTidy)
 #include "test_notes_tidy.moc"

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include "non_finite.h"
 
 using namespace tarvik;
 using tarvik::testing::TestServices;
@@ -57,8 +58,8 @@ std::optional<double> opt(const QVariant& v)
     return v.isValid() ? std::optional<double>(v.toDouble()) : std::nullopt;
 }
 
-constexpr auto kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr auto kInf = std::numeric_limits<double>::infinity();
+using tarvik::testing::kNaN;
+using tarvik::testing::kInf;
 
 } // namespace
 
@@ -725,5 +726,5 @@ void TestRecords::anyWidgetPrefsSize()
     QVERIFY(!prefs.get<MediaWidgetSettings>());
 }
 
-QTEST_GUILESS_MAIN(TestRecords)
+TARVIK_TEST_GUILESS_MAIN(TestRecords)
 #include "test_records.moc"

@@ -425,5 +425,5 @@ void TestSettingsKeys::resetAllSettingsWritesInOrder()
                                    "glassSpotlightSettings"}));
 }
 
-QTEST_GUILESS_MAIN(TestSettingsKeys)
+TARVIK_TEST_GUILESS_MAIN(TestSettingsKeys)
 #include "test_settings_keys.moc"

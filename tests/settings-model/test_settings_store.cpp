@@ -448,5 +448,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(SettingsStoreTest)
+TARVIK_TEST_GUILESS_MAIN(SettingsStoreTest)
 #include "test_settings_store.moc"

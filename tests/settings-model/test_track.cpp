@@ -163,5 +163,5 @@ void TestTrack::unknownTrack()
     QCOMPARE(unknown.mediaApp.bundleId, QString());
 }
 
-QTEST_MAIN(TestTrack)
+TARVIK_TEST_MAIN(TestTrack)
 #include "test_track.moc"

@@ -537,5 +537,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(EnableOrderPickerTest)
+TARVIK_TEST_MAIN(EnableOrderPickerTest)
 #include "test_enable_order_picker.moc"

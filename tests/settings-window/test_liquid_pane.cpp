@@ -18,13 +18,14 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include "non_finite.h"
 
 using namespace tarvik;
 using tarvik::testing::FakeScheduler;
 
 namespace {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using tarvik::testing::kNaN;
+using tarvik::testing::kInf;
 
 int liquidRowIndex(std::string_view label)
 {
@@ -398,5 +399,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(LiquidPaneTest)
+TARVIK_TEST_MAIN(LiquidPaneTest)
 #include "test_liquid_pane.moc"

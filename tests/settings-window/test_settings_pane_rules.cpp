@@ -409,5 +409,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(SettingsPaneRulesTest)
+TARVIK_TEST_GUILESS_MAIN(SettingsPaneRulesTest)
 #include "test_settings_pane_rules.moc"

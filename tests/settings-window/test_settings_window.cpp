@@ -172,5 +172,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(SettingsWindowTest)
+TARVIK_TEST_MAIN(SettingsWindowTest)
 #include "test_settings_window.moc"

@@ -177,5 +177,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(SettingsWindowRulesTest)
+TARVIK_TEST_APPLESS_MAIN(SettingsWindowRulesTest)
 #include "test_settings_window_rules.moc"

@@ -336,5 +336,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFileDragApproach)
+TARVIK_TEST_MAIN(TestFileDragApproach)
 #include "test_file_drag_approach.moc"

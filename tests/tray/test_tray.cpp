@@ -710,5 +710,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTray)
+TARVIK_TEST_GUILESS_MAIN(TestTray)
 #include "test_tray.moc"

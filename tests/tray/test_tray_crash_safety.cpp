@@ -66,5 +66,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTrayCrashSafety)
+TARVIK_TEST_GUILESS_MAIN(TestTrayCrashSafety)
 #include "test_tray_crash_safety.moc"

@@ -182,5 +182,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTrayFolderWatch)
+TARVIK_TEST_GUILESS_MAIN(TestTrayFolderWatch)
 #include "test_tray_folder_watch.moc"

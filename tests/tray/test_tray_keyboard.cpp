@@ -242,5 +242,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTrayKeyboard)
+TARVIK_TEST_MAIN(TestTrayKeyboard)
 #include "test_tray_keyboard.moc"

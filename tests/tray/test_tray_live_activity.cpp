@@ -48,5 +48,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTrayLiveActivity)
+TARVIK_TEST_GUILESS_MAIN(TestTrayLiveActivity)
 #include "test_tray_live_activity.moc"

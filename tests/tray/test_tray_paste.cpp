@@ -232,5 +232,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TrayPasteTest)
+TARVIK_TEST_MAIN(TrayPasteTest)
 #include "test_tray_paste.moc"

@@ -266,5 +266,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTrayRules)
+TARVIK_TEST_GUILESS_MAIN(TestTrayRules)
 #include "test_tray_rules.moc"

@@ -84,5 +84,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(BendTest)
+TARVIK_TEST_APPLESS_MAIN(BendTest)
 #include "test_bend.moc"

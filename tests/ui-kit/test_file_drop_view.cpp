@@ -15,7 +15,7 @@
 
 #include <memory>
 
-Q_IMPORT_QML_PLUGIN(Tarvik_UiKitPlugin)
+TARVIK_IMPORT_QML_PLUGIN(Tarvik_UiKitPlugin)
 
 using namespace tarvik;
 
@@ -267,5 +267,5 @@ void FileDropViewTest::dropAreaInAWindow()
     QCOMPARE(logOf(root.get()), QStringList({"entered", "updated 60,60", "exited"}));
 }
 
-QTEST_MAIN(FileDropViewTest)
+TARVIK_TEST_MAIN(FileDropViewTest)
 #include "test_file_drop_view.moc"

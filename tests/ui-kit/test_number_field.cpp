@@ -169,5 +169,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(NumberFieldTest)
+TARVIK_TEST_APPLESS_MAIN(NumberFieldTest)
 #include "test_number_field.moc"

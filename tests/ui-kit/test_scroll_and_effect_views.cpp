@@ -9,7 +9,7 @@
 
 #include <memory>
 
-Q_IMPORT_QML_PLUGIN(Tarvik_UiKitPlugin)
+TARVIK_IMPORT_QML_PLUGIN(Tarvik_UiKitPlugin)
 
 namespace {
 // Rows of the content are 1000 pt tall in a 100 pt view, so there is room to scroll.
@@ -138,5 +138,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ScrollAndEffectViewsTest)
+TARVIK_TEST_MAIN(ScrollAndEffectViewsTest)
 #include "test_scroll_and_effect_views.moc"

@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-Q_IMPORT_QML_PLUGIN(Tarvik_UiKitPlugin)
+TARVIK_IMPORT_QML_PLUGIN(Tarvik_UiKitPlugin)
 
 class ViewKitQmlTest : public QObject {
     Q_OBJECT
@@ -447,5 +447,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ViewKitQmlTest)
+TARVIK_TEST_MAIN(ViewKitQmlTest)
 #include "test_view_kit_qml.moc"

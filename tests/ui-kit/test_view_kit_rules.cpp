@@ -7,12 +7,13 @@
 
 #include <cmath>
 #include <limits>
+#include "non_finite.h"
 
 using namespace tarvik::view_kit;
 
 namespace {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using tarvik::testing::kNaN;
+using tarvik::testing::kInf;
 } // namespace
 
 class ViewKitRulesTest : public QObject {
@@ -235,5 +236,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(ViewKitRulesTest)
+TARVIK_TEST_APPLESS_MAIN(ViewKitRulesTest)
 #include "test_view_kit_rules.moc"

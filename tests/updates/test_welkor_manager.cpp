@@ -234,5 +234,5 @@ void TestWelkorManager::whatsNewScrollHeight()
     QCOMPARE(whats_new::scrollHeight(std::nullopt), 680.0);
 }
 
-QTEST_GUILESS_MAIN(TestWelkorManager)
+TARVIK_TEST_GUILESS_MAIN(TestWelkorManager)
 #include "test_welkor_manager.moc"

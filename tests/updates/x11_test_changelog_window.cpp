@@ -10,7 +10,7 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(Tarvik_UiKitPlugin)
+TARVIK_IMPORT_QML_PLUGIN(Tarvik_UiKitPlugin)
 
 using namespace tarvik;
 
@@ -58,5 +58,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestChangelogWindow)
+TARVIK_TEST_MAIN(TestChangelogWindow)
 #include "x11_test_changelog_window.moc"

@@ -50,5 +50,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ShippedMediaTest)
+TARVIK_TEST_MAIN(ShippedMediaTest)
 #include "test_shipped_media.moc"

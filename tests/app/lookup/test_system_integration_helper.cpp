@@ -107,5 +107,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(SystemIntegrationHelperTest)
+TARVIK_TEST_GUILESS_MAIN(SystemIntegrationHelperTest)
 #include "test_system_integration_helper.moc"

@@ -56,5 +56,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(LiveActivitiesOffscreenTest)
+TARVIK_TEST_MAIN(LiveActivitiesOffscreenTest)
 #include "test_live_activities_offscreen.moc"

@@ -61,5 +61,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(NotchScrollOffscreenTest)
+TARVIK_TEST_MAIN(NotchScrollOffscreenTest)
 #include "test_notch_scroll_offscreen.moc"

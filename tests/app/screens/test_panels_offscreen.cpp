@@ -104,5 +104,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(PanelsOffscreenTest)
+TARVIK_TEST_MAIN(PanelsOffscreenTest)
 #include "test_panels_offscreen.moc"

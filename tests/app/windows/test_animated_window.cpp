@@ -17,7 +17,7 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(Tarvik_NotesPlugin)
+TARVIK_IMPORT_QML_PLUGIN(Tarvik_NotesPlugin)
 
 using namespace tarvik;
 using namespace tarvik::testing;
@@ -254,5 +254,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestAnimatedWindow)
+TARVIK_TEST_MAIN(TestAnimatedWindow)
 #include "test_animated_window.moc"

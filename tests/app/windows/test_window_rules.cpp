@@ -5,13 +5,14 @@
 
 #include <cmath>
 #include <limits>
+#include "non_finite.h"
 
 using namespace tarvik;
 namespace rules = tarvik::animated_window_rules;
 using P = SnapshotProperty;
 
 namespace {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using tarvik::testing::kNaN;
 
 QImage filled(QColor colour, QSize size = {4, 2})
 {
@@ -174,5 +175,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWindowRules)
+TARVIK_TEST_GUILESS_MAIN(TestWindowRules)
 #include "test_window_rules.moc"

@@ -160,5 +160,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestWindowsX11)
+TARVIK_TEST_MAIN(TestWindowsX11)
 #include "test_windows_x11.moc"

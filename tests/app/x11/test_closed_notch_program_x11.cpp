@@ -194,5 +194,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ClosedNotchProgramTest)
+TARVIK_TEST_MAIN(ClosedNotchProgramTest)
 #include "test_closed_notch_program_x11.moc"

@@ -16,7 +16,7 @@ using namespace tarvik::testing;
 
 namespace {
 
-constexpr int kTimeout = 10000;
+constexpr int kDropTimeout = 10000;
 
 // The peer's window sits at (40, 400) on the root, 240 by 200.
 const QPoint kGrab(160, 500);
@@ -81,7 +81,7 @@ private Q_SLOTS:
         introKey().write(false, *run.services.defaults);
         QVERIFY(QTest::qWaitForWindowExposed(run.panel()));
         QVERIFY(xdotool(at(kGrab)));
-        QTRY_COMPARE_WITH_TIMEOUT(run.state().mode(), NotchMode::closed, kTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(run.state().mode(), NotchMode::closed, kDropTimeout);
         auto* drop = run.find("notchFileDrop")->findChild<NotchFileDrop*>();
         QVERIFY(drop);
         const auto pipeline = [](const char* id, const char* type) {
@@ -99,17 +99,17 @@ private Q_SLOTS:
         peer.start(QCoreApplication::applicationDirPath() + QStringLiteral("/window_peer"),
                    {mode, mode == QLatin1String("drag") ? file : QStringLiteral("hello")});
         QVERIFY(peer.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(xdotool({"search", "--sync", "--name", "drag-peer"}), kTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(xdotool({"search", "--sync", "--name", "drag-peer"}), kDropTimeout);
 
         QVERIFY(dragFromPeerTo(nativeFromLogical(run.notchRect().center().toPoint())));
-        QTRY_COMPARE_WITH_TIMEOUT(run.state().mode(), NotchMode::dragging, kTimeout);
-        QTRY_COMPARE_WITH_TIMEOUT(ids(run.model()->drops().availableActions()), offered, kTimeout);
-        QTRY_COMPARE_WITH_TIMEOUT(run.state().earlyFileDragBeginCount(), approaches, kTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(run.state().mode(), NotchMode::dragging, kDropTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(ids(run.model()->drops().availableActions()), offered, kDropTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(run.state().earlyFileDragBeginCount(), approaches, kDropTimeout);
 
         // Carried back and released over its own window, the drag drops nothing here.
         QVERIFY(xdotool(at(kGrab - QPoint(1, 0)) << "mousemove_relative" << "1" << "0"));
-        QTRY_VERIFY_WITH_TIMEOUT(run.model()->drops().availableActions().isEmpty(), kTimeout);
-        QTRY_COMPARE_WITH_TIMEOUT(run.state().earlyFileDragEndCount(), approaches, kTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(run.model()->drops().availableActions().isEmpty(), kDropTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(run.state().earlyFileDragEndCount(), approaches, kDropTimeout);
         QVERIFY(xdotool({"mouseup", "1"}));
         QCOMPARE(run.state().earlyFileDragBeginCount(), approaches);
         peer.kill();
@@ -135,14 +135,14 @@ private Q_SLOTS:
         peer.start(QCoreApplication::applicationDirPath() + QStringLiteral("/window_peer"),
                    {QStringLiteral("drag"), file});
         QVERIFY(peer.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(xdotool({"search", "--sync", "--name", "drag-peer"}), kTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(xdotool({"search", "--sync", "--name", "drag-peer"}), kDropTimeout);
 
         QVERIFY(dragFromPeerTo(nativeFromLogical(run.notchRect().center().toPoint())));
-        QTRY_COMPARE_WITH_TIMEOUT(run.state().mode(), NotchMode::dragging, kTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(run.state().mode(), NotchMode::dragging, kDropTimeout);
         QVERIFY(xdotool({"mouseup", "1"}));
 
-        QTRY_VERIFY_WITH_TIMEOUT(tray->hasFiles(), kTimeout);
-        QTRY_COMPARE_WITH_TIMEOUT(run.state().mode(), NotchMode::tray, kTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(tray->hasFiles(), kDropTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(run.state().mode(), NotchMode::tray, kDropTimeout);
 
         peer.kill();
         peer.waitForFinished();
@@ -152,5 +152,5 @@ private:
     QTemporaryDir data_;
 };
 
-QTEST_MAIN(FileDropX11Test)
+TARVIK_TEST_MAIN(FileDropX11Test)
 #include "test_file_drop_x11.moc"

@@ -15,12 +15,12 @@ using namespace tarvik::testing;
 namespace {
 
 // Items a loader or a column made are found through the item tree.
-QQuickItem* findItem(QQuickItem* item, const QString& name)
+QQuickItem* findGuideItem(QQuickItem* item, const QString& name)
 {
     if (!item || item->objectName() == name)
         return item;
     for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findItem(child, name))
+        if (QQuickItem* found = findGuideItem(child, name))
             return found;
     return nullptr;
 }
@@ -73,7 +73,7 @@ private Q_SLOTS:
         QVERIFY(generalSettingsKey().write(general, userDefaults()));
         QTRY_COMPARE_WITH_TIMEOUT(run.model()->notchState(),
                                   width ? NotchState::fineTuningWidth : NotchState::fineTuningHeight, kTimeout);
-        QQuickItem* shown = findItem(run.kit().rootView, guide);
+        QQuickItem* shown = findGuideItem(run.kit().rootView, guide);
         QVERIFY(shown);
         QTRY_VERIFY_WITH_TIMEOUT(shown->isVisible() && shown->height() > 0, kTimeout);
         // The width guide is held by the notch; the height guide stands 100 pt left of its
@@ -90,5 +90,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(FineTuningX11Test)
+TARVIK_TEST_MAIN(FineTuningX11Test)
 #include "test_fine_tuning_x11.moc"

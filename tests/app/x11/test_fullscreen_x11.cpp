@@ -112,5 +112,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(FullscreenX11Test)
+TARVIK_TEST_MAIN(FullscreenX11Test)
 #include "test_fullscreen_x11.moc"

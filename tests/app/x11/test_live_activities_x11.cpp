@@ -123,5 +123,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(LiveActivitiesX11Test)
+TARVIK_TEST_MAIN(LiveActivitiesX11Test)
 #include "test_live_activities_x11.moc"

@@ -97,5 +97,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(MirrorPanelX11Test)
+TARVIK_TEST_MAIN(MirrorPanelX11Test)
 #include "test_mirror_panel_x11.moc"

@@ -154,5 +154,5 @@ void NotchPointerX11Test::secondaryClickOffersTheMenu()
     QTRY_COMPARE_WITH_TIMEOUT(run.below->presses(), 1, kTimeout);
 }
 
-QTEST_MAIN(NotchPointerX11Test)
+TARVIK_TEST_MAIN(NotchPointerX11Test)
 #include "test_notch_pointer_x11.moc"

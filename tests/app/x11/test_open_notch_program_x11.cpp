@@ -8,7 +8,7 @@ using namespace tarvik::testing;
 
 namespace {
 
-constexpr int kTimeout = 15000;
+constexpr int kOpenNotchTimeout = 15000;
 
 // The glass pill under the active tab, on the tabs' middle row of the open notch's left
 // half: the run of lit pixels (its fill and the glyphs on it) that holds the pill's fill.
@@ -81,7 +81,7 @@ private Q_SLOTS:
         const int m = screenMiddle();
         const QPoint away(m, 600);
         QVERIFY(moveTo(away));
-        QVERIFY(QTest::qWaitFor([m] { return near(screenTop().pixel(m, 3), qRgb(0, 0, 0), 10); }, kTimeout));
+        QVERIFY(QTest::qWaitFor([m] { return near(screenTop().pixel(m, 3), qRgb(0, 0, 0), 10); }, kOpenNotchTimeout));
         const QRgb desktop = screenTop().pixel(m, 100);
         const auto open = [desktop] { return isOpen(screenTop(), desktop); };
 
@@ -90,7 +90,7 @@ private Q_SLOTS:
             QVERIFY(moveTo({m, 4}));
             QTest::qWait(300);
             QVERIFY(clickAt({m, 4}));
-            QVERIFY2(QTest::qWaitFor(open, kTimeout), qPrintable(QString("round %1").arg(round)));
+            QVERIFY2(QTest::qWaitFor(open, kOpenNotchTimeout), qPrintable(QString("round %1").arg(round)));
             QTest::qWait(600);
             const int bottom = openBottom(screenTop(), desktop);
             QVERIFY(bottom > 120);
@@ -105,7 +105,7 @@ private Q_SLOTS:
             QVERIFY(open());
             // Leaving closes it.
             QVERIFY(moveTo(away));
-            QVERIFY(QTest::qWaitFor([&] { return !open(); }, kTimeout));
+            QVERIFY(QTest::qWaitFor([&] { return !open(); }, kOpenNotchTimeout));
         }
         QVERIFY(run.quit());
     }
@@ -118,7 +118,7 @@ private Q_SLOTS:
         QVERIFY(run.launch());
         const int m = screenMiddle();
         QVERIFY(moveTo({m, 600}));
-        QVERIFY(QTest::qWaitFor([m] { return near(screenTop().pixel(m, 3), qRgb(0, 0, 0), 10); }, kTimeout));
+        QVERIFY(QTest::qWaitFor([m] { return near(screenTop().pixel(m, 3), qRgb(0, 0, 0), 10); }, kOpenNotchTimeout));
         QVERIFY(clickAt({m, 4}));
 
         // The Nook's pill on the tabs' middle row, once the opening has settled: its right end
@@ -134,7 +134,7 @@ private Q_SLOTS:
             still = pill && before == pill ? still + 1 : 0;
             return still >= 2;
         };
-        QVERIFY(QTest::qWaitFor(settledPill, kTimeout));
+        QVERIFY(QTest::qWaitFor(settledPill, kOpenNotchTimeout));
         const int nookInner = pill->second;
         const int trayInner = nookInner + 3;
         // Which tab the pill lies under: ending at the Nook tab's inner edge, or beginning past it.
@@ -153,16 +153,16 @@ private Q_SLOTS:
         QVERIFY(onNook() && !onTray());
         // 3 pt inside the Tray tab: the pages swap, the pill slides there.
         QVERIFY(clickAt({trayInner + 3, row}));
-        QVERIFY(QTest::qWaitFor(onTray, kTimeout));
+        QVERIFY(QTest::qWaitFor(onTray, kOpenNotchTimeout));
         // 3 pt inside the Tray tab's inner edge: the Tray stays; 3 pt inside the Nook's: back.
         QVERIFY(clickAt({trayInner + 3, row}));
         QTest::qWait(800);
         QVERIFY(onTray());
         QVERIFY(clickAt({nookInner - 3, row}));
-        QVERIFY(QTest::qWaitFor(onNook, kTimeout));
+        QVERIFY(QTest::qWaitFor(onNook, kOpenNotchTimeout));
         QVERIFY(run.quit());
     }
 };
 
-QTEST_MAIN(OpenNotchProgramTest)
+TARVIK_TEST_MAIN(OpenNotchProgramTest)
 #include "test_open_notch_program_x11.moc"

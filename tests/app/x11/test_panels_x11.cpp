@@ -140,5 +140,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(PanelsX11Test)
+TARVIK_TEST_MAIN(PanelsX11Test)
 #include "test_panels_x11.moc"

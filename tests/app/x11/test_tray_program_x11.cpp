@@ -24,15 +24,15 @@ using namespace tarvik;
 
 namespace {
 
-constexpr int kTimeout = 20000;
+constexpr int kTrayTimeout = 20000;
 constexpr qint64 kSparseSize = 512LL << 20;
 const QByteArray kByteName("caf\xe9 menu.txt"); // Latin-1, not UTF-8
 
-bool xdotool(const QStringList& args)
+bool trayXdotool(const QStringList& args)
 {
     QProcess p;
     p.start(QStringLiteral("xdotool"), args);
-    return p.waitForFinished(kTimeout) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return p.waitForFinished(kTrayTimeout) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
 }
 
 QString number(int n)
@@ -90,13 +90,13 @@ class TrayProgramTest : public QObject {
         program_.setProcessEnvironment(e);
         program_.start(QStringLiteral(TARVIK_BINARY), {});
         QVERIFY(program_.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path("run/tarvik.socket")), kTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path("run/tarvik.socket")), kTrayTimeout);
     }
 
     void quit()
     {
         ::kill(pid_t(program_.processId()), SIGTERM);
-        QVERIFY(program_.waitForFinished(kTimeout));
+        QVERIFY(program_.waitForFinished(kTrayTimeout));
         QCOMPARE(program_.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program_.exitCode(), 0);
     }
@@ -107,16 +107,16 @@ class TrayProgramTest : public QObject {
     {
         const QPoint grab(160, 500);
         const QPoint notch(QGuiApplication::primaryScreen()->geometry().center().x(), 3);
-        if (!xdotool({"mousemove", number(grab.x()), number(grab.y()), "mousedown", "1"}))
+        if (!trayXdotool({"mousemove", number(grab.x()), number(grab.y()), "mousedown", "1"}))
             return false;
         for (int i = 1; i <= 10; ++i) {
             const QPoint p = grab + (notch - grab) * i / 10 - QPoint(1, 0);
-            if (!xdotool({"mousemove", number(p.x()), number(p.y()), "mousemove_relative", "1", "0"}))
+            if (!trayXdotool({"mousemove", number(p.x()), number(p.y()), "mousemove_relative", "1", "0"}))
                 return false;
             QTest::qWait(60);
         }
         QTest::qWait(300);
-        return xdotool({"mouseup", "1"});
+        return trayXdotool({"mouseup", "1"});
     }
 
 private Q_SLOTS:
@@ -137,10 +137,10 @@ private Q_SLOTS:
         // Names that are not UTF-8 are beyond what the temporary folder's clean-up removes.
         ::unlink(bytes("tmp/") + kByteName);
         ::unlink(QFile::encodeName(trayFiles()) + "/" + kByteName);
-        xdotool({"mouseup", "1"});
+        trayXdotool({"mouseup", "1"});
         if (program_.state() == QProcess::Running) {
             ::kill(pid_t(program_.processId()), SIGTERM);
-            program_.waitForFinished(kTimeout);
+            program_.waitForFinished(kTrayTimeout);
         }
     }
 
@@ -169,16 +169,16 @@ private Q_SLOTS:
                    {QStringLiteral("drag-uris"), fileUrl(bytes("tmp/notes.txt")), fileUrl(bytes("tmp/pipe")),
                     fileUrl(bytes("tmp/proj")), fileUrl(bytes("tmp/") + kByteName), fileUrl(bytes("tmp/disk.img"))});
         QVERIFY(peer.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(xdotool({"search", "--sync", "--name", "drag-peer"}), kTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(trayXdotool({"search", "--sync", "--name", "drag-peer"}), kTrayTimeout);
         // The panel that has just started may miss the first drag.
         for (int attempt = 0; attempt < 3 && urlsListed(stateFile()).isEmpty(); ++attempt) {
             QVERIFY(dragOntoTheNotch());
-            QTest::qWaitFor([&] { return !urlsListed(stateFile()).isEmpty(); }, kTimeout);
+            QTest::qWaitFor([&] { return !urlsListed(stateFile()).isEmpty(); }, kTrayTimeout);
         }
         const QByteArray tray = QFile::encodeName(trayFiles());
         const QStringList expected{fileUrl(tray + "/notes.txt"), fileUrl(tray + "/proj"), fileUrl(tray + "/" + kByteName),
                                    fileUrl(tray + "/disk.img")};
-        QTest::qWaitFor([&] { return urlsListed(stateFile()) == expected; }, kTimeout);
+        QTest::qWaitFor([&] { return urlsListed(stateFile()) == expected; }, kTrayTimeout);
         if (urlsListed(stateFile()) != expected)
             qWarning().noquote() << "listed:" << urlsListed(stateFile()) << "\nthe program said:\n" << log_;
         QCOMPARE(urlsListed(stateFile()), expected);
@@ -196,7 +196,7 @@ private Q_SLOTS:
         QCOMPARE(copy.st_size, source.st_size);
         QVERIFY2(copy.st_blocks <= source.st_blocks, qPrintable(QString::number(copy.st_blocks)));
         // What was skipped is said.
-        QTRY_VERIFY_WITH_TIMEOUT(log_.contains("“pipe”") && log_.contains("inner-pipe"), kTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(log_.contains("“pipe”") && log_.contains("inner-pipe"), kTrayTimeout);
         // Files from the temporary folder went straight to the tray.
         QCOMPARE(temporaryFolders(path("run/Tarvik")), QStringList());
         quit();
@@ -224,12 +224,12 @@ private Q_SLOTS:
             f.write(QJsonDocument(list).toJson(QJsonDocument::Compact));
         }
         launch();
-        QTRY_COMPARE_WITH_TIMEOUT(urlsListed(stateFile()), before, kTimeout);
-        QTRY_COMPARE_WITH_TIMEOUT(temporaryFolders(path("run/Tarvik")), QStringList(), kTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(urlsListed(stateFile()), before, kTrayTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(temporaryFolders(path("run/Tarvik")), QStringList(), kTrayTimeout);
         QVERIFY(log_.contains("outside the tray folder"));
         quit();
     }
 };
 
-QTEST_MAIN(TrayProgramTest)
+TARVIK_TEST_MAIN(TrayProgramTest)
 #include "test_tray_program_x11.moc"

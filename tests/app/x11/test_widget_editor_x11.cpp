@@ -22,7 +22,7 @@ using Widgets = std::vector<NookWidget>;
 
 namespace {
 
-constexpr int kTimeout = 10000;
+constexpr int kEditorTimeout = 10000;
 
 QQuickItem* findEditorItem(QQuickItem* item, const QString& name)
 {
@@ -64,7 +64,7 @@ class WidgetEditorX11Test : public QObject {
             QTest::qWait(150);
             return centre == before;
         };
-        return QTest::qWaitFor(settled, kTimeout) ? centre : QPointF(-1, -1);
+        return QTest::qWaitFor(settled, kEditorTimeout) ? centre : QPointF(-1, -1);
     }
     // Pressed at `from`, moved in steps to `to` and released there.
     bool drag(QPointF from, QPointF to) const
@@ -102,7 +102,7 @@ private Q_SLOTS:
         const QRectF closed = run_->notchRect();
         QVERIFY(run_->moveTo({closed.center().x(), 800}));
         QVERIFY(run_->clickAt(closed.center()));
-        QTRY_COMPARE_WITH_TIMEOUT(run_->state().mode(), Mode::nook, kTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(run_->state().mode(), Mode::nook, kEditorTimeout);
         QTest::qWait(800); // the opening settles
 
         // Two fingers pull the open Nook down past its size: the hint shows while they are
@@ -126,10 +126,10 @@ private Q_SLOTS:
         QVERIFY(hintedBeforeEditing);
         keepShot("editor-pull-hint");
         QTRY_VERIFY_WITH_TIMEOUT(run_->state().editSession() && item(QStringLiteral("editWidgetsSheet"))->isVisible(),
-                                 kTimeout);
+                                 kEditorTimeout);
         const char* kinds[] = {"calendar", "media", "shortcuts", "mirror", "notes", "todoList", "timer"};
         for (const char* kind : kinds)
-            QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("catalogTile-") + kind), kTimeout);
+            QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("catalogTile-") + kind), kEditorTimeout);
         QTest::qWait(500);
         keepShot("editor-open");
     }
@@ -142,7 +142,7 @@ private Q_SLOTS:
         const QPointF todo = settledCentre(QStringLiteral("nookDragSurface-todoList"));
         QVERIFY(timer.x() >= 0 && todo.x() >= 0);
         QVERIFY(drag(timer, todo + QPointF(40, 0)));
-        QTRY_COMPARE_WITH_TIMEOUT(stored(), (Widgets{W::calendar, W::todoList, W::timer}), kTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(stored(), (Widgets{W::calendar, W::todoList, W::timer}), kEditorTimeout);
         QTest::qWait(600);
         keepShot("editor-reordered");
     }
@@ -164,7 +164,7 @@ private Q_SLOTS:
         const QPointF calendar = settledCentre(QStringLiteral("nookDragSurface-calendar"));
         QVERIFY(calendar.x() >= 0);
         QVERIFY(drag(calendar, calendar + QPointF(0, 260)));
-        QTRY_COMPARE_WITH_TIMEOUT(stored(), (Widgets{W::todoList, W::timer}), kTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(stored(), (Widgets{W::todoList, W::timer}), kEditorTimeout);
     }
 
     // The close button ends editing and closes the notch.
@@ -173,11 +173,11 @@ private Q_SLOTS:
         const QPointF close = settledCentre(QStringLiteral("editCloseButton"));
         QVERIFY(close.x() >= 0);
         QVERIFY(run_->clickAt(close));
-        QTRY_VERIFY_WITH_TIMEOUT(!run_->state().isEditing() && !run_->state().editSession(), kTimeout);
-        QTRY_COMPARE_WITH_TIMEOUT(run_->state().mode(), Mode::closed, kTimeout);
+        QTRY_VERIFY_WITH_TIMEOUT(!run_->state().isEditing() && !run_->state().editSession(), kEditorTimeout);
+        QTRY_COMPARE_WITH_TIMEOUT(run_->state().mode(), Mode::closed, kEditorTimeout);
         QCOMPARE(stored(), (Widgets{W::todoList, W::timer}));
     }
 };
 
-QTEST_MAIN(WidgetEditorX11Test)
+TARVIK_TEST_MAIN(WidgetEditorX11Test)
 #include "test_widget_editor_x11.moc"

@@ -12,13 +12,14 @@
 
 #include <cmath>
 #include <limits>
+#include "non_finite.h"
 
 using namespace tarvik;
 using namespace tarvik::testing;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using tarvik::testing::kNaN;
 
 struct Group {
     ManualClock clock;
@@ -363,5 +364,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGlassButtonGeometry)
+TARVIK_TEST_GUILESS_MAIN(TestGlassButtonGeometry)
 #include "test_glass_button_geometry.moc"

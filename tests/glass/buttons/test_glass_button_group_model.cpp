@@ -312,5 +312,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGlassButtonGroupModel)
+TARVIK_TEST_GUILESS_MAIN(TestGlassButtonGroupModel)
 #include "test_glass_button_group_model.moc"

@@ -27,7 +27,7 @@
 
 #include <memory>
 
-Q_IMPORT_QML_PLUGIN(Tarvik_GlassButtonsPlugin)
+TARVIK_IMPORT_QML_PLUGIN(Tarvik_GlassButtonsPlugin)
 
 using namespace tarvik;
 using namespace tarvik::testing;
@@ -361,5 +361,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(GlassButtonsQmlTest)
+TARVIK_TEST_MAIN(GlassButtonsQmlTest)
 #include "test_glass_buttons_qml.moc"

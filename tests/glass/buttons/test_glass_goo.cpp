@@ -8,12 +8,13 @@
 
 #include <cmath>
 #include <limits>
+#include "non_finite.h"
 
 using namespace tarvik;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using tarvik::testing::kNaN;
 constexpr double kPi = 3.14159265358979323846;
 
 GlassGooLink::LinkEnd end(QRectF rect, double factor, QPointF pull = {})
@@ -340,5 +341,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGlassGoo)
+TARVIK_TEST_GUILESS_MAIN(TestGlassGoo)
 #include "test_glass_goo.moc"

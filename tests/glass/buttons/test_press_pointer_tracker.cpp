@@ -48,7 +48,7 @@ private:
     Token next = 1;
 };
 
-struct Rig {
+struct PressRig {
     QQuickWindow window;
     QQuickItem* view = new QQuickItem(window.contentItem());
     FakeMonitors monitors;
@@ -57,7 +57,7 @@ struct Rig {
     QList<QPointF> starts, moves;
     QList<bool> ups;
 
-    Rig()
+    PressRig()
     {
         window.setGeometry(100, 100, 200, 200);
         view->setPosition({20, 30});
@@ -83,7 +83,7 @@ class TestPressPointerTracker : public QObject {
 private Q_SLOTS:
     void startsOnceAndReportsDrags()
     {
-        Rig r;
+        PressRig r;
         r.tracker.update(true);
         r.tracker.update(true);
         QCOMPARE(r.monitors.count(false), 1);
@@ -125,7 +125,7 @@ private Q_SLOTS:
     {
         QFETCH(QPointF, scenePos);
         QFETCH(bool, inside);
-        Rig r;
+        PressRig r;
         r.tracker.update(true);
         r.up(scenePos);
         QCOMPARE(r.ups, QList<bool>{inside});
@@ -135,7 +135,7 @@ private Q_SLOTS:
 
     void otherWindowsAreIgnored()
     {
-        Rig r;
+        PressRig r;
         QQuickWindow other;
         r.tracker.update(true);
         r.up({25, 35}, &other);
@@ -144,7 +144,7 @@ private Q_SLOTS:
 
     void pressEndsWhenTheReleaseIsMissed()
     {
-        Rig r;
+        PressRig r;
         r.tracker.update(true);
         // The next plain move says the button is up.
         PointerMonitorEvent move;
@@ -157,7 +157,7 @@ private Q_SLOTS:
 
     void pressEndsWhenTheViewLeavesItsWindow()
     {
-        Rig r;
+        PressRig r;
         r.tracker.update(true);
         r.view->setParentItem(nullptr);
         QCOMPARE(r.ups, QList<bool>{false});
@@ -166,7 +166,7 @@ private Q_SLOTS:
 
     void pressEndsWhenThePanelHides()
     {
-        Rig r;
+        PressRig r;
         r.window.show();
         r.tracker.update(true);
         r.window.hide();
@@ -176,7 +176,7 @@ private Q_SLOTS:
 
     void exitWatch()
     {
-        Rig r;
+        PressRig r;
         int exits = 0;
         r.pointer = QPointF(100 + 30, 100 + 40); // inside the view
         r.tracker.armExitWatch([&] { ++exits; });
@@ -199,14 +199,14 @@ private Q_SLOTS:
     {
         int exits = 0;
         {
-            Rig r;
+            PressRig r;
             r.pointer = QPointF(130, 140);
             r.tracker.armExitWatch([&] { ++exits; });
             r.view->setParentItem(nullptr);
             QCOMPARE(exits, 1);
         }
         {
-            Rig r;
+            PressRig r;
             r.pointer = QPointF(130, 140);
             r.tracker.armExitWatch([&] { ++exits; });
         }
@@ -214,5 +214,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestPressPointerTracker)
+TARVIK_TEST_MAIN(TestPressPointerTracker)
 #include "test_press_pointer_tracker.moc"

@@ -6,13 +6,14 @@
 #include <functional>
 #include <limits>
 #include <numbers>
+#include "non_finite.h"
 
 using namespace tarvik;
 using glass_aspect::glassKnob;
 
 namespace {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using tarvik::testing::kNaN;
+using tarvik::testing::kInf;
 using Check = std::function<void(const NativeGlassParams&)>;
 using Knobs = std::function<void(GlassAspect::Simple&)>;
 const NativeGlassParams& D() { return NativeGlassParams::aspectBase(); }
@@ -200,5 +201,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestGlassAspect)
+TARVIK_TEST_APPLESS_MAIN(TestGlassAspect)
 #include "test_glass_aspect.moc"

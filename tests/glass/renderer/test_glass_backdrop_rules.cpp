@@ -5,17 +5,17 @@
 
 #include <cmath>
 #include <limits>
+#include "non_finite.h"
 
 using namespace tarvik;
 using namespace tarvik::glass_backdrop;
 
 namespace {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using tarvik::testing::kNaN;
+using tarvik::testing::kInf;
 } // namespace
 
 Q_DECLARE_METATYPE(GlassPath)
-Q_DECLARE_METATYPE(tarvik::LiquidSurface)
 
 class TestGlassBackdropRules : public QObject {
     Q_OBJECT
@@ -145,5 +145,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestGlassBackdropRules)
+TARVIK_TEST_APPLESS_MAIN(TestGlassBackdropRules)
 #include "test_glass_backdrop_rules.moc"

@@ -4,6 +4,7 @@
 #include <QtTest>
 
 #include <limits>
+#include "non_finite.h"
 
 using namespace tarvik;
 using Space = GlassRGBA::Space;
@@ -25,8 +26,8 @@ char* toString(const GlassRGBA& c)
 } // namespace tarvik
 
 namespace {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using tarvik::testing::kNaN;
+using tarvik::testing::kInf;
 } // namespace
 
 class TestGlassColor : public QObject {
@@ -163,5 +164,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGlassColor)
+TARVIK_TEST_GUILESS_MAIN(TestGlassColor)
 #include "test_glass_color.moc"

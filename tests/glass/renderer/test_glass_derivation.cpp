@@ -7,17 +7,17 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include "non_finite.h"
 
 using namespace tarvik;
 
 namespace {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using tarvik::testing::kNaN;
+using tarvik::testing::kInf;
 using Dials = std::function<void(LiquidBasicSettings&)>;
 using Read = std::function<double(const LiquidGlassSettings&)>;
 } // namespace
 
-Q_DECLARE_METATYPE(LiquidSurface)
 Q_DECLARE_METATYPE(Dials)
 Q_DECLARE_METATYPE(Read)
 
@@ -142,5 +142,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestGlassDerivation)
+TARVIK_TEST_APPLESS_MAIN(TestGlassDerivation)
 #include "test_glass_derivation.moc"

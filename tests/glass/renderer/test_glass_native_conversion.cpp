@@ -6,11 +6,12 @@
 #include <cmath>
 #include <limits>
 #include <numbers>
+#include "non_finite.h"
 
 using namespace tarvik;
 
 namespace {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using tarvik::testing::kNaN;
 
 bool scaled(NativeGlassParams::Number f)
 {
@@ -127,5 +128,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestGlassNativeConversion)
+TARVIK_TEST_APPLESS_MAIN(TestGlassNativeConversion)
 #include "test_glass_native_conversion.moc"

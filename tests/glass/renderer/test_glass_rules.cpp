@@ -10,12 +10,13 @@
 #include <functional>
 #include <limits>
 #include <thread>
+#include "non_finite.h"
 
 using namespace tarvik;
 
 namespace {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using tarvik::testing::kNaN;
+using tarvik::testing::kInf;
 using Edit = std::function<void(NativeGlassParams&)>;
 using SlabEdit = std::function<void(GlassSlab&, GlassSlab&)>;
 
@@ -32,7 +33,6 @@ NativeGlassParams heights(double inner, double outer, double bleed, double highl
 }
 } // namespace
 
-Q_DECLARE_METATYPE(Edit)
 Q_DECLARE_METATYPE(SlabEdit)
 Q_DECLARE_METATYPE(LiquidSliderScale)
 
@@ -230,5 +230,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestGlassRules)
+TARVIK_TEST_APPLESS_MAIN(TestGlassRules)
 #include "test_glass_rules.moc"

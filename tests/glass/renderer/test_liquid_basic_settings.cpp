@@ -4,11 +4,12 @@
 #include <QtTest>
 
 #include <limits>
+#include "non_finite.h"
 
 using namespace tarvik;
 
 namespace {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using tarvik::testing::kNaN;
 
 // A stored dial record: the selectors dials with out-of-range values.
 QJsonObject storedDials()
@@ -118,5 +119,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLiquidBasicSettings)
+TARVIK_TEST_GUILESS_MAIN(TestLiquidBasicSettings)
 #include "test_liquid_basic_settings.moc"

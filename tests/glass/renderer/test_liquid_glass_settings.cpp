@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <limits>
+#include "non_finite.h"
 
 using namespace tarvik;
 
@@ -17,8 +18,8 @@ Q_DECLARE_METATYPE(Array5)
 Q_DECLARE_METATYPE(OptionalList)
 
 namespace {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using tarvik::testing::kNaN;
+using tarvik::testing::kInf;
 
 QJsonObject storedObject(const LiquidGlassSettings& s)
 {
@@ -218,5 +219,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLiquidGlassSettings)
+TARVIK_TEST_GUILESS_MAIN(TestLiquidGlassSettings)
 #include "test_liquid_glass_settings.moc"

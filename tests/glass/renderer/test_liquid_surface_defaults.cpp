@@ -7,7 +7,6 @@
 
 using namespace tarvik;
 
-Q_DECLARE_METATYPE(tarvik::LiquidSurface)
 
 namespace {
 constexpr const char* kAbsent = nullptr;
@@ -219,5 +218,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLiquidSurfaceDefaults)
+TARVIK_TEST_GUILESS_MAIN(TestLiquidSurfaceDefaults)
 #include "test_liquid_surface_defaults.moc"

@@ -9,11 +9,12 @@
 #include <limits>
 #include <set>
 #include <string>
+#include "non_finite.h"
 
 using namespace tarvik;
 
 namespace {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using tarvik::testing::kNaN;
 using Edit = std::function<void(NativeGlassParams&)>;
 
 std::optional<NativeGlassParams> decode(const QByteArray& text)
@@ -29,7 +30,6 @@ NativeGlassParams standardWithoutTint()
 }
 } // namespace
 
-Q_DECLARE_METATYPE(Edit)
 Q_DECLARE_METATYPE(std::optional<tarvik::NativeGlassParams>)
 
 class TestNativeGlassParams : public QObject {
@@ -180,5 +180,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestNativeGlassParams)
+TARVIK_TEST_APPLESS_MAIN(TestNativeGlassParams)
 #include "test_native_glass_params.moc"

@@ -10,13 +10,14 @@
 #include <functional>
 #include <limits>
 #include <numbers>
+#include "non_finite.h"
 
 using namespace tarvik;
 
 namespace {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
-using Edit = std::function<void(SDFBakeRequest&)>;
+using tarvik::testing::kNaN;
+using tarvik::testing::kInf;
+using SdfEdit = std::function<void(SDFBakeRequest&)>;
 
 // A circle of radius r about (cx, cy) as four cubic segments.
 std::vector<QPointF> circle(double cx, double cy, double r)
@@ -53,7 +54,7 @@ public:
 double decodedDistance(std::uint16_t red, double zero, double one) { return zero - red / 65535.0 * (zero - one); }
 } // namespace
 
-Q_DECLARE_METATYPE(Edit)
+Q_DECLARE_METATYPE(SdfEdit)
 
 class TestSDFFields : public QObject {
     Q_OBJECT
@@ -61,22 +62,22 @@ class TestSDFFields : public QObject {
 private Q_SLOTS:
     void requestCheck_data()
     {
-        QTest::addColumn<Edit>("edit");
+        QTest::addColumn<SdfEdit>("edit");
         QTest::addColumn<bool>("bakeable");
-        QTest::newRow("circle") << Edit([](SDFBakeRequest&) {}) << true;
-        QTest::newRow("three points") << Edit([](SDFBakeRequest& r) { r.contour.resize(3); }) << false;
-        QTest::newRow("NaN point") << Edit([](SDFBakeRequest& r) { r.contour[5].setY(kNaN); }) << false;
-        QTest::newRow("zero width") << Edit([](SDFBakeRequest& r) { r.size.setWidth(0); }) << false;
-        QTest::newRow("infinite height") << Edit([](SDFBakeRequest& r) { r.size.setHeight(kInf); }) << false;
-        QTest::newRow("range not positive") << Edit([](SDFBakeRequest& r) { r.oneValueDistance = r.zeroValueDistance; })
+        QTest::newRow("circle") << SdfEdit([](SDFBakeRequest&) {}) << true;
+        QTest::newRow("three points") << SdfEdit([](SDFBakeRequest& r) { r.contour.resize(3); }) << false;
+        QTest::newRow("NaN point") << SdfEdit([](SDFBakeRequest& r) { r.contour[5].setY(kNaN); }) << false;
+        QTest::newRow("zero width") << SdfEdit([](SDFBakeRequest& r) { r.size.setWidth(0); }) << false;
+        QTest::newRow("infinite height") << SdfEdit([](SDFBakeRequest& r) { r.size.setHeight(kInf); }) << false;
+        QTest::newRow("range not positive") << SdfEdit([](SDFBakeRequest& r) { r.oneValueDistance = r.zeroValueDistance; })
                                             << false;
-        QTest::newRow("range reversed") << Edit([](SDFBakeRequest& r) { r.oneValueDistance = 30; }) << false;
-        QTest::newRow("range NaN") << Edit([](SDFBakeRequest& r) { r.oneValueDistance = kNaN; }) << false;
-        QTest::newRow("range infinite") << Edit([](SDFBakeRequest& r) { r.oneValueDistance = -kInf; }) << false;
+        QTest::newRow("range reversed") << SdfEdit([](SDFBakeRequest& r) { r.oneValueDistance = 30; }) << false;
+        QTest::newRow("range NaN") << SdfEdit([](SDFBakeRequest& r) { r.oneValueDistance = kNaN; }) << false;
+        QTest::newRow("range infinite") << SdfEdit([](SDFBakeRequest& r) { r.oneValueDistance = -kInf; }) << false;
     }
     void requestCheck()
     {
-        QFETCH(Edit, edit);
+        QFETCH(SdfEdit, edit);
         QFETCH(bool, bakeable);
         SDFBakeRequest r = circleRequest();
         edit(r);
@@ -326,5 +327,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSDFFields)
+TARVIK_TEST_GUILESS_MAIN(TestSDFFields)
 #include "test_sdf_fields.moc"

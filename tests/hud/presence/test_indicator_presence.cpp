@@ -74,5 +74,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestIndicatorPresence)
+TARVIK_TEST_GUILESS_MAIN(TestIndicatorPresence)
 #include "test_indicator_presence.moc"

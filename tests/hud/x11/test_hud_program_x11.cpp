@@ -25,7 +25,7 @@ using tarvik::testing::screenTop;
 
 namespace {
 
-bool xdotool(const QStringList& args)
+bool hudXdotool(const QStringList& args)
 {
     return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
 }
@@ -109,11 +109,11 @@ private Q_SLOTS:
         const int left = centre - 135;
         const QRect speakerArea(left, 0, 60, 45);
         const QRect barArea(left, 56, 270, 25); // below the label
-        QVERIFY(xdotool({"mousemove", QString::number(centre), "900"}));
+        QVERIFY(hudXdotool({"mousemove", QString::number(centre), "900"}));
         // The first key can be spent on xdotool giving the key's symbol a key code.
         QImage shown;
         for (int attempt = 0; attempt < 10 && shown.isNull(); ++attempt) {
-            QVERIFY(xdotool({"key", "XF86AudioLowerVolume"}));
+            QVERIFY(hudXdotool({"key", "XF86AudioLowerVolume"}));
             QTest::qWaitFor(
                 [&] {
                     const QImage now = screenTop(120);
@@ -127,7 +127,7 @@ private Q_SLOTS:
         QVERIFY(!shown.isNull());
         // Another key keeps it a second longer; the picture is taken once it has settled:
         // the notch springs open around it, scaling what it shows.
-        QVERIFY(xdotool({"key", "XF86AudioLowerVolume"}));
+        QVERIFY(hudXdotool({"key", "XF86AudioLowerVolume"}));
         QVERIFY(QTest::qWaitFor(
             [&] {
                 const QImage before = screenTop(120);
@@ -150,5 +150,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(HudProgramTest)
+TARVIK_TEST_MAIN(HudProgramTest)
 #include "test_hud_program_x11.moc"

@@ -119,5 +119,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestHudX11)
+TARVIK_TEST_MAIN(TestHudX11)
 #include "test_hud_x11.moc"

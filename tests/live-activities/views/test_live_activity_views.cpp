@@ -29,10 +29,10 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
-Q_IMPORT_QML_PLUGIN(Tarvik_LiveActivitiesPlugin)
-Q_IMPORT_QML_PLUGIN(Tarvik_PanelPlugin)
-Q_IMPORT_QML_PLUGIN(Tarvik_UiKitPlugin)
-Q_IMPORT_QML_PLUGIN(Tarvik_UiKit_MotionPlugin)
+TARVIK_IMPORT_QML_PLUGIN(Tarvik_LiveActivitiesPlugin)
+TARVIK_IMPORT_QML_PLUGIN(Tarvik_PanelPlugin)
+TARVIK_IMPORT_QML_PLUGIN(Tarvik_UiKitPlugin)
+TARVIK_IMPORT_QML_PLUGIN(Tarvik_UiKit_MotionPlugin)
 
 using namespace tarvik;
 using namespace tarvik::testing;
@@ -641,5 +641,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLiveActivityViews)
+TARVIK_TEST_MAIN(TestLiveActivityViews)
 #include "test_live_activity_views.moc"

@@ -204,5 +204,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(LiveActivitiesProgramTest)
+TARVIK_TEST_MAIN(LiveActivitiesProgramTest)
 #include "test_live_activities_program_x11.moc"

@@ -393,5 +393,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(MediaActivityProgramTest)
+TARVIK_TEST_MAIN(MediaActivityProgramTest)
 #include "test_media_activity_program_x11.moc"

@@ -29,8 +29,8 @@ using namespace tarvik::testing;
 
 namespace {
 
-const QRgb kCoverColour = qRgb(40, 200, 60);
-const char* const kMprisScript = "/usr/lib/mpv-mpris/mpris.so";
+const QRgb kEffectsCoverColour = qRgb(40, 200, 60);
+const char* const kEffectsMprisScript = "/usr/lib/mpv-mpris/mpris.so";
 
 bool near(QRgb c, QRgb to, int tolerance)
 {
@@ -44,12 +44,12 @@ bool coverShown(const QImage& top)
     int n = 0;
     for (int y = 0; y < top.height(); ++y)
         for (int x = m - 140; x < m; ++x)
-            n += near(top.pixel(x, y), kCoverColour, 40);
+            n += near(top.pixel(x, y), kEffectsCoverColour, 40);
     return n >= 20;
 }
 
 // What is drawn right of the notch's middle.
-QImage rightHalf(const QImage& top)
+QImage effectsRightHalf(const QImage& top)
 {
     const int m = top.width() / 2;
     return top.copy(m + 20, 0, 140, top.height());
@@ -93,7 +93,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         if (QStandardPaths::findExecutable("dbus-daemon").isEmpty() || QStandardPaths::findExecutable("mpv").isEmpty()
-            || QStandardPaths::findExecutable("ffmpeg").isEmpty() || !QFile::exists(kMprisScript))
+            || QStandardPaths::findExecutable("ffmpeg").isEmpty() || !QFile::exists(kEffectsMprisScript))
             QSKIP("needs dbus-daemon, mpv with its MPRIS script and ffmpeg");
         QVERIFY(home_.isValid());
         QProcess::execute(QStringLiteral("xsetroot"), {"-solid", "#3366aa"});
@@ -105,14 +105,14 @@ private Q_SLOTS:
                                               "-metadata", "artist=Tester", "--", song_}),
                  0);
         QImage cover(64, 64, QImage::Format_RGB32);
-        cover.fill(kCoverColour);
+        cover.fill(kEffectsCoverColour);
         QVERIFY(cover.save(home_.path("music/cover.png")));
         QCOMPARE(::mkfifo(QFile::encodeName(home_.path("pipe.gif")).constData(), 0600), 0);
 
         auto pe = QProcessEnvironment::systemEnvironment();
         pe.insert("DBUS_SESSION_BUS_ADDRESS", bus_.address());
         player_.setProcessEnvironment(pe);
-        player_.start("mpv", {"--no-config", QStringLiteral("--script=") + kMprisScript, "--ao=null", "--vo=null",
+        player_.start("mpv", {"--no-config", QStringLiteral("--script=") + kEffectsMprisScript, "--ao=null", "--vo=null",
                               "--no-terminal", "--loop=inf", "--", song_});
         QVERIFY(player_.waitForStarted());
     }
@@ -169,17 +169,17 @@ private Q_SLOTS:
 
         const QImage a = shot(effect + "-playing", 1200);
         const QImage b = shot(effect + "-playing-later", 250);
-        QVERIFY2(drawnPixels(rightHalf(a)) > 15, "nothing drawn right of the notch");
-        QVERIFY2(rightHalf(a) != rightHalf(b), "the effect stands still while the song plays");
+        QVERIFY2(drawnPixels(effectsRightHalf(a)) > 15, "nothing drawn right of the notch");
+        QVERIFY2(effectsRightHalf(a) != effectsRightHalf(b), "the effect stands still while the song plays");
 
         QVERIFY(callPlayer("Pause"));
         // The waves finish the change under way (0.9 s); the others stop at once.
         const QImage rest = shot(effect + "-paused", 1500);
         const QImage still = shot(effect + "-paused-later", 500);
-        QCOMPARE(rightHalf(rest), rightHalf(still));
-        QVERIFY(drawnPixels(rightHalf(still)) > 15);
+        QCOMPARE(effectsRightHalf(rest), effectsRightHalf(still));
+        QVERIFY(drawnPixels(effectsRightHalf(still)) > 15);
     }
 };
 
-QTEST_MAIN(MediaEffectsProgramTest)
+TARVIK_TEST_MAIN(MediaEffectsProgramTest)
 #include "test_media_effects_program_x11.moc"

@@ -13,7 +13,7 @@
 
 #include <memory>
 
-Q_IMPORT_QML_PLUGIN(Tarvik_MediaPlugin)
+TARVIK_IMPORT_QML_PLUGIN(Tarvik_MediaPlugin)
 
 namespace {
 
@@ -131,5 +131,5 @@ Rectangle {
     }
 };
 
-QTEST_MAIN(TestVerticalAlignedVideo)
+TARVIK_TEST_MAIN(TestVerticalAlignedVideo)
 #include "test_vertical_aligned_video.moc"

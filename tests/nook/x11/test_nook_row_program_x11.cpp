@@ -227,5 +227,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(NookRowProgramTest)
+TARVIK_TEST_MAIN(NookRowProgramTest)
 #include "test_nook_row_program_x11.moc"

@@ -394,5 +394,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(ContentScrollRouterTest)
+TARVIK_TEST_GUILESS_MAIN(ContentScrollRouterTest)
 #include "test_content_scroll_router.moc"

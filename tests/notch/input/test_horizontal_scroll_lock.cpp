@@ -161,5 +161,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(HorizontalScrollLockTest)
+TARVIK_TEST_GUILESS_MAIN(HorizontalScrollLockTest)
 #include "test_horizontal_scroll_lock.moc"

@@ -19,7 +19,7 @@
 
 #include <memory>
 
-Q_IMPORT_QML_PLUGIN(Tarvik_NotchInputPlugin)
+TARVIK_IMPORT_QML_PLUGIN(Tarvik_NotchInputPlugin)
 
 using namespace tarvik;
 using namespace tarvik::testing;
@@ -548,5 +548,5 @@ Item {
     }
 };
 
-QTEST_MAIN(NotchInputItemTest)
+TARVIK_TEST_MAIN(NotchInputItemTest)
 #include "test_notch_input_item.moc"

@@ -12,7 +12,6 @@
 using namespace tarvik;
 using namespace tarvik::testing;
 
-Q_DECLARE_METATYPE(tarvik::testing::Recording)
 
 namespace {
 
@@ -188,5 +187,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ScrollGestureTrackerTest)
+TARVIK_TEST_MAIN(ScrollGestureTrackerTest)
 #include "test_scroll_gesture_tracker.moc"

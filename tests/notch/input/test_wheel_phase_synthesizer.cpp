@@ -10,7 +10,6 @@
 using namespace tarvik;
 using namespace tarvik::testing;
 
-Q_DECLARE_METATYPE(tarvik::testing::Recording)
 
 namespace {
 
@@ -175,5 +174,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(WheelPhaseSynthesizerTest)
+TARVIK_TEST_MAIN(WheelPhaseSynthesizerTest)
 #include "test_wheel_phase_synthesizer.moc"

@@ -160,5 +160,5 @@ void TestCurrentWallpaperManager::aRefreshThatFindsNoneKeepsThePicture()
     QCOMPARE(manager.currentWallpaper().pixelColor(0, 0), QColor(Qt::red));
 }
 
-QTEST_MAIN(TestCurrentWallpaperManager)
+TARVIK_TEST_MAIN(TestCurrentWallpaperManager)
 #include "test_current_wallpaper_manager.moc"

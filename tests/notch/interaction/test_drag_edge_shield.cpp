@@ -171,5 +171,5 @@ void TestDragEdgeShield::pointerOutsideWhileNotArmed()
     QCOMPARE(s.pointer.asked, 0); // no round trip to learn it
 }
 
-QTEST_GUILESS_MAIN(TestDragEdgeShield)
+TARVIK_TEST_GUILESS_MAIN(TestDragEdgeShield)
 #include "test_drag_edge_shield.moc"

@@ -130,5 +130,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestFullscreenMonitor)
+TARVIK_TEST_GUILESS_MAIN(TestFullscreenMonitor)
 #include "test_fullscreen_monitor.moc"

@@ -22,7 +22,6 @@ QPainterPath rect(const QRectF& r)
 
 } // namespace
 
-Q_DECLARE_METATYPE(QList<bool>)
 
 class TestHoverShield : public QObject {
     Q_OBJECT
@@ -205,5 +204,5 @@ void TestHoverShield::regions()
     QVERIFY(f.shield->activeRegion().isEmpty());
 }
 
-QTEST_GUILESS_MAIN(TestHoverShield)
+TARVIK_TEST_GUILESS_MAIN(TestHoverShield)
 #include "test_hover_shield.moc"

@@ -320,5 +320,5 @@ void TestIntroPager::deckFollowsTheSteps()
     QVERIFY(rig.pager.phase() == Phase::hello());
 }
 
-QTEST_GUILESS_MAIN(TestIntroPager)
+TARVIK_TEST_GUILESS_MAIN(TestIntroPager)
 #include "test_intro_pager.moc"

@@ -71,5 +71,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestNotchDerivedValues)
+TARVIK_TEST_MAIN(TestNotchDerivedValues)
 #include "test_notch_derived_values.moc"

@@ -334,5 +334,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNotchFileDrop)
+TARVIK_TEST_GUILESS_MAIN(TestNotchFileDrop)
 #include "test_notch_file_drop.moc"

@@ -30,7 +30,6 @@ using Area = NotchViewModel::ClosedHoverArea;
 
 Q_DECLARE_METATYPE(Sources)
 Q_DECLARE_METATYPE(QList<Sources>)
-Q_DECLARE_METATYPE(QList<bool>)
 Q_DECLARE_METATYPE(NotchViewModel::NotchState)
 
 class TestNotchHover : public QObject {
@@ -633,5 +632,5 @@ void TestNotchHover::openNotchWithoutAnAreaKeepsItsOwnHover()
     QCOMPARE(f.applied, (QList<bool>{true, false}));
 }
 
-QTEST_GUILESS_MAIN(TestNotchHover)
+TARVIK_TEST_GUILESS_MAIN(TestNotchHover)
 #include "test_notch_hover.moc"

@@ -66,7 +66,6 @@ void setUpScene(NotchFixture& f, const QString& scene)
 
 Q_DECLARE_METATYPE(Step)
 Q_DECLARE_METATYPE(QList<Step>)
-Q_DECLARE_METATYPE(QList<bool>)
 
 class TestNotchPassthrough : public QObject {
     Q_OBJECT
@@ -319,5 +318,5 @@ void TestNotchPassthrough::teardownLeavesNothingBehind()
     QVERIFY(!f.monitor.motion);
 }
 
-QTEST_GUILESS_MAIN(TestNotchPassthrough)
+TARVIK_TEST_GUILESS_MAIN(TestNotchPassthrough)
 #include "test_notch_passthrough.moc"

@@ -382,5 +382,5 @@ void TestNotchGestures::hoverReachesTheHandler()
     QVERIFY(!g.model->pressing());
 }
 
-QTEST_GUILESS_MAIN(TestNotchGestures)
+TARVIK_TEST_GUILESS_MAIN(TestNotchGestures)
 #include "test_notch_pointer_gestures.moc"

@@ -438,5 +438,5 @@ void TestNotchScrollGestures::capturesContentDrags()
     QCOMPARE(rig.controller.capturesContentDrags(!conditions.contains("owner off")), captures);
 }
 
-QTEST_MAIN(TestNotchScrollGestures)
+TARVIK_TEST_MAIN(TestNotchScrollGestures)
 #include "test_notch_scroll_gestures.moc"

@@ -364,5 +364,5 @@ void TestScrub::windowPumpTicksOnFrames()
     QCOMPARE(ticks, stopped);
 }
 
-QTEST_MAIN(TestScrub)
+TARVIK_TEST_MAIN(TestScrub)
 #include "test_scrub.moc"

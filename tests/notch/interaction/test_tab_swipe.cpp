@@ -112,5 +112,5 @@ void TestTabSwipe::introPull()
     QCOMPARE(f.model->scrubLateral(), 0.0);
 }
 
-QTEST_MAIN(TestTabSwipe)
+TARVIK_TEST_MAIN(TestTabSwipe)
 #include "test_tab_swipe.moc"

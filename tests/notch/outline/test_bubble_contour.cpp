@@ -4,16 +4,16 @@
 #include "outline_test_util.h"
 
 #include <limits>
+#include "non_finite.h"
 
-Q_DECLARE_METATYPE(tarvik::GlassMorph)
 Q_DECLARE_METATYPE(tarvik::ScreenScaleInfo)
 
 using namespace tarvik;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using tarvik::testing::kNaN;
+using tarvik::testing::kInf;
 
 BubbleContourInput input(const GlassMorph &morph, double w, double h, QSizeF content,
                          QSizeF notch, bool fineTuning = false)
@@ -286,5 +286,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestBubbleContour)
+TARVIK_TEST_APPLESS_MAIN(TestBubbleContour)
 #include "test_bubble_contour.moc"

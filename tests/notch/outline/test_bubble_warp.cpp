@@ -2,12 +2,13 @@
 #include "outline_test_util.h"
 
 #include <limits>
+#include "non_finite.h"
 
 using namespace tarvik;
 
 namespace {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using tarvik::testing::kNaN;
+using tarvik::testing::kInf;
 }
 
 class TestBubbleWarp : public QObject
@@ -198,5 +199,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestBubbleWarp)
+TARVIK_TEST_APPLESS_MAIN(TestBubbleWarp)
 #include "test_bubble_warp.moc"

@@ -109,5 +109,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestGlassMorph)
+TARVIK_TEST_APPLESS_MAIN(TestGlassMorph)
 #include "test_glass_morph.moc"

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 
 #include <limits>
+#include "non_finite.h"
 
 Q_DECLARE_METATYPE(tarvik::InkRun)
 
@@ -14,7 +15,7 @@ using namespace tarvik;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using tarvik::testing::kNaN;
 
 // A clockwise rectangle run (0..100 x 0..40) starting at the top centre, with
 // `perEdge` points along each edge.
@@ -264,5 +265,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestIntroInk)
+TARVIK_TEST_APPLESS_MAIN(TestIntroInk)
 #include "test_intro_ink.moc"

@@ -3,11 +3,12 @@
 #include "outline_test_util.h"
 
 #include <limits>
+#include "non_finite.h"
 
 using namespace tarvik;
 
 namespace {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using tarvik::testing::kNaN;
 constexpr double kExtent = 1.52866483;
 }
 
@@ -170,5 +171,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestNotchShape)
+TARVIK_TEST_APPLESS_MAIN(TestNotchShape)
 #include "test_notch_shape.moc"

@@ -166,5 +166,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(NotchShapeLayoutTest)
+TARVIK_TEST_APPLESS_MAIN(NotchShapeLayoutTest)
 #include "test_notch_shape_layout.moc"

@@ -9,15 +9,15 @@
 #include <latch>
 #include <limits>
 #include <thread>
+#include "non_finite.h"
 
 using namespace tarvik;
 
-Q_DECLARE_METATYPE(tarvik::GlassMorph)
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using tarvik::testing::kNaN;
+using tarvik::testing::kInf;
 
 using IntMemo = ContourMemo<int, int>;
 
@@ -517,5 +517,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestOutlinePaths)
+TARVIK_TEST_APPLESS_MAIN(TestOutlinePaths)
 #include "test_outline_paths.moc"

@@ -7,15 +7,15 @@
 
 #include <limits>
 #include <numbers>
+#include "non_finite.h"
 
 using namespace tarvik;
 
-Q_DECLARE_METATYPE(tarvik::GlassMorph)
 Q_DECLARE_METATYPE(tarvik::BubbleWarpDriveInputs)
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using tarvik::testing::kNaN;
 
 QTransform rotation(double degrees, double scale = 1.0)
 {
@@ -411,5 +411,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestWarpFollow)
+TARVIK_TEST_APPLESS_MAIN(TestWarpFollow)
 #include "test_warp_follow.moc"

@@ -204,5 +204,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(CoverFlightTest)
+TARVIK_TEST_GUILESS_MAIN(CoverFlightTest)
 #include "test_cover_flight.moc"

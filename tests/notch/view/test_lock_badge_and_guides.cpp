@@ -165,5 +165,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(LockBadgeTest)
+TARVIK_TEST_APPLESS_MAIN(LockBadgeTest)
 #include "test_lock_badge_and_guides.moc"

@@ -370,5 +370,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(NotchCompositionTest)
+TARVIK_TEST_GUILESS_MAIN(NotchCompositionTest)
 #include "test_notch_composition.moc"

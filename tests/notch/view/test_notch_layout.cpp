@@ -10,16 +10,17 @@
 
 #include <cmath>
 #include <limits>
+#include "non_finite.h"
 
 using namespace tarvik;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using tarvik::testing::kNaN;
+using tarvik::testing::kInf;
 
 // A 185 x 32 notch on a 1512 x 982 screen, the tray 6 x 2 cells, one Nook row of 8 cells.
-NotchViewInputs notched(bool glass = true)
+NotchViewInputs layoutNotched(bool glass = true)
 {
     NotchViewInputs in;
     in.rawNotchSize = QSizeF(185, 32);
@@ -38,7 +39,7 @@ NotchMetrics metrics(const NotchViewInputs& in)
     return computeMetrics(in.sanitized());
 }
 
-bool near(double a, double b, double eps = 0.01)
+bool layoutNear(double a, double b, double eps = 0.01)
 {
     return std::abs(a - b) <= eps;
 }
@@ -69,7 +70,7 @@ private Q_SLOTS:
         QFETCH(bool, indicator);
         QFETCH(bool, main);
         QFETCH(bool, disabled);
-        NotchViewInputs in = notched();
+        NotchViewInputs in = layoutNotched();
         in.rawNotchSize = notch ? QSizeF(185, 32) : QSizeF(0, 0);
         in.general.enableOnNonNotchScreens = handle;
         in.indicatorShown = indicator;
@@ -93,7 +94,7 @@ private Q_SLOTS:
         QFETCH(int, option);
         QFETCH(bool, notch);
         QFETCH(bool, hidden);
-        NotchViewInputs in = notched();
+        NotchViewInputs in = layoutNotched();
         in.general.showInFullscreen = FullscreenOption(option);
         in.rawNotchSize = notch ? QSizeF(185, 32) : QSizeF(0, 0);
         in.isFullScreen = true;
@@ -105,14 +106,14 @@ private Q_SLOTS:
     // The panel starts from the raw notch with half of each fine-tune offset.
     void notchSizeAndPadding()
     {
-        NotchViewInputs in = notched();
+        NotchViewInputs in = layoutNotched();
         in.general.notchWidthFineTune = 10;
         in.general.notchHeightFineTune = -4;
         QCOMPARE(metrics(in).notchSize, QSizeF(190, 30));
         in.rawNotchSize = QSizeF(0, 0);
         QCOMPARE(metrics(in).notchSize, QSizeF(0, 0));
 
-        in = notched();
+        in = layoutNotched();
         QCOMPARE(metrics(in).contentPadding, 48.0);
         in.general.glassContentPadding = 20;
         QCOMPARE(metrics(in).contentPadding, 40.0);
@@ -122,7 +123,7 @@ private Q_SLOTS:
 
     void pageSizes()
     {
-        NotchViewInputs in = notched();
+        NotchViewInputs in = layoutNotched();
         NotchMetrics m = metrics(in);
         QCOMPARE(m.openPanelSize, QSizeF(300, 140));
         QCOMPARE(m.nookPanelSize, QSizeF(400, 107));
@@ -135,14 +136,14 @@ private Q_SLOTS:
         QCOMPARE(metrics(in).nookPanelSize.height(), m.nookPanelSize.height() + 24);
 
         // A 20-pt notch: a 32-pt top bar, and the classic tray leaves 48 above its rows.
-        in = notched(false);
+        in = layoutNotched(false);
         in.rawNotchSize = QSizeF(185, 20);
         m = metrics(in);
         QCOMPARE(m.topBarHeight, 32.0);
         QCOMPARE(m.trayPanelSize, QSizeF(300, 48 + 100));
 
         // No notch: the open tray is still 100 wide.
-        in = notched();
+        in = layoutNotched();
         in.rawNotchSize = QSizeF(0, 0);
         in.trayColumns = 1;
         QCOMPARE(metrics(in).openPanelSize.width(), 100.0);
@@ -171,7 +172,7 @@ private Q_SLOTS:
         QFETCH(double, dragWidth);
         QFETCH(bool, inRow);
         QFETCH(double, width);
-        NotchViewInputs in = notched();
+        NotchViewInputs in = layoutNotched();
         in.enabledWidgetCells = enabled;
         in.isEditing = editing;
         in.hasEditSession = editing;
@@ -184,20 +185,20 @@ private Q_SLOTS:
 
     void stretchAndShift()
     {
-        NotchViewInputs in = notched();
+        NotchViewInputs in = layoutNotched();
         in.scrubOvershoot = 0.16;
         NotchMetrics m = metrics(in);
-        QVERIFY(near(m.introStretch.height(), 27.81));
-        QVERIFY(near(m.introStretch.width(), 0.35 * 27.81));
+        QVERIFY(layoutNear(m.introStretch.height(), 27.81));
+        QVERIFY(layoutNear(m.introStretch.width(), 0.35 * 27.81));
         in.scrubOvershoot = -0.22;
-        QVERIFY(near(metrics(in).introStretch.height(), -6.32));
+        QVERIFY(layoutNear(metrics(in).introStretch.height(), -6.32));
 
         in.scrubOvershoot = 0;
         for (double lateral : {90.0, -90.0}) {
             in.scrubLateral = lateral;
             m = metrics(in);
-            QVERIFY(near(m.introStretch.width(), 17.70));
-            QVERIFY(near(m.scrubOffset, std::copysign(8.85, lateral)));
+            QVERIFY(layoutNear(m.introStretch.width(), 17.70));
+            QVERIFY(layoutNear(m.scrubOffset, std::copysign(8.85, lateral)));
         }
         in.general.transluscent = false;
         m = metrics(in);
@@ -229,21 +230,21 @@ private Q_SLOTS:
         QFETCH(int, mode);
         QFETCH(double, x);
         QFETCH(double, y);
-        NotchViewInputs in = notched(false);
+        NotchViewInputs in = layoutNotched(false);
         in.hovering = hovering;
         in.pressing = pressing;
         in.scaleDown = scaleDown;
         in.panPadding.setBottom(bottomPull);
         in.mode = NotchMode(mode);
         const NotchMetrics m = metrics(in);
-        QVERIFY2(near(m.panelScaleX, x, 1e-9), qPrintable(QString::number(m.panelScaleX)));
-        QVERIFY2(near(m.panelScaleY, y, 1e-9), qPrintable(QString::number(m.panelScaleY)));
+        QVERIFY2(layoutNear(m.panelScaleX, x, 1e-9), qPrintable(QString::number(m.panelScaleX)));
+        QVERIFY2(layoutNear(m.panelScaleY, y, 1e-9), qPrintable(QString::number(m.panelScaleY)));
     }
 
     void scrubFrame()
     {
         // Half way from the closed notch to the Nook.
-        NotchViewInputs in = notched();
+        NotchViewInputs in = layoutNotched();
         in.scrubExpansion = 0.5;
         NotchMetrics m = metrics(in);
         QCOMPARE(*m.scrubProgress, 0.5);
@@ -257,7 +258,7 @@ private Q_SLOTS:
         QCOMPARE(*metrics(in).scrubProgress, 0.0);
 
         // Open: the page's size, absent while an indicator shows.
-        in = notched();
+        in = layoutNotched();
         in.mode = NotchMode::tray;
         QCOMPARE(*metrics(in).scrubFrame, QSizeF(300, 140));
         in.tabSwipe = 120; // half way toward the Nook
@@ -269,7 +270,7 @@ private Q_SLOTS:
         QVERIFY(!metrics(in).scrubFrame);
 
         // No notch and a stretch below closed: the frame stays at zero, not negative.
-        in = notched();
+        in = layoutNotched();
         in.rawNotchSize = QSizeF(0, 0);
         in.scrubExpansion = 0;
         in.scrubOvershoot = -5;
@@ -280,7 +281,7 @@ private Q_SLOTS:
     // Values that are not numbers rest: no scrub, no stretch, no swipe, no notch.
     void nonFiniteInputsRest()
     {
-        NotchViewInputs in = notched();
+        NotchViewInputs in = layoutNotched();
         in.scrubExpansion = kNaN;
         in.scrubOvershoot = kInf;
         in.tabSwipe = kNaN;
@@ -306,7 +307,7 @@ private Q_SLOTS:
 
     void nookMounting()
     {
-        NotchViewInputs in = notched();
+        NotchViewInputs in = layoutNotched();
         in.nookPrewarmArmed = true;
         QVERIFY(metrics(in).isNookPrewarming);
         QVERIFY(metrics(in).showsNook);
@@ -316,7 +317,7 @@ private Q_SLOTS:
         in.quickPeekCount = 0; // a present list, even empty, stops the prewarm
         QVERIFY(!metrics(in).isNookPrewarming);
 
-        in = notched();
+        in = layoutNotched();
         in.nookClosing = true;
         QVERIFY(metrics(in).isNookClosing);
         in.mode = NotchMode::tray;
@@ -346,7 +347,7 @@ private Q_SLOTS:
         QFETCH(int, quickPeeks);
         QFETCH(double, pose);
         QFETCH(QSizeF, size);
-        NotchViewInputs in = notched();
+        NotchViewInputs in = layoutNotched();
         in.rawNotchSize = notch;
         in.hovering = hovering;
         in.anyLiveActivity = liveActivity;
@@ -364,7 +365,7 @@ private Q_SLOTS:
         }
         QVERIFY(bead);
         QCOMPARE(bead->pose, pose);
-        QVERIFY2(near(bead->size.width(), size.width()) && near(bead->size.height(), size.height()),
+        QVERIFY2(layoutNear(bead->size.width(), size.width()) && layoutNear(bead->size.height(), size.height()),
                  qPrintable(QStringLiteral("%1 x %2").arg(bead->size.width()).arg(bead->size.height())));
         // The area hangs from the top edge of the screen, centred, as large as the bead.
         QCOMPARE(area->rect, QRectF(756 - bead->size.width() / 2, 0, bead->size.width(), bead->size.height()));
@@ -374,7 +375,7 @@ private Q_SLOTS:
     // A quick peek lifts the bead to at least 32 + 26 below the screen's top.
     void quickPeekLift()
     {
-        NotchViewInputs in = notched();
+        NotchViewInputs in = layoutNotched();
         in.quickPeekCount = 1;
         QCOMPARE(tarvik::quickPeekLift(in, metrics(in)), 26.0);
         in.rawNotchSize = QSizeF(185, 20);
@@ -385,10 +386,10 @@ private Q_SLOTS:
 
     void noBeadInTheClassicLookOrWithAnIndicator()
     {
-        NotchViewInputs in = notched(false);
+        NotchViewInputs in = layoutNotched(false);
         in.hovering = true;
         QVERIFY(!closedGlassBead(in, metrics(in)));
-        in = notched();
+        in = layoutNotched();
         in.hovering = true;
         in.indicatorShown = true;
         QVERIFY(!closedGlassBead(in, metrics(in)));
@@ -401,7 +402,7 @@ private Q_SLOTS:
     // The worked example is in the y-up screen space: it comes back through the one converter.
     void openHoverArea()
     {
-        NotchViewInputs in = notched();
+        NotchViewInputs in = layoutNotched();
         in.mode = NotchMode::nook;
         const auto area = tarvik::openHoverArea(in, metrics(in));
         QVERIFY(area);
@@ -416,14 +417,14 @@ private Q_SLOTS:
 
         in.indicatorShown = true;
         QVERIFY(!tarvik::openHoverArea(in, metrics(in)));
-        in = notched(false);
+        in = layoutNotched(false);
         in.mode = NotchMode::nook;
         QVERIFY(!tarvik::openHoverArea(in, metrics(in)));
     }
 
     void closedPassthrough()
     {
-        NotchViewInputs in = notched();
+        NotchViewInputs in = layoutNotched();
         QVERIFY(allowsClosedPassthrough(in));
         for (auto change : {+[](NotchViewInputs& i) { i.mode = NotchMode::nook; },
                             +[](NotchViewInputs& i) { i.isScrubActive = true; },
@@ -459,5 +460,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(NotchLayoutTest)
+TARVIK_TEST_GUILESS_MAIN(NotchLayoutTest)
 #include "test_notch_layout.moc"

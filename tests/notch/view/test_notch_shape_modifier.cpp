@@ -97,5 +97,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(NotchShapeModifierTest)
+TARVIK_TEST_APPLESS_MAIN(NotchShapeModifierTest)
 #include "test_notch_shape_modifier.moc"

@@ -256,5 +256,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(NotchSideEffectsTest)
+TARVIK_TEST_GUILESS_MAIN(NotchSideEffectsTest)
 #include "test_notch_side_effects.moc"

@@ -23,7 +23,7 @@ using tarvik::testing::TestServices;
 
 namespace {
 
-class StillPointer final : public PointerLocation {
+class ControllerStillPointer final : public PointerLocation {
 public:
     QPointF location() const override { return at; }
     QPointF at{-500, -500};
@@ -84,7 +84,7 @@ class NotchViewControllerTest : public QObject {
         }
 
         TestServices services;
-        StillPointer pointer;
+        ControllerStillPointer pointer;
         NotchViewModel model;
         TarvikState state;
         PanelEnvironment env;
@@ -427,5 +427,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(NotchViewControllerTest)
+TARVIK_TEST_MAIN(NotchViewControllerTest)
 #include "test_notch_view_controller.moc"

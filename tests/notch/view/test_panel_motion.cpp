@@ -22,7 +22,7 @@ using tarvik::testing::TestServices;
 
 namespace {
 
-class StillPointer final : public PointerLocation {
+class MotionStillPointer final : public PointerLocation {
 public:
     QPointF location() const override { return {-500, -500}; }
 };
@@ -160,7 +160,7 @@ private Q_SLOTS:
     void driveFallbacks()
     {
         TestServices services;
-        StillPointer pointer;
+        MotionStillPointer pointer;
         BubbleWarpSource empty;
         QCOMPARE(empty.drive().pose, 1.0);
         QCOMPARE(empty.drive().warp, BubbleWarp::zero());
@@ -199,7 +199,7 @@ private Q_SLOTS:
     void poseMovesWithTheTransaction()
     {
         TestServices services;
-        StillPointer pointer;
+        MotionStillPointer pointer;
         Frames frames;
         PanelAnimator animator(services.scheduler, frames.maker());
         NotchViewModel model(pointerModel(services.scheduler, pointer));
@@ -221,7 +221,7 @@ private Q_SLOTS:
     void contentFollowsInsideTheSpaceOnly()
     {
         TestServices services;
-        StillPointer pointer;
+        MotionStillPointer pointer;
         NotchViewModel model(pointerModel(services.scheduler, pointer));
         TarvikState state(services.scheduler, *services.defaults, nullptr);
         state.setMode(NotchMode::nook);
@@ -262,5 +262,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(PanelMotionTest)
+TARVIK_TEST_MAIN(PanelMotionTest)
 #include "test_panel_motion.moc"

@@ -195,5 +195,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TopBarRulesTest)
+TARVIK_TEST_APPLESS_MAIN(TopBarRulesTest)
 #include "test_top_bar_rules.moc"

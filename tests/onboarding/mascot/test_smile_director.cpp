@@ -8,8 +8,6 @@ using SmileFace::Eye;
 using SmileFace::Mouth;
 using SmileFace::Zone;
 
-Q_DECLARE_METATYPE(SmileFace::Mouth)
-Q_DECLARE_METATYPE(SmileFace::Zone)
 
 namespace {
 
@@ -316,5 +314,5 @@ void TestSmileDirector::release()
     QCOMPARE(d.push.damping, 0.5);
 }
 
-QTEST_APPLESS_MAIN(TestSmileDirector)
+TARVIK_TEST_APPLESS_MAIN(TestSmileDirector)
 #include "test_smile_director.moc"

@@ -3,20 +3,20 @@
 #include <QTest>
 
 #include <limits>
+#include "non_finite.h"
 
 using namespace tarvik;
 using namespace tarvik::testing;
 using SmileFace::Eye;
 using SmileFace::Mouth;
 
-Q_DECLARE_METATYPE(SmileFace::Mouth)
 Q_DECLARE_METATYPE(std::optional<SmileFace::Eye>)
 Q_DECLARE_METATYPE(std::optional<SmileFace::Mouth>)
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using tarvik::testing::kNaN;
+using tarvik::testing::kInf;
 
 // A reduced-motion director with its entrance removed: nothing moves unless a test says so.
 struct Quiet {
@@ -383,5 +383,5 @@ void TestSmileDirectorStep::poseModulation()
     QCOMPARE(pose.mouth.size(), std::size_t(5));
 }
 
-QTEST_APPLESS_MAIN(TestSmileDirectorStep)
+TARVIK_TEST_APPLESS_MAIN(TestSmileDirectorStep)
 #include "test_smile_director_step.moc"

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include <limits>
+#include "non_finite.h"
 
 using namespace tarvik;
 using SmileFace::Eye;
@@ -34,8 +35,8 @@ bool finiteRect(const QRectF& r)
         && std::isfinite(r.height());
 }
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using tarvik::testing::kNaN;
+using tarvik::testing::kInf;
 
 } // namespace
 
@@ -212,5 +213,5 @@ void TestSmileFace::badLanesGiveFiniteOrEmptyPaths()
     QVERIFY(part.contains(QPointF(25, 25)));
 }
 
-QTEST_APPLESS_MAIN(TestSmileFace)
+TARVIK_TEST_APPLESS_MAIN(TestSmileFace)
 #include "test_smile_face.moc"

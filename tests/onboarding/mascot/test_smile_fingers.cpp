@@ -234,5 +234,5 @@ void TestSmileFingers::stageFingersPinchTheNose()
     QCOMPARE(rig.last(), QString("noseFingerRelease"));
 }
 
-QTEST_GUILESS_MAIN(TestSmileFingers)
+TARVIK_TEST_GUILESS_MAIN(TestSmileFingers)
 #include "test_smile_fingers.moc"

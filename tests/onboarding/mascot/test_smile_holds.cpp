@@ -6,8 +6,6 @@ using namespace tarvik;
 using namespace tarvik::testing;
 using SmileFace::Zone;
 
-Q_DECLARE_METATYPE(SmileFace::Zone)
-Q_DECLARE_METATYPE(tarvik::SmileVec2)
 
 class TestSmileHolds : public QObject {
     Q_OBJECT
@@ -315,5 +313,5 @@ void TestSmileHolds::noDwellWithoutLiveliness()
     QVERIFY(!rig.d->dwellZone);
 }
 
-QTEST_APPLESS_MAIN(TestSmileHolds)
+TARVIK_TEST_APPLESS_MAIN(TestSmileHolds)
 #include "test_smile_holds.moc"

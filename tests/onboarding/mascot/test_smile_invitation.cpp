@@ -157,5 +157,5 @@ void TestSmileInvitation::reducedMotionShow()
     QVERIFY(rig.d->inviting);
 }
 
-QTEST_APPLESS_MAIN(TestSmileInvitation)
+TARVIK_TEST_APPLESS_MAIN(TestSmileInvitation)
 #include "test_smile_invitation.moc"

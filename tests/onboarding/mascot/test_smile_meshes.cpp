@@ -110,5 +110,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSmileMeshes)
+TARVIK_TEST_MAIN(TestSmileMeshes)
 #include "test_smile_meshes.moc"

@@ -6,7 +6,7 @@
 #include <limits>
 
 using namespace tarvik;
-using Gesture = SmileMotionSense::Gesture;
+using MotionGesture = SmileMotionSense::Gesture;
 using Path = std::function<SmileVec2(double)>;
 
 Q_DECLARE_METATYPE(Path)
@@ -18,7 +18,7 @@ constexpr SmileVec2 kCentre{174, 178};
 constexpr double kDt = 1.0 / 240;
 
 struct Run {
-    std::optional<Gesture> gesture;
+    std::optional<MotionGesture> gesture;
     double at = 0.0;
 };
 
@@ -53,8 +53,8 @@ Path circle(double radius, double turnsPerSecond)
     };
 }
 
-Gesture shake(bool fast, double way) { return {Gesture::Case::shake, fast, way, false, {}}; }
-Gesture only(Gesture::Case c) { return {c, false, 0.0, false, {}}; }
+MotionGesture shake(bool fast, double way) { return {MotionGesture::Case::shake, fast, way, false, {}}; }
+MotionGesture only(MotionGesture::Case c) { return {c, false, 0.0, false, {}}; }
 
 bool isFresh(const SmileMotionSense& s)
 {
@@ -81,30 +81,30 @@ void TestSmileMotionSense::gestures_data()
 {
     QTest::addColumn<Path>("path");
     QTest::addColumn<double>("seconds");
-    QTest::addColumn<std::optional<Gesture>>("expected");
+    QTest::addColumn<std::optional<MotionGesture>>("expected");
     const double half = 600;  // strokes long enough for the smoothed speed to settle
     QTest::newRow("fast shake") << shuttle(9500, half) << 1.6 << std::optional(shake(true, 1));
     QTest::newRow("slow shake") << shuttle(5000, half) << 1.7 << std::optional(shake(false, 1));
-    QTest::newRow("too slow to count") << shuttle(450, 150) << 3.0 << std::optional<Gesture>();
+    QTest::newRow("too slow to count") << shuttle(450, 150) << 3.0 << std::optional<MotionGesture>();
     QTest::newRow("vertical shake")
-        << shuttle(6000, half, true) << 1.7 << std::optional(only(Gesture::Case::verticalShake));
+        << shuttle(6000, half, true) << 1.7 << std::optional(only(MotionGesture::Case::verticalShake));
     QTest::newRow("circle clockwise")
-        << circle(300, 1.0) << 2.5 << std::optional(Gesture{Gesture::Case::circle, false, 0, true, {}});
+        << circle(300, 1.0) << 2.5 << std::optional(MotionGesture{MotionGesture::Case::circle, false, 0, true, {}});
     QTest::newRow("circle anticlockwise")
         << circle(300, -1.0) << 2.5
-        << std::optional(Gesture{Gesture::Case::circle, false, 0, false, {}});
-    QTest::newRow("circle too far out") << circle(1700, 0.2) << 3.0 << std::optional<Gesture>();
+        << std::optional(MotionGesture{MotionGesture::Case::circle, false, 0, false, {}});
+    QTest::newRow("circle too far out") << circle(1700, 0.2) << 3.0 << std::optional<MotionGesture>();
     const Path creep = [](double t) { return SmileVec2{kCentre.x + 700 - 300 * t, kCentre.y}; };
-    QTest::newRow("creep") << creep << 1.8 << std::optional(only(Gesture::Case::creep));
+    QTest::newRow("creep") << creep << 1.8 << std::optional(only(MotionGesture::Case::creep));
     const Path retreat = [](double t) { return SmileVec2{kCentre.x + 200 + 300 * t, kCentre.y}; };
-    QTest::newRow("moving away is no creep") << retreat << 1.8 << std::optional<Gesture>();
+    QTest::newRow("moving away is no creep") << retreat << 1.8 << std::optional<MotionGesture>();
 }
 
 void TestSmileMotionSense::gestures()
 {
     QFETCH(Path, path);
     QFETCH(double, seconds);
-    QFETCH(std::optional<Gesture>, expected);
+    QFETCH(std::optional<MotionGesture>, expected);
     SmileMotionSense sense;
     const Run run = feed(sense, path, seconds);
     QCOMPARE(run.gesture.has_value(), expected.has_value());
@@ -114,8 +114,8 @@ void TestSmileMotionSense::gestures()
     QCOMPARE(run.gesture->way, expected->way);
     QCOMPARE(run.gesture->clockwise, expected->clockwise);
     QVERIFY2(isFresh(sense), "a recognised gesture starts the sense afresh");
-    if (expected->kind == Gesture::Case::creep) QVERIFY(run.at > 1.4);
-    if (expected->kind == Gesture::Case::circle) QVERIFY2(run.at > 1.5, "one and a half turns");
+    if (expected->kind == MotionGesture::Case::creep) QVERIFY(run.at > 1.4);
+    if (expected->kind == MotionGesture::Case::circle) QVERIFY2(run.at > 1.5, "one and a half turns");
 }
 
 void TestSmileMotionSense::rubNeedsStrokesOfTheRightLength_data()
@@ -147,7 +147,7 @@ void TestSmileMotionSense::rubNeedsStrokesOfTheRightLength()
         return;
     }
     QVERIFY(run.gesture);
-    QCOMPARE(int(run.gesture->kind), int(Gesture::Case::rub));
+    QCOMPARE(int(run.gesture->kind), int(MotionGesture::Case::rub));
     QVERIFY2(run.at < 2.0, "eight strokes within two seconds");
     QVERIFY((run.gesture->at - SmileVec2{kCentre.x, 190}).length() < stroke / 2);
 }
@@ -216,5 +216,5 @@ void TestSmileMotionSense::nothingChangesWithoutTimeOrWithBadSamples()
     QVERIFY(sense.velocity.isFinite());
 }
 
-QTEST_APPLESS_MAIN(TestSmileMotionSense)
+TARVIK_TEST_APPLESS_MAIN(TestSmileMotionSense)
 #include "test_smile_motion_sense.moc"

@@ -13,10 +13,7 @@ using SmileFace::Mouth;
 using SmileFace::Zone;
 using Type = StageEvent::Type;
 
-Q_DECLARE_METATYPE(SmileFace::Zone)
-Q_DECLARE_METATYPE(tarvik::SmileVec2)
 Q_DECLARE_METATYPE(SmileFace::Eye)
-Q_DECLARE_METATYPE(SmileFace::Mouth)
 
 namespace {
 
@@ -320,5 +317,5 @@ void TestSmilePressure::leanFollowsTheZoneUnlessBusy()
     QCOMPARE(rig.d->leaning.target, 0.0);
 }
 
-QTEST_GUILESS_MAIN(TestSmilePressure)
+TARVIK_TEST_GUILESS_MAIN(TestSmilePressure)
 #include "test_smile_pressure.moc"

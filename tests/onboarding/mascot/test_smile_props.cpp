@@ -210,5 +210,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSmileProps)
+TARVIK_TEST_MAIN(TestSmileProps)
 #include "test_smile_props.moc"

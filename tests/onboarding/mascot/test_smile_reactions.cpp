@@ -6,7 +6,6 @@ using namespace tarvik;
 using namespace tarvik::testing;
 using SmileFace::Zone;
 
-Q_DECLARE_METATYPE(SmileFace::Zone)
 
 namespace {
 
@@ -395,5 +394,5 @@ void TestSmileReactions::cancelledPressFreesTheFace()
     QVERIFY(rig.d->inviting);
 }
 
-QTEST_APPLESS_MAIN(TestSmileReactions)
+TARVIK_TEST_APPLESS_MAIN(TestSmileReactions)
 #include "test_smile_reactions.moc"

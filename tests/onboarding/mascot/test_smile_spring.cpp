@@ -109,5 +109,5 @@ void TestSmileSpring::eightLanesEqualEightScalars()
     }
 }
 
-QTEST_APPLESS_MAIN(TestSmileSpring)
+TARVIK_TEST_APPLESS_MAIN(TestSmileSpring)
 #include "test_smile_spring.moc"

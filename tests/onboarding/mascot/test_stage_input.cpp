@@ -3,16 +3,16 @@
 #include <QTest>
 
 #include <limits>
+#include "non_finite.h"
 
 using namespace tarvik;
 using Type = StageEvent::Type;
 
 Q_DECLARE_METATYPE(std::vector<tarvik::SmileVec2>)
-Q_DECLARE_METATYPE(tarvik::SmileVec2)
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using tarvik::testing::kNaN;
 
 class RecordingPort final : public DirectorPort {
 public:
@@ -50,8 +50,8 @@ public:
 
 // C = 1 and the face's centre (174, 178) at the stage's (500, 500): stage points read as
 // face points shifted by (326, 322). The nose is at face (160, 120).
-const StageFrame kFrame{QPointF(500, 500), 1.0, {0, 0}};
-const QPointF kNose(500 - 14, 500 - 58);
+const StageFrame kInputFrame{QPointF(500, 500), 1.0, {0, 0}};
+const QPointF kInputNose(500 - 14, 500 - 58);
 const QPointF kBeside(500 + 400, 500);
 
 StageEvent ev(Type type, QPointF at, int clicks = 1)
@@ -110,22 +110,22 @@ private Q_SLOTS:
         for (const QString& e : events) {
             const QStringList parts = e.split(' ');
             StageEvent event;
-            if (parts[0] == "down") event = ev(Type::mouseDown, kNose);
+            if (parts[0] == "down") event = ev(Type::mouseDown, kInputNose);
             else if (parts[0] == "beside") event = ev(Type::mouseDown, kBeside);
-            else if (parts[0] == "drag") event = ev(Type::dragged, kNose + QPointF(parts[1].toDouble(), 0));
-            else if (parts[0] == "up") event = ev(Type::mouseUp, kNose);
+            else if (parts[0] == "drag") event = ev(Type::dragged, kInputNose + QPointF(parts[1].toDouble(), 0));
+            else if (parts[0] == "up") event = ev(Type::mouseUp, kInputNose);
             else if (parts[0] == "pressure") {
-                event = ev(Type::pressure, kNose);
+                event = ev(Type::pressure, kInputNose);
                 event.stage = 1;
                 event.pressure = 0.5;
             } else if (parts[0] == "other-down") {
-                event = ev(Type::mouseDown, kNose);
+                event = ev(Type::mouseDown, kInputNose);
                 event.sameWindow = false;
             } else if (parts[0] == "hidden-up") {
-                event = ev(Type::mouseUp, kNose);
+                event = ev(Type::mouseUp, kInputNose);
                 event.stageShown = false;
             }
-            got += input.handle(event, kFrame) ? '1' : '0';
+            got += input.handle(event, kInputFrame) ? '1' : '0';
         }
         QCOMPARE(port.calls, calls);
         QCOMPARE(got, swallowed);
@@ -141,8 +141,8 @@ private Q_SLOTS:
         QCOMPARE(counter.press({30, 11}, 2.0), 1);   // too far
         RecordingPort port;
         StageInput input(port);
-        input.handle(ev(Type::mouseDown, kNose), kFrame);
-        input.handle(ev(Type::mouseUp, kNose, 2), kFrame);
+        input.handle(ev(Type::mouseDown, kInputNose), kInputFrame);
+        input.handle(ev(Type::mouseUp, kInputNose, 2), kInputFrame);
         QCOMPARE(port.calls.last(), QStringLiteral("release nose 2"));
     }
 
@@ -150,7 +150,7 @@ private Q_SLOTS:
     {
         RecordingPort port;
         StageInput input(port);
-        input.handle(ev(Type::mouseDown, kNose), kFrame);
+        input.handle(ev(Type::mouseDown, kInputNose), kInputFrame);
         const SmileVec2 a{0, 0}, b{1, 0}, wide{1.2, 0};
         const std::vector<SmileVec2> start{a, b}, spread{a, wide};
         input.handleFingers(start, true, {160, 120});
@@ -160,7 +160,7 @@ private Q_SLOTS:
         QCOMPARE(port.calls, (QStringList{"poke nose", "beginFingers", "cancelPress", "endFingers"}));
         QCOMPARE(input.press(), StageInput::Press::none);
         // The mouse-up that follows is not the face's.
-        QVERIFY(!input.handle(ev(Type::mouseUp, kNose), kFrame));
+        QVERIFY(!input.handle(ev(Type::mouseUp, kInputNose), kInputFrame));
     }
 
     void fingers_data()
@@ -243,14 +243,14 @@ private Q_SLOTS:
         input.handleTrackpadPressure(140, 1.1, true, {160, 120});
         QCOMPARE(port.calls, (QStringList{"relax", "relax", QStringLiteral("lean %1").arg((2000.0 - 50) / 90), "relax"}));
         // A pressure event with NaN pressure on a press reads 0.
-        input.handle(ev(Type::mouseDown, kNose), kFrame);
-        StageEvent p = ev(Type::pressure, kNose);
+        input.handle(ev(Type::mouseDown, kInputNose), kInputFrame);
+        StageEvent p = ev(Type::pressure, kInputNose);
         p.pressure = kNaN;
         p.stage = 9;
-        QVERIFY(input.handle(p, kFrame));
+        QVERIFY(input.handle(p, kInputFrame));
         QCOMPARE(port.calls.last(), QStringLiteral("pressure 2 0"));
     }
 };
 
-QTEST_APPLESS_MAIN(TestStageInput)
+TARVIK_TEST_APPLESS_MAIN(TestStageInput)
 #include "test_stage_input.moc"

@@ -4,13 +4,14 @@
 #include <QTest>
 
 #include <limits>
+#include "non_finite.h"
 
 using namespace tarvik;
 namespace R = StageRules;
 
 namespace {
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using tarvik::testing::kNaN;
+using tarvik::testing::kInf;
 bool near(double a, double b, double eps = 1e-9) { return std::abs(a - b) < eps; }
 } // namespace
 
@@ -187,5 +188,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestStageRules)
+TARVIK_TEST_APPLESS_MAIN(TestStageRules)
 #include "test_stage_rules.moc"

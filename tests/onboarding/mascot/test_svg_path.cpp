@@ -86,5 +86,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(TestSvgPath)
+TARVIK_TEST_APPLESS_MAIN(TestSvgPath)
 #include "test_svg_path.moc"

@@ -5,6 +5,7 @@
 
 #include <limits>
 #include <map>
+#include "non_finite.h"
 
 using namespace tarvik;
 
@@ -36,8 +37,8 @@ double rimRadius(const TubeMesh::Mesh& m, QPointF centre)
     return r;
 }
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using tarvik::testing::kNaN;
+using tarvik::testing::kInf;
 
 } // namespace
 
@@ -154,5 +155,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTubeMesh)
+TARVIK_TEST_MAIN(TestTubeMesh)
 #include "test_tube_mesh.moc"

@@ -307,5 +307,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestBluezUPower)
+TARVIK_TEST_GUILESS_MAIN(TestBluezUPower)
 #include "test_bluez_upower.moc"

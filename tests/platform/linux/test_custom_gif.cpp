@@ -139,5 +139,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(CustomGifTest)
+TARVIK_TEST_GUILESS_MAIN(CustomGifTest)
 #include "test_custom_gif.moc"

@@ -12,7 +12,7 @@ using tarvik::linux_platform::DesktopEntryCatalog;
 
 namespace {
 
-void write(const QString& path, const QByteArray& data)
+void writeEntry(const QString& path, const QByteArray& data)
 {
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile f(path);
@@ -91,22 +91,22 @@ private Q_SLOTS:
         QTemporaryDir tmp;
         const QString home = tmp.path() + "/home/applications/";
         const QString sys = tmp.path() + "/sys/applications/";
-        write(home + "editor.desktop", entry("Home Editor"));
-        write(sys + "editor.desktop", entry("System Editor"));
-        write(home + "gone.desktop", "[Desktop Entry]\nType=Application\nName=Gone\nExec=true\nHidden=true\n");
-        write(sys + "gone.desktop", entry("Masked"));
-        write(sys + "nodisplay.desktop", entry("Invisible", "NoDisplay=true\n"));
-        write(sys + "onlyother.desktop", entry("Other Desk", "OnlyShowIn=Otherdesk;\n"));
-        write(sys + "onlyhere.desktop", entry("Here", "OnlyShowIn=Tarvikdesk;\n"));
-        write(sys + "nothere.desktop", entry("Not Here", "NotShowIn=Tarvikdesk;\n"));
-        write(sys + "tryexec.desktop", entry("Missing Binary", "TryExec=/nonexistent/tarvik-binary\n"));
-        write(sys + "link.desktop", "[Desktop Entry]\nType=Link\nName=A Link\nURL=https://example.org\n");
-        write(sys + "vendor/sub.desktop", entry("Nested"));
-        write(sys + "localized.desktop", entry("Plain", "Name[de]=Lokal\n"));
-        write(sys + "openquote.desktop", entry("Open Quote", {}, "rec \"a b"));
-        write(sys + "badutf8.desktop", entry("Bad \xff\xfe"));
-        write(sys + "huge.desktop", entry("Huge", QByteArray(10 * 1024 * 1024, '#')));
-        write(sys + "notes.txt", entry("Not An Entry"));
+        writeEntry(home + "editor.desktop", entry("Home Editor"));
+        writeEntry(sys + "editor.desktop", entry("System Editor"));
+        writeEntry(home + "gone.desktop", "[Desktop Entry]\nType=Application\nName=Gone\nExec=true\nHidden=true\n");
+        writeEntry(sys + "gone.desktop", entry("Masked"));
+        writeEntry(sys + "nodisplay.desktop", entry("Invisible", "NoDisplay=true\n"));
+        writeEntry(sys + "onlyother.desktop", entry("Other Desk", "OnlyShowIn=Otherdesk;\n"));
+        writeEntry(sys + "onlyhere.desktop", entry("Here", "OnlyShowIn=Tarvikdesk;\n"));
+        writeEntry(sys + "nothere.desktop", entry("Not Here", "NotShowIn=Tarvikdesk;\n"));
+        writeEntry(sys + "tryexec.desktop", entry("Missing Binary", "TryExec=/nonexistent/tarvik-binary\n"));
+        writeEntry(sys + "link.desktop", "[Desktop Entry]\nType=Link\nName=A Link\nURL=https://example.org\n");
+        writeEntry(sys + "vendor/sub.desktop", entry("Nested"));
+        writeEntry(sys + "localized.desktop", entry("Plain", "Name[de]=Lokal\n"));
+        writeEntry(sys + "openquote.desktop", entry("Open Quote", {}, "rec \"a b"));
+        writeEntry(sys + "badutf8.desktop", entry("Bad \xff\xfe"));
+        writeEntry(sys + "huge.desktop", entry("Huge", QByteArray(10 * 1024 * 1024, '#')));
+        writeEntry(sys + "notes.txt", entry("Not An Entry"));
         QVERIFY(::mkfifo(QFile::encodeName(sys + "fifo.desktop").constData(), 0600) == 0);
         QVERIFY(::symlink("loop.desktop", QFile::encodeName(sys + "loop.desktop").constData()) == 0);
 
@@ -124,7 +124,7 @@ private Q_SLOTS:
         if (::geteuid() == 0)
             QSKIP("permissions do not bind root");
         QTemporaryDir tmp;
-        write(tmp.path() + "/d/applications/a.desktop", entry("A"));
+        writeEntry(tmp.path() + "/d/applications/a.desktop", entry("A"));
         const QByteArray folder = QFile::encodeName(tmp.path() + "/d/applications");
         ::chmod(folder.constData(), 0);
         const auto listing = DesktopEntryCatalog({QFile::encodeName(tmp.path() + "/d")}).list();
@@ -134,5 +134,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDesktopEntryCatalog)
+TARVIK_TEST_GUILESS_MAIN(TestDesktopEntryCatalog)
 #include "test_desktop_entry_catalog.moc"

@@ -47,5 +47,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGioUrlOpener)
+TARVIK_TEST_GUILESS_MAIN(TestGioUrlOpener)
 #include "test_gio_url_opener.moc"

@@ -200,5 +200,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPortalSettingsReader)
+TARVIK_TEST_GUILESS_MAIN(TestPortalSettingsReader)
 #include "test_portal_settings_reader.moc"

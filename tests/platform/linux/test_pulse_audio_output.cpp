@@ -193,5 +193,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPulseAudioOutput)
+TARVIK_TEST_GUILESS_MAIN(TestPulseAudioOutput)
 #include "test_pulse_audio_output.moc"

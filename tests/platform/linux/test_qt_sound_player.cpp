@@ -60,5 +60,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(QtSoundPlayerTest)
+TARVIK_TEST_MAIN(QtSoundPlayerTest)
 #include "test_qt_sound_player.moc"

@@ -62,5 +62,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSocketWatch)
+TARVIK_TEST_GUILESS_MAIN(TestSocketWatch)
 #include "test_socket_watch.moc"

@@ -132,5 +132,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSysfsBacklight)
+TARVIK_TEST_GUILESS_MAIN(TestSysfsBacklight)
 #include "test_sysfs_backlight.moc"

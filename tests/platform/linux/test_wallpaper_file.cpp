@@ -73,5 +73,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestWallpaperFile)
+TARVIK_TEST_GUILESS_MAIN(TestWallpaperFile)
 #include "test_wallpaper_file.moc"

@@ -71,5 +71,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(X11ColorProfilesTest)
+TARVIK_TEST_MAIN(X11ColorProfilesTest)
 #include "test_x11_color_profiles.moc"

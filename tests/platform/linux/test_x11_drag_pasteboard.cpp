@@ -166,5 +166,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(X11DragPasteboardTest)
+TARVIK_TEST_MAIN(X11DragPasteboardTest)
 #include "test_x11_drag_pasteboard.moc"

@@ -258,5 +258,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(X11FocusBackendTest)
+TARVIK_TEST_MAIN(X11FocusBackendTest)
 #include "test_x11_focus_backend.moc"

@@ -117,5 +117,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(X11GlobalInputMonitorTest)
+TARVIK_TEST_MAIN(X11GlobalInputMonitorTest)
 #include "test_x11_global_input_monitor.moc"

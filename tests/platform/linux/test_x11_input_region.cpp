@@ -188,5 +188,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(X11InputRegionTest)
+TARVIK_TEST_MAIN(X11InputRegionTest)
 #include "test_x11_input_region.moc"

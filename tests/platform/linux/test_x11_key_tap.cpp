@@ -202,5 +202,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestX11KeyTap)
+TARVIK_TEST_MAIN(TestX11KeyTap)
 #include "test_x11_key_tap.moc"

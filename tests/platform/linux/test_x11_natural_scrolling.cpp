@@ -60,5 +60,5 @@ void TestX11NaturalScrolling::readsTheDeviceProperty()
     xcb_input_xi_delete_property(x.get(), device, x.atom(kProperty));
 }
 
-QTEST_MAIN(TestX11NaturalScrolling)
+TARVIK_TEST_MAIN(TestX11NaturalScrolling)
 #include "test_x11_natural_scrolling.moc"

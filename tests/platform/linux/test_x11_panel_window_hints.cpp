@@ -96,5 +96,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(X11PanelWindowHintsTest)
+TARVIK_TEST_MAIN(X11PanelWindowHintsTest)
 #include "test_x11_panel_window_hints.moc"

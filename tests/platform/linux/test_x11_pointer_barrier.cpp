@@ -112,5 +112,5 @@ void TestX11PointerBarrier::shieldLetsGoAfterTheRelease()
     QCOMPARE(moveBy(*x_, -100).y(), kFloor - 100);
 }
 
-QTEST_MAIN(TestX11PointerBarrier)
+TARVIK_TEST_MAIN(TestX11PointerBarrier)
 #include "test_x11_pointer_barrier.moc"

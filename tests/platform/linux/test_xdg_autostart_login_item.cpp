@@ -243,5 +243,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(XdgAutostartTest)
+TARVIK_TEST_GUILESS_MAIN(XdgAutostartTest)
 #include "test_xdg_autostart_login_item.moc"

@@ -175,5 +175,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(StoredListsProgramTest)
+TARVIK_TEST_MAIN(StoredListsProgramTest)
 #include "test_stored_lists_program_x11.moc"

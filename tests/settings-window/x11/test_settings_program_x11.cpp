@@ -145,5 +145,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(SettingsProgramTest)
+TARVIK_TEST_GUILESS_MAIN(SettingsProgramTest)
 #include "test_settings_program_x11.moc"

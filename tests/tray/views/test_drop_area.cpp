@@ -12,9 +12,9 @@
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(Tarvik_TrayViewsPlugin)
-Q_IMPORT_QML_PLUGIN(Tarvik_UiKitPlugin)
-Q_IMPORT_QML_PLUGIN(Tarvik_UiKit_MotionPlugin)
+TARVIK_IMPORT_QML_PLUGIN(Tarvik_TrayViewsPlugin)
+TARVIK_IMPORT_QML_PLUGIN(Tarvik_UiKitPlugin)
+TARVIK_IMPORT_QML_PLUGIN(Tarvik_UiKit_MotionPlugin)
 
 using namespace tarvik;
 using namespace tarvik::testing;
@@ -291,5 +291,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(DropAreaTest)
+TARVIK_TEST_MAIN(DropAreaTest)
 #include "test_drop_area.moc"

@@ -19,7 +19,7 @@
 #include <QQuickWindow>
 #include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(Tarvik_TrayViewsPlugin)
+TARVIK_IMPORT_QML_PLUGIN(Tarvik_TrayViewsPlugin)
 
 using namespace tarvik;
 using namespace tarvik::testing;
@@ -364,5 +364,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TrayDragOutTest)
+TARVIK_TEST_MAIN(TrayDragOutTest)
 #include "test_tray_drag_out.moc"

@@ -131,5 +131,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TrayNameFittingTest)
+TARVIK_TEST_MAIN(TrayNameFittingTest)
 #include "test_tray_name_fitting.moc"

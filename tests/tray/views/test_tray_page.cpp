@@ -497,5 +497,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TrayPageTest)
+TARVIK_TEST_MAIN(TrayPageTest)
 #include "test_tray_page.moc"

@@ -150,5 +150,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ClipboardReaderX11Test)
+TARVIK_TEST_MAIN(ClipboardReaderX11Test)
 #include "test_clipboard_reader_x11.moc"

@@ -22,11 +22,11 @@ using tarvik::testing::ProgramHome;
 
 namespace {
 
-constexpr int kWait = 20000;
+constexpr int kDropAreaWait = 20000;
 // The peer's window sits at (40, 400) on the root, 240 by 200.
 const QPoint kGrab(160, 500);
 
-bool xdotool(const QStringList& args)
+bool dropAreaXdotool(const QStringList& args)
 {
     return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
 }
@@ -42,14 +42,14 @@ bool carry(QPoint from, QPoint to, int steps = 10)
 {
     for (int i = 1; i <= steps; ++i) {
         const QPoint p = from + (to - from) * i / steps - QPoint(1, 0);
-        if (!xdotool({"mousemove", number(p.x()), number(p.y()), "mousemove_relative", "1", "0"}))
+        if (!dropAreaXdotool({"mousemove", number(p.x()), number(p.y()), "mousemove_relative", "1", "0"}))
             return false;
         QTest::qWait(50);
     }
     return true;
 }
 
-void saveScreen(const QString& name)
+void dropAreaSaveScreen(const QString& name)
 {
     const QString folder = qEnvironmentVariable("TARVIK_SCREENSHOTS");
     if (folder.isEmpty())
@@ -119,21 +119,21 @@ class DropAreaProgramTest : public QObject {
         program_.setProcessEnvironment(e);
         program_.start(QStringLiteral(TARVIK_BINARY), {});
         QVERIFY(program_.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home_.socketPath()), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(home_.socketPath()), kDropAreaWait);
         QTest::qWait(1500);
     }
 
     void quit()
     {
         ::kill(pid_t(program_.processId()), SIGTERM);
-        QVERIFY(program_.waitForFinished(kWait));
+        QVERIFY(program_.waitForFinished(kDropAreaWait));
     }
 
     void startPeer(const QString& file)
     {
         peer_.start(QStringLiteral(WINDOW_PEER), {QStringLiteral("drag"), file});
         QVERIFY(peer_.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(xdotool({"search", "--sync", "--name", "drag-peer"}), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(dropAreaXdotool({"search", "--sync", "--name", "drag-peer"}), kDropAreaWait);
     }
 
     void stopPeer()
@@ -149,7 +149,7 @@ private Q_SLOTS:
         connect(&program_, &QProcess::readyReadStandardError, this, [this] { log_ += program_.readAllStandardError(); });
     }
 
-    void cleanup() { xdotool({"mouseup", "1"}); }
+    void cleanup() { dropAreaXdotool({"mouseup", "1"}); }
 
     void cleanupTestCase()
     {
@@ -170,20 +170,20 @@ private Q_SLOTS:
         bool shown = false;
         // The panel that has just started may miss the first drag.
         for (int attempt = 0; attempt < 3 && !shown; ++attempt) {
-            QVERIFY(xdotool({"mousemove", number(kGrab.x()), number(kGrab.y()), "mousedown", "1"}));
+            QVERIFY(dropAreaXdotool({"mousemove", number(kGrab.x()), number(kGrab.y()), "mousedown", "1"}));
             QVERIFY(carry(kGrab, approach));
             shown = QTest::qWaitFor([&] { return logged("drop area shown: sheld"); }, 3000);
             if (!shown)
-                QVERIFY(xdotool({"mouseup", "1"}));
+                QVERIFY(dropAreaXdotool({"mouseup", "1"}));
         }
         if (!shown)
             qWarning().noquote() << log_;
         QVERIFY(shown);
         QTest::qWait(800);
-        saveScreen("drop-area-closed-approach");
+        dropAreaSaveScreen("drop-area-closed-approach");
         QVERIFY(carry(approach, notch, 4));
         QTest::qWait(400);
-        saveScreen("drop-area-over-notch");
+        dropAreaSaveScreen("drop-area-over-notch");
         // The notch holds the whole drop area: the hovered tray target's blue dashed outline
         // shows down its left side, 275 pt left of the centre, not cut off by a notch too small.
         const QImage top = tarvik::testing::screenTop(150);
@@ -195,8 +195,8 @@ private Q_SLOTS:
             }
         }
         QVERIFY2(outline > 20, qPrintable(QString("%1 outline pixels").arg(outline)));
-        QVERIFY(xdotool({"mouseup", "1"}));
-        QTRY_COMPARE_WITH_TIMEOUT(listed(), QStringList{"report.txt"}, kWait);
+        QVERIFY(dropAreaXdotool({"mouseup", "1"}));
+        QTRY_COMPARE_WITH_TIMEOUT(listed(), QStringList{"report.txt"}, kDropAreaWait);
         QVERIFY(QFile::exists(trayFolder() + "/report.txt"));
         stopPeer();
     }
@@ -211,42 +211,42 @@ private Q_SLOTS:
         startPeer(source("second.txt"));
         const int centre = QGuiApplication::primaryScreen()->geometry().center().x();
         // Hovering opens the Tray page of a tray with files.
-        QVERIFY(xdotool({"mousemove", number(centre), "300"}));
+        QVERIFY(dropAreaXdotool({"mousemove", number(centre), "300"}));
         QTest::qWait(300);
-        QVERIFY(xdotool({"mousemove", number(centre), "4"}));
-        QTRY_VERIFY_WITH_TIMEOUT(logged("tile: alpha.txt"), kWait);
+        QVERIFY(dropAreaXdotool({"mousemove", number(centre), "4"}));
+        QTRY_VERIFY_WITH_TIMEOUT(logged("tile: alpha.txt"), kDropAreaWait);
         QTest::qWait(800);
-        saveScreen("drop-area-open-page-before");
+        dropAreaSaveScreen("drop-area-open-page-before");
 
         // The program holds still while the pointer goes to the peer and the drag comes
         // back, so it sees the leave, the drag's arrival and the page in that order.
         const qsizetype enter = log_.size();
         const pid_t pid = pid_t(program_.processId());
         QCOMPARE(::kill(pid, SIGSTOP), 0);
-        const bool carried = xdotool({"mousemove", number(kGrab.x()), number(kGrab.y()), "mousedown", "1"})
+        const bool carried = dropAreaXdotool({"mousemove", number(kGrab.x()), number(kGrab.y()), "mousedown", "1"})
                              && carry(kGrab, QPoint(centre, 70));
         QCOMPARE(::kill(pid, SIGCONT), 0);
         QVERIFY(carried);
-        QTRY_VERIFY_WITH_TIMEOUT(logged("drag entered the notch:", enter), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(logged("drag entered the notch:", enter), kDropAreaWait);
         if (!logged("drag entered the notch: tray", enter))
             qWarning().noquote() << log_.mid(enter);
         QVERIFY(logged("drag entered the notch: tray", enter));
-        QTRY_VERIFY_WITH_TIMEOUT(logged("drop area shown", enter), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(logged("drop area shown", enter), kDropAreaWait);
         QVERIFY(carry(QPoint(centre, 70), QPoint(centre, 80), 2));
         QTest::qWait(600);
-        saveScreen("drop-area-open-page");
+        dropAreaSaveScreen("drop-area-open-page");
         const qsizetype drop = log_.size();
-        QVERIFY(xdotool({"mouseup", "1"}));
-        QTRY_COMPARE_WITH_TIMEOUT(listed(), (QStringList{"alpha.txt", "second.txt"}), kWait);
+        QVERIFY(dropAreaXdotool({"mouseup", "1"}));
+        QTRY_COMPARE_WITH_TIMEOUT(listed(), (QStringList{"alpha.txt", "second.txt"}), kDropAreaWait);
         QVERIFY(QFile::exists(trayFolder() + "/second.txt"));
         // The page is still open after the drop: its tiles, the new one with them, settle on it.
-        QTRY_VERIFY_WITH_TIMEOUT(logged("tile: second.txt", drop), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(logged("tile: second.txt", drop), kDropAreaWait);
         QVERIFY(!logged("drag entered the notch: closed", enter));
-        saveScreen("drop-area-open-page-after");
+        dropAreaSaveScreen("drop-area-open-page-after");
         stopPeer();
         quit();
     }
 };
 
-QTEST_MAIN(DropAreaProgramTest)
+TARVIK_TEST_MAIN(DropAreaProgramTest)
 #include "test_drop_area_program_x11.moc"

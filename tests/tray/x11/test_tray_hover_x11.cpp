@@ -73,5 +73,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TrayHoverX11Test)
+TARVIK_TEST_MAIN(TrayHoverX11Test)
 #include "test_tray_hover_x11.moc"

@@ -35,7 +35,7 @@ namespace {
 
 constexpr int kWait = 20000;
 
-bool xdotool(const QStringList& args)
+bool trayPageXdotool(const QStringList& args)
 {
     return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
 }
@@ -108,9 +108,9 @@ class TrayPageProgramTest : public QObject {
 
     bool click(QPoint p, int times = 1)
     {
-        return xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())})
+        return trayPageXdotool({"mousemove", QString::number(p.x()), QString::number(p.y())})
                && (QTest::qWait(150), true)
-               && xdotool({"click", "--repeat", QString::number(times), "--delay", "80", "1"});
+               && trayPageXdotool({"click", "--repeat", QString::number(times), "--delay", "80", "1"});
     }
 
     // The files a user drops, each on its own so each gets a tile of its own.
@@ -204,9 +204,9 @@ class TrayPageProgramTest : public QObject {
     void openTrayPage(int files, const QString& look)
     {
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        xdotool({"mousemove", QString::number(screen.center().x()), "600"});
+        trayPageXdotool({"mousemove", QString::number(screen.center().x()), "600"});
         QTest::qWait(300);
-        xdotool({"mousemove", QString::number(screen.center().x()), "4"});
+        trayPageXdotool({"mousemove", QString::number(screen.center().x()), "4"});
         QTRY_VERIFY_WITH_TIMEOUT(tiles().size() >= files, kWait);
         QTest::qWait(1200);
         saveScreen("tray-" + look + "-open");
@@ -244,19 +244,19 @@ private Q_SLOTS:
         openTrayPage(4, "classic-long");
         const QRect first = tiles().value("row-01.txt");
         QVERIFY(!first.isEmpty());
-        QVERIFY(xdotool({"mousemove", QString::number(first.center().x() + 40), QString::number(first.center().y())}));
+        QVERIFY(trayPageXdotool({"mousemove", QString::number(first.center().x() + 40), QString::number(first.center().y())}));
         QTest::qWait(300);
 
         qsizetype mark = log_.size();
-        QVERIFY(xdotool({"click", "--repeat", "3", "--delay", "60", "5"}));
-        QVERIFY(xdotool({"click", "--repeat", "3", "--delay", "60", "4"}));
+        QVERIFY(trayPageXdotool({"click", "--repeat", "3", "--delay", "60", "5"}));
+        QVERIFY(trayPageXdotool({"click", "--repeat", "3", "--delay", "60", "4"}));
         QTest::qWait(1800);
         QVERIFY(!log_.mid(mark).contains("tile: row-01.txt"));
         QCOMPARE(tiles().value("row-01.txt"), first);
 
         // Moved to the left: the first tile's frame changed or it left the page.
         mark = log_.size();
-        QVERIFY(xdotool({"click", "--repeat", "4", "--delay", "60", "7"}));
+        QVERIFY(trayPageXdotool({"click", "--repeat", "4", "--delay", "60", "7"}));
         QTRY_VERIFY_WITH_TIMEOUT(!tiles(mark).isEmpty(), kWait);
         QTest::qWait(1500);
         QVERIFY(tiles(mark).value("row-01.txt") != first);
@@ -265,7 +265,7 @@ private Q_SLOTS:
         saveScreen("tray-classic-long-scrolled");
 
         mark = log_.size();
-        QVERIFY(xdotool({"click", "--repeat", "10", "--delay", "60", "6"}));
+        QVERIFY(trayPageXdotool({"click", "--repeat", "10", "--delay", "60", "6"}));
         QTRY_COMPARE_WITH_TIMEOUT(tiles(mark).value("row-01.txt"), first, kWait);
         quit();
     }
@@ -293,21 +293,21 @@ private Q_SLOTS:
 
         // Return, typed text, Return: the copy on disk is renamed, nothing overwritten.
         QTest::qWait(300);
-        QVERIFY(xdotool({"key", "Return"}));
+        QVERIFY(trayPageXdotool({"key", "Return"}));
         QTRY_VERIFY_WITH_TIMEOUT(logged("rename began: alpha.txt"), kWait);
         QTest::qWait(600);
         saveScreen("tray-" + look + "-renaming");
-        QVERIFY(xdotool({"key", "ctrl+a"}));
-        QVERIFY(xdotool({"type", "--delay", "40", "renamed"}));
-        QVERIFY(xdotool({"key", "Return"}));
+        QVERIFY(trayPageXdotool({"key", "ctrl+a"}));
+        QVERIFY(trayPageXdotool({"type", "--delay", "40", "renamed"}));
+        QVERIFY(trayPageXdotool({"key", "Return"}));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(trayFolder() + "/renamed.txt"), kWait);
         QVERIFY(!QFile::exists(trayFolder() + "/alpha.txt"));
         QTRY_VERIFY_WITH_TIMEOUT(listed().contains("renamed.txt"), kWait);
 
         // Right moves the selection; Backspace takes the file off the tray, the copy stays.
-        QVERIFY(xdotool({"key", "Right"}));
+        QVERIFY(trayPageXdotool({"key", "Right"}));
         QTRY_VERIFY_WITH_TIMEOUT(logged("selected: beta.txt"), kWait);
-        QVERIFY(xdotool({"key", "BackSpace"}));
+        QVERIFY(trayPageXdotool({"key", "BackSpace"}));
         QTRY_VERIFY_WITH_TIMEOUT(logged("removed: beta.txt"), kWait);
         QTRY_VERIFY_WITH_TIMEOUT(!listed().contains("beta.txt"), kWait);
         QVERIFY(QFile::exists(trayFolder() + "/beta.txt"));
@@ -318,10 +318,10 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(log_.mid(removedAt).contains("tile: gamma.txt") || logged("tile: gamma.txt")
                                      && (QTest::qWait(1600), true), kWait);
         const QRect gamma = tiles().value("gamma.txt");
-        QVERIFY(xdotool({"mousemove", QString::number(gamma.right() - 8), QString::number(gamma.top() + 8)}));
+        QVERIFY(trayPageXdotool({"mousemove", QString::number(gamma.right() - 8), QString::number(gamma.top() + 8)}));
         QTest::qWait(400);
         saveScreen("tray-" + look + "-remove-button");
-        QVERIFY(xdotool({"click", "1"}));
+        QVERIFY(trayPageXdotool({"click", "1"}));
         QTRY_VERIFY_WITH_TIMEOUT(logged("removed: gamma.txt"), kWait);
 
         // A double click opens the file with the default application of its type.
@@ -338,14 +338,14 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(logged("selected: photo.png"), kWait);
         QTest::qWait(300);
         // Ctrl+C: a file manager reading the clipboard finds the tray's copy.
-        QVERIFY(xdotool({"key", "ctrl+c"}));
+        QVERIFY(trayPageXdotool({"key", "ctrl+c"}));
         QTRY_VERIFY_WITH_TIMEOUT(logged("copied: 1"), kWait);
         const QByteArray photoUrl = QUrl::fromLocalFile(trayFolder() + "/photo.png").toEncoded();
         QCOMPARE(clipboard("text/uri-list"), photoUrl + "\r\n");
         QCOMPARE(clipboard("x-special/gnome-copied-files"), "copy\n" + photoUrl);
-        QVERIFY(xdotool({"key", "space"}));
+        QVERIFY(trayPageXdotool({"key", "space"}));
         QTRY_VERIFY_WITH_TIMEOUT(!xdotoolOutput({"search", "--name", "^photo.png$"}).isEmpty(), kWait);
-        QVERIFY(xdotool({"key", "--window", xdotoolOutput({"search", "--name", "^photo.png$"}).section('\n', 0, 0),
+        QVERIFY(trayPageXdotool({"key", "--window", xdotoolOutput({"search", "--name", "^photo.png$"}).section('\n', 0, 0),
                          "Escape"}));
 
         // A click in another program: keys then stay with that program.
@@ -353,7 +353,7 @@ private Q_SLOTS:
         QVERIFY(click(QPoint(screen.center().x(), screen.bottom() - 20)));
         QTest::qWait(800);
         const qsizetype before = log_.size();
-        QVERIFY(xdotool({"key", "Right"}));
+        QVERIFY(trayPageXdotool({"key", "Right"}));
         QTest::qWait(500);
         QVERIFY(!log_.mid(before).contains("selected:"));
         quit();
@@ -364,18 +364,18 @@ private Q_SLOTS:
     // the pointer shows only the drag image, never a white box behind it.
     void dragTile(QPoint from, QPoint to, bool shift, const QList<QPoint>& via = {})
     {
-        QVERIFY(xdotool({"mousemove", QString::number(from.x()), QString::number(from.y())}));
+        QVERIFY(trayPageXdotool({"mousemove", QString::number(from.x()), QString::number(from.y())}));
         QTest::qWait(300);
-        QVERIFY(xdotool({"mousedown", "1"}));
+        QVERIFY(trayPageXdotool({"mousedown", "1"}));
         QTest::qWait(200);
         constexpr int kSteps = 14;
         const auto walk = [&](QPoint a, QPoint b, bool pressShift) {
             for (int i = 1; i <= kSteps; ++i) {
                 const QPoint p = a + (b - a) * i / kSteps;
-                if (!xdotool({"mousemove", QString::number(p.x()), QString::number(p.y())}))
+                if (!trayPageXdotool({"mousemove", QString::number(p.x()), QString::number(p.y())}))
                     return false;
                 QTest::qWait(80);
-                if (pressShift && i == 2 && !xdotool({"keydown", "shift"}))
+                if (pressShift && i == 2 && !trayPageXdotool({"keydown", "shift"}))
                     return false;
             }
             return true;
@@ -388,7 +388,7 @@ private Q_SLOTS:
         }
         QVERIFY(walk(at, to, shift && at == from));
         // The destination answers each move; the drop goes after its last answer.
-        QVERIFY(xdotool({"mousemove", QString::number(to.x() + 3), QString::number(to.y() + 3)}));
+        QVERIFY(trayPageXdotool({"mousemove", QString::number(to.x() + 3), QString::number(to.y() + 3)}));
         QTest::qWait(500);
         saveScreen(shift ? "tray-dragging-move" : "tray-dragging-copy", 700);
         QScreen* screen = QGuiApplication::primaryScreen();
@@ -398,10 +398,10 @@ private Q_SLOTS:
             for (int x = 0; x < around.width(); ++x)
                 white += (around.pixel(x, y) & 0xffffff) == 0xffffff;
         QVERIFY2(white < 800, qPrintable(QString("%1 white pixels around the drag image").arg(white)));
-        QVERIFY(xdotool({"mouseup", "1"}));
+        QVERIFY(trayPageXdotool({"mouseup", "1"}));
         QTest::qWait(200);
         if (shift)
-            QVERIFY(xdotool({"keyup", "shift"}));
+            QVERIFY(trayPageXdotool({"keyup", "shift"}));
     }
 
     void dragTilesOntoAnotherProgram()
@@ -479,9 +479,9 @@ private Q_SLOTS:
         // With Shift the peer moves the file away, and the tray lets it go.
         qsizetype mark = log_.size();
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
-        xdotool({"mousemove", QString::number(screen.center().x()), "600"});
+        trayPageXdotool({"mousemove", QString::number(screen.center().x()), "600"});
         QTest::qWait(600);
-        xdotool({"mousemove", QString::number(screen.center().x()), "4"});
+        trayPageXdotool({"mousemove", QString::number(screen.center().x()), "4"});
         QTRY_VERIFY_WITH_TIMEOUT(tiles(mark).contains(oddShown), kWait);
         QTest::qWait(1200);
         dragTile(tiles(mark).value(oddShown).center(), onPeer, true);
@@ -512,7 +512,7 @@ private Q_SLOTS:
         const auto paste = [this](const QString& type, const QByteArray& bytes, const std::function<bool()>& arrived) {
             XclipOwner owner(type, bytes);
             QTRY_VERIFY_WITH_TIMEOUT(XclipOwner::serving(), kWait);
-            QVERIFY(xdotool({"key", "ctrl+v"}));
+            QVERIFY(trayPageXdotool({"key", "ctrl+v"}));
             QTRY_VERIFY_WITH_TIMEOUT(arrived(), kWait);
         };
 
@@ -541,9 +541,9 @@ private Q_SLOTS:
 
         // The tray's own file copied and pasted back is the file it lists: nothing is added.
         const QStringList before = listed();
-        QVERIFY(xdotool({"key", "ctrl+c"}));
+        QVERIFY(trayPageXdotool({"key", "ctrl+c"}));
         QTRY_VERIFY_WITH_TIMEOUT(logged("copied: 1"), kWait);
-        QVERIFY(xdotool({"key", "ctrl+v"}));
+        QVERIFY(trayPageXdotool({"key", "ctrl+v"}));
         QTRY_VERIFY_WITH_TIMEOUT(logged("paste: text/uri-list"), kWait);
         QTest::qWait(1000);
         QCOMPARE(listed(), before);
@@ -551,5 +551,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TrayPageProgramTest)
+TARVIK_TEST_MAIN(TrayPageProgramTest)
 #include "test_tray_page_program_x11.moc"

@@ -71,5 +71,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(CollectionUtilsTest)
+TARVIK_TEST_GUILESS_MAIN(CollectionUtilsTest)
 #include "test_collection_utils.moc"

@@ -48,5 +48,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(ColorUtilsTest)
+TARVIK_TEST_APPLESS_MAIN(ColorUtilsTest)
 #include "test_color_utils.moc"

@@ -85,5 +85,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(DebouncedChangeTest)
+TARVIK_TEST_GUILESS_MAIN(DebouncedChangeTest)
 #include "test_debounced_change.moc"

@@ -60,5 +60,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(DropTargetsTest)
+TARVIK_TEST_GUILESS_MAIN(DropTargetsTest)
 #include "test_drop_targets.moc"

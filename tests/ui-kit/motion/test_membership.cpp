@@ -40,5 +40,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_APPLESS_MAIN(MembershipTest)
+TARVIK_TEST_APPLESS_MAIN(MembershipTest)
 #include "test_membership.moc"

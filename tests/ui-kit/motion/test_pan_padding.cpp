@@ -73,5 +73,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(PanPaddingTest)
+TARVIK_TEST_GUILESS_MAIN(PanPaddingTest)
 #include "test_pan_padding.moc"

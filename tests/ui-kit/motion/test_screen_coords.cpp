@@ -37,5 +37,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(ScreenCoordsTest)
+TARVIK_TEST_GUILESS_MAIN(ScreenCoordsTest)
 #include "test_screen_coords.moc"

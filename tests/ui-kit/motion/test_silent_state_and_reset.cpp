@@ -47,5 +47,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(SilentStateAndResetTest)
+TARVIK_TEST_GUILESS_MAIN(SilentStateAndResetTest)
 #include "test_silent_state_and_reset.moc"

@@ -78,5 +78,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(SpringTest)
+TARVIK_TEST_GUILESS_MAIN(SpringTest)
 #include "test_spring.moc"

@@ -11,7 +11,7 @@
 #include <cmath>
 #include <memory>
 
-Q_IMPORT_QML_PLUGIN(Tarvik_UiKit_MotionPlugin)
+TARVIK_IMPORT_QML_PLUGIN(Tarvik_UiKit_MotionPlugin)
 
 using namespace tarvik;
 
@@ -134,5 +134,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(SpringCurvesTest)
+TARVIK_TEST_MAIN(SpringCurvesTest)
 #include "test_spring_curves.moc"

@@ -148,5 +148,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(WallStopSpringTest)
+TARVIK_TEST_GUILESS_MAIN(WallStopSpringTest)
 #include "test_wall_stop_spring.moc"

@@ -78,5 +78,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(FadeOnEdgesTest)
+TARVIK_TEST_MAIN(FadeOnEdgesTest)
 #include "test_fade_on_edges.moc"

@@ -11,7 +11,7 @@
 
 #include <memory>
 
-Q_IMPORT_QML_PLUGIN(Tarvik_UiKitPlugin)
+TARVIK_IMPORT_QML_PLUGIN(Tarvik_UiKitPlugin)
 
 class ResetDoubleClickX11Test : public QObject {
     Q_OBJECT
@@ -50,5 +50,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(ResetDoubleClickX11Test)
+TARVIK_TEST_MAIN(ResetDoubleClickX11Test)
 #include "test_reset_double_click_x11.moc"

@@ -71,5 +71,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestClockEventsDbus)
+TARVIK_TEST_GUILESS_MAIN(TestClockEventsDbus)
 #include "clock_events_dbus_test.moc"

@@ -82,5 +82,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCalendarHelpers)
+TARVIK_TEST_GUILESS_MAIN(TestCalendarHelpers)
 #include "test_calendar_helpers.moc"

@@ -477,5 +477,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCalendarManager)
+TARVIK_TEST_GUILESS_MAIN(TestCalendarManager)
 #include "test_calendar_manager.moc"

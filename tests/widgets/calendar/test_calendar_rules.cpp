@@ -14,7 +14,7 @@ QDateTime at(int month, int day, int hour, int minute = 0)
     return QDateTime(QDate(2026, month, day), QTime(hour, minute));
 }
 
-CalendarEvent ev(const QString& uid, const QDateTime& start, const QDateTime& end, bool allDay = false)
+CalendarEvent rulesEvent(const QString& uid, const QDateTime& start, const QDateTime& end, bool allDay = false)
 {
     CalendarEvent e;
     e.eventIdentifier = uid;
@@ -26,7 +26,7 @@ CalendarEvent ev(const QString& uid, const QDateTime& start, const QDateTime& en
 
 CalendarEvent allDay(const QString& uid, QDate first, QDate last)
 {
-    return ev(uid, first.startOfDay(), last.addDays(1).startOfDay().addSecs(-1), true);
+    return rulesEvent(uid, first.startOfDay(), last.addDays(1).startOfDay().addSecs(-1), true);
 }
 
 QStringList uids(const QList<CalendarEvent>& list)
@@ -99,12 +99,12 @@ private Q_SLOTS:
         s.shouldShowTodayPastEvents = todayPast;
         s.shouldShowAllDayEvents = showAllDay;
         s.shouldShowMultiDayEvents = showMultiDay;
-        const QList<CalendarEvent> list{ev("past", at(3, 10, 8), at(3, 10, 9)),
-                                        ev("later", at(3, 10, 14), at(3, 10, 15)),
-                                        ev("yesterday", at(3, 9, 8), at(3, 9, 9)),
+        const QList<CalendarEvent> list{rulesEvent("past", at(3, 10, 8), at(3, 10, 9)),
+                                        rulesEvent("later", at(3, 10, 14), at(3, 10, 15)),
+                                        rulesEvent("yesterday", at(3, 9, 8), at(3, 9, 9)),
                                         allDay("one day", QDate(2026, 3, 11), QDate(2026, 3, 11)),
                                         allDay("three days", QDate(2026, 3, 11), QDate(2026, 3, 13)),
-                                        ev("long meeting", at(3, 11, 10), at(3, 12, 10))};
+                                        rulesEvent("long meeting", at(3, 11, 10), at(3, 12, 10))};
         QCOMPARE(uids(filterEvents(list, s, at(3, 10, 12))), kept);
     }
 
@@ -113,23 +113,23 @@ private Q_SLOTS:
         QTest::addColumn<QList<CalendarEvent>>("events");
         QTest::addColumn<Days>("days");
         const QDate d10(2026, 3, 10), d11(2026, 3, 11), d12(2026, 3, 12), d13(2026, 3, 13);
-        QTest::newRow("22:00 to 02:00: its first day only") << QList<CalendarEvent>{ev("night", at(3, 10, 22), at(3, 11, 2))}
+        QTest::newRow("22:00 to 02:00: its first day only") << QList<CalendarEvent>{rulesEvent("night", at(3, 10, 22), at(3, 11, 2))}
                                                             << Days{{d10, {"night"}}};
         QTest::newRow("10:00 to 10:00 two days later: three days")
-            << QList<CalendarEvent>{ev("long", at(3, 10, 10), at(3, 12, 10))} << Days{{d10, {"long"}}, {d11, {"long"}}, {d12, {"long"}}};
+            << QList<CalendarEvent>{rulesEvent("long", at(3, 10, 10), at(3, 12, 10))} << Days{{d10, {"long"}}, {d11, {"long"}}, {d12, {"long"}}};
         QTest::newRow("ending at midnight: listed on that day too")
-            << QList<CalendarEvent>{ev("to midnight", at(3, 10, 0), at(3, 12, 0))}
+            << QList<CalendarEvent>{rulesEvent("to midnight", at(3, 10, 0), at(3, 12, 0))}
             << Days{{d10, {"to midnight"}}, {d11, {"to midnight"}}, {d12, {"to midnight"}}};
         QTest::newRow("sorted by start, equal starts in order")
-            << QList<CalendarEvent>{ev("b", at(3, 10, 12), at(3, 10, 13)), ev("a", at(3, 10, 9), at(3, 10, 10)),
-                                    ev("c", at(3, 10, 12), at(3, 10, 14))}
+            << QList<CalendarEvent>{rulesEvent("b", at(3, 10, 12), at(3, 10, 13)), rulesEvent("a", at(3, 10, 9), at(3, 10, 10)),
+                                    rulesEvent("c", at(3, 10, 12), at(3, 10, 14))}
             << Days{{d10, {"a", "b", "c"}}};
         QTest::newRow("ending in 9999: kept inside the window")
-            << QList<CalendarEvent>{ev("forever", at(3, 12, 9), QDateTime(QDate(9999, 12, 31), QTime(10, 0)))}
+            << QList<CalendarEvent>{rulesEvent("forever", at(3, 12, 9), QDateTime(QDate(9999, 12, 31), QTime(10, 0)))}
             << Days{{d12, {"forever"}}, {d13, {"forever"}}};
         QTest::newRow("started before the window")
             << QList<CalendarEvent>{allDay("trip", QDate(2026, 3, 1), QDate(2026, 3, 10))} << Days{{d10, {"trip"}}};
-        QTest::newRow("spring-forward day") << QList<CalendarEvent>{ev("dst", at(3, 29, 1), at(3, 29, 4))}
+        QTest::newRow("spring-forward day") << QList<CalendarEvent>{rulesEvent("dst", at(3, 29, 1), at(3, 29, 4))}
                                             << Days{{QDate(2026, 3, 29), {"dst"}}};
     }
     void grouping()
@@ -150,7 +150,7 @@ private Q_SLOTS:
 
     void publishComparison()
     {
-        const auto a = ev("a", at(3, 10, 9), at(3, 10, 10));
+        const auto a = rulesEvent("a", at(3, 10, 9), at(3, 10, 10));
         auto retitled = a;
         retitled.title = "other";
         QVERIFY(isSameEventList({a}, {retitled})); // the title is not compared
@@ -194,5 +194,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCalendarRules)
+TARVIK_TEST_GUILESS_MAIN(TestCalendarRules)
 #include "test_calendar_rules.moc"

@@ -57,8 +57,8 @@ CalendarEvent makeEvent(const QString& uid, const QDateTime& start, int minutes,
 
 // A widget's controller over a calendar model with a fake store, on virtual time, at
 // 12:00 on Wednesday 11 March 2026.
-struct Rig {
-    Rig()
+struct StripRig {
+    StripRig()
     {
         scheduler.setWallOrigin(local(2026, 3, 11, 12, 0));
         store.list = {{"work", "Work", "#ff9500"}};
@@ -157,7 +157,7 @@ private Q_SLOTS:
 
     void appearanceSelectsTodayCentred()
     {
-        Rig rig;
+        StripRig rig;
         QCOMPARE(rig.strip->count(), 15);
         QCOMPARE(rig.strip->selectedIndex(), 7);
         QCOMPARE(rig.strip->stripX(), 0.0);
@@ -198,7 +198,7 @@ private Q_SLOTS:
         QFETCH(int, index);
         QFETCH(int, haptics);
         QFETCH(double, offset);
-        Rig rig;
+        StripRig rig;
         for (const QString& s : steps) {
             const double v = s.mid(1).toDouble();
             switch (s.at(0).toLatin1()) {
@@ -217,7 +217,7 @@ private Q_SLOTS:
 
     void wheelRules()
     {
-        Rig rig;
+        StripRig rig;
         // A tie counts as vertical: dx 2, dy -2 steps forward.
         rig.strip->wheel(2, -2);
         QCOMPARE(rig.strip->selectedIndex(), 8);
@@ -238,7 +238,7 @@ private Q_SLOTS:
 
     void stripSpringFollowsTheKindOfChange()
     {
-        Rig rig;
+        StripRig rig;
         rig.strip->dragChanged(8); // the offset leaves zero: the snap
         QCOMPARE(rig.strip->stripSpring(), QStringLiteral("daySnapSpring"));
         rig.strip->dragChanged(8); // follows the fingers
@@ -251,7 +251,7 @@ private Q_SLOTS:
 
     void monthLabel()
     {
-        Rig rig;
+        StripRig rig;
         QSignalSpy month(rig.strip.get(), &CalendarStripController::monthNameChanged);
         QCOMPARE(rig.strip->monthName(), QStringLiteral("Mar"));
         rig.strip->clickMonth(); // today selected: the calendar application
@@ -295,7 +295,7 @@ private Q_SLOTS:
 
     void cellsAndListFollowTheModel()
     {
-        Rig rig;
+        StripRig rig;
         QAbstractItemModelTester daysTester(rig.strip->days());
         // Later today: past events of today are not listed.
         const QDateTime today = local(2026, 3, 11, 13, 0);
@@ -331,7 +331,7 @@ private Q_SLOTS:
 
     void occurrencesOfOneEventAreDistinctRows()
     {
-        Rig rig;
+        StripRig rig;
         auto first = makeEvent("standup", local(2026, 3, 11, 15, 0), 15);
         auto second = makeEvent("standup", local(2026, 3, 11, 17, 0), 15);
         first.isRecurring = second.isRecurring = true;
@@ -361,7 +361,7 @@ private Q_SLOTS:
         QFETCH(bool, nothingForToday);
         QCOMPARE(emptyStateText(access) == QStringLiteral("Nothing for today"), nothingForToday);
         // With full access any day says "today".
-        Rig rig;
+        StripRig rig;
         rig.publish({});
         rig.strip->clickDay(2);
         QCOMPARE(rig.strip->emptyText(), QStringLiteral("Nothing for today"));
@@ -369,7 +369,7 @@ private Q_SLOTS:
 
     void actionsNeverPassOnTheIdentifier()
     {
-        Rig rig;
+        StripRig rig;
         // An identifier from a received invitation, and a meeting link in the location.
         auto hostile = makeEvent("../../etc/passwd?x#y", local(2026, 3, 11, 14, 0), 30);
         hostile.location = QStringLiteral("https://acme.zoom.us/j/123?pwd=abc");
@@ -486,5 +486,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCalendarStrip)
+TARVIK_TEST_GUILESS_MAIN(TestCalendarStrip)
 #include "test_calendar_strip.moc"

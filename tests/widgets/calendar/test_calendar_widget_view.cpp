@@ -22,10 +22,10 @@
 
 #include <memory>
 
-Q_IMPORT_QML_PLUGIN(Tarvik_CalendarPlugin)
-Q_IMPORT_QML_PLUGIN(Tarvik_NotchInputPlugin)
-Q_IMPORT_QML_PLUGIN(Tarvik_UiKitPlugin)
-Q_IMPORT_QML_PLUGIN(Tarvik_UiKit_MotionPlugin)
+TARVIK_IMPORT_QML_PLUGIN(Tarvik_CalendarPlugin)
+TARVIK_IMPORT_QML_PLUGIN(Tarvik_NotchInputPlugin)
+TARVIK_IMPORT_QML_PLUGIN(Tarvik_UiKitPlugin)
+TARVIK_IMPORT_QML_PLUGIN(Tarvik_UiKit_MotionPlugin)
 
 using namespace tarvik;
 using namespace tarvik::testing;
@@ -49,7 +49,7 @@ Item {
 }
 )";
 
-class RecordingUrlOpener final : public UrlOpener {
+class WidgetViewUrlOpener final : public UrlOpener {
 public:
     QStringList opened;
 
@@ -57,7 +57,7 @@ protected:
     void openWebUrl(const QUrl&, const QString& link) override { opened << link; }
 };
 
-CalendarEvent makeEvent(const QString& uid, const QDateTime& start, int minutes, const QString& location = {})
+CalendarEvent widgetViewEvent(const QString& uid, const QDateTime& start, int minutes, const QString& location = {})
 {
     CalendarEvent e;
     e.eventIdentifier = uid;
@@ -100,7 +100,7 @@ class TestCalendarWidgetView : public QObject {
     FakeCalendarStore store_{services_.scheduler};
     ActiveLiveActivitiesManager activities_;
     std::unique_ptr<CalendarManager> manager_;
-    RecordingUrlOpener urls_;
+    WidgetViewUrlOpener urls_;
     int haptics_ = 0;
     int launches_ = 0;
     QQmlEngine engine_;
@@ -137,9 +137,9 @@ private Q_SLOTS:
         const QDateTime now = QDateTime(QDate(2026, 3, 11), QTime(12, 0));
         services_.scheduler.setWallOrigin(now);
         store_.list = {{"work", "Work", "#30d158"}};
-        store_.all = {makeEvent("review", now.addSecs(3600), 30, "https://acme.zoom.us/j/5551234?pwd=xyz"),
-                      makeEvent("lunch", now.addSecs(2 * 3600), 60), makeEvent("gym", now.addSecs(5 * 3600), 60),
-                      makeEvent("tomorrow", now.addDays(1), 30)};
+        store_.all = {widgetViewEvent("review", now.addSecs(3600), 30, "https://acme.zoom.us/j/5551234?pwd=xyz"),
+                      widgetViewEvent("lunch", now.addSecs(2 * 3600), 60), widgetViewEvent("gym", now.addSecs(5 * 3600), 60),
+                      widgetViewEvent("tomorrow", now.addDays(1), 30)};
         manager_ = std::make_unique<CalendarManager>(store_, services_.scheduler, defaults_, activities_);
         manager_->reloadEvents();
         turn();
@@ -263,5 +263,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestCalendarWidgetView)
+TARVIK_TEST_MAIN(TestCalendarWidgetView)
 #include "test_calendar_widget_view.moc"

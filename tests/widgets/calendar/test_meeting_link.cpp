@@ -71,5 +71,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMeetingLink)
+TARVIK_TEST_GUILESS_MAIN(TestMeetingLink)
 #include "test_meeting_link.moc"

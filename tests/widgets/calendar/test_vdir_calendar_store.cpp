@@ -362,5 +362,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestVdirCalendarStore)
+TARVIK_TEST_GUILESS_MAIN(TestVdirCalendarStore)
 #include "test_vdir_calendar_store.moc"

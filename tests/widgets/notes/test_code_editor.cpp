@@ -255,5 +255,5 @@ void TestCodeEditor::largeNoteIsHighlightedInSlices()
     QCOMPARE(highlighter.failedLines(), 0);
 }
 
-QTEST_MAIN(TestCodeEditor)
+TARVIK_TEST_MAIN(TestCodeEditor)
 #include "test_code_editor.moc"

@@ -142,5 +142,5 @@ void TestLanguageDetector::tableCoversEveryLanguage()
     QCOMPARE(table.value("markdown").size(), 15);
 }
 
-QTEST_GUILESS_MAIN(TestLanguageDetector)
+TARVIK_TEST_GUILESS_MAIN(TestLanguageDetector)
 #include "test_language_detector.moc"

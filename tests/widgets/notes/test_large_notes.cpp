@@ -110,5 +110,5 @@ void TestLargeNotes::tenMegabyteNoteOpensEditsAndSaves()
     QVERIFY(isBold(stored, int(kSize) - 1) == ((kSize - 1) / kRun) % 2);
 }
 
-QTEST_MAIN(TestLargeNotes)
+TARVIK_TEST_MAIN(TestLargeNotes)
 #include "test_large_notes.moc"

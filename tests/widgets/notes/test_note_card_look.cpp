@@ -17,12 +17,13 @@
 #include <QTextDocumentFragment>
 
 #include <limits>
+#include "non_finite.h"
 
 using namespace tarvik;
 
 namespace {
 using Padding = std::optional<double>;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using tarvik::testing::kNaN;
 
 QTextDocumentFragment boldAndPlain(const QString& bold, const QString& plain)
 {
@@ -257,5 +258,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestNoteCardLook)
+TARVIK_TEST_MAIN(TestNoteCardLook)
 #include "test_note_card_look.moc"

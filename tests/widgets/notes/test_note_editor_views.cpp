@@ -157,5 +157,5 @@ void TestNoteEditorViews::toolbarLabelsHaveTheirKindsWeightAndSwapByReplacement(
     QCOMPARE(label->findChild<QQuickItem*>("shownSymbol")->scale(), 1.0);
 }
 
-QTEST_MAIN(TestNoteEditorViews)
+TARVIK_TEST_MAIN(TestNoteEditorViews)
 #include "test_note_editor_views.moc"

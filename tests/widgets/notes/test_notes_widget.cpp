@@ -350,5 +350,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestNotesWidget)
+TARVIK_TEST_MAIN(TestNotesWidget)
 #include "test_notes_widget.moc"

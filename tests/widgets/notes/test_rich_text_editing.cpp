@@ -392,5 +392,5 @@ void TestRichTextEditing::closingTheWindowReloadsOnlyTheActiveNote()
     QCOMPARE(otherEditor.text(), "other");
 }
 
-QTEST_MAIN(TestRichTextEditing)
+TARVIK_TEST_MAIN(TestRichTextEditing)
 #include "test_rich_text_editing.moc"

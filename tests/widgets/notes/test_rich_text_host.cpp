@@ -115,5 +115,5 @@ void TestRichTextHost::hostLaysOutOncePerDesignSize()
     QCOMPARE(int(layout.count()), changes);
 }
 
-QTEST_GUILESS_MAIN(TestRichTextHost)
+TARVIK_TEST_GUILESS_MAIN(TestRichTextHost)
 #include "test_rich_text_host.moc"

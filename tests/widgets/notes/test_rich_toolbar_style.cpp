@@ -80,5 +80,5 @@ void TestRichToolbarStyle::colours()
     QCOMPARE(style.glass(), kind == Kind::widget);
 }
 
-QTEST_GUILESS_MAIN(TestRichToolbarStyle)
+TARVIK_TEST_GUILESS_MAIN(TestRichToolbarStyle)
 #include "test_rich_toolbar_style.moc"

@@ -316,5 +316,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(NookTimersStoreTest)
+TARVIK_TEST_GUILESS_MAIN(NookTimersStoreTest)
 #include "test_nook_timers_store.moc"

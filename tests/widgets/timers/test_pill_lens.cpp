@@ -13,14 +13,15 @@
 
 #include <cmath>
 #include <limits>
+#include "non_finite.h"
 
 using namespace tarvik;
 using namespace tarvik::testing;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using tarvik::testing::kNaN;
+using tarvik::testing::kInf;
 
 struct StepClock : MonotonicClock {
     double t = 100.0;
@@ -333,5 +334,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(PillLensTest)
+TARVIK_TEST_MAIN(PillLensTest)
 #include "test_pill_lens.moc"

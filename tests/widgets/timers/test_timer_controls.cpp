@@ -196,5 +196,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TimerControlsTest)
+TARVIK_TEST_GUILESS_MAIN(TimerControlsTest)
 #include "test_timer_controls.moc"

@@ -241,5 +241,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestCamera)
+TARVIK_TEST_GUILESS_MAIN(TestCamera)
 #include "test_camera.moc"

@@ -229,5 +229,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestShortcutsManager)
+TARVIK_TEST_GUILESS_MAIN(TestShortcutsManager)
 #include "test_shortcuts_manager.moc"

@@ -151,5 +151,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestShortcutsWidget)
+TARVIK_TEST_GUILESS_MAIN(TestShortcutsWidget)
 #include "test_shortcuts_widget.moc"

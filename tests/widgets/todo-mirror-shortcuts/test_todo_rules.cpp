@@ -155,5 +155,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestTodoRules)
+TARVIK_TEST_GUILESS_MAIN(TestTodoRules)
 #include "test_todo_rules.moc"

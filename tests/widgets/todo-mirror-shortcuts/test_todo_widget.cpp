@@ -331,5 +331,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestTodoWidget)
+TARVIK_TEST_MAIN(TestTodoWidget)
 #include "test_todo_widget.moc"

@@ -18,8 +18,8 @@
 #include <algorithm>
 #include <functional>
 
-Q_IMPORT_QML_PLUGIN(Tarvik_TodoMirrorShortcutsPlugin)
-Q_IMPORT_QML_PLUGIN(Tarvik_UiKit_MotionPlugin)
+TARVIK_IMPORT_QML_PLUGIN(Tarvik_TodoMirrorShortcutsPlugin)
+TARVIK_IMPORT_QML_PLUGIN(Tarvik_UiKit_MotionPlugin)
 
 using namespace tarvik;
 
@@ -267,5 +267,5 @@ private:
     QQuickItem* root_ = nullptr;
 };
 
-QTEST_MAIN(TestWidgetViews)
+TARVIK_TEST_MAIN(TestWidgetViews)
 #include "test_widget_views.moc"

@@ -268,5 +268,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestContourSDFPass)
+TARVIK_TEST_MAIN(TestContourSDFPass)
 #include "test_contour_sdf_pass.moc"

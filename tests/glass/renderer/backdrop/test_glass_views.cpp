@@ -19,7 +19,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
-Q_IMPORT_QML_PLUGIN(Tarvik_GlassPlugin)
+TARVIK_IMPORT_QML_PLUGIN(Tarvik_GlassPlugin)
 
 using namespace tarvik;
 
@@ -254,5 +254,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestGlassViews)
+TARVIK_TEST_MAIN(TestGlassViews)
 #include "test_glass_views.moc"

@@ -50,5 +50,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSDFFieldTexture)
+TARVIK_TEST_MAIN(TestSDFFieldTexture)
 #include "test_sdf_field_texture.moc"

@@ -18,14 +18,15 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include "non_finite.h"
 
 using namespace tarvik;
 
 namespace {
 using U = LiquidGlass::ShaderUniforms;
 
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
-const double kInf = std::numeric_limits<double>::infinity();
+using tarvik::testing::kNaN;
+using tarvik::testing::kInf;
 
 // The block's fields as the shader names them, at their offsets in the material's buffer.
 const std::vector<std::pair<QString, std::size_t>> kUniformFields = {
@@ -390,5 +391,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestLiquidLensRules)
+TARVIK_TEST_MAIN(TestLiquidLensRules)
 #include "test_liquid_lens_rules.moc"

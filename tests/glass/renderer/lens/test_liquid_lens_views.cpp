@@ -19,7 +19,7 @@
 
 #include <cmath>
 
-Q_IMPORT_QML_PLUGIN(Tarvik_GlassPlugin)
+TARVIK_IMPORT_QML_PLUGIN(Tarvik_GlassPlugin)
 
 using namespace tarvik;
 
@@ -360,5 +360,5 @@ Row {
     }
 };
 
-QTEST_MAIN(TestLiquidLensViews)
+TARVIK_TEST_MAIN(TestLiquidLensViews)
 #include "test_liquid_lens_views.moc"

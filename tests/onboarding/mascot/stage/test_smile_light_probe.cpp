@@ -85,5 +85,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSmileLightProbe)
+TARVIK_TEST_MAIN(TestSmileLightProbe)
 #include "test_smile_light_probe.moc"

@@ -6,7 +6,7 @@
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(Tarvik_MascotPlugin)
+TARVIK_IMPORT_QML_PLUGIN(Tarvik_MascotPlugin)
 
 using namespace tarvik;
 
@@ -71,5 +71,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSmileSceneTree)
+TARVIK_TEST_MAIN(TestSmileSceneTree)
 #include "test_smile_scene_tree.moc"

@@ -15,12 +15,13 @@
 #include <QTest>
 
 #include <limits>
+#include "non_finite.h"
 
 using namespace tarvik;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using tarvik::testing::kNaN;
 
 class FixedPointer final : public PointerLocation {
 public:
@@ -225,5 +226,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestSmileStage)
+TARVIK_TEST_MAIN(TestSmileStage)
 #include "test_smile_stage.moc"

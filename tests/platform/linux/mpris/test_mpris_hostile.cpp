@@ -235,5 +235,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMprisHostile)
+TARVIK_TEST_GUILESS_MAIN(TestMprisHostile)
 #include "test_mpris_hostile.moc"

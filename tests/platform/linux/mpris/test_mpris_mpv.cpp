@@ -20,7 +20,7 @@ using namespace tarvik;
 
 namespace {
 
-constexpr int kWaitMs = 20000;
+constexpr int kMpvWaitMs = 20000;
 const char* kScript = "/usr/lib/mpv-mpris/mpris.so";
 const QColor kCover(200, 40, 40);
 
@@ -98,60 +98,60 @@ private Q_SLOTS:
         MediaManager model(std::move(c));
 
         Mpv first({dir_.filePath("1-first.mp3"), dir_.filePath("2-second.mp3")});
-        QTRY_COMPARE_WITH_TIMEOUT(model.track().title, QString("First Song"), kWaitMs);
-        QTRY_COMPARE_WITH_TIMEOUT(model.track().artist, QString("Tester"), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(model.track().title, QString("First Song"), kMpvWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(model.track().artist, QString("Tester"), kMpvWaitMs);
         QCOMPARE(model.track().album, QString("Fixtures"));
-        QTRY_VERIFY_WITH_TIMEOUT(model.isPlaying(), kWaitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(model.duration() && std::abs(*model.duration() - 30.0) < 0.5, kWaitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(!model.track().albumArt.isNull(), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(model.isPlaying(), kMpvWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(model.duration() && std::abs(*model.duration() - 30.0) < 0.5, kMpvWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.track().albumArt.isNull(), kMpvWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT(std::abs(model.albumArtAverageColor().red() - kCover.red()) <= 2
                                      && std::abs(model.albumArtAverageColor().green() - kCover.green()) <= 2,
-                                 kWaitMs);
+                                 kMpvWaitMs);
         QVERIFY(model.track().appName.contains("mpv"));
         const double start = model.liveElapsedTime();
-        QTRY_VERIFY_WITH_TIMEOUT(model.liveElapsedTime() > start + 0.5, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(model.liveElapsedTime() > start + 0.5, kMpvWaitMs);
 
         // Seeking moves the player, and the model reads where it went.
         model.seek(20.0);
-        QTRY_VERIFY_WITH_TIMEOUT(model.elapsedTime() >= 19.5 && model.elapsedTime() < 25.0, kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(model.elapsedTime() >= 19.5 && model.elapsedTime() < 25.0, kMpvWaitMs);
 
         // Pausing reaches the player (another client sees it) and the model follows.
         const QString busName = "org.mpris.MediaPlayer2.mpv";
         model.playPause();
-        QTRY_COMPARE_WITH_TIMEOUT(statusSeenByAnotherClient(busName), QString("Paused"), kWaitMs);
-        QTRY_VERIFY_WITH_TIMEOUT(!model.isPlaying(), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(statusSeenByAnotherClient(busName), QString("Paused"), kMpvWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.isPlaying(), kMpvWaitMs);
         const double paused = model.liveElapsedTime();
-        QTRY_COMPARE_WITH_TIMEOUT(statusSeenByAnotherClient(busName), QString("Paused"), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(statusSeenByAnotherClient(busName), QString("Paused"), kMpvWaitMs);
         QCOMPARE(model.liveElapsedTime(), paused);
         model.playPause();
-        QTRY_VERIFY_WITH_TIMEOUT(model.isPlaying(), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(model.isPlaying(), kMpvWaitMs);
 
         model.nextTrack();
-        QTRY_COMPARE_WITH_TIMEOUT(model.track().title, QString("Second Song"), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(model.track().title, QString("Second Song"), kMpvWaitMs);
         model.previousTrack();
-        QTRY_COMPARE_WITH_TIMEOUT(model.track().title, QString("First Song"), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(model.track().title, QString("First Song"), kMpvWaitMs);
 
         // A second player is a second source, with its process id.
         Mpv second({dir_.filePath("2-second.mp3")});
-        QTRY_COMPARE_WITH_TIMEOUT(model.nowPlayingSources().size(), 2, kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(model.nowPlayingSources().size(), 2, kMpvWaitMs);
         QList<qint32> pids;
         for (const NowPlayingSource& s : model.nowPlayingSources())
             pids << s.pid;
-        QTRY_VERIFY_WITH_TIMEOUT(!model.nowPlayingSources().isEmpty(), kWaitMs);
+        QTRY_VERIFY_WITH_TIMEOUT(!model.nowPlayingSources().isEmpty(), kMpvWaitMs);
         QTRY_VERIFY_WITH_TIMEOUT([&] {
             QList<qint32> now;
             for (const NowPlayingSource& s : model.nowPlayingSources())
                 now << s.pid;
             return now.contains(qint32(first.process.processId())) && now.contains(qint32(second.process.processId()));
-        }(), kWaitMs);
+        }(), kMpvWaitMs);
         // The newest to play is followed.
-        QTRY_COMPARE_WITH_TIMEOUT(model.track().title, QString("Second Song"), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(model.track().title, QString("Second Song"), kMpvWaitMs);
 
         // Killed without a word: the model falls back to the other player, then resets.
         second.kill9();
-        QTRY_COMPARE_WITH_TIMEOUT(model.track().title, QString("First Song"), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(model.track().title, QString("First Song"), kMpvWaitMs);
         first.kill9();
-        QTRY_COMPARE_WITH_TIMEOUT(model.track(), Track::unknown(), kWaitMs);
+        QTRY_COMPARE_WITH_TIMEOUT(model.track(), Track::unknown(), kMpvWaitMs);
         QVERIFY(!model.isPlaying());
     }
 
@@ -171,7 +171,7 @@ private Q_SLOTS:
             return QTest::qWaitFor([&] {
                 scheduler.advance(0.05);
                 return done();
-            }, kWaitMs);
+            }, kMpvWaitMs);
         };
 
         {
@@ -194,5 +194,5 @@ private:
     QTemporaryDir dir_;
 };
 
-QTEST_GUILESS_MAIN(TestMprisMpv)
+TARVIK_TEST_GUILESS_MAIN(TestMprisMpv)
 #include "test_mpris_mpv.moc"

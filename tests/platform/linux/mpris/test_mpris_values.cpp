@@ -128,5 +128,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMprisValues)
+TARVIK_TEST_GUILESS_MAIN(TestMprisValues)
 #include "test_mpris_values.moc"

@@ -95,5 +95,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(CalendarProgramTest)
+TARVIK_TEST_GUILESS_MAIN(CalendarProgramTest)
 #include "test_calendar_program_x11.moc"

@@ -277,5 +277,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(CalendarWidgetProgramTest)
+TARVIK_TEST_MAIN(CalendarWidgetProgramTest)
 #include "test_calendar_widget_program_x11.moc"

@@ -288,5 +288,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(NotesProgramTest)
+TARVIK_TEST_MAIN(NotesProgramTest)
 #include "test_notes_program_x11.moc"

@@ -253,5 +253,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TimerProgramTest)
+TARVIK_TEST_MAIN(TimerProgramTest)
 #include "test_timer_program_x11.moc"

@@ -14,8 +14,8 @@
 #include <QVideoSink>
 #include <QtQml/qqmlextensionplugin.h>
 
-Q_IMPORT_QML_PLUGIN(Tarvik_TodoMirrorShortcutsPlugin)
-Q_IMPORT_QML_PLUGIN(Tarvik_UiKit_MotionPlugin)
+TARVIK_IMPORT_QML_PLUGIN(Tarvik_TodoMirrorShortcutsPlugin)
+TARVIK_IMPORT_QML_PLUGIN(Tarvik_UiKit_MotionPlugin)
 
 using namespace tarvik;
 
@@ -84,5 +84,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestMirrorViewX11)
+TARVIK_TEST_MAIN(TestMirrorViewX11)
 #include "test_mirror_view_x11.moc"

@@ -705,5 +705,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(NookProgramTest)
+TARVIK_TEST_MAIN(NookProgramTest)
 #include "test_nook_program_x11.moc"
