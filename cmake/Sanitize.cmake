@@ -7,7 +7,7 @@
 set(TARVIK_SANITIZED_LIBRARIES
   tarvik_codec tarvik_settings_model tarvik_platform tarvik_platform_linux tarvik_platform_pulse
   tarvik_platform_linux_calendar tarvik_platform_linux_apps tarvik_mpris tarvik_x11
-  tarvik_notch_outline tarvik_notch_interaction tarvik_glass_params tarvik_onboarding_mascot
+  tarvik_notch_outline tarvik_notch_chrome tarvik_notch_interaction tarvik_glass_params tarvik_onboarding_mascot
   tarvik_live_activities tarvik_calendar tarvik_tray tarvik_nook tarvik_updates
   # springs, debounce and animation maths; its QML module only exposes them
   tarvik_ui_motion

@@ -17,11 +17,11 @@
 
 #include <memory>
 
-Q_IMPORT_QML_PLUGIN(Tarvik_NookPlugin)
-Q_IMPORT_QML_PLUGIN(Tarvik_GlassPlugin)
-Q_IMPORT_QML_PLUGIN(Tarvik_GlassButtonsPlugin)
-Q_IMPORT_QML_PLUGIN(Tarvik_UiKitPlugin)
-Q_IMPORT_QML_PLUGIN(Tarvik_UiKit_MotionPlugin)
+TARVIK_IMPORT_QML_PLUGIN(Tarvik_NookPlugin)
+TARVIK_IMPORT_QML_PLUGIN(Tarvik_GlassPlugin)
+TARVIK_IMPORT_QML_PLUGIN(Tarvik_GlassButtonsPlugin)
+TARVIK_IMPORT_QML_PLUGIN(Tarvik_UiKitPlugin)
+TARVIK_IMPORT_QML_PLUGIN(Tarvik_UiKit_MotionPlugin)
 
 using namespace tarvik;
 using tarvik::testing::TestServices;
@@ -397,5 +397,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(EditorViewsTest)
+TARVIK_TEST_MAIN(EditorViewsTest)
 #include "test_editor_views.moc"

@@ -167,5 +167,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGlassSpotlight)
+TARVIK_TEST_GUILESS_MAIN(TestGlassSpotlight)
 #include "test_glass_spotlight.moc"

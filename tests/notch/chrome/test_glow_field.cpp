@@ -263,5 +263,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGlowField)
+TARVIK_TEST_GUILESS_MAIN(TestGlowField)
 #include "test_glow_field.moc"

@@ -229,5 +229,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestGlowKernel)
+TARVIK_TEST_GUILESS_MAIN(TestGlowKernel)
 #include "test_glow_kernel.moc"

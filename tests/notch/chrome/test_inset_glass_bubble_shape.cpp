@@ -281,5 +281,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestInsetGlassBubbleShape)
+TARVIK_TEST_GUILESS_MAIN(TestInsetGlassBubbleShape)
 #include "test_inset_glass_bubble_shape.moc"

@@ -193,5 +193,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNotchGlassBackground)
+TARVIK_TEST_GUILESS_MAIN(TestNotchGlassBackground)
 #include "test_notch_glass_background.moc"

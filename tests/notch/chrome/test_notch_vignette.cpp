@@ -152,5 +152,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestNotchVignette)
+TARVIK_TEST_GUILESS_MAIN(TestNotchVignette)
 #include "test_notch_vignette.moc"
