@@ -2,6 +2,8 @@
 #include "fake_scheduler.h"
 #include "notch/chrome/glass_spotlight.h"
 
+#include "non_finite.h"
+
 #include <QSignalSpy>
 #include <QTimeZone>
 
@@ -12,8 +14,8 @@ using tarvik::testing::FakeScheduler;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using tarvik::testing::kNaN;
+using tarvik::testing::kInf;
 
 GlassSpotlightSettings withSpot(double spotSize)
 {

@@ -2,14 +2,16 @@
 #include "notch/chrome/inset_glass_bubble_shape.h"
 #include "notch/outline/outline_shapes.h"
 
+#include "non_finite.h"
+
 #include <limits>
 
 using namespace tarvik;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using tarvik::testing::kNaN;
+using tarvik::testing::kInf;
 
 InsetGlassBubbleShape shapeAt(double pose)
 {

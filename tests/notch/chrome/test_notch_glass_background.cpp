@@ -3,13 +3,15 @@
 #include "notch/outline/bubble_contour.h"
 #include "notch/outline/contour_path.h"
 
+#include "non_finite.h"
+
 #include <limits>
 
 using namespace tarvik;
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using tarvik::testing::kNaN;
 
 NotchGlassBackgroundInput input(double expansion)
 {
