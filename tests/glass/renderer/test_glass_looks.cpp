@@ -202,4 +202,4 @@ private Q_SLOTS:
 };
 
 TARVIK_TEST_APPLESS_MAIN(TestGlassAspect)
-#include "test_glass_aspect.moc"
+#include "test_glass_looks.moc"

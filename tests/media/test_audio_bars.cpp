@@ -131,4 +131,4 @@ private Q_SLOTS:
 };
 
 TARVIK_TEST_GUILESS_MAIN(AudioSpectrographTest)
-#include "test_audio_spectrograph.moc"
+#include "test_audio_bars.moc"
