@@ -87,9 +87,11 @@ AVLooperPlayer* AVLooperPlayer::loopingPlayer(const QUrl& url, const QList<Scree
             player->reportFailure(player->errorString());
     });
     // Qt 6.4's FFmpeg backend ignores `loops` and stops at the end: the next round starts
-    // here, once the backend has finished reporting the end.
+    // here, once the backend has finished reporting the end. A file without a length, or one
+    // that failed, is not restarted, so a broken file cannot spin.
     connect(player, &QMediaPlayer::mediaStatusChanged, player, [player](QMediaPlayer::MediaStatus status) {
-        if (status != QMediaPlayer::EndOfMedia || player->mediaStatus() != QMediaPlayer::EndOfMedia)
+        if (status != QMediaPlayer::EndOfMedia || player->mediaStatus() != QMediaPlayer::EndOfMedia
+            || player->duration() <= 0 || player->reported_)
             return;
         player->setPosition(0);
         player->play();

@@ -24,7 +24,8 @@ struct ScreenPixelSize {
 // screen of a finite, positive size.
 std::optional<QSize> largestScreenPixels(const QList<ScreenPixelSize>& screens);
 
-// A player for background videos. Made by `loopingPlayer`, it loops its file seamlessly;
+// A player for background videos. Made by `loopingPlayer`, it loops its file (seamlessly
+// where the backend honours `loops`; Qt 6.4's FFmpeg backend restarts with a short seam);
 // made the standard way, it plays its source once like any other player. It has no audio
 // output: it stays silent, and when it plays is up to the caller, as is its playback rate.
 class AVLooperPlayer : public QMediaPlayer {
