@@ -34,11 +34,23 @@ Row {
             sourceComponent: Item {
                 MediaPlayer {
                     id: player
+                    objectName: "featureClip"
                     source: root.source
                     loops: MediaPlayer.Infinite
                     videoOutput: video
                     Component.onCompleted: play()
                     Component.onDestruction: pause()
+                    // The FFmpeg backend ignores `loops` and stops at the end: start the next
+                    // round once it has finished reporting it. A clip without a length is not
+                    // restarted, so a broken file cannot spin.
+                    onMediaStatusChanged: if (mediaStatus === MediaPlayer.EndOfMedia && duration > 0)
+                                              Qt.callLater(restart)
+                    function restart() {
+                        if (mediaStatus !== MediaPlayer.EndOfMedia)
+                            return
+                        position = 0
+                        play()
+                    }
                 }
                 VideoOutput {
                     id: video

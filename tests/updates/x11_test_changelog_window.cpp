@@ -24,11 +24,29 @@ int countNamed(QQuickItem* item, const QString& name)
     return n;
 }
 
+// A non-visual object named `name` held by `item` or an item below it.
+QObject* heldObjectNamed(QQuickItem* item, const QString& name)
+{
+    if (QObject* held = item->findChild<QObject*>(name, Qt::FindDirectChildrenOnly))
+        return held;
+    for (QQuickItem* child : item->childItems())
+        if (QObject* held = heldObjectNamed(child, name))
+            return held;
+    return nullptr;
+}
+
 } // namespace
 
 class TestChangelogWindow : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase()
+    {
+        // The media backend the program chooses.
+        if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+            qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    }
+
     void oneWindowRaisedAndClosed()
     {
         QQmlEngine engine;
@@ -51,6 +69,15 @@ private Q_SLOTS:
         // A card for the to-do clip, none for the timer's, which is not there.
         QVERIFY(whats_new::clipSource(QStringLiteral("timer")).isEmpty());
         QTRY_COMPARE(countNamed(window->contentItem(), QStringLiteral("featureVideo")), 1);
+
+        // The clip loops: past its end it plays again from the start (the media backend
+        // ignores the player's own loop count).
+        QObject* clip = heldObjectNamed(window->contentItem(), QStringLiteral("featureClip"));
+        QVERIFY(clip);
+        QTRY_VERIFY_WITH_TIMEOUT(clip->property("position").toLongLong() > 5000, 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(clip->property("position").toLongLong() < 3000
+                                     && clip->property("position").toLongLong() > 0, 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(clip->property("playbackState").toInt(), 1, 5000);
 
         QMetaObject::invokeMethod(window->contentItem()->childItems().first(), "closeWindow");
         QCOMPARE(closed.count(), 1);
