@@ -13,10 +13,10 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <atomic>
 #include <memory>
 
 TARVIK_IMPORT_QML_PLUGIN(Tarvik_NookPlugin)
@@ -145,15 +145,31 @@ class EditorViewsTest : public QObject {
         return item(QStringLiteral("catalogTile-") + widget)->property("enabled").toBool();
     }
     // Virtual time moves on, then a frame shows where everything is at that time: one
-    // begun after the step, not one already on its way when the time moved.
+    // begun after the step, not one already on its way when the time moved. The render
+    // thread signals the sync and the swap: it writes only a shared counter, never a spy
+    // on this stack that the next frame could find freed.
     void advance(double seconds)
     {
         services_->scheduler.advance(seconds);
-        QSignalSpy begun(window_.get(), &QQuickWindow::afterAnimating);
-        window_->update();
-        QVERIFY(begun.wait(2000));
-        QSignalSpy frame(window_.get(), &QQuickWindow::frameSwapped);
-        QVERIFY(frame.wait(2000));
+        auto stage = std::make_shared<std::atomic<int>>(0);
+        const auto step = [stage](int from) {
+            return [stage, from] {
+                int expected = from;
+                stage->compare_exchange_strong(expected, from + 1);
+            };
+        };
+        QQuickWindow* w = window_.get();
+        const QMetaObject::Connection connections[] = {
+            connect(w, &QQuickWindow::afterAnimating, w, step(0), Qt::DirectConnection),
+            // Any sync after this frame's animating is this frame's; an older frame may still swap.
+            connect(w, &QQuickWindow::afterSynchronizing, w, step(1), Qt::DirectConnection),
+            connect(w, &QQuickWindow::frameSwapped, w, step(2), Qt::DirectConnection),
+        };
+        w->update();
+        const bool shown = QTest::qWaitFor([&] { return stage->load() == 3; }, 2000);
+        for (const QMetaObject::Connection& c : connections)
+            disconnect(c);
+        QVERIFY(shown);
     }
     void open(bool glass)
     {
