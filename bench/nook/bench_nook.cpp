@@ -129,12 +129,10 @@ Item {
                     anchors.verticalCenter: parent.verticalCenter
                     size: cell.natural
                     isRemovalPreview: cell.removalPreview
-                    function report() {
-                        if (cell.placeholder)
-                            space.session.setPlaceholderRect(holder.box.mapToItem(space, 0, 0, holder.box.width, holder.box.height))
-                    }
-                    Component.onCompleted: report()
-                    Connections { target: cell; function onXChanged() { holder.report() } }
+                    reporting: cell.placeholder
+                    // Its own `space` would hide the root's id.
+                    session: row.parent.session
+                    space: row.parent
                 }
                 VDivider { visible: cell.divider; anchors.right: parent.right; height: parent.height }
             }
@@ -248,8 +246,16 @@ void BM_DragFrameFiveWidgets(benchmark::State& state)
     std::vector<double> ms;
     double synchronous = 0;
     bool left = false;
-    // Arg 2: the same frame with nothing changed, the window's own cost to draw.
-    const bool still = state.range(0) == 2;
+    // Arg 2: the same frame with nothing changed, the scene's cost to draw; arg 3: the
+    // bare window's (the scene hidden), the floor of every frame on this server. Under a
+    // software rasteriser nearly all of a frame's wall time is its swap, where the whole
+    // window is drawn and sent to the server; no layer is drawn again while only the
+    // card and the row move.
+    const bool still = state.range(0) >= 2;
+    if (state.range(0) == 3) {
+        root->setVisible(false);
+        stage.settle(0.2);
+    }
     for (auto _ : state) {
         left = still ? left : !left;
         // Over the first slot's left half, then the last slot's right half: the proposed
@@ -267,7 +273,7 @@ void BM_DragFrameFiveWidgets(benchmark::State& state)
     reportSpread(state, ms);
     state.counters["update_ms"] = synchronous / double(state.iterations());
 }
-BENCHMARK(BM_DragFrameFiveWidgets)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_DragFrameFiveWidgets)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(200);
 
 // From the start of editing (a new session, the sheet and the overlay made) to the frame
 // that shows the sheet with its seven tiles.

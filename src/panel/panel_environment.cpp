@@ -16,6 +16,7 @@
 #include "widgets/notes/expanded_note_manager.h"
 #include "widgets/todo-mirror-shortcuts/camera_manager.h"
 
+#include <QSet>
 #include <QMetaMethod>
 
 #include <type_traits>
@@ -463,7 +464,30 @@ QDateTime PanelEnvironment::getNow() const
 
 // ---- scopes -----------------------------------------------------------------------------
 
-EnvironmentScope::EnvironmentScope(QQuickItem* parent) : QQuickItem(parent) {}
+namespace {
+// The scopes not yet being destroyed. An item un-parented as a scope is destroyed asks
+// again which scope it is in, and the walk up passes the scope itself.
+QSet<const QObject*>& liveScopes()
+{
+    static QSet<const QObject*> scopes;
+    return scopes;
+}
+} // namespace
+
+EnvironmentScope::EnvironmentScope(QQuickItem* parent) : QQuickItem(parent)
+{
+    liveScopes().insert(this);
+}
+
+EnvironmentScope::~EnvironmentScope()
+{
+    liveScopes().remove(this);
+}
+
+EnvironmentScope* EnvironmentScope::from(QObject* object)
+{
+    return liveScopes().contains(object) ? static_cast<EnvironmentScope*>(object) : nullptr;
+}
 
 void EnvironmentScope::setEnvironment(PanelEnvironment* environment)
 {
@@ -501,7 +525,7 @@ PanelEnvironment* Env::environment() const
 PanelEnvironment& Env::resolve(QObject* object)
 {
     for (QObject* o = object; o; o = nextUp(o)) {
-        if (auto* scope = qobject_cast<EnvironmentScope*>(o); scope && scope->environment())
+        if (auto* scope = EnvironmentScope::from(o); scope && scope->environment())
             return *scope->environment();
     }
     return PanelEnvironment::defaultEnvironment();
@@ -526,7 +550,7 @@ void Env::watchChain()
     for (QObject* o = attachee_; o; o = nextUp(o)) {
         if (auto* item = qobject_cast<QQuickItem*>(o))
             watches_.append(connect(item, &QQuickItem::parentChanged, this, &Env::update));
-        if (auto* scope = qobject_cast<EnvironmentScope*>(o)) {
+        if (auto* scope = EnvironmentScope::from(o)) {
             watches_.append(connect(scope, &EnvironmentScope::environmentChanged, this, &Env::update));
             if (scope->environment())
                 break;

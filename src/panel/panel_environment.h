@@ -344,6 +344,11 @@ class EnvironmentScope : public QQuickItem {
                    environmentChanged)
 public:
     explicit EnvironmentScope(QQuickItem* parent = nullptr);
+    ~EnvironmentScope() override;
+
+    // `object` as a scope while it is one: not once its destruction has begun, when Qt
+    // still gives its type but its environment is gone.
+    static EnvironmentScope* from(QObject* object);
 
     PanelEnvironment* environment() const { return environment_; }
     void setEnvironment(PanelEnvironment* environment);

@@ -5,6 +5,7 @@
 
 #include <QQmlComponent>
 #include <QQmlEngine>
+#include <QtQml/qqml.h>
 #include <QQuickItem>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
@@ -52,6 +53,8 @@ void EnvironmentScopeTest::scopesOverrideEntriesForTheirSubtreeOnly()
                 EnvironmentScope {
                     objectName: "innerScope"
                     environment: top.innerEnv
+                    // A property of its own: Qt reports the scope's type while it dies.
+                    property int depth: 2
                     Item {
                         objectName: "inner"
                         readonly property size notch: Env.environment.notchSize
@@ -102,6 +105,18 @@ void EnvironmentScopeTest::scopesOverrideEntriesForTheirSubtreeOnly()
     QCOMPARE(inner->property("notch").toSizeF(), QSizeF(200, 30));
     notch.reset();
     QCOMPARE(inner->property("notch").toSizeF(), QSizeF(180, 31));
+
+    // Destroyed with its scope, an item let go as the scope dies reads the environment
+    // above it, never the dying scope's.
+    std::unique_ptr<PanelEnvironment> dying(PanelEnvironment::derivedFrom(panel));
+    innerScope->setEnvironment(dying.get());
+    auto* env = qobject_cast<Env*>(qmlAttachedPropertiesObject<Env>(inner, false));
+    QVERIFY(env);
+    QCOMPARE(env->environment(), dying.get());
+    PanelEnvironment* lastSeen = nullptr;
+    connect(env, &Env::environmentChanged, this, [&] { lastSeen = env->environment(); });
+    delete innerScope;
+    QCOMPARE(lastSeen, &panel);
 }
 
 TARVIK_TEST_MAIN(EnvironmentScopeTest)

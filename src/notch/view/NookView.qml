@@ -122,26 +122,12 @@ NookRowLayout {
                 anchors.verticalCenter: parent.verticalCenter
                 size: cell.natural
                 isRemovalPreview: cell.removalPreview
-                // Where the slot comes to rest: a widget let go now flies there, not to
-                // where the slot is gliding past. The row is centred in its parent.
-                function report() {
-                    if (!cell.placeholder || !page.session || !page.editSpace)
-                        return
-                    const r = holder.box.mapToItem(page.editSpace, 0, 0, holder.box.width, holder.box.height)
-                    const glide = page.settledX(cell) - cell.x - (page.settledWidth - page.width) / 2
-                    page.session.setPlaceholderRect(Qt.rect(r.x + glide, r.y, r.width, r.height))
-                }
-                Component.onCompleted: report()
-                Connections {
-                    target: page
-                    function onXChanged() { holder.report() }
-                    function onWidthChanged() { holder.report() }
-                    function onSettledChanged() { holder.report() }
-                }
-                Connections {
-                    target: cell
-                    function onXChanged() { holder.report() }
-                }
+                reporting: cell.placeholder
+                session: page.session
+                space: page.editSpace
+                // The row is centred in its parent; reading `settledWidth` re-reads this
+                // whenever the row's places change.
+                glide: page.settledX(cell) - cell.x - (page.settledWidth - page.width) / 2
             }
 
             VDivider {

@@ -8,13 +8,15 @@
 #include "ui-kit/motion/spring.h"
 
 #include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlExpression>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QSignalSpy>
 #include <QTest>
 #include <QtQml/qqmlextensionplugin.h>
 
+#include <atomic>
 #include <memory>
 
 TARVIK_IMPORT_QML_PLUGIN(Tarvik_NookPlugin)
@@ -73,6 +75,39 @@ NookRowLayout {
 }
 )";
 
+// A drop slot in a row centred in a notch that slides, widens and scales, measured in a
+// space beside the notch, as the editor's is.
+const char* kSlotScene = R"(
+import QtQuick
+import Tarvik.Nook
+Item {
+    id: top
+    width: 1200; height: 800
+    property var session: null
+    property bool reporting: true
+    Item { id: space; objectName: "space"; width: 1200; height: 800 }
+    Item { id: elsewhere; x: 30; y: 300; width: 10; height: 10 }
+    Item {
+        id: notch
+        x: 400; width: 400; height: 200
+        transform: Scale { id: grow; origin.x: notch.width / 2; xScale: 1; yScale: 1 }
+        Item {
+            id: row
+            anchors.horizontalCenter: parent.horizontalCenter
+            y: 40; width: 300; height: 125
+            WidgetDropPlaceholder {
+                objectName: "slot"
+                x: 50
+                size: Qt.size(200, 150)
+                reporting: top.reporting
+                session: top.session
+                space: space
+            }
+        }
+    }
+}
+)";
+
 // A 1200 pt wide window; calendar (250), timer (200) and to-dos (200) make a row from x 275.
 constexpr double kWidth = 1200;
 const QRectF kTimerRect(525, 10, 200, 125);
@@ -110,15 +145,31 @@ class EditorViewsTest : public QObject {
         return item(QStringLiteral("catalogTile-") + widget)->property("enabled").toBool();
     }
     // Virtual time moves on, then a frame shows where everything is at that time: one
-    // begun after the step, not one already on its way when the time moved.
+    // begun after the step, not one already on its way when the time moved. The render
+    // thread signals the sync and the swap: it writes only a shared counter, never a spy
+    // on this stack that the next frame could find freed.
     void advance(double seconds)
     {
         services_->scheduler.advance(seconds);
-        QSignalSpy begun(window_.get(), &QQuickWindow::afterAnimating);
-        window_->update();
-        QVERIFY(begun.wait(2000));
-        QSignalSpy frame(window_.get(), &QQuickWindow::frameSwapped);
-        QVERIFY(frame.wait(2000));
+        auto stage = std::make_shared<std::atomic<int>>(0);
+        const auto step = [stage](int from) {
+            return [stage, from] {
+                int expected = from;
+                stage->compare_exchange_strong(expected, from + 1);
+            };
+        };
+        QQuickWindow* w = window_.get();
+        const QMetaObject::Connection connections[] = {
+            connect(w, &QQuickWindow::afterAnimating, w, step(0), Qt::DirectConnection),
+            // Any sync after this frame's animating is this frame's; an older frame may still swap.
+            connect(w, &QQuickWindow::afterSynchronizing, w, step(1), Qt::DirectConnection),
+            connect(w, &QQuickWindow::frameSwapped, w, step(2), Qt::DirectConnection),
+        };
+        w->update();
+        const bool shown = QTest::qWaitFor([&] { return stage->load() == 3; }, 2000);
+        for (const QMetaObject::Connection& c : connections)
+            disconnect(c);
+        QVERIFY(shown);
     }
     void open(bool glass)
     {
@@ -164,6 +215,14 @@ class EditorViewsTest : public QObject {
         session_->updateDrag(to, to - kTimerRect.center(), kWidth);
     }
 
+    // Runs `code` in the scene's scope.
+    void run(const QString& code)
+    {
+        QQmlExpression expression(qmlContext(root_.get()), root_.get(), code);
+        expression.evaluate();
+        QVERIFY2(!expression.hasError(), qPrintable(expression.error().toString()));
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -182,6 +241,48 @@ private Q_SLOTS:
         window_.reset();
         engine_.reset();
         services_.reset();
+    }
+
+    // The slot tells the session where it is whenever anything it sits in moves, not only
+    // its row: a drop made while the notch slides, widens or grows lands on it.
+    void slotFollowsItsAncestors_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<QRectF>("expected"); // the slot's 200 x 106 box in the space
+        QTest::newRow("at rest") << QString() << QRectF(500, 48, 200, 106);
+        QTest::newRow("the notch slides") << "notch.x = 460" << QRectF(560, 48, 200, 106);
+        QTest::newRow("the notch drops") << "notch.y = -30" << QRectF(500, 18, 200, 106);
+        QTest::newRow("the notch widens") << "notch.width = 600" << QRectF(600, 48, 200, 106);
+        QTest::newRow("the notch grows") << "grow.xScale = 2; grow.yScale = 2" << QRectF(400, 96, 400, 212);
+        QTest::newRow("the space moves") << "space.y = 20" << QRectF(500, 28, 200, 106);
+        QTest::newRow("the row moves elsewhere") << "row.parent = elsewhere" << QRectF(-65, 348, 200, 106); // still centred on its parent
+    }
+    void slotFollowsItsAncestors()
+    {
+        QFETCH(QString, change);
+        QFETCH(QRectF, expected);
+        session_ = std::make_unique<WidgetEditSession>(services_->scheduler, *services_->defaults, [] {});
+        QQmlComponent component(engine_.get());
+        component.setData(kSlotScene, QUrl(QStringLiteral("qrc:/test/Slot.qml")));
+        QVERIFY2(component.isReady(), qPrintable(component.errorString()));
+        root_.reset(qobject_cast<QQuickItem*>(
+            component.createWithInitialProperties({{"session", QVariant::fromValue<QObject*>(session_.get())}})));
+        QVERIFY2(root_, qPrintable(component.errorString()));
+        root_->setParentItem(window_->contentItem());
+        run(change);
+        QTRY_COMPARE(session_->placeholderRect(), expected); // a new parent is taken up on the next turn
+
+        // A slot that does not report, or a flight under way, leaves the frame alone.
+        run(QStringLiteral("top.reporting = false; space.x += 100"));
+        QCOMPARE(session_->placeholderRect(), expected);
+        run(QStringLiteral("top.reporting = true"));
+        QCOMPARE(session_->placeholderRect(), expected.translated(-100, 0));
+        session_->beginDrag(W::timer, true, {W::calendar, W::timer}, kTimerRect);
+        session_->updateDrag({300, 60}, {-325, -25}, kWidth);
+        session_->releaseNookDrag();
+        QVERIFY(session_->isReleasing());
+        run(QStringLiteral("space.x -= 100"));
+        QCOMPARE(session_->placeholderRect(), expected.translated(-100, 0));
     }
 
     // Each kind of release flies the card from where it was let go with the 0.3 s spring:
