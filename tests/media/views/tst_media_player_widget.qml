@@ -45,6 +45,35 @@ Item {
             tryCompare(scrubber, "visible", false, 2000)
         }
 
+        // A new title takes the old one's place: the old goes into a blur as the new comes
+        // out of one, both on the track's spring, and the old is gone once still. An album
+        // that goes leaves its line on the way out and the controls move up into its room.
+        function test_textsSwapOnTheTrackSpring() {
+            MediaTest.sendTrack("first", "red", "Album", 245.9)
+            const view = createTemporaryObject(widgetView, host)
+            const title = findChild(view, "playerTitle")
+            const album = findChild(view, "playerAlbum")
+            const controls = findChild(view, "mediaControls")
+            compare(title.currentText.text, "first")
+            verify(!title.going)
+            compare(findChild(view, "playerCover").cornerRadius, 28)
+            const controlsY = controls.y
+
+            MediaTest.sendTrack("second", "red", "", 245.9)
+            compare(title.currentText.text, "second")
+            verify(title.going, "the old title went at once")
+            const texts = [title.children[0].children[0].children[0], title.children[1].children[0].children[0]]
+            const old = texts.find(t => t.text === "first")
+            verify(old, "the old title was dropped at once")
+            tryVerify(() => title.going && old.parent.parent.shown > 0.1 && old.parent.parent.shown < 0.9, 1000,
+                      "no step on the way out")
+            verify(album.visible && album.height > 0, "the album's line went at once")
+            tryCompare(title, "going", false, 2000)
+            tryCompare(album, "visible", false, 2000)
+            verify(controls.y < controlsY, "the controls did not move up")
+            compare(title.currentText.text, "second")
+        }
+
         // The playing application's icon sits over the cover's bottom-trailing corner, only
         // when there is one; it stays while the flying cover stands in for the cover.
         function test_appBadge_data() {
