@@ -122,16 +122,32 @@ Item {
         onFrameChanged: Qt.callLater(root.reportFrame)
         property bool wasShown: false
     }
+    readonly property bool nookShown: environment && environment.tarvik ? environment.tarvik.mode !== 0 : true
+    onNookShownChanged: reportFrame()
+    // In the glass look the cover tells where it rests once it has kept still for a moment:
+    // while the Nook slides open around it, the flight aims at where it rested last.
+    Timer {
+        id: stillness
+        interval: 150
+        onTriggered: if (root.coverFlight && root.nookShown && flightFrame.frame !== undefined)
+            root.coverFlight.reportOpenLiveRect(flightFrame.frame)
+    }
     // Gone from view, the cover is no place to fly to. In the classic look a cover that
     // shows again comes from where the closed notch's cover was last.
     function reportFrame() {
         if (!root.coverFlight)
             return
-        const frame = flightFrame.frame
+        // Still laid out while the notch is closed (ready for the next opening), yet not shown.
+        const frame = root.nookShown ? flightFrame.frame : undefined
         const appeared = frame !== undefined && !flightFrame.wasShown
         flightFrame.wasShown = frame !== undefined
-        if (root.glass || frame === undefined) {
-            root.coverFlight.reportOpenLiveRect(frame === undefined ? null : frame)
+        if (frame === undefined) {
+            stillness.stop()
+            root.coverFlight.reportOpenLiveRect(null)
+            return
+        }
+        if (root.glass) {
+            stillness.restart()
             return
         }
         if (appeared)

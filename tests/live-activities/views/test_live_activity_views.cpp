@@ -548,6 +548,15 @@ private Q_SLOTS:
         QVERIFY2(clickable, "the hidden cover no longer takes clicks");
         cover->setX(10);
         QTRY_COMPARE(flight->property("frames").toList().last().toRectF(), QRectF(17 - 100, 5, 20, 20));
+        // A pose on the way (a press, a growing panel) is no place to fly to: the frame is
+        // where the cover is laid out.
+        const int told = flight->property("frames").toList().size();
+        cover->setScale(0.5);
+        cover->setProperty("transformOrigin", QQuickItem::TopLeft);
+        QTest::qWait(50);
+        const QVariantList frames = flight->property("frames").toList();
+        QVERIFY(frames.size() >= told);
+        QCOMPARE(frames.last().toRectF(), QRectF(17 - 100, 5, 20, 20));
     }
 
     // The calendar's right item under the pointer. With a meeting link the time dims to 0.3

@@ -15,6 +15,21 @@ Item {
         }
     }
 
+    Component {
+        id: glassEnvironment
+        QtObject {
+            property var generalSettings: ({ transluscent: true })
+            property QtObject tarvik: QtObject { property int mode: 1 }
+        }
+    }
+    Component {
+        id: recordingFlight
+        QtObject {
+            property var frames: []
+            function reportOpenLiveRect(frame) { frames = frames.concat([frame]) }
+        }
+    }
+
     TestCase {
         name: "MediaPlayerWidgetView"
         when: windowShown
@@ -72,6 +87,35 @@ Item {
             tryCompare(album, "visible", false, 2000)
             verify(controls.y < controlsY, "the controls did not move up")
             compare(title.currentText.text, "second")
+        }
+
+        // In the glass look the cover tells the flight where it rests: not while the Nook
+        // still slides it into place, and never while the notch is closed.
+        function test_coverToldOnceStill() {
+            MediaTest.sendTrack("song", "red", "", 245.9)
+            const env = createTemporaryObject(glassEnvironment, host)
+            const flight = createTemporaryObject(recordingFlight, host)
+            const view = createTemporaryObject(widgetView, host, { environment: env, coverFlight: flight,
+                                                                   flightSpace: host })
+            tryVerify(() => flight.frames.length > 0, 1000)
+            const rest = flight.frames[flight.frames.length - 1]
+            verify(rest !== null)
+            compare(rest.x, findChild(view, "playerCover").mapToItem(host, 0, 0).x - host.width / 2)
+
+            const told = flight.frames.length
+            for (let i = 1; i <= 6; ++i) {
+                view.y = 8 * i
+                wait(40)
+            }
+            compare(flight.frames.length, told, "told while still sliding")
+            tryVerify(() => flight.frames.length === told + 1, 1000)
+            compare(flight.frames[told].y, rest.y + 48)
+
+            env.tarvik.mode = 0
+            compare(flight.frames[flight.frames.length - 1], null)
+            view.y = 0
+            wait(300)
+            compare(flight.frames[flight.frames.length - 1], null, "told while closed")
         }
 
         // The playing application's icon sits over the cover's bottom-trailing corner, only
