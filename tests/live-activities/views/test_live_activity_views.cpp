@@ -12,6 +12,7 @@
 #include "live-activities/views/update_items.h"
 #include "live_activity_names.h"
 #include "../../media/views/media_views_rig.h"
+#include "panel/panel_environment.h"
 #include "panel/tarvik_state.h"
 #include "platform/updater.h"
 #include "platform/url_opener.h"
@@ -20,6 +21,7 @@
 #include "test_services.h"
 #include "updates/welkor_manager.h"
 
+#include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -626,6 +628,67 @@ private Q_SLOTS:
         QVERIFY(!logo->isVisible());
         QVERIFY(!block->property("layer").value<QObject*>()->property("enabled").toBool());
         LiveActivities::installUrlOpener(nullptr);
+    }
+
+    // Peeks grown out of an item's side grow it 1.2 times on the notch's spring (the glass
+    // one overshoots), and it shrinks back on it as they clear.
+    void peekGrowthFollowsTheNotchSpring_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QPointF>("anchor");
+        QTest::newRow("media cover") << "MiniAlbumCoverView" << QPointF(0, 0);
+        QTest::newRow("event icon") << "EventIconView" << QPointF(0, 0);
+        QTest::newRow("event time") << "EventTimeView" << QPointF(1, 0);
+    }
+    void peekGrowthFollowsTheNotchSpring()
+    {
+        QFETCH(QString, type);
+        QFETCH(QPointF, anchor);
+        Rig rig;
+        MediaViewsRig::instance().sendTrack("a", QColor(Qt::red));
+        TarvikState state(rig.services.scheduler, *rig.services.defaults, nullptr);
+        EnvironmentDefaults defaults;
+        defaults.tarvik = [&state] { return &state; };
+        PanelEnvironment env(rig.services.defaults.get(), defaults);
+        // The cover takes no event.
+        const QByteArray event = type == "MiniAlbumCoverView"
+                                     ? QByteArray()
+                                     : "event: ({ title: 'Review', startDate: new Date(Date.now() + 600000),"
+                                       " endDate: new Date(Date.now() + 900000), meetingUrl: '' })";
+        QQmlComponent component(&rig.engine);
+        component.setData("import QtQuick\nimport Tarvik.Panel\nimport Tarvik.LiveActivities\n"
+                          "EnvironmentScope { required property PanelEnvironment env; environment: env\n"
+                          "width: 35; height: 32\n"
+                              + type.toUtf8() + " { anchors.fill: parent; enableQuickPeek: false; " + event + " } }",
+                          QUrl("qrc:/test/Growth.qml"));
+        QVERIFY2(!component.isError(), qPrintable(component.errorString()));
+        auto root = create(rig.engine, component, {{"env", QVariant::fromValue<QObject*>(&env)}});
+        QVERIFY(root);
+        qobject_cast<QQuickItem*>(root.get())->setParentItem(rig.window.contentItem());
+        QObject* growth = root->findChild<QObject*>("peekGrowth");
+        QVERIFY(growth);
+        QCOMPARE(growth->property("xScale").toDouble(), 1.0);
+
+        TarvikState::QuickPeek peek;
+        peek.anchor = anchor;
+        state.showQuickPeeks(TarvikState::QuickPeeks{peek, peek});
+        double largest = 1;
+        bool between = false;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 2000) {
+            QTest::qWait(5);
+            const double s = growth->property("xScale").toDouble();
+            largest = std::max(largest, s);
+            between = between || (s > 1.02 && s < 1.18);
+        }
+        QVERIFY2(between, "no step on the way");
+        QVERIFY2(largest > 1.201, "the glass spring does not overshoot");
+        QCOMPARE(growth->property("xScale").toDouble(), 1.2);
+        QCOMPARE(growth->property("yScale").toDouble(), 1.2);
+
+        state.showQuickPeeks(std::nullopt);
+        QTRY_COMPARE(growth->property("xScale").toDouble(), 1.0);
     }
 
     // An item that goes while its clearing is pending takes its peeks and its step with it.
