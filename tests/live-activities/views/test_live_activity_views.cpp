@@ -100,6 +100,26 @@ T* child(QObject* root, const char* name)
     return root->findChild<T*>(QLatin1String(name));
 }
 
+// `inner` (items of Tarvik.LiveActivities) inside a scope whose environment is `env`; the
+// scope's `event` property is there for the items to read.
+std::unique_ptr<QObject> makeScoped(Rig& rig, PanelEnvironment& env, const QByteArray& inner, const QVariant& event = {})
+{
+    QQmlComponent component(&rig.engine);
+    component.setData("import QtQuick\nimport Tarvik.Panel\nimport Tarvik.LiveActivities\n"
+                      "EnvironmentScope { id: scope; required property PanelEnvironment env; property var event\n"
+                      "environment: env; width: 35; height: 32\n"
+                          + inner + " }",
+                      QUrl("qrc:/test/Scoped.qml"));
+    if (component.isError()) {
+        qWarning() << component.errors();
+        return nullptr;
+    }
+    auto root = create(rig.engine, component, {{"env", QVariant::fromValue<QObject*>(&env)}, {"event", event}});
+    if (auto* item = qobject_cast<QQuickItem*>(root.get()))
+        item->setParentItem(rig.window.contentItem());
+    return root;
+}
+
 class RecordingOpener final : public UrlOpener {
 public:
     QStringList opened;
@@ -613,7 +633,7 @@ private Q_SLOTS:
         QCOMPARE(block->opacity(), 0.3);
         QCOMPARE(logo->property("shown").toDouble(), 1.0);
 
-        QQuickItem* face = block->parentItem();
+        QQuickItem* face = child(view, "eventTimeFace");
         double smallest = 1;
         connect(face, &QQuickItem::scaleChanged, face, [&] { smallest = std::min(smallest, face->scale()); });
         QTest::mousePress(&rig.window, Qt::LeftButton, {}, QPoint(20, 16));
@@ -650,21 +670,15 @@ private Q_SLOTS:
         EnvironmentDefaults defaults;
         defaults.tarvik = [&state] { return &state; };
         PanelEnvironment env(rig.services.defaults.get(), defaults);
+        const QDateTime start = rig.services.scheduler.wallNow().addSecs(600);
+        const QVariantMap event{
+            {"title", "Review"}, {"startDate", start}, {"endDate", start.addSecs(1800)}, {"meetingUrl", ""}};
         // The cover takes no event.
-        const QByteArray event = type == "MiniAlbumCoverView"
-                                     ? QByteArray()
-                                     : "event: ({ title: 'Review', startDate: new Date(Date.now() + 600000),"
-                                       " endDate: new Date(Date.now() + 900000), meetingUrl: '' })";
-        QQmlComponent component(&rig.engine);
-        component.setData("import QtQuick\nimport Tarvik.Panel\nimport Tarvik.LiveActivities\n"
-                          "EnvironmentScope { required property PanelEnvironment env; environment: env\n"
-                          "width: 35; height: 32\n"
-                              + type.toUtf8() + " { anchors.fill: parent; enableQuickPeek: false; " + event + " } }",
-                          QUrl("qrc:/test/Growth.qml"));
-        QVERIFY2(!component.isError(), qPrintable(component.errorString()));
-        auto root = create(rig.engine, component, {{"env", QVariant::fromValue<QObject*>(&env)}});
+        const auto root = makeScoped(rig, env,
+                                     type.toUtf8() + " { anchors.fill: parent; enableQuickPeek: false"
+                                         + (type == "MiniAlbumCoverView" ? "" : "; event: scope.event") + " }",
+                                     event);
         QVERIFY(root);
-        qobject_cast<QQuickItem*>(root.get())->setParentItem(rig.window.contentItem());
         QObject* growth = root->findChild<QObject*>("peekGrowth");
         QVERIFY(growth);
         QCOMPARE(growth->property("xScale").toDouble(), 1.0);
@@ -689,6 +703,48 @@ private Q_SLOTS:
 
         state.showQuickPeeks(std::nullopt);
         QTRY_COMPARE(growth->property("xScale").toDouble(), 1.0);
+    }
+
+    // On a virtual clock: each new countdown value rolls in, and when the event begins the
+    // countdown goes into a blur, keeping its last value, as the pill with the time left
+    // comes out of one.
+    void eventTimeRollsAndSwapsAtTheStart()
+    {
+        Rig rig;
+        FakeScheduler& clock = rig.services.scheduler;
+        EnvironmentDefaults defaults;
+        defaults.clock = &clock;
+        PanelEnvironment env(rig.services.defaults.get(), defaults);
+        const QDateTime start = clock.wallNow().addMSecs(61500);
+        const auto root = makeScoped(rig, env,
+                                     "EventTimeView { anchors.fill: parent; enableQuickPeek: false;"
+                                     " showEventTimeLapsed: true; event: scope.event }",
+                                     QVariantMap{{"title", "Review"}, {"startDate", start},
+                                                 {"endDate", start.addSecs(1800)}, {"meetingUrl", ""}});
+        QVERIFY(root);
+        auto* before = child(root.get(), "eventTimeBlock");
+        auto* after = child(root.get(), "eventTimeBlockStarted");
+        auto* digits = child(before, "eventTime");
+        QCOMPARE(digits->property("text").toString(), QString("1m"));
+        QCOMPARE(digits->property("roll").toDouble(), 1.0);
+        QVERIFY(before->isVisible() && !after->isVisible());
+
+        clock.advance(1);
+        QCOMPARE(digits->property("text").toString(), QString("1m")); // no wake within the minute
+        clock.advance(1);
+        QCOMPARE(digits->property("text").toString(), QString("59s"));
+        QTRY_VERIFY2(digits->property("roll").toDouble() > 0.1 && digits->property("roll").toDouble() < 0.9,
+                     "the new value did not roll in");
+        QTRY_COMPARE(digits->property("roll").toDouble(), 1.0);
+
+        clock.advance(60);
+        QCOMPARE(child(after, "eventTime")->property("text").toString(), QString("29m"));
+        QCOMPARE(digits->property("text").toString(), QString("0s")); // its last value
+        QVERIFY2(before->isVisible(), "the countdown went at once");
+        QTRY_VERIFY(after->isVisible());
+        QTRY_VERIFY(!before->isVisible());
+        QCOMPARE(after->opacity(), 0.5);
+        QVERIFY(after->property("color").value<QColor>().alphaF() > 0.2);
     }
 
     // An item that goes while its clearing is pending takes its peeks and its step with it.
