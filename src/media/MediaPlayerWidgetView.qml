@@ -234,7 +234,8 @@ Item {
                         AlbumCoverImage {
                             id: badge
                             anchors.fill: parent
-                            image: MediaViews.appIcon(MediaManager.appBundleId)
+                            // Read again once the icon has been looked up.
+                            image: MediaViews.iconsLoaded >= 0 ? MediaViews.appIcon(MediaManager.appBundleId) : null
                             cornerRadius: 0
                             layer.enabled: hasImage
                             layer.effect: DropShadow {

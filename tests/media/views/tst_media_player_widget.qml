@@ -119,7 +119,8 @@ Item {
         }
 
         // The playing application's icon sits over the cover's bottom-trailing corner, only
-        // when there is one; it stays while the flying cover stands in for the cover.
+        // when there is one, looked up off the GUI thread; it stays while the flying cover
+        // stands in for the cover.
         function test_appBadge_data() {
             return [
                 { tag: "icon", app: "org.example.Player", badge: true },
@@ -131,9 +132,13 @@ Item {
             MediaTest.sendTrack("song " + data.tag, "red", "", -1, data.app)
             const view = createTemporaryObject(widgetView, host)
             const badge = findChild(view, "appBadge")
-            compare(badge.visible, data.badge)
-            if (!data.badge)
+            if (!data.badge) {
+                wait(100)
+                compare(badge.visible, false)
                 return
+            }
+            tryCompare(badge, "visible", true, 2000)
+            verify(!MediaTest.iconsReadOnGuiThread(), "an icon was read on the GUI thread")
             const cover = findChild(view, "playerCover")
             compare(badge.x + badge.width, cover.width + 6)
             compare(badge.y + badge.height, cover.height + 6)
