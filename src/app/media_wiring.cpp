@@ -7,6 +7,7 @@
 #include "app/utilities.h"
 #include "hud/volume_monitor.h"
 #include "live-activities/active_live_activities_manager.h"
+#include "media/application_icons.h"
 #include "media/media_manager.h"
 #include "media/media_views.h"
 #include "platform/services.h"
@@ -110,6 +111,10 @@ MediaViews& MediaViews::shared()
             });
         };
         c.openUrl = [](const QString& link) { sharedUrlOpener().open(link); };
+        // One cache of application icons for the process, filled off the GUI thread.
+        static const XdgApplicationLookup iconLookup;
+        static ApplicationIconCache icons(iconLookup, QImage());
+        c.icons = &icons;
         auto* views = new MediaViews(std::move(c));
         VolumeMonitor& volume = VolumeMonitor::shared();
         views->setVolume(volume.volume());

@@ -50,7 +50,6 @@ NotchViewController::Collaborators PanelComposition::collaboratorsFor(const Wind
     c.anyLiveActivity = &anyLiveActivity;
     c.mediaActivityActive = &mediaActivity;
     c.trackIsPlaceholder = [] { return MediaManager::shared().track() == Track::unknown(); };
-    c.widgetCells = [](NookWidget kind) { return currentSettings(kind, userDefaults()).size().width.value; };
     c.reduceMotion = [] { return GlassEnvironment::instance().reduceMotion(); };
 
     // A file drag from another program opens the notch into its drop area, and its end

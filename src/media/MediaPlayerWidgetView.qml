@@ -25,6 +25,92 @@ Item {
     readonly property bool glass: environment && environment.generalSettings
                                   ? environment.generalSettings.transluscent === true : false
 
+    // One line of the player's texts. A new string takes the place of the old one, which
+    // goes into a blur as the new one comes out of it (about the middle), and the lines
+    // below move to make room, all on the track's spring. Empty, the line takes no room.
+    component SwapText: Item {
+        id: swap
+        property string text
+        property int pixelSize: 12
+        property int weight: Font.Normal
+        property bool wrap: false
+        property int maximumLineCount: 1
+        property real textOpacity: 1
+        // Which of the two slots holds `text`; the other holds the string going out.
+        property int current: 0
+        property var strings: ["", ""]
+        // Made with its first string in place: no transition.
+        Component.onCompleted: {
+            const s = ["", ""]
+            s[current] = text
+            strings = s
+        }
+        readonly property Text currentText: current === 0 ? firstText : secondText
+        readonly property bool going: (current === 0 ? secondSlot : firstSlot).visible
+
+        onTextChanged: {
+            if (text === strings[current])
+                return
+            const next = 1 - current
+            const s = strings.slice()
+            s[next] = text
+            strings = s
+            current = next
+        }
+        height: text === "" ? 0 : currentText.implicitHeight
+        Behavior on height {
+            enabled: !root.reduceMotion
+            NumberAnimation { duration: Springs.duration("standardSpring"); easing: Springs.easing("standardSpring") }
+        }
+        visible: text !== "" || going || height > 0
+
+        ScaleAndBlurEffect {
+            id: firstSlot
+            width: swap.width
+            height: firstText.implicitHeight
+            isActive: swap.current === 0 && swap.text !== ""
+            blur: 24
+            spring: "standardSpring"
+            reduceMotion: root.reduceMotion
+            Text {
+                id: firstText
+                width: parent.width
+                text: swap.strings[0]
+                textFormat: Text.PlainText
+                font.pixelSize: swap.pixelSize
+                font.weight: swap.weight
+                elide: Text.ElideRight
+                wrapMode: swap.wrap ? Text.Wrap : Text.NoWrap
+                maximumLineCount: swap.maximumLineCount
+                opacity: swap.textOpacity
+                color: root.white
+            }
+        }
+        ScaleAndBlurEffect {
+            id: secondSlot
+            width: swap.width
+            height: secondText.implicitHeight
+            isActive: swap.current === 1 && swap.text !== ""
+            blur: 24
+            spring: "standardSpring"
+            reduceMotion: root.reduceMotion
+            Text {
+                id: secondText
+                width: parent.width
+                text: swap.strings[1]
+                textFormat: Text.PlainText
+                font.pixelSize: swap.pixelSize
+                font.weight: swap.weight
+                elide: Text.ElideRight
+                wrapMode: swap.wrap ? Text.Wrap : Text.NoWrap
+                maximumLineCount: swap.maximumLineCount
+                opacity: swap.textOpacity
+                color: root.white
+            }
+        }
+    }
+    readonly property bool reduceMotion: environment ? environment.reduceMotion === true : false
+
     width: MediaViews.tileWidth(prefs && prefs.size ? prefs.size.width.value : 5)
 
     // A tap anywhere the buttons leave free brings the playing application forward.
@@ -36,16 +122,32 @@ Item {
         onFrameChanged: Qt.callLater(root.reportFrame)
         property bool wasShown: false
     }
+    readonly property bool nookShown: environment && environment.tarvik ? environment.tarvik.mode !== 0 : true
+    onNookShownChanged: reportFrame()
+    // In the glass look the cover tells where it rests once it has kept still for a moment:
+    // while the Nook slides open around it, the flight aims at where it rested last.
+    Timer {
+        id: stillness
+        interval: 150
+        onTriggered: if (root.coverFlight && root.nookShown && flightFrame.frame !== undefined)
+            root.coverFlight.reportOpenLiveRect(flightFrame.frame)
+    }
     // Gone from view, the cover is no place to fly to. In the classic look a cover that
     // shows again comes from where the closed notch's cover was last.
     function reportFrame() {
         if (!root.coverFlight)
             return
-        const frame = flightFrame.frame
+        // Still laid out while the notch is closed (ready for the next opening), yet not shown.
+        const frame = root.nookShown ? flightFrame.frame : undefined
         const appeared = frame !== undefined && !flightFrame.wasShown
         flightFrame.wasShown = frame !== undefined
-        if (root.glass || frame === undefined) {
-            root.coverFlight.reportOpenLiveRect(frame === undefined ? null : frame)
+        if (frame === undefined) {
+            stillness.stop()
+            root.coverFlight.reportOpenLiveRect(null)
+            return
+        }
+        if (root.glass) {
+            stillness.restart()
             return
         }
         if (appeared)
@@ -111,7 +213,7 @@ Item {
                         anchors.fill: parent
                         artworkId: MediaManager.artworkKey
                         artwork: MediaManager.albumArt
-                        cornerRadius: 14
+                        cornerRadius: 28
                         opacity: root.canFly ? 0 : 1
                     }
                     Item {
@@ -132,7 +234,8 @@ Item {
                         AlbumCoverImage {
                             id: badge
                             anchors.fill: parent
-                            image: MediaViews.appIcon(MediaManager.appBundleId)
+                            // Read again once the icon has been looked up.
+                            image: MediaViews.iconsLoaded >= 0 ? MediaViews.appIcon(MediaManager.appBundleId) : null
                             cornerRadius: 0
                             layer.enabled: hasImage
                             layer.effect: DropShadow {
@@ -152,49 +255,37 @@ Item {
                 Column {
                     width: parent.width - 76
                     spacing: 2
-                    Text {
+                    SwapText {
                         objectName: "playerTitle"
                         width: parent.width
                         text: MediaManager.title
-                        textFormat: Text.PlainText
-                        font.pixelSize: 14
-                        font.weight: Font.DemiBold
-                        elide: Text.ElideRight
-                        wrapMode: Text.Wrap
+                        pixelSize: 14
+                        weight: Font.DemiBold
+                        wrap: true
                         maximumLineCount: 2
-                        color: root.white
                     }
-                    Text {
+                    SwapText {
+                        objectName: "playerAlbum"
                         width: parent.width
-                        visible: MediaManager.album !== ""
                         text: MediaManager.album
-                        textFormat: Text.PlainText
-                        font.pixelSize: 12
-                        font.weight: Font.DemiBold
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                        opacity: 0.65
-                        color: root.white
+                        pixelSize: 12
+                        weight: Font.DemiBold
+                        textOpacity: 0.65
                     }
-                    Text {
+                    SwapText {
                         objectName: "playerArtist"
                         width: parent.width
-                        visible: MediaManager.artist !== ""
                         text: MediaManager.artist
-                        textFormat: Text.PlainText
-                        font.pixelSize: 11
-                        font.weight: Font.Medium
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
-                        opacity: 0.5
-                        color: root.white
+                        pixelSize: 11
+                        weight: Font.Medium
+                        textOpacity: 0.5
                     }
                     MediaControlsView {
                         objectName: "mediaControls"
                         x: -4
                         mediaControls: MediaManager
                         spacing: 6
-                        reduceMotion: root.environment ? root.environment.reduceMotion === true : false
+                        reduceMotion: root.reduceMotion
                     }
                 }
             }

@@ -51,7 +51,7 @@ ScaleAndBlurEffect {
                         objectName: "sourceIcon"
                         width: 20
                         height: 20
-                        image: MediaViews.sourceIcon(chip.sourceId)
+                        image: MediaViews.iconsLoaded >= 0 ? MediaViews.sourceIcon(chip.sourceId) : null
                         cornerRadius: 5
                         opacity: chip.isActive ? 1 : 0.45
                     }

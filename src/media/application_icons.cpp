@@ -130,6 +130,13 @@ QImage ApplicationIconCache::applicationIcon(const QString& bundleIdentifier) co
     return resizedSquare(icon, kIconSide, kIconScale);
 }
 
+std::optional<QImage> ApplicationIconCache::cached(const QString& bundleIdentifier)
+{
+    std::lock_guard guard(lock_);
+    auto it = cache_.constFind(bundleIdentifier);
+    return it != cache_.constEnd() ? std::optional<QImage>(*it) : std::nullopt;
+}
+
 QImage ApplicationIconCache::cachedApplicationIcon(const QString& bundleIdentifier)
 {
     {

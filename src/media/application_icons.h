@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <mutex>
+#include <optional>
 
 namespace tarvik {
 
@@ -45,7 +46,10 @@ class ApplicationIconCache {
 public:
     ApplicationIconCache(const ApplicationLookup& lookup, QImage fallback);
 
+    // Looks the id up the first time (blocking: off the GUI thread), then from the cache.
     QImage cachedApplicationIcon(const QString& bundleIdentifier);
+    // The icon when the id was looked up already, without looking.
+    std::optional<QImage> cached(const QString& bundleIdentifier);
     QImage applicationIcon(const QString& bundleIdentifier) const;
 
 private:

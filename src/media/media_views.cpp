@@ -6,7 +6,10 @@
 #include "settings-model/model_enums.h"
 #include "ui-kit/motion/spring.h"
 
+#include <QCoreApplication>
 #include <QJSEngine>
+#include <QPointer>
+#include <QThreadPool>
 
 #include <algorithm>
 #include <cmath>
@@ -33,13 +36,6 @@ qreal skipProgress(qreal progress)
 MediaViews::MediaViews(Collaborators collaborators, QObject* parent)
     : QObject(parent), c_(std::move(collaborators))
 {
-    if (!c_.appIcon) {
-        c_.appIcon = [](const QString& desktopId) {
-            static const XdgApplicationLookup lookup;
-            static ApplicationIconCache cache(lookup, QImage());
-            return cache.cachedApplicationIcon(desktopId);
-        };
-    }
 }
 
 QImage MediaViews::sourceIcon(const QString& desktopId) const
@@ -53,7 +49,32 @@ QImage MediaViews::sourceIcon(const QString& desktopId) const
 
 QImage MediaViews::appIcon(const QString& desktopId) const
 {
-    return desktopId.isEmpty() ? QImage() : c_.appIcon(desktopId);
+    if (desktopId.isEmpty() || !c_.icons)
+        return QImage();
+    if (const std::optional<QImage> icon = c_.icons->cached(desktopId))
+        return *icon;
+    // Desktop entries and icon files are read from disk: never on the GUI thread.
+    if (loadingIcons_.contains(desktopId))
+        return QImage();
+    loadingIcons_.insert(desktopId);
+    ApplicationIconCache* icons = c_.icons;
+    const QPointer<MediaViews> self(const_cast<MediaViews*>(this));
+    QThreadPool::globalInstance()->start([icons, desktopId, self] {
+        icons->cachedApplicationIcon(desktopId);
+        // The views are looked at only back on the GUI thread, where they live.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [self, desktopId] {
+            if (self)
+                self->iconLoaded(desktopId);
+        }, Qt::QueuedConnection);
+    });
+    return QImage();
+}
+
+void MediaViews::iconLoaded(const QString& desktopId)
+{
+    loadingIcons_.remove(desktopId);
+    ++iconsLoaded_;
+    Q_EMIT iconsLoadedChanged();
 }
 
 void MediaViews::setVolume(double volume)

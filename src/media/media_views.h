@@ -11,6 +11,7 @@
 #include <QJSEngine>
 #include <QObject>
 #include <QRectF>
+#include <QSet>
 #include <QSizeF>
 #include <QVariantMap>
 #include <QtQml/qqml.h>
@@ -20,6 +21,7 @@
 
 namespace tarvik {
 
+class ApplicationIconCache;
 class Haptics;
 
 // The shared now-playing model as the QML singleton `MediaManager`; the composition root
@@ -59,6 +61,8 @@ class MediaViews : public QObject {
     Q_PROPERTY(QVariantList installedPlayers READ installedPlayers NOTIFY installedPlayersChanged)
     // The output volume, 0 to 1, that the media animations scale by.
     Q_PROPERTY(double volume READ volume NOTIFY volumeChanged)
+    // Moves on each time an icon asked for has been looked up: views read icons again.
+    Q_PROPERTY(int iconsLoaded READ iconsLoaded NOTIFY iconsLoadedChanged)
 public:
     struct Collaborators {
         MediaManager* shared = nullptr;
@@ -79,9 +83,9 @@ public:
         std::function<void(QObject* context, std::function<void(QList<media_rules::InstalledPlayer>)>)> scanPlayers;
         // Opens a web link in the browser.
         std::function<void(const QString&)> openUrl;
-        // An installed application's icon by its desktop id, null when it has none; by
-        // default from the desktop entries and icon themes, each id looked up once.
-        std::function<QImage(const QString&)> appIcon;
+        // The installed applications' icons by desktop id, each looked up once off the GUI
+        // thread; none: no icons.
+        ApplicationIconCache* icons = nullptr;
     };
 
     // Built by the composition root from the program's services.
@@ -129,10 +133,13 @@ public:
     // The cover's click: the playing track's player comes forward, started only when it
     // no longer runs (a browser that plays opens as the browser).
     Q_INVOKABLE void openPlayer();
-    // The icon of the source chip for `desktopId`: a stand-in when the application has none.
+    // The icon of the source chip for `desktopId`: a stand-in when the application has none
+    // or until it has been looked up.
     Q_INVOKABLE QImage sourceIcon(const QString& desktopId) const;
-    // The playing application's badge: null when it has no icon.
+    // The playing application's badge: null when it has no icon or until it has been looked
+    // up, which the first ask starts off the GUI thread.
     Q_INVOKABLE QImage appIcon(const QString& desktopId) const;
+    int iconsLoaded() const { return iconsLoaded_; }
     // Looks for the installed players once per process; later calls reuse that scan.
     Q_INVOKABLE void scanPlayersOnce();
     QVariantList installedPlayers() const;
@@ -149,9 +156,14 @@ public:
 Q_SIGNALS:
     void volumeChanged();
     void installedPlayersChanged();
+    void iconsLoadedChanged();
 
 private:
+    void iconLoaded(const QString& desktopId);
+
     Collaborators c_;
+    mutable QSet<QString> loadingIcons_;
+    int iconsLoaded_ = 0;
     double volume_ = 1;
     bool scanStarted_ = false;
     QList<media_rules::InstalledPlayer> players_;

@@ -92,6 +92,9 @@ private Q_SLOTS:
         CountingLookup counting(xdg);
         const QImage fallback = solid(Qt::white, 8);
         ApplicationIconCache cache(counting, fallback);
+        // A peek never looks.
+        QVERIFY(!cache.cached(id));
+        QCOMPARE(counting.asked.value(id), 0);
         const QImage first = cache.cachedApplicationIcon(id);
         if (colour.isValid()) {
             QCOMPARE(first.size(), QSize(128, 128));
@@ -101,6 +104,7 @@ private Q_SLOTS:
         }
         // Asked once; later lookups give the very same image.
         QCOMPARE(cache.cachedApplicationIcon(id).cacheKey(), first.cacheKey());
+        QCOMPARE(cache.cached(id)->cacheKey(), first.cacheKey());
         QCOMPARE(counting.asked.value(id), 1);
     }
 

@@ -1,4 +1,5 @@
 import QtQuick
+import Tarvik.UiKit.Motion
 import Qt5Compat.GraphicalEffects
 import Tarvik.Panel
 import Tarvik.LiveActivities
@@ -33,7 +34,15 @@ Item {
         layer.enabled: true
         layer.effect: ColorOverlay { color: "#0a84ff" }
         transform: Scale {
+            objectName: "peekGrowth"
             xScale: root.grown ? 1.2 : 1
+            // The peeks come and go on the notch's spring; the growth goes with them.
+            Behavior on xScale {
+                NumberAnimation {
+                    duration: Springs.duration(Springs.notchSpring(root.env ? root.env.generalSettings.transluscent : true))
+                    easing: Springs.easing(Springs.notchSpring(root.env ? root.env.generalSettings.transluscent : true))
+                }
+            }
             yScale: xScale
         }
     }

@@ -51,7 +51,15 @@ Item {
             NumberAnimation { duration: Springs.duration("shrinkSpring"); easing: Springs.easing("shrinkSpring") }
         }
         transform: Scale {
+            objectName: "peekGrowth"
             xScale: root.grown ? 1.2 : 1
+            // The peeks come and go on the notch's spring; the growth goes with them.
+            Behavior on xScale {
+                NumberAnimation {
+                    duration: Springs.duration(Springs.notchSpring(root.env ? root.env.generalSettings.transluscent : true))
+                    easing: Springs.easing(Springs.notchSpring(root.env ? root.env.generalSettings.transluscent : true))
+                }
+            }
             yScale: xScale
         }
 

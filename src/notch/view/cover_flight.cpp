@@ -168,17 +168,4 @@ QRectF posedClosedRect(const QRectF& closed, bool posed)
     return {closed.left() + 1.4, closed.top() + 1.0, closed.width() * 1.2, closed.height() * 1.2};
 }
 
-std::optional<double> mediaSlotMinX(bool editing, int widgetCount, std::optional<int> mediaIndex,
-                                    qint64 cellsBeforeMedia, qint64 totalCells, double widgetsPadding)
-{
-    if (editing || !mediaIndex)
-        return std::nullopt;
-    const double T = 50.0 * double(totalCells);
-    if (widgetCount == 1)
-        return -T / 2.0;
-    const double P = 50.0 * double(cellsBeforeMedia);
-    const double g = widgetsPadding;
-    return P + 2 * g * *mediaIndex - (T + 2 * g * (widgetCount - 1)) / 2.0;
-}
-
 } // namespace tarvik

@@ -29,7 +29,7 @@ public:
         NotchMode mode = NotchMode::closed;
         bool scrubbing = false;
         bool quickPeekList = false; // a quick-peek list is present (even empty)
-        bool hovering = false;      // the pointer holds the closed notch, which grows out of its rest
+        bool hovering = false;      // the pointer holds the closed notch, or it is still warm from it: grown out of its rest
     };
 
     static constexpr double kLatchDelay = 0.3;
@@ -104,10 +104,5 @@ CoverHero coverHero(double p, const QRectF& from, const QRectF& to);
 // The start frame: grown 1.2 times about (minX - 7, minY - 5) while a quick peek anchored
 // top-leading shows in the closed notch.
 QRectF posedClosedRect(const QRectF& closed, bool posed);
-
-// The left edge of the media widget's slot in the Nook row, or none while editing or
-// without a media widget. Widths in grid cells, the padding in points.
-std::optional<double> mediaSlotMinX(bool editing, int widgetCount, std::optional<int> mediaIndex,
-                                    qint64 cellsBeforeMedia, qint64 totalCells, double widgetsPadding);
 
 } // namespace tarvik

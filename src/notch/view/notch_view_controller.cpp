@@ -65,7 +65,7 @@ NotchViewController::NotchViewController(NotchViewModel& model, TarvikState& sta
                 now.quickPeekList = weakState->_quickPeek().has_value();
             }
             now.scrubbing = weakModel && weakModel->scrubExpansion().has_value();
-            now.hovering = weakModel && weakModel->hovering();
+            now.hovering = weakModel && (weakModel->hovering() || weakModel->glassWarm());
             return now;
         },
         this);
@@ -203,14 +203,9 @@ NotchViewInputs NotchViewController::gather() const
     // is its parent and never holds that entry.
     // The row shows each kind once, however the stored list was edited.
     in.enabledWidgetCells = env.widgetSizes().totalWidth(nook::firstOfEach(nook.enabledWidgets));
-    in.enabledWidgetCount = int(nook.enabledWidgets.size());
     const auto media = std::find(nook.enabledWidgets.begin(), nook.enabledWidgets.end(), NookWidget::media);
-    if (media != nook.enabledWidgets.end()) {
+    if (media != nook.enabledWidgets.end())
         in.mediaWidgetIndex = int(media - nook.enabledWidgets.begin());
-        if (c_.widgetCells)
-            for (auto it = nook.enabledWidgets.begin(); it != media; ++it)
-                in.widgetCellsBeforeMedia += c_.widgetCells(*it);
-    }
     const NookGrid::Size tray = env.traySettings().size;
     in.trayColumns = std::max(tray.width.value, in.enabledWidgetCells);
     in.trayRows = 2;
@@ -441,9 +436,8 @@ std::optional<QRectF> NotchViewController::heroTarget(QRectF* from, double* prog
     std::optional<QRectF> to = flight.openTarget(in.mode != NotchMode::closed, in.scrubExpansion.has_value());
     if (!flight.closed() || !to)
         return std::nullopt;
-    if (const auto x = mediaSlotMinX(in.isEditing, in.enabledWidgetCount, in.mediaWidgetIndex,
-                                     in.widgetCellsBeforeMedia, in.enabledWidgetCells, in.widgetsPadding))
-        to->moveLeft(*x);
+    // The player's cover reports where it rests in the row (padding and dividers included),
+    // so the flight lands on it as reported.
     const bool posed = in.mode == NotchMode::closed && in.quickPeeksShowing() && in.quickPeekTopLeading;
     *from = posedClosedRect(*flight.closed(), posed);
     *progress = metrics_.scrubProgress ? *metrics_.scrubProgress : in.mode != NotchMode::closed ? 1.0 : 0.0;

@@ -126,7 +126,6 @@ public:
         std::function<bool()> anyLiveActivity;         // the filtered active set is not empty
         std::function<bool()> mediaActivityActive;
         std::function<bool()> trackIsPlaceholder;      // none: nothing plays
-        std::function<qint64(NookWidget)> widgetCells; // a widget's width in grid cells
         std::function<bool()> introPending;            // the "intro" key; none: false
         // An early file drag began over the closed notch; none: nothing listens.
         std::function<void()> earlyDragEntered;

@@ -41,7 +41,6 @@ NotchViewInputs NotchViewInputs::sanitized() const
     s.trayRows = std::max<qint64>(0, trayRows);
     s.widgetsPadding = finiteOr(widgetsPadding, 0.0);
     s.enabledWidgetCells = std::max<qint64>(0, enabledWidgetCells);
-    s.widgetCellsBeforeMedia = std::max<qint64>(0, widgetCellsBeforeMedia);
     if (heldLayoutCells)
         s.heldLayoutCells = std::max<qint64>(0, *heldLayoutCells);
     if (catalogDrag)

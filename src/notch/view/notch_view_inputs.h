@@ -34,9 +34,7 @@ struct NotchViewInputs {
 
     // ---- the Nook's widget row (grid cells) ----
     qint64 enabledWidgetCells = 0;
-    int enabledWidgetCount = 0;
     std::optional<int> mediaWidgetIndex;  // first index of the media widget
-    qint64 widgetCellsBeforeMedia = 0;
     std::optional<qint64> heldLayoutCells; // the edit session's held layout, when one is held
     bool hasEditSession = false;
     // A widget dragged from the catalogue toward a proposed place in the row.

@@ -12,6 +12,7 @@
 #include "live-activities/views/update_items.h"
 #include "live_activity_names.h"
 #include "../../media/views/media_views_rig.h"
+#include "panel/panel_environment.h"
 #include "panel/tarvik_state.h"
 #include "platform/updater.h"
 #include "platform/url_opener.h"
@@ -20,6 +21,7 @@
 #include "test_services.h"
 #include "updates/welkor_manager.h"
 
+#include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -96,6 +98,26 @@ template <class T = QQuickItem>
 T* child(QObject* root, const char* name)
 {
     return root->findChild<T*>(QLatin1String(name));
+}
+
+// `inner` (items of Tarvik.LiveActivities) inside a scope whose environment is `env`; the
+// scope's `event` property is there for the items to read.
+std::unique_ptr<QObject> makeScoped(Rig& rig, PanelEnvironment& env, const QByteArray& inner, const QVariant& event = {})
+{
+    QQmlComponent component(&rig.engine);
+    component.setData("import QtQuick\nimport Tarvik.Panel\nimport Tarvik.LiveActivities\n"
+                      "EnvironmentScope { id: scope; required property PanelEnvironment env; property var event\n"
+                      "environment: env; width: 35; height: 32\n"
+                          + inner + " }",
+                      QUrl("qrc:/test/Scoped.qml"));
+    if (component.isError()) {
+        qWarning() << component.errors();
+        return nullptr;
+    }
+    auto root = create(rig.engine, component, {{"env", QVariant::fromValue<QObject*>(&env)}, {"event", event}});
+    if (auto* item = qobject_cast<QQuickItem*>(root.get()))
+        item->setParentItem(rig.window.contentItem());
+    return root;
 }
 
 class RecordingOpener final : public UrlOpener {
@@ -548,6 +570,15 @@ private Q_SLOTS:
         QVERIFY2(clickable, "the hidden cover no longer takes clicks");
         cover->setX(10);
         QTRY_COMPARE(flight->property("frames").toList().last().toRectF(), QRectF(17 - 100, 5, 20, 20));
+        // A pose on the way (a press, a growing panel) is no place to fly to: the frame is
+        // where the cover is laid out.
+        const int told = flight->property("frames").toList().size();
+        cover->setScale(0.5);
+        cover->setProperty("transformOrigin", QQuickItem::TopLeft);
+        QTest::qWait(50);
+        const QVariantList frames = flight->property("frames").toList();
+        QVERIFY(frames.size() >= told);
+        QCOMPARE(frames.last().toRectF(), QRectF(17 - 100, 5, 20, 20));
     }
 
     // The calendar's right item under the pointer. With a meeting link the time dims to 0.3
@@ -602,7 +633,7 @@ private Q_SLOTS:
         QCOMPARE(block->opacity(), 0.3);
         QCOMPARE(logo->property("shown").toDouble(), 1.0);
 
-        QQuickItem* face = block->parentItem();
+        QQuickItem* face = child(view, "eventTimeFace");
         double smallest = 1;
         connect(face, &QQuickItem::scaleChanged, face, [&] { smallest = std::min(smallest, face->scale()); });
         QTest::mousePress(&rig.window, Qt::LeftButton, {}, QPoint(20, 16));
@@ -617,6 +648,103 @@ private Q_SLOTS:
         QVERIFY(!logo->isVisible());
         QVERIFY(!block->property("layer").value<QObject*>()->property("enabled").toBool());
         LiveActivities::installUrlOpener(nullptr);
+    }
+
+    // Peeks grown out of an item's side grow it 1.2 times on the notch's spring (the glass
+    // one overshoots), and it shrinks back on it as they clear.
+    void peekGrowthFollowsTheNotchSpring_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QPointF>("anchor");
+        QTest::newRow("media cover") << "MiniAlbumCoverView" << QPointF(0, 0);
+        QTest::newRow("event icon") << "EventIconView" << QPointF(0, 0);
+        QTest::newRow("event time") << "EventTimeView" << QPointF(1, 0);
+    }
+    void peekGrowthFollowsTheNotchSpring()
+    {
+        QFETCH(QString, type);
+        QFETCH(QPointF, anchor);
+        Rig rig;
+        MediaViewsRig::instance().sendTrack("a", QColor(Qt::red));
+        TarvikState state(rig.services.scheduler, *rig.services.defaults, nullptr);
+        EnvironmentDefaults defaults;
+        defaults.tarvik = [&state] { return &state; };
+        PanelEnvironment env(rig.services.defaults.get(), defaults);
+        const QDateTime start = rig.services.scheduler.wallNow().addSecs(600);
+        const QVariantMap event{
+            {"title", "Review"}, {"startDate", start}, {"endDate", start.addSecs(1800)}, {"meetingUrl", ""}};
+        // The cover takes no event.
+        const auto root = makeScoped(rig, env,
+                                     type.toUtf8() + " { anchors.fill: parent; enableQuickPeek: false"
+                                         + (type == "MiniAlbumCoverView" ? "" : "; event: scope.event") + " }",
+                                     event);
+        QVERIFY(root);
+        QObject* growth = root->findChild<QObject*>("peekGrowth");
+        QVERIFY(growth);
+        QCOMPARE(growth->property("xScale").toDouble(), 1.0);
+
+        TarvikState::QuickPeek peek;
+        peek.anchor = anchor;
+        state.showQuickPeeks(TarvikState::QuickPeeks{peek, peek});
+        double largest = 1;
+        bool between = false;
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 2000) {
+            QTest::qWait(5);
+            const double s = growth->property("xScale").toDouble();
+            largest = std::max(largest, s);
+            between = between || (s > 1.02 && s < 1.18);
+        }
+        QVERIFY2(between, "no step on the way");
+        QVERIFY2(largest > 1.201, "the glass spring does not overshoot");
+        QCOMPARE(growth->property("xScale").toDouble(), 1.2);
+        QCOMPARE(growth->property("yScale").toDouble(), 1.2);
+
+        state.showQuickPeeks(std::nullopt);
+        QTRY_COMPARE(growth->property("xScale").toDouble(), 1.0);
+    }
+
+    // On a virtual clock: each new countdown value rolls in, and when the event begins the
+    // countdown goes into a blur, keeping its last value, as the pill with the time left
+    // comes out of one.
+    void eventTimeRollsAndSwapsAtTheStart()
+    {
+        Rig rig;
+        FakeScheduler& clock = rig.services.scheduler;
+        EnvironmentDefaults defaults;
+        defaults.clock = &clock;
+        PanelEnvironment env(rig.services.defaults.get(), defaults);
+        const QDateTime start = clock.wallNow().addMSecs(61500);
+        const auto root = makeScoped(rig, env,
+                                     "EventTimeView { anchors.fill: parent; enableQuickPeek: false;"
+                                     " showEventTimeLapsed: true; event: scope.event }",
+                                     QVariantMap{{"title", "Review"}, {"startDate", start},
+                                                 {"endDate", start.addSecs(1800)}, {"meetingUrl", ""}});
+        QVERIFY(root);
+        auto* before = child(root.get(), "eventTimeBlock");
+        auto* after = child(root.get(), "eventTimeBlockStarted");
+        auto* digits = child(before, "eventTime");
+        QCOMPARE(digits->property("text").toString(), QString("1m"));
+        QCOMPARE(digits->property("roll").toDouble(), 1.0);
+        QVERIFY(before->isVisible() && !after->isVisible());
+
+        clock.advance(1);
+        QCOMPARE(digits->property("text").toString(), QString("1m")); // no wake within the minute
+        clock.advance(1);
+        QCOMPARE(digits->property("text").toString(), QString("59s"));
+        QTRY_VERIFY2(digits->property("roll").toDouble() > 0.1 && digits->property("roll").toDouble() < 0.9,
+                     "the new value did not roll in");
+        QTRY_COMPARE(digits->property("roll").toDouble(), 1.0);
+
+        clock.advance(60);
+        QCOMPARE(child(after, "eventTime")->property("text").toString(), QString("29m"));
+        QCOMPARE(digits->property("text").toString(), QString("0s")); // its last value
+        QVERIFY2(before->isVisible(), "the countdown went at once");
+        QTRY_VERIFY(after->isVisible());
+        QTRY_VERIFY(!before->isVisible());
+        QCOMPARE(after->opacity(), 0.5);
+        QVERIFY(after->property("color").value<QColor>().alphaF() > 0.2);
     }
 
     // An item that goes while its clearing is pending takes its peeks and its step with it.

@@ -1,11 +1,25 @@
 #include "media_views_rig.h"
 
+#include <QCoreApplication>
+#include <QThread>
+
 namespace tarvik {
 
 MediaManager& MediaManager::shared() { return testing::MediaViewsRig::instance().model(); }
 MediaViews& MediaViews::shared() { return testing::MediaViewsRig::instance().views(); }
 
 namespace testing {
+
+QImage MediaViewsRig::GreenIcons::icon(const QString& desktopId) const
+{
+    if (QThread::currentThread() == QCoreApplication::instance()->thread())
+        onGuiThread = true;
+    if (desktopId.startsWith(QLatin1String("org.none.")))
+        return QImage();
+    QImage icon(40, 40, QImage::Format_ARGB32_Premultiplied);
+    icon.fill(Qt::green);
+    return icon;
+}
 
 MediaViewsRig& MediaViewsRig::instance()
 {
@@ -27,14 +41,7 @@ MediaViewsRig::MediaViewsRig()
     v.nonShockingWhite = QColor(236, 236, 240);
     v.scheduler = &scheduler_;
     v.random = [](int lo, int hi) { return (lo + hi) / 2; };
-    // Ids under "org.none." have no icon.
-    v.appIcon = [](const QString& id) {
-        if (id.startsWith(QLatin1String("org.none.")))
-            return QImage();
-        QImage icon(40, 40, QImage::Format_ARGB32_Premultiplied);
-        icon.fill(Qt::green);
-        return icon;
-    };
+    v.icons = &icons_;
     views_ = std::make_unique<MediaViews>(std::move(v));
     clear();
 }

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "../fake_now_playing.h"
+#include "media/application_icons.h"
 #include "media/media_views.h"
 #include "platform/haptics.h"
 
 #include <QObject>
 #include <QStringList>
+
+#include <atomic>
 
 namespace tarvik::testing {
 
@@ -32,6 +35,8 @@ public:
     Q_INVOKABLE void setSources(const QStringList& desktopIds);
     // Moves the views' virtual clock on.
     Q_INVOKABLE void advance(double seconds) { scheduler_.advance(seconds); }
+    // Whether an application icon was ever looked up on the GUI thread.
+    Q_INVOKABLE bool iconsReadOnGuiThread() const { return lookup_.onGuiThread; }
 
     MediaManager& model() { return *model_; }
     MediaViews& views() { return *views_; }
@@ -48,8 +53,17 @@ private:
         int count = 0;
     };
 
+    // Ids under "org.none." have no icon; any other id has a green one.
+    class GreenIcons final : public ApplicationLookup {
+    public:
+        QImage icon(const QString& desktopId) const override;
+        mutable std::atomic<bool> onGuiThread{false};
+    };
+
     FakeScheduler scheduler_;
     FakeNowPlayingService service_{scheduler_};
+    GreenIcons lookup_;
+    ApplicationIconCache icons_{lookup_, QImage()};
     CountingHaptics haptics_;
     std::unique_ptr<MediaManager> model_;
     std::unique_ptr<MediaViews> views_;

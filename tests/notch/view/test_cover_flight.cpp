@@ -191,16 +191,10 @@ private Q_SLOTS:
         QCOMPARE(coverHero(1, from, QRectF(0, 0, -40, 10)).frame.width(), 0.0);
     }
 
-    void startAndEndFrames()
+    void posedStartFrame()
     {
         QCOMPARE(posedClosedRect(QRectF(10, 5, 20, 20), true), QRectF(11.4, 6, 24, 24));
         QCOMPARE(posedClosedRect(QRectF(10, 5, 20, 20), false), QRectF(10, 5, 20, 20));
-
-        // Media alone: centred on the panel. Third of four widgets: after 5 cells and 2 gaps.
-        QCOMPARE(mediaSlotMinX(false, 1, 0, 0, 4, 12), std::optional<double>(-100));
-        QCOMPARE(mediaSlotMinX(false, 4, 2, 5, 10, 12), std::optional<double>(250 + 48 - (500 + 72) / 2.0));
-        QVERIFY(!mediaSlotMinX(true, 1, 0, 0, 4, 12));
-        QVERIFY(!mediaSlotMinX(false, 3, std::nullopt, 0, 9, 12));
     }
 };
 
