@@ -143,16 +143,20 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     linux_platform::NoAppPresence presence;
     linux_platform::NoSystemHud hud;
     linux_platform::NoUpdater updater;
+    start_up_trace::mark("scheduler and settings store");
     // Bluetooth and the battery live on the system bus.
     linux_platform::BluezAccess bluetooth(QDBusConnection::systemBus());
     linux_platform::BluezBackend bluetoothDevices(QDBusConnection::systemBus());
     linux_platform::UPowerSource powerSource(QDBusConnection::systemBus());
+    start_up_trace::mark("system bus clients");
     QtScreenProvider screens;
     linux_platform::mpris::MprisNowPlayingService nowPlaying(QDBusConnection::sessionBus(), scheduler);
+    start_up_trace::mark("session bus clients");
     linux_platform::PosixFileOps fileOps;
     linux_platform::InotifyFileWatch fileWatch;
     linux_platform::PulseAudioOutput audioOutput;
     linux_platform::SysfsBacklight backlight;
+    start_up_trace::mark("files, sound server and backlight");
     linux_platform::XdgAutostartLoginItem loginItem(linux_platform::XdgAutostartLoginItem::standardPaths());
     // Window services: X11 where the program runs on it, inert ones elsewhere.
     std::unique_ptr<FocusBackend> focusBackend;
@@ -187,6 +191,7 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
         panelHints = std::make_unique<NullPanelWindowHints>();
         inputMonitor = std::make_unique<NullGlobalInputMonitor>();
     }
+    start_up_trace::mark("window services");
     Services services;
     services.scheduler = &scheduler;
     services.defaults = &defaults;
@@ -217,6 +222,7 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     services.wallpaper = &wallpaper;
     Services::install(services);
     installSharedInstances(services);
+    start_up_trace::mark("shared instances");
     installOnboarding(services);
     BubbleMeasuresFeed bubbleMeasures(screens, defaults);
     start_up_trace::mark("platform services and shared state");
