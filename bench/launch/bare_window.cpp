@@ -53,7 +53,9 @@ int main(int argc, char** argv)
     std::set<QQuickWindow*> drawn;
     bool exposed = false;
     auto finishWhenDone = [&] {
-        if (exposed && drawn.size() >= windows.size())
+        // The offscreen platform swaps no frame.
+        const bool drawsNothing = QGuiApplication::platformName() == QLatin1String("offscreen");
+        if (exposed && (drawsNothing || drawn.size() >= windows.size()))
             QTimer::singleShot(0, &app, [] { QCoreApplication::quit(); });
     };
     for (const auto& w : windows) {

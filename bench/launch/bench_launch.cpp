@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QQuickWindow>
 #include <QTimer>
 
@@ -60,7 +61,9 @@ int main(int argc, char** argv)
         auto exposed = std::make_shared<bool>(false);
         const auto& kits = delegate.windowsManager()->displayKits();
         auto finishWhenDone = [drawn, exposed, &delegate] {
-            if (*exposed && drawn->size() >= delegate.windowsManager()->displayKits().size())
+            // The offscreen platform swaps no frame.
+            const bool drawsNothing = QGuiApplication::platformName() == QLatin1String("offscreen");
+            if (*exposed && (drawsNothing || drawn->size() >= delegate.windowsManager()->displayKits().size()))
                 QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
         };
         for (const auto& kit : kits) {
