@@ -95,6 +95,13 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     QGuiApplication::setApplicationVersion(QStringLiteral(TARVIK_VERSION));
     QGuiApplication::setQuitOnLastWindowClosed(false);
     letWorkersGoSoon(*QThreadPool::globalInstance());
+    // The threaded render loop gives each panel its own render thread and GL context: on
+    // three screens it starts later and holds some 30 MB more than the basic loop, which
+    // draws every panel from this thread. One panel starts about as fast either way.
+    const bool basicLoopChosen =
+        qEnvironmentVariableIsEmpty("QSG_RENDER_LOOP") && QGuiApplication::screens().size() > 1;
+    if (basicLoopChosen)
+        qputenv("QSG_RENDER_LOOP", "basic");
     start_up_trace::mark("application object (display connection, platform plugin)");
 
     // Arguments are URLs handed over by the desktop (open-URL requests); an empty one, as a
@@ -260,9 +267,12 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
             everythingKept = false;
     });
 
-    QTimer::singleShot(0, &delegate, [&delegate, urls, afterLaunch] {
+    QTimer::singleShot(0, &delegate, [&delegate, urls, afterLaunch, basicLoopChosen] {
         start_up_trace::mark("event loop running");
         delegate.applicationDidFinishLaunching();
+        // The loop is fixed by the first window; programs started from here choose their own.
+        if (basicLoopChosen)
+            qunsetenv("QSG_RENDER_LOOP");
         start_up_trace::mark("launch finished");
         if (afterLaunch)
             afterLaunch(delegate);
