@@ -13,6 +13,7 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <vector>
 
 namespace {
@@ -48,6 +49,27 @@ int main(int argc, char** argv)
         window->show();
         windows.push_back(std::move(window));
     }
+    // Each window's first frame, and when all have drawn one.
+    std::set<QQuickWindow*> drawn;
+    bool exposed = false;
+    auto finishWhenDone = [&] {
+        // The offscreen platform swaps no frame.
+        const bool drawsNothing = QGuiApplication::platformName() == QLatin1String("offscreen");
+        if (exposed && (drawsNothing || drawn.size() >= windows.size()))
+            QTimer::singleShot(0, &app, [] { QCoreApplication::quit(); });
+    };
+    for (const auto& w : windows) {
+        QQuickWindow* window = w.get();
+        QObject::connect(window, &QQuickWindow::frameSwapped, &app, [&, window] {
+            if (!drawn.insert(window).second || drawn.size() != windows.size())
+                return;
+            const double at = std::chrono::duration<double>(std::chrono::steady_clock::now() - entry).count();
+            std::printf("first_frames_ms_since_main %.2f\nrss_kib_at_first_frames %ld\n", at * 1000, bareRssKiB());
+            std::fflush(stdout);
+            finishWhenDone();
+        }, Qt::QueuedConnection);
+    }
+    QTimer::singleShot(10000, &app, [] { QCoreApplication::quit(); });
     auto* poll = new QTimer(&app);
     poll->setInterval(1);
     QObject::connect(poll, &QTimer::timeout, &app, [&] {
@@ -59,7 +81,8 @@ int main(int argc, char** argv)
         std::printf("panels %zu\npanels_shown_ms_since_main %.2f\nrss_kib_with_panels %ld\n", windows.size(),
                     shown * 1000, bareRssKiB());
         std::fflush(stdout);
-        QTimer::singleShot(0, &app, [] { QCoreApplication::quit(); });
+        exposed = true;
+        finishWhenDone();
     });
     poll->start();
     return app.exec();

@@ -8,10 +8,14 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QGuiApplication>
+#include <QQuickWindow>
 #include <QTimer>
 
 #include <chrono>
 #include <cstdio>
+#include <memory>
+#include <set>
 #include <ctime>
 #include <unistd.h>
 
@@ -52,10 +56,32 @@ int main(int argc, char** argv)
         const double launchedSinceStart = secondsSinceProcessStart();
         std::printf("launch_ms_since_main %.2f\nlaunch_ms_since_process_start %.0f\nrss_kib_after_launch %ld\n",
                     launched * 1000, launchedSinceStart * 1000, rssKiB());
-        // Then wait until every panel is on screen.
+        // Then wait until every panel is on screen and has drawn its first frame.
+        auto drawn = std::make_shared<std::set<QQuickWindow*>>();
+        auto exposed = std::make_shared<bool>(false);
+        const auto& kits = delegate.windowsManager()->displayKits();
+        auto finishWhenDone = [drawn, exposed, &delegate] {
+            // The offscreen platform swaps no frame.
+            const bool drawsNothing = QGuiApplication::platformName() == QLatin1String("offscreen");
+            if (*exposed && (drawsNothing || drawn->size() >= delegate.windowsManager()->displayKits().size()))
+                QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+        };
+        for (const auto& kit : kits) {
+            QQuickWindow* window = kit->window.get();
+            QObject::connect(window, &QQuickWindow::frameSwapped, qApp, [window, drawn, entry, &delegate, finishWhenDone] {
+                if (!drawn->insert(window).second || drawn->size() != delegate.windowsManager()->displayKits().size())
+                    return;
+                const double at = std::chrono::duration<double>(std::chrono::steady_clock::now() - entry).count();
+                std::printf("first_frames_ms_since_main %.2f\nrss_kib_at_first_frames %ld\n", at * 1000, rssKiB());
+                std::fflush(stdout);
+                finishWhenDone();
+            }, Qt::QueuedConnection);
+        }
+        // A platform that draws nothing never swaps a frame.
+        QTimer::singleShot(10000, qApp, [] { QCoreApplication::quit(); });
         auto* poll = new QTimer(qApp);
         poll->setInterval(1);
-        QObject::connect(poll, &QTimer::timeout, qApp, [poll, entry, &delegate] {
+        QObject::connect(poll, &QTimer::timeout, qApp, [poll, entry, exposed, finishWhenDone, &delegate] {
             const auto& kits = delegate.windowsManager()->displayKits();
             for (const auto& kit : kits)
                 if (!kit->window || !kit->window->isExposed())
@@ -65,7 +91,8 @@ int main(int argc, char** argv)
             std::printf("panels %zu\npanels_shown_ms_since_main %.2f\nrss_kib_with_panels %ld\n", kits.size(),
                         shown * 1000, rssKiB());
             std::fflush(stdout);
-            QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+            *exposed = true;
+            finishWhenDone();
         });
         poll->start();
     });

@@ -88,12 +88,19 @@ void AppDelegate::performLaunch()
     created("FullscreenMonitor");
     // The camera manager is made when a mirror first shows: it brings up the media backend.
 
-    if (hooks_.tidyNotesStore)
-        hooks_.tidyNotesStore();
-    created("tidyNotesStore");
-
     windowsManager_ = hooks_.makeWindowsManager ? hooks_.makeWindowsManager() : nullptr;
     created("WindowsManager");
+
+    // The notes are tidied once the first panel is drawn: no view reads them before a Nook opens.
+    auto tidy = [this, created] {
+        if (hooks_.tidyNotesStore)
+            hooks_.tidyNotesStore();
+        created("tidyNotesStore");
+    };
+    if (windowsManager_ && !windowsManager_->displayKits().empty() && !windowsManager_->hasDrawnPanel())
+        connect(windowsManager_, &WindowsManager::firstPanelDrawn, this, tidy, Qt::SingleShotConnection);
+    else
+        tidy();
 
     if (auto* presence = Services::current().appPresence)
         presence->setActivationPolicy(AppPresence::Policy::accessory);

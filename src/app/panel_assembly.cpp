@@ -36,11 +36,14 @@ PanelAssembly::PanelAssembly(WindowsManager& manager, const Shared& shared)
 void PanelAssembly::build(WindowsManager::DisplayKit& kit, QQmlEngine& engine, bool edrWanted)
 {
     makeEnvironment(kit);
+    start_up_trace::mark("panel environment");
     makeWindow(kit);
+    start_up_trace::mark("panel window");
     ForceFocusableWindow* window = kit.window.get();
     NotchViewModel* viewModel = makePointerModel();
     auto* logic = new RootViewLogic(*kit.environment, kit.screen, userDefaults(), viewModel, window,
                                     composition_.collaboratorsFor(kit, *viewModel));
+    start_up_trace::mark("panel pointer model and view logic");
     makeFocusRules(kit);
 
     // The root view binds to the pointer wiring's objects from its first frame.
@@ -66,12 +69,14 @@ void PanelAssembly::build(WindowsManager::DisplayKit& kit, QQmlEngine& engine, b
 
     start_up_trace::mark("panel wired");
     window->applyEDR(edrWanted && kit.screen.edrHeadroom > 1.0);
-    if (start_up_trace::lcStartUp().isDebugEnabled()) {
-        QObject::connect(window, &QQuickWindow::frameSwapped, window, [] {
-            static bool first = true;
-            start_up_trace::mark("frame shown");
-            if (std::exchange(first, false))
-                start_up_trace::memory("at the first frame");
+    if (!manager_.hasDrawnPanel()) {
+        QPointer<WindowsManager> self(&manager_);
+        QObject::connect(window, &QQuickWindow::frameSwapped, window, [self] {
+            if (!self || self->hasDrawnPanel())
+                return;
+            start_up_trace::mark("first frame shown");
+            start_up_trace::memory("at the first frame");
+            self->panelDrawn();
         }, Qt::SingleShotConnection);
     }
     window->show();

@@ -95,6 +95,13 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     QGuiApplication::setApplicationVersion(QStringLiteral(TARVIK_VERSION));
     QGuiApplication::setQuitOnLastWindowClosed(false);
     letWorkersGoSoon(*QThreadPool::globalInstance());
+    // The threaded render loop gives each panel its own render thread and GL context: on
+    // three screens it starts later and holds some 30 MB more than the basic loop, which
+    // draws every panel from this thread. One panel starts about as fast either way.
+    const bool basicLoopChosen =
+        qEnvironmentVariableIsEmpty("QSG_RENDER_LOOP") && QGuiApplication::screens().size() > 1;
+    if (basicLoopChosen)
+        qputenv("QSG_RENDER_LOOP", "basic");
     start_up_trace::mark("application object (display connection, platform plugin)");
 
     // Arguments are URLs handed over by the desktop (open-URL requests); an empty one, as a
@@ -143,16 +150,20 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     linux_platform::NoAppPresence presence;
     linux_platform::NoSystemHud hud;
     linux_platform::NoUpdater updater;
+    start_up_trace::mark("scheduler and settings store");
     // Bluetooth and the battery live on the system bus.
     linux_platform::BluezAccess bluetooth(QDBusConnection::systemBus());
     linux_platform::BluezBackend bluetoothDevices(QDBusConnection::systemBus());
     linux_platform::UPowerSource powerSource(QDBusConnection::systemBus());
+    start_up_trace::mark("system bus clients");
     QtScreenProvider screens;
     linux_platform::mpris::MprisNowPlayingService nowPlaying(QDBusConnection::sessionBus(), scheduler);
+    start_up_trace::mark("session bus clients");
     linux_platform::PosixFileOps fileOps;
     linux_platform::InotifyFileWatch fileWatch;
     linux_platform::PulseAudioOutput audioOutput;
     linux_platform::SysfsBacklight backlight;
+    start_up_trace::mark("files, sound server and backlight");
     linux_platform::XdgAutostartLoginItem loginItem(linux_platform::XdgAutostartLoginItem::standardPaths());
     // Window services: X11 where the program runs on it, inert ones elsewhere.
     std::unique_ptr<FocusBackend> focusBackend;
@@ -187,6 +198,7 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
         panelHints = std::make_unique<NullPanelWindowHints>();
         inputMonitor = std::make_unique<NullGlobalInputMonitor>();
     }
+    start_up_trace::mark("window services");
     Services services;
     services.scheduler = &scheduler;
     services.defaults = &defaults;
@@ -217,6 +229,7 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     services.wallpaper = &wallpaper;
     Services::install(services);
     installSharedInstances(services);
+    start_up_trace::mark("shared instances");
     installOnboarding(services);
     BubbleMeasuresFeed bubbleMeasures(screens, defaults);
     start_up_trace::mark("platform services and shared state");
@@ -254,9 +267,12 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
             everythingKept = false;
     });
 
-    QTimer::singleShot(0, &delegate, [&delegate, urls, afterLaunch] {
+    QTimer::singleShot(0, &delegate, [&delegate, urls, afterLaunch, basicLoopChosen] {
         start_up_trace::mark("event loop running");
         delegate.applicationDidFinishLaunching();
+        // The loop is fixed by the first window; programs started from here choose their own.
+        if (basicLoopChosen)
+            qunsetenv("QSG_RENDER_LOOP");
         start_up_trace::mark("launch finished");
         if (afterLaunch)
             afterLaunch(delegate);

@@ -193,6 +193,13 @@ void WindowsManager::start()
     startHud();
 }
 
+void WindowsManager::panelDrawn()
+{
+    if (std::exchange(panelDrawn_, true))
+        return;
+    Q_EMIT firstPanelDrawn();
+}
+
 void WindowsManager::startHud()
 {
     const Services& services = Services::current();

@@ -109,6 +109,11 @@ public:
     void showChangelog();
     const ChangelogWindow* changelogViewWindow() const { return changelogViewWindow_.get(); }
 
+    // Whether any panel has put a frame on screen yet; `firstPanelDrawn` says when, once.
+    bool hasDrawnPanel() const { return panelDrawn_; }
+    // Called by a panel at each of its first frames.
+    void panelDrawn();
+
     ExpandedNoteManager& expandedNoteManager() const { return *expandedNoteManager_; }
     WelkorManager& welkorManager() const { return *welkorManager_; }
     FileDragApproachMonitor& fileDragApproachMonitor() const { return *fileDragApproachMonitor_; }
@@ -116,6 +121,8 @@ public:
 Q_SIGNALS:
     void settingsRequested(const QString& pane);
     void displayKitsRebuilt();
+    // The first frame of the first panel is on screen: work that start-up put off may run.
+    void firstPanelDrawn();
 
 protected:
     // Creation without the start-up steps, for subclasses that build panels their own way.
@@ -152,6 +159,7 @@ private:
     Debouncer updateWindowsWorkItem_;
     bool isTrackingContextMenu_ = false;
     bool lastEdr_ = false;
+    bool panelDrawn_ = false;
     std::unique_ptr<ExpandedNoteManager> expandedNoteManager_;
     std::unique_ptr<WelkorManager> welkorManager_;
     std::unique_ptr<FileDragApproachMonitor> fileDragApproachMonitor_;

@@ -16,9 +16,13 @@ namespace {
 
 class FakeWindowsManager : public WindowsManager {
 public:
+    FakeWindowsManager() : WindowsManager(NoStart{}, nullptr) { start(); }
     void openSettings(const QString& pane, QScreen*) override { opened << pane; }
     bool isSettingsWindowVisible() const override { return settingsVisible; }
     bool hasExpandedNoteWindow() const override { return expandedNote; }
+    // Kits without windows: a screen's panel is only counted here.
+    void buildPanel(DisplayKit&) override {}
+    void tearDownPanel(DisplayKit&) override {}
     QStringList opened;
     bool settingsVisible = false;
     bool expandedNote = false;
@@ -54,12 +58,34 @@ private Q_SLOTS:
         delegate.applicationDidFinishLaunching();
         QCOMPARE(delegate.launchLog(),
                  (QStringList{"CalendarManager", "ShortcutsManager", "MediaManager", "PowerMonitor", "VolumeMonitor",
-                              "CurrentWallpaperManager", "BluetoothManager", "FullscreenMonitor",
-                              "tidyNotesStore", "WindowsManager", "accessoryPolicy", "mainMenu"}));
-        QCOMPARE(f.log, QStringList{"tidy"});
+                              "CurrentWallpaperManager", "BluetoothManager", "FullscreenMonitor", "WindowsManager",
+                              "tidyNotesStore", "accessoryPolicy", "mainMenu"}));
+        QCOMPARE(f.log, QStringList{"tidy"}); // no screen: no frame to wait for
         QCOMPARE(services_.appPresence.policy, AppPresence::Policy::accessory);
         QVERIFY(delegate.appInitialized());
         QCOMPARE(delegate.windowsManager(), &f.windows);
+    }
+
+    // With a panel to draw, the notes wait for its first frame, and are tidied once.
+    void notesAreTidiedAfterTheFirstPanelFrame()
+    {
+        ScreenInfo screen;
+        screen.key = QStringLiteral("A");
+        screen.frame = QRect(0, 0, 1512, 982);
+        services_.screens.list = {screen};
+        Fixture f;
+        services_.screens.list.clear();
+        QCOMPARE(f.windows.displayKits().size(), std::size_t(1));
+        AppDelegate delegate(f.hooks());
+        delegate.applicationDidFinishLaunching();
+        QVERIFY(delegate.appInitialized());
+        QVERIFY(f.log.isEmpty());
+        QVERIFY(!delegate.launchLog().contains("tidyNotesStore"));
+        f.windows.panelDrawn();
+        QCOMPARE(f.log, QStringList{"tidy"});
+        f.windows.panelDrawn();
+        QCOMPARE(f.log, QStringList{"tidy"});
+        QCOMPARE(delegate.launchLog().last(), QStringLiteral("tidyNotesStore"));
     }
 
     void bluetoothStartsOnlyWhenEnabledAndAllowed_data()

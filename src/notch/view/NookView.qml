@@ -30,6 +30,10 @@ NookRowLayout {
     readonly property var tarvik: environment ? environment.tarvik : null
     readonly property var session: tarvik ? tarvik.editSession : null
     readonly property bool editing: tarvik !== null && tarvik.isEditing === true && session !== null
+    // The widgets are built at the Nook's first showing (or its warm-up), not with the panel.
+    property bool widgetsBuilt: visible || nookPrewarming
+    onVisibleChanged: if (visible) widgetsBuilt = true
+    onNookPrewarmingChanged: if (nookPrewarming) widgetsBuilt = true
 
     function cellWidth(name) {
         const record = environment ? environment[name + "WidgetSettings"] : undefined
@@ -107,7 +111,7 @@ NookRowLayout {
                 Loader {
                     id: loader
                     readonly property int arrayPosition: cell.position
-                    active: !cell.placeholder
+                    active: !cell.placeholder && page.widgetsBuilt
                     enabled: !page.editing
                     height: cell.height
                     sourceComponent: cell.widget === "todoList" ? todo : cell.widget === "shortcuts" ? shortcuts
