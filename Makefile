@@ -9,7 +9,7 @@ JOBS         ?= $(shell nproc)
 export CCACHE_BASEDIR   ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
 
-.PHONY: all deps configure build release run test test-sanitize fuzz fuzz-build bench clean
+.PHONY: all deps configure build release run test test-sanitize sanitize-build fuzz fuzz-build bench clean
 
 all: build
 
@@ -37,11 +37,13 @@ test: build
 # The logic libraries' tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer
 # (which tests: cmake/Sanitize.cmake). -O1 and line tables only: quicker to build, still
 # readable stacks; benchmarks are left out.
-test-sanitize: deps
+sanitize-build: deps
 	@[ -f $(SANITIZE_DIR)/build.ninja ] || scripts/configure.sh $(SANITIZE_DIR) RelWithDebInfo -DTARVIK_SANITIZE=ON \
 		"-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
 		-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS) --target sanitize-tests
+
+test-sanitize: sanitize-build
 	@scripts/test.sh $(SANITIZE_DIR) -L sanitize
 
 # The readers of outside input under libFuzzer (clang, AddressSanitizer, UndefinedBehaviorSanitizer),

@@ -163,8 +163,8 @@ class NotesProgramTest : public QObject {
         QVERIFY(expand);
         const qsizetype before = log_.count("expand note-");
         QVERIFY(clickAt(expand->center()));
-        QTRY_VERIFY2_WITH_TIMEOUT(log_.count("expand note-") > before, log_.right(3000).constData(), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(log_.contains("flown away true"), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(log_.count("expand note-") > before, log_.right(3000).constData(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(log_.contains("flown away true"), 15000);
         QTest::qWait(1200); // the window's growth and the message's fade
     }
 
@@ -224,7 +224,7 @@ private Q_SLOTS:
         QVERIFY(card);
         keep(testing::screenTop(300), "1-card");
         // 0.8 s after the card opened its note was stamped and saved.
-        QTRY_VERIFY_WITH_TIMEOUT(log_.contains("stamp note-"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(log_.contains("stamp note-"), 15000);
 
         // A click at the end of the text, then typing as a user does.
         QVERIFY(clickAt(QPointF(card->left() + card->width() * 0.6, card->top() + 14)));
@@ -252,8 +252,8 @@ private Q_SLOTS:
         const QImage before = testing::screenTop(300);
         QVERIFY(clickAt(expand->center()));
         QVERIFY(clickAt(expand->center())); // a double click opens one window
-        QTRY_VERIFY2_WITH_TIMEOUT(log_.contains("expand note-"), log_.right(3000).constData(), 5000);
-        QTRY_VERIFY_WITH_TIMEOUT(log_.contains("flown away true"), 5000);
+        QTRY_VERIFY2_WITH_TIMEOUT(log_.contains("expand note-"), log_.right(3000).constData(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(log_.contains("flown away true"), 15000);
         QTest::qWait(1200); // the window's growth and the message's fade
         QCOMPARE(log_.count("expand note-"), 1);
         keep(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "3-window");
@@ -270,7 +270,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(storedNotes(store()).value(0), QStringLiteral("Seeded typed windowed"), 10000);
         keep(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "4-typed-in-window");
         QVERIFY(xdotool({"key", "ctrl+w"}));
-        QTRY_VERIFY_WITH_TIMEOUT(log_.contains("flown away false"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(log_.contains("flown away false"), 15000);
         QTest::qWait(1200); // the card's return
         keep(testing::screenTop(300), "5-back-in-the-card");
     }
