@@ -217,6 +217,12 @@ private Q_SLOTS:
         QCOMPARE(q.faceOpacity, 0.25);
         QVERIFY(!q.faceTint);
         QCOMPARE(q.highlightColorA.srgbComponents()[1], 0.0);
+        // A user's stored glass reaches the view whole, colours included.
+        const QVariantMap user = GlassEnvironment::instance().userGlassParams(QStringLiteral("pane"), {}, 40);
+        const NativeGlassParams fromUser = NativeGlassPillView::paramsFrom(user);
+        QCOMPARE(fromUser.faceOpacity, user.value("faceOpacity").toDouble());
+        QCOMPARE(fromUser.highlightColorB.srgbComponents()[0], user.value("highlightColorB").toList().at(0).toDouble());
+        QCOMPARE(bool(fromUser.faceTint), user.value("faceTint").isValid());
     }
 };
 
