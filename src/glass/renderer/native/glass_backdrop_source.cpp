@@ -3,6 +3,8 @@
 #include "glass/renderer/backdrop/glass_environment.h"
 
 #include <QLinearGradient>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QPainter>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -54,6 +56,30 @@ void GlassBackdropSource::refresh()
     picture_ = picture.isNull() ? neutralPicture() : picture.convertToFormat(QImage::Format_RGBA8888_Premultiplied);
     ++revision_;
     Q_EMIT changed();
+}
+
+QQuickItem* GlassBackdropSource::capture(const QQuickItem& user)
+{
+    if (capture_)
+        return capture_;
+    QQmlEngine* engine = qmlEngine(&user);
+    if (!engine)
+        return nullptr;
+    QQmlComponent component(engine);
+    // Half resolution: what lies beneath glass is seen refracted and toned, never sharp.
+    component.setData("import QtQuick\nShaderEffectSource { live: true; hideSource: false; recursive: true; "
+                      "mipmap: true; width: 0; height: 0; "
+                      "textureSize: Qt.size(Math.max(1, sourceItem ? sourceItem.width / 2 : 1), "
+                      "Math.max(1, sourceItem ? sourceItem.height / 2 : 1)) }",
+                      QUrl());
+    auto* item = qobject_cast<QQuickItem*>(component.create());
+    if (!item)
+        return nullptr;
+    item->setProperty("sourceItem", QVariant::fromValue<QQuickItem*>(window_->contentItem()));
+    item->setParentItem(window_->contentItem());
+    item->setParent(window_->contentItem());
+    capture_ = item;
+    return capture_;
 }
 
 QPointF GlassBackdropSource::originOf(const QQuickItem& item) const

@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QObject>
 #include <QPointF>
+#include <QPointer>
 #include <QRect>
 
 #include <memory>
@@ -13,9 +14,10 @@ class QSGTexture;
 
 namespace tarvik {
 
-// What the glass of one window refracts: the wallpaper as that window's screen shows
-// it, as one mipmapped texture shared by every glass item of the window. Made again
-// only when the wallpaper or the screen changes; glass never samples itself.
+// What the glass of one window refracts: what the window draws (a live, mipmapped
+// capture of its content, re-rendered only when that changes, in which every glass item
+// draws nothing, so glass never samples itself) over the wallpaper as the window's screen
+// shows it (one mipmapped texture, made again only when the wallpaper or screen changes).
 class GlassBackdropSource : public QObject {
     Q_OBJECT
 public:
@@ -27,6 +29,11 @@ public:
     QSizeF pictureSize() const;
     // Render thread, during sync: the texture for the current picture.
     std::shared_ptr<QSGTexture> texture();
+    // The live capture of the window's content (a ShaderEffectSource), made on first use
+    // with the engine of `user`; null without one.
+    QQuickItem* capture(const QQuickItem& user);
+    // The capture made so far (render thread, during sync).
+    QQuickItem* madeCapture() const { return capture_; }
 
 Q_SIGNALS:
     void changed();
@@ -41,6 +48,7 @@ private:
     quint64 revision_ = 1;
     quint64 textureRevision_ = 0;
     std::shared_ptr<QSGTexture> texture_;
+    QPointer<QQuickItem> capture_;
 };
 
 } // namespace tarvik

@@ -29,12 +29,16 @@ public:
             std::memcpy(data, m.constData(), 64);
             changed = true;
         }
-        if (state.isOpacityDirty()) {
-            const float opacity = state.opacity();
+        auto* mat = static_cast<NativeGlassMaterial*>(material);
+        // Each render target has its own buffer, so the opacity is written every time.
+        const bool ownCapture = !mat->windowPixels.isEmpty() && state.viewportRect().size() != mat->windowPixels;
+        const float opacity = ownCapture ? 0.f : state.opacity();
+        float was = 0;
+        std::memcpy(&was, data + 64, 4);
+        if (state.isOpacityDirty() || was != opacity) {
             std::memcpy(data + 64, &opacity, 4);
             changed = true;
         }
-        auto* mat = static_cast<NativeGlassMaterial*>(material);
         char* at = data + NativeGlassMaterial::kUniformsOffset;
         if (old != material || std::memcmp(at, &mat->uniforms, sizeof mat->uniforms) != 0) {
             std::memcpy(at, &mat->uniforms, sizeof mat->uniforms);
@@ -50,6 +54,8 @@ public:
         QSGTexture* t = nullptr;
         if (binding == 1)
             t = mat->backdrop.get();
+        else if (binding == 6)
+            t = mat->capture;
         else if (binding >= 2 && binding < 2 + NativeGlassMaterial::kFieldSlots)
             t = mat->fields[std::size_t(binding - 2)];
         if (!t)

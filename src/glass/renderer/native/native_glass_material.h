@@ -32,9 +32,10 @@ struct NativeGlassUniforms {
     float highlightColorA[4] = {};
     float highlightColorB[4] = {};
     float aberration[4] = {};
+    float captureMap[4] = {}; // capture uv = xy + point * zw; zw 0: no capture
     float elements[128][4] = {};
 };
-static_assert(sizeof(NativeGlassUniforms) == 2400 - 68);
+static_assert(sizeof(NativeGlassUniforms) == 2416 - 68);
 
 // Our glass: one material per glass item, up to 64 elements, the backdrop and up to four
 // contour fields as textures.
@@ -50,6 +51,10 @@ public:
 
     NativeGlassUniforms uniforms;
     std::shared_ptr<QSGTexture> backdrop;
+    QSGTexture* capture = nullptr;
+    // The window's size in device pixels: a pass into any other target is the capture's,
+    // in which the glass draws nothing.
+    QSize windowPixels;
     std::array<QSGTexture*, kFieldSlots> fields{};
     QSGTexture* placeholder = nullptr;
 };

@@ -12,7 +12,9 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QQuickWindow>
+#include <QSGDynamicTexture>
 #include <QSGTexture>
+#include <QSGTextureProvider>
 
 #include <algorithm>
 #include <cmath>
@@ -89,7 +91,16 @@ public:
         geometry->setDrawingMode(QSGGeometry::DrawTriangleStrip);
         setGeometry(geometry);
         setMaterial(new NativeGlassMaterial);
-        setFlags(OwnsGeometry | OwnsMaterial);
+        setFlags(OwnsGeometry | OwnsMaterial | UsePreprocess);
+    }
+
+    // The capture is sampled by no one else: it is rendered here, before the frame, when
+    // what it shows changed (Qt leaves it unrendered otherwise).
+    void preprocess() override
+    {
+        if (provider)
+            if (auto* live = qobject_cast<QSGDynamicTexture*>(provider->texture()))
+                live->updateTexture();
     }
     ~NativeGlassNode() override
     {
@@ -117,6 +128,7 @@ public:
 
     std::array<FieldSlot, NativeGlassMaterial::kFieldSlots> fieldSlots;
     QSGTexture* placeholder = nullptr;
+    QPointer<QSGTextureProvider> provider;
 
 private:
     QRectF rect_;
@@ -307,7 +319,13 @@ void NativeGlassPillView::itemChange(ItemChange change, const ItemChangeData& va
     }
 }
 
-void NativeGlassPillView::updatePolish() { syncTree(); }
+void NativeGlassPillView::updatePolish()
+{
+    if (window())
+        if (GlassBackdropSource* source = GlassBackdropSource::of(window()))
+            source->capture(*this);
+    syncTree();
+}
 
 void NativeGlassPillView::syncTree()
 {
@@ -445,6 +463,16 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
         if (!(std::isfinite(p.backdropScale) && p.backdropScale > 0))
             putVec4(u.backdropMap, origin.x() * sx, origin.y() * sy, sx, sy);
         m->backdrop = source->texture();
+        QQuickItem* capture = source->madeCapture();
+        node->provider = capture && capture->isTextureProvider() ? capture->textureProvider() : nullptr;
+        m->capture = node->provider ? node->provider->texture() : nullptr;
+        const QSizeF windowSize = win->size();
+        if (m->capture && windowSize.width() > 0 && windowSize.height() > 0) {
+            const QPointF at = mapToScene(QPointF(0, 0));
+            putVec4(u.captureMap, at.x() / windowSize.width(), at.y() / windowSize.height(), 1 / windowSize.width(),
+                    1 / windowSize.height());
+        }
+        m->windowPixels = (windowSize * dpr).toSize();
     }
     putVec4(u.refraction, rowValue(in, "inputInnerRefractionAmount"), lengthOrZero(p.innerRefractionHeight),
         rowValue(in, "inputOuterRefractionAmount"), lengthOrZero(p.outerRefractionHeight));

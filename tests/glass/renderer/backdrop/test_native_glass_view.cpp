@@ -19,7 +19,7 @@ using namespace tarvik;
 
 namespace {
 
-// Glass over vertical stripes, a MouseArea under everything.
+// Glass over vertical stripes and, under its right end, a red box; a MouseArea under everything.
 const char* kNativeScene = R"QML(
 import QtQuick
 import Tarvik.Glass
@@ -27,6 +27,7 @@ Item {
     width: 600; height: 300
     property int clicks: 0
     MouseArea { anchors.fill: parent; onClicked: parent.clicks++ }
+    Rectangle { x: 380; y: 60; width: 120; height: 180; color: "red" }
     LiquidGlassBackdrop { objectName: "glass"; x: 100; y: 80; width: 360; height: 140; cornerRadius: 40 }
     NativeGlassPillView { objectName: "probe"; x: 20; y: 20; width: 100; height: 40 }
 }
@@ -137,6 +138,9 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 edges under glass, %2 beneath")
                                 .arg(edges(rimFrom, rimTo, true))
                                 .arg(edges(rimFrom, rimTo, false))));
+        // What the window draws beneath the glass shows through it, over the wallpaper.
+        const QColor beneath = image.pixelColor(int(420 * dpr), y);
+        QVERIFY2(beneath.red() > 150 && beneath.green() < 90, qPrintable(beneath.name()));
         // Outside the glass nothing of it is drawn but its shadow.
         QVERIFY(qGray(image.pixel(int(20 * dpr), int(280 * dpr))) < 10);
     }

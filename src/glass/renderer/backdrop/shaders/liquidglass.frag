@@ -28,6 +28,7 @@ layout(std140, binding = 0) uniform buf {
     vec4 highlightColorA;
     vec4 highlightColorB;
     vec4 aberration;     // amount, height, offset, angle (amount 0: off)
+    vec4 captureMap;     // capture uv = xy + point * zw (zw 0: none)
     vec4 elements[128];  // per element: rect (x, y, w, h); (kind, radius or zero, slot, one)
 };
 
@@ -36,6 +37,7 @@ layout(binding = 2) uniform sampler2D field0;
 layout(binding = 3) uniform sampler2D field1;
 layout(binding = 4) uniform sampler2D field2;
 layout(binding = 5) uniform sampler2D field3;
+layout(binding = 6) uniform sampler2D capture;
 
 float boxDistance(vec2 p, vec4 r, float radius)
 {
@@ -113,9 +115,14 @@ float ringOpacityAt(float d)
     return os[4];
 }
 
+// What the window draws beneath the glass, over the wallpaper (both premultiplied).
 vec4 backdropAt(vec2 p, float lod)
 {
-    return textureLod(backdrop, backdropMap.xy + p * backdropMap.zw, lod);
+    vec4 wall = textureLod(backdrop, backdropMap.xy + p * backdropMap.zw, lod);
+    if (captureMap.z <= 0.0)
+        return wall;
+    vec4 drawn = textureLod(capture, captureMap.xy + p * captureMap.zw, max(lod - 1.0, 0.0));
+    return drawn + wall * (1.0 - drawn.a);
 }
 
 void main()

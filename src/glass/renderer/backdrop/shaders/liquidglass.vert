@@ -29,6 +29,7 @@ layout(std140, binding = 0) uniform buf {
     vec4 highlightColorA;
     vec4 highlightColorB;
     vec4 aberration;     // amount, height, offset, angle (amount 0: off)
+    vec4 captureMap;     // capture uv = xy + point * zw (zw 0: none)
     vec4 elements[128];  // per element: rect (x, y, w, h); (kind, radius or zero, slot, one)
 };
 
