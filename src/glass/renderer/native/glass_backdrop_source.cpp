@@ -63,11 +63,18 @@ QQuickItem* GlassBackdropSource::capture(const QQuickItem& user)
     if (capture_)
         return capture_;
     QQmlEngine* engine = qmlEngine(&user);
-    if (!engine)
+    QQuickItem* content = window_->contentItem();
+    // What the window draws: the top item that holds the glass. Captured from beside it, so
+    // the capture never holds itself (a capture of the content item would re-render each
+    // frame on its own).
+    QQuickItem* top = const_cast<QQuickItem*>(&user);
+    while (top->parentItem() && top->parentItem() != content)
+        top = top->parentItem();
+    if (!engine || top->parentItem() != content)
         return nullptr;
     QQmlComponent component(engine);
     // Half resolution: what lies beneath glass is seen refracted and toned, never sharp.
-    component.setData("import QtQuick\nShaderEffectSource { live: true; hideSource: false; recursive: true; "
+    component.setData("import QtQuick\nShaderEffectSource { live: true; hideSource: false; recursive: false; "
                       "mipmap: true; width: 0; height: 0; "
                       "textureSize: Qt.size(Math.max(1, sourceItem ? sourceItem.width / 2 : 1), "
                       "Math.max(1, sourceItem ? sourceItem.height / 2 : 1)) }",
@@ -75,10 +82,11 @@ QQuickItem* GlassBackdropSource::capture(const QQuickItem& user)
     auto* item = qobject_cast<QQuickItem*>(component.create());
     if (!item)
         return nullptr;
-    item->setProperty("sourceItem", QVariant::fromValue<QQuickItem*>(window_->contentItem()));
-    item->setParentItem(window_->contentItem());
-    item->setParent(window_->contentItem());
+    item->setProperty("sourceItem", QVariant::fromValue<QQuickItem*>(top));
+    item->setParentItem(content);
+    item->setParent(content);
     capture_ = item;
+    captureRoot_ = top;
     return capture_;
 }
 

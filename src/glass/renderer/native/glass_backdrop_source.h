@@ -34,6 +34,8 @@ public:
     QQuickItem* capture(const QQuickItem& user);
     // The capture made so far (render thread, during sync).
     QQuickItem* madeCapture() const { return capture_; }
+    // The item the capture shows.
+    QQuickItem* captureRoot() const { return captureRoot_; }
 
 Q_SIGNALS:
     void changed();
@@ -49,6 +51,7 @@ private:
     quint64 textureRevision_ = 0;
     std::shared_ptr<QSGTexture> texture_;
     QPointer<QQuickItem> capture_;
+    QPointer<QQuickItem> captureRoot_;
 };
 
 } // namespace tarvik

@@ -467,10 +467,11 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
         node->provider = capture && capture->isTextureProvider() ? capture->textureProvider() : nullptr;
         m->capture = node->provider ? node->provider->texture() : nullptr;
         const QSizeF windowSize = win->size();
-        if (m->capture && windowSize.width() > 0 && windowSize.height() > 0) {
-            const QPointF at = mapToScene(QPointF(0, 0));
-            putVec4(u.captureMap, at.x() / windowSize.width(), at.y() / windowSize.height(), 1 / windowSize.width(),
-                    1 / windowSize.height());
+        QQuickItem* captured = source->captureRoot();
+        if (m->capture && captured && captured->width() > 0 && captured->height() > 0) {
+            const QPointF at = mapToItem(captured, QPointF(0, 0));
+            putVec4(u.captureMap, at.x() / captured->width(), at.y() / captured->height(), 1 / captured->width(),
+                    1 / captured->height());
         }
         m->windowPixels = (windowSize * dpr).toSize();
     }
@@ -551,6 +552,17 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
     for (int s = 0; s < NativeGlassMaterial::kFieldSlots; ++s)
         m->fields[std::size_t(s)] = node->fieldSlots[std::size_t(s)].texture;
     u.elementCount = float(elements.size());
+    if (qEnvironmentVariableIsSet("TARVIK_GLASS_DEBUG"))
+        qWarning() << "glass" << this << size() << mapToScene(QPointF(0, 0)) << "elements" << elements.size()
+                   << (elements.empty() ? QRectF() : elements[0].rect) << int(elements[0].kind) << elements[0].hidden
+                   << "slot0" << u.elements[1][2] << "capture" << m->capture << m->windowPixels << "opacity" << opacity()
+                   << isVisible();
+    if (qEnvironmentVariableIsSet("TARVIK_GLASS_DEBUG"))
+        for (QQuickItem* i = parentItem(); i; i = i->parentItem())
+            if (!i->isVisible()) {
+                qWarning() << "  hidden by" << i << i->property("objectName");
+                break;
+            }
     node->markDirty(QSGNode::DirtyMaterial);
     return node;
 }

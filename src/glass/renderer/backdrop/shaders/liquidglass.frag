@@ -173,7 +173,8 @@ void main()
             rgb = mix(rgb, rgb * (1.0 - 0.25 * bleed.w), band * bleed.z * 0.5);
         }
 
-        vec3 toned = clamp((rgb - vec3(face.x)) / max(face.y - face.x, 0.001), 0.0, 1.0);
+        // The face's levels lift black and cap white, like a veil over what lies beneath.
+        vec3 toned = mix(vec3(face.x), vec3(face.y), clamp(rgb, 0.0, 1.0));
         float luma = dot(toned, vec3(0.2126, 0.7152, 0.0722));
         toned = clamp(mix(vec3(luma), toned, face.z), 0.0, 1.0);
         toned = mix(toned, faceTint.rgb, faceTint.a);
