@@ -552,17 +552,6 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
     for (int s = 0; s < NativeGlassMaterial::kFieldSlots; ++s)
         m->fields[std::size_t(s)] = node->fieldSlots[std::size_t(s)].texture;
     u.elementCount = float(elements.size());
-    if (qEnvironmentVariableIsSet("TARVIK_GLASS_DEBUG"))
-        qWarning() << "glass" << this << size() << mapToScene(QPointF(0, 0)) << "elements" << elements.size()
-                   << (elements.empty() ? QRectF() : elements[0].rect) << int(elements[0].kind) << elements[0].hidden
-                   << "slot0" << u.elements[1][2] << "capture" << m->capture << m->windowPixels << "opacity" << opacity()
-                   << isVisible();
-    if (qEnvironmentVariableIsSet("TARVIK_GLASS_DEBUG"))
-        for (QQuickItem* i = parentItem(); i; i = i->parentItem())
-            if (!i->isVisible()) {
-                qWarning() << "  hidden by" << i << i->property("objectName");
-                break;
-            }
     node->markDirty(QSGNode::DirtyMaterial);
     return node;
 }

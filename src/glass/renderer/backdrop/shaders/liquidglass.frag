@@ -129,23 +129,26 @@ void main()
 {
     vec2 p = vPoint;
     float d = sceneDistance(p);
-    float e = 0.5;
-    vec2 grad = vec2(sceneDistance(p + vec2(e, 0.0)) - sceneDistance(p - vec2(e, 0.0)),
-                     sceneDistance(p + vec2(0.0, e)) - sceneDistance(p - vec2(0.0, e)));
-    vec2 n = length(grad) > 1e-5 ? normalize(grad) : vec2(0.0);
     float pxPerPt = max(view.z, 0.0001);
     float coverage = clamp(0.5 - d * pxPerPt, 0.0, 1.0);
 
     // Shadow beyond the outline: a soft falloff of the offset outline, black.
     float shadowAlpha = 0.0;
-    if (shadow.z > 0.0) {
+    if (coverage < 1.0 && shadow.z > 0.0) {
         float ds = sceneDistance(p - shadow.xy) - shadow2.z;
         float sigma = max(0.25 * (shadow2.x + shadow.w), 0.5);
         shadowAlpha = shadow.z * (ds <= 0.0 ? 1.0 : exp(-(ds * ds) / (2.0 * sigma * sigma)));
     }
+    if (coverage <= 0.0) {
+        fragColor = vec4(0.0, 0.0, 0.0, shadowAlpha) * qt_Opacity;
+        return;
+    }
+    float e = 0.5;
+    vec2 grad = vec2(sceneDistance(p + vec2(e, 0.0)) - d, sceneDistance(p + vec2(0.0, e)) - d);
+    vec2 n = length(grad) > 1e-5 ? normalize(grad) : vec2(0.0);
 
     vec4 glass = vec4(0.0);
-    if (coverage > 0.0) {
+    {
         float depth = max(-d, 0.0);
         vec2 centre = 0.5 * view.xy;
         // Magnified about the centre, then bent along the rim.

@@ -38,5 +38,6 @@ out gl_PerVertex { vec4 gl_Position; };
 void main()
 {
     vPoint = itemPoint;
-    gl_Position = qt_Matrix * qt_VertexPosition;
+    // Drawn at opacity 0 (its window's capture of what lies beneath glass): no fragment at all.
+    gl_Position = qt_Opacity > 0.0 ? qt_Matrix * qt_VertexPosition : vec4(2.0, 2.0, 2.0, 1.0);
 }
