@@ -35,8 +35,12 @@ bool xdotool(const QStringList& args)
 int todoPluses(const QImage& image)
 {
     const auto isPlus = [](QRgb c) {
-        // The plus's glass, tinted in the accent colour.
-        return std::abs(qRed(c) - 68) <= 10 && std::abs(qGreen(c) - 109) <= 10 && std::abs(qBlue(c) - 165) <= 10;
+        // The plus's glass, tinted in the accent colour: the public pane's, or our GPU glass's,
+        // toned darker by the black notch it refracts.
+        const auto near = [c](int r, int g, int b) {
+            return std::abs(qRed(c) - r) <= 10 && std::abs(qGreen(c) - g) <= 10 && std::abs(qBlue(c) - b) <= 10;
+        };
+        return near(68, 109, 165) || near(55, 96, 153);
     };
     int groups = 0;
     int pixels = 0;

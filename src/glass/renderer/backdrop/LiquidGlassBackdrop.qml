@@ -55,8 +55,14 @@ Item {
     }
     Component {
         id: nativeGlass
-        // Our GPU glass, when present, takes this place; until then the flag keeps it unused.
-        Item {}
+        NativeGlassPill {
+            params: root.aspect
+            baseRadius: root.cornerRadius
+            radiusProvider: root.radiusProvider
+            slabsProvider: root.slabsProvider
+            shadowScale: root.shadowScale
+            sdfSmoothness: root.sdfSmoothness
+        }
     }
 
     Loader {

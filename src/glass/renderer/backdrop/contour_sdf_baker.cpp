@@ -64,12 +64,16 @@ struct ContourSDFBaker::Impl {
         }
     }
 
+    // Also called from inside a pass (the pool evicting for a new size): the context is
+    // then current and must stay so for the rest of the pass.
     void deleteTexture(unsigned texture)
     {
-        if (context.makeCurrent(&surface)) {
-            context.functions()->glDeleteTextures(1, &texture);
+        const bool wasCurrent = QOpenGLContext::currentContext() == &context;
+        if (!wasCurrent && !context.makeCurrent(&surface))
+            return;
+        context.functions()->glDeleteTextures(1, &texture);
+        if (!wasCurrent)
             context.doneCurrent();
-        }
     }
 
     unsigned makeTexture(const QSize& size)

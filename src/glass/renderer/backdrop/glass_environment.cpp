@@ -81,6 +81,14 @@ QVariantMap GlassEnvironment::userGlassParams(const QString& surface, const QVar
     QVariantMap out;
     for (const auto& f : NativeGlassParams::numberFields())
         out.insert(QString::fromLatin1(f.name), p.*f.member);
+    // Colours as (extended) sRGB components, so the native glass gets the whole block.
+    auto color = [](const GlassColor& c) {
+        const auto v = c.srgbComponents();
+        return QVariantList{v[0], v[1], v[2], v[3]};
+    };
+    out.insert(QStringLiteral("faceTint"), p.faceTint ? QVariant(color(*p.faceTint)) : QVariant());
+    out.insert(QStringLiteral("highlightColorA"), color(p.highlightColorA));
+    out.insert(QStringLiteral("highlightColorB"), color(p.highlightColorB));
     return out;
 }
 

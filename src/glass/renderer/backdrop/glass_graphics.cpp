@@ -45,9 +45,12 @@ bool prepare()
     if (!software)
         QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     const bool openGL = QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL && !software;
-    const bool pack = openGL && shaderPackPresent();
-    const bool available = glass_capabilities::decidePrivateGlassAvailable(openGL && pack);
-    live_lens::decide(openGL && platform == QLatin1String("xcb"));
+    const bool xcb = platform == QLatin1String("xcb");
+    const bool pack = openGL && xcb && shaderPackPresent();
+    if (openGL && xcb && !pack)
+        qCWarning(lcGlass) << "GPU glass unavailable: the glass shader pack is missing or broken";
+    const bool available = glass_capabilities::decidePrivateGlassAvailable(pack);
+    live_lens::decide(openGL && xcb);
     qCDebug(lcGlass) << "GPU glass" << (available ? "available" : "unavailable") << "- OpenGL:" << openGL
                      << "shader pack:" << pack << "platform:" << platform;
     return available;

@@ -237,6 +237,18 @@ private Q_SLOTS:
         QCOMPARE(baker->textures().count(), std::size_t(1));
     }
 
+    // Past the cap each new size evicts an old texture in the middle of its pass; every
+    // one of them still bakes.
+    void newSizesPastTheCapStillBake()
+    {
+        FakeScheduler scheduler;
+        const auto baker = ContourSDFBaker::create(scheduler, forced());
+        QVERIFY(baker);
+        for (int i = 0; i < int(SDFTexturePool::kMaxTextures) + 4; ++i)
+            QVERIFY2(baker->bakeImage(request(circle(10, 10, 10), {20.0 + i, 20})), qPrintable(QString::number(i)));
+        QCOMPARE(baker->textures().count(), SDFTexturePool::kMaxTextures);
+    }
+
     void missingOrBrokenShadersMakeItUnavailable()
     {
         QTemporaryDir dir;

@@ -1,0 +1,202 @@
+#version 440
+// One glass surface over its backdrop: the union of its elements as a signed distance d
+// (points, negative inside), refracted and blurred near the rim, toned and tinted, lit by
+// two highlights and, outside, shadowed. Output is premultiplied.
+layout(location = 0) in vec2 vPoint;
+layout(location = 0) out vec4 fragColor;
+
+layout(std140, binding = 0) uniform buf {
+    mat4 qt_Matrix;
+    float qt_Opacity;
+    float elementCount;
+    float lensStrength;
+    float smoothness;
+    vec4 view;           // width, height, pixels per point, highlight smoothness
+    vec4 backdropMap;    // backdrop uv = xy + point * zw
+    vec4 refraction;     // inner amount, inner height, outer amount, outer height
+    vec4 refraction2;    // distance 0, distance 1, opacity, backdrop scale
+    vec4 face;           // black, white, saturation, opacity
+    vec4 faceTint;       // rgb, alpha (0: none)
+    vec4 shadow;         // offset x, offset y, opacity, blur radius
+    vec4 shadow2;        // radius, height, distance offset, amount
+    vec4 ringDistance;   // rings 0-3
+    vec4 ringOpacity;    // rings 0-3
+    vec4 ring4;          // distance 4, opacity 4, blur radius, unused
+    vec4 bleed;          // amount, height, opacity, darken blend
+    vec4 highlight;      // amount, angle, curvature, height
+    vec4 highlight2;     // spread
+    vec4 highlightColorA;
+    vec4 highlightColorB;
+    vec4 aberration;     // amount, height, offset, angle (amount 0: off)
+    vec4 captureMap;     // capture uv = xy + point * zw (zw 0: none)
+    vec4 elements[128];  // per element: rect (x, y, w, h); (kind, radius or zero, slot, one)
+};
+
+layout(binding = 1) uniform sampler2D backdrop;
+layout(binding = 2) uniform sampler2D field0;
+layout(binding = 3) uniform sampler2D field1;
+layout(binding = 4) uniform sampler2D field2;
+layout(binding = 5) uniform sampler2D field3;
+layout(binding = 6) uniform sampler2D capture;
+
+float boxDistance(vec2 p, vec4 r, float radius)
+{
+    vec2 c = r.xy + 0.5 * r.zw;
+    vec2 q = abs(p - c) - 0.5 * r.zw + vec2(radius);
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+}
+
+float ellipseDistance(vec2 p, vec4 r)
+{
+    vec2 ab = max(0.5 * r.zw, vec2(0.001));
+    vec2 q = (p - (r.xy + 0.5 * r.zw)) / ab;
+    return (length(q) - 1.0) * min(ab.x, ab.y);
+}
+
+float fieldValue(int slot, vec2 uv)
+{
+    if (slot == 0) return texture(field0, uv).r;
+    if (slot == 1) return texture(field1, uv).r;
+    if (slot == 2) return texture(field2, uv).r;
+    return texture(field3, uv).r;
+}
+
+float elementDistance(int i, vec2 p)
+{
+    vec4 r = elements[2 * i];
+    vec4 e = elements[2 * i + 1];
+    if (e.x < -0.5)
+        return 1e6;
+    if (e.x < 0.5)
+        return boxDistance(p, r, e.y);
+    float zero = e.y;
+    vec4 inner = vec4(r.xy + vec2(zero), r.zw - vec2(2.0 * zero));
+    if (e.x < 1.5)
+        return ellipseDistance(p, inner);
+    if (e.z < -0.5)
+        return 1e6; // its field is still on its way
+    vec2 uv = (p - r.xy) / max(r.zw, vec2(0.001));
+    if (any(lessThan(uv, vec2(0.0))) || any(greaterThan(uv, vec2(1.0))))
+        return max(boxDistance(p, r, 0.0), 0.0) + zero;
+    float v = fieldValue(int(e.z + 0.5), uv);
+    return zero - v * (zero - e.w);
+}
+
+float smin(float a, float b, float k)
+{
+    if (k <= 0.0)
+        return min(a, b);
+    float h = clamp(0.5 + 0.5 * (b - a) / k, 0.0, 1.0);
+    return mix(b, a, h) - k * h * (1.0 - h);
+}
+
+float sceneDistance(vec2 p)
+{
+    float d = 1e6;
+    int n = int(elementCount + 0.5);
+    float k = min(smoothness, 64.0) * 0.25;
+    for (int i = 0; i < n; ++i)
+        d = smin(d, elementDistance(i, p), k);
+    return d;
+}
+
+float ringOpacityAt(float d)
+{
+    float ds[5] = float[5](ringDistance.x, ringDistance.y, ringDistance.z, ringDistance.w, ring4.x);
+    float os[5] = float[5](ringOpacity.x, ringOpacity.y, ringOpacity.z, ringOpacity.w, ring4.y);
+    if (d <= ds[0])
+        return os[0];
+    for (int i = 1; i < 5; ++i) {
+        if (d <= ds[i]) {
+            float span = max(ds[i] - ds[i - 1], 0.0001);
+            return mix(os[i - 1], os[i], (d - ds[i - 1]) / span);
+        }
+    }
+    return os[4];
+}
+
+// What the window draws beneath the glass, over the wallpaper (both premultiplied).
+vec4 backdropAt(vec2 p, float lod)
+{
+    vec4 wall = textureLod(backdrop, backdropMap.xy + p * backdropMap.zw, lod);
+    if (captureMap.z <= 0.0)
+        return wall;
+    vec4 drawn = textureLod(capture, captureMap.xy + p * captureMap.zw, max(lod - 1.0, 0.0));
+    return drawn + wall * (1.0 - drawn.a);
+}
+
+void main()
+{
+    vec2 p = vPoint;
+    float d = sceneDistance(p);
+    float pxPerPt = max(view.z, 0.0001);
+    float coverage = clamp(0.5 - d * pxPerPt, 0.0, 1.0);
+
+    // Shadow beyond the outline: a soft falloff of the offset outline, black.
+    float shadowAlpha = 0.0;
+    if (coverage < 1.0 && shadow.z > 0.0) {
+        float ds = sceneDistance(p - shadow.xy) - shadow2.z;
+        float sigma = max(0.25 * (shadow2.x + shadow.w), 0.5);
+        shadowAlpha = shadow.z * (ds <= 0.0 ? 1.0 : exp(-(ds * ds) / (2.0 * sigma * sigma)));
+    }
+    if (coverage <= 0.0) {
+        fragColor = vec4(0.0, 0.0, 0.0, shadowAlpha) * qt_Opacity;
+        return;
+    }
+    float e = 0.5;
+    vec2 grad = vec2(sceneDistance(p + vec2(e, 0.0)) - d, sceneDistance(p + vec2(0.0, e)) - d);
+    vec2 n = length(grad) > 1e-5 ? normalize(grad) : vec2(0.0);
+
+    vec4 glass = vec4(0.0);
+    {
+        float depth = max(-d, 0.0);
+        vec2 centre = 0.5 * view.xy;
+        // Magnified about the centre, then bent along the rim.
+        vec2 q = centre + (p - centre) / (1.0 + lensStrength);
+        float fi = 1.0 - clamp(depth / max(refraction.y, 0.001), 0.0, 1.0);
+        float fo = 1.0 - clamp(depth / max(refraction.w, 0.001), 0.0, 1.0);
+        vec2 offset = n * (refraction.x * fi * fi + 0.5 * refraction.z * fo * fo);
+        vec2 bent = q + offset * refraction2.z;
+
+        float lod = log2(1.0 + max(ring4.z, 0.0) * pxPerPt) * clamp(ringOpacityAt(-depth), 0.0, 1.0);
+        vec4 c = backdropAt(bent, lod);
+        if (aberration.x > 0.0 && aberration.y > 0.0) {
+            float band = 1.0 - clamp(depth / aberration.y, 0.0, 1.0);
+            float a = aberration.w;
+            vec2 dir = mat2(cos(a), sin(a), -sin(a), cos(a)) * n;
+            vec2 shift = dir * (aberration.x * band + aberration.z);
+            c.r = backdropAt(bent + shift, lod).r;
+            c.b = backdropAt(bent - shift, lod).b;
+        }
+        vec3 rgb = c.a > 0.0 ? c.rgb / c.a : vec3(0.0);
+
+        // Bleed: the rim darkens toward what lies outside.
+        if (bleed.y > 0.0 && bleed.z > 0.0) {
+            float band = 1.0 - clamp(depth / bleed.y, 0.0, 1.0);
+            rgb = mix(rgb, rgb * (1.0 - 0.25 * bleed.w), band * bleed.z * 0.5);
+        }
+
+        // The face's levels lift black and cap white, like a veil over what lies beneath.
+        vec3 toned = mix(vec3(face.x), vec3(face.y), clamp(rgb, 0.0, 1.0));
+        float luma = dot(toned, vec3(0.2126, 0.7152, 0.0722));
+        toned = clamp(mix(vec3(luma), toned, face.z), 0.0, 1.0);
+        toned = mix(toned, faceTint.rgb, faceTint.a);
+        rgb = mix(rgb, toned, clamp(face.w, 0.0, 1.0));
+
+        // Two highlights on opposite sides of the rim.
+        float width = max(highlight.w * 1.5, 1.0) + 0.02 * view.w;
+        float rim = 1.0 - smoothstep(0.0, width, depth);
+        vec2 dirA = vec2(cos(highlight.y), -sin(highlight.y));
+        float curvature = max(highlight.z, 0.0001);
+        float la = pow(max(dot(n, dirA), 0.0), curvature);
+        float lb = pow(max(dot(n, -dirA), 0.0), curvature);
+        float spread = clamp(highlight2.x, 0.0, 1.0);
+        la = mix(la, smoothstep(1.0 - spread, 1.0, la), 0.5);
+        lb = mix(lb, smoothstep(1.0 - spread, 1.0, lb), 0.5);
+        rgb += highlight.x * rim * (la * highlightColorA.rgb * highlightColorA.a + lb * highlightColorB.rgb * highlightColorB.a);
+
+        glass = vec4(clamp(rgb, 0.0, 1.0), 1.0) * coverage;
+    }
+    vec4 under = vec4(0.0, 0.0, 0.0, shadowAlpha) * (1.0 - coverage);
+    fragColor = (glass + under) * qt_Opacity;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QImage>
+#include <QObject>
+#include <QPointF>
+#include <QPointer>
+#include <QRect>
+
+#include <memory>
+
+class QQuickItem;
+class QQuickWindow;
+class QSGTexture;
+
+namespace tarvik {
+
+// What the glass of one window refracts: what the window draws (a live, mipmapped
+// capture of its content, re-rendered only when that changes, in which every glass item
+// draws nothing, so glass never samples itself) over the wallpaper as the window's screen
+// shows it (one mipmapped texture, made again only when the wallpaper or screen changes).
+class GlassBackdropSource : public QObject {
+    Q_OBJECT
+public:
+    // The window's source, made on first use (GUI thread).
+    static GlassBackdropSource* of(QQuickWindow* window);
+
+    // Where `item`'s top-left lies on the picture, and the picture's size, in points.
+    QPointF originOf(const QQuickItem& item) const;
+    QSizeF pictureSize() const;
+    // Render thread, during sync: the texture for the current picture.
+    std::shared_ptr<QSGTexture> texture();
+    // The live capture of the window's content (a ShaderEffectSource), made on first use
+    // with the engine of `user`; null without one.
+    QQuickItem* capture(const QQuickItem& user);
+    // The capture made so far (render thread, during sync).
+    QQuickItem* madeCapture() const { return capture_; }
+    // The item the capture shows.
+    QQuickItem* captureRoot() const { return captureRoot_; }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    explicit GlassBackdropSource(QQuickWindow* window);
+    void refresh();
+
+    QQuickWindow* window_;
+    QRect screen_;
+    QImage picture_;
+    quint64 revision_ = 1;
+    quint64 textureRevision_ = 0;
+    std::shared_ptr<QSGTexture> texture_;
+    QPointer<QQuickItem> capture_;
+    QPointer<QQuickItem> captureRoot_;
+};
+
+} // namespace tarvik

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QSGGeometryNode>
+#include <QSGMaterial>
+
+#include <array>
+#include <memory>
+
+class QSGTexture;
+
+namespace tarvik {
+
+// The glass shader's block after qt_Matrix and qt_Opacity (offset 68), std140.
+struct NativeGlassUniforms {
+    float elementCount = 0;
+    float lensStrength = 0;
+    float smoothness = 0;
+    float view[4] = {};
+    float backdropMap[4] = {};
+    float refraction[4] = {};
+    float refraction2[4] = {};
+    float face[4] = {};
+    float faceTint[4] = {};
+    float shadow[4] = {};
+    float shadow2[4] = {};
+    float ringDistance[4] = {};
+    float ringOpacity[4] = {};
+    float ring4[4] = {};
+    float bleed[4] = {};
+    float highlight[4] = {};
+    float highlight2[4] = {};
+    float highlightColorA[4] = {};
+    float highlightColorB[4] = {};
+    float aberration[4] = {};
+    float captureMap[4] = {}; // capture uv = xy + point * zw; zw 0: no capture
+    float elements[128][4] = {};
+};
+static_assert(sizeof(NativeGlassUniforms) == 2416 - 68);
+
+// Our glass: one material per glass item, up to 64 elements, the backdrop and up to four
+// contour fields as textures.
+class NativeGlassMaterial : public QSGMaterial {
+public:
+    static constexpr int kFieldSlots = 4;
+    static constexpr int kUniformsOffset = 68;
+
+    NativeGlassMaterial();
+    QSGMaterialType* type() const override;
+    QSGMaterialShader* createShader(QSGRendererInterface::RenderMode) const override;
+    int compare(const QSGMaterial* other) const override;
+
+    NativeGlassUniforms uniforms;
+    std::shared_ptr<QSGTexture> backdrop;
+    QSGTexture* capture = nullptr;
+    // The window's size in device pixels: a pass into any other target is the capture's,
+    // in which the glass draws nothing.
+    QSize windowPixels;
+    std::array<QSGTexture*, kFieldSlots> fields{};
+    QSGTexture* placeholder = nullptr;
+};
+
+} // namespace tarvik

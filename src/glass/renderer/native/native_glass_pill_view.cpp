@@ -1,0 +1,561 @@
+#include "glass/renderer/native/native_glass_pill_view.h"
+
+#include "glass/renderer/backdrop/glass_slab_source.h"
+#include "glass/renderer/backdrop/sdf_field_texture.h"
+#include "glass/renderer/native/glass_backdrop_source.h"
+#include "glass/renderer/native/native_glass_material.h"
+#include "glass/renderer/sdf/sdf_field_source.h"
+#include "glass/renderer/sdf_range.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QQuickWindow>
+#include <QSGDynamicTexture>
+#include <QSGTexture>
+#include <QSGTextureProvider>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvik {
+
+namespace {
+
+// One CPU worker for every glass field of the process; the graphics pass is not used on
+// the renderers this runs on (llvmpipe bakes faster on the CPU).
+SDFFieldSource& fieldSource()
+{
+    static SDFScratchWorker* worker = new SDFScratchWorker(QCoreApplication::instance());
+    static SDFFieldSource source(nullptr, *worker);
+    return source;
+}
+
+float finiteFloat(double v, double fallback = 0) { return std::isfinite(v) ? float(v) : float(fallback); }
+float lengthOrZero(double v) { return std::isfinite(v) && v > 0 ? float(v) : 0.f; }
+
+void putVec4(float (&out)[4], double a, double b, double c, double d)
+{
+    out[0] = finiteFloat(a);
+    out[1] = finiteFloat(b);
+    out[2] = finiteFloat(c);
+    out[3] = finiteFloat(d);
+}
+
+void putColor(float (&out)[4], const std::optional<GlassColor>& color)
+{
+    if (!color || !color->isUsable()) {
+        putVec4(out, 0, 0, 0, 0);
+        return;
+    }
+    const auto c = color->srgbComponents();
+    putVec4(out, c[0], c[1], c[2], std::clamp(c[3], 0.0, 1.0));
+}
+
+// The highlight colour through the highlight colour matrix.
+void putHighlight(float (&out)[4], const GlassColor& color)
+{
+    if (!color.isUsable()) {
+        putVec4(out, 0, 0, 0, 0);
+        return;
+    }
+    const auto c = color.srgbComponents();
+    const auto& m = glassHighlightColorMatrix();
+    double rgb[3];
+    for (int r = 0; r < 3; ++r)
+        rgb[r] = std::clamp(m[r * 5] * c[0] + m[r * 5 + 1] * c[1] + m[r * 5 + 2] * c[2] + m[r * 5 + 4], 0.0, 1.0);
+    putVec4(out, rgb[0], rgb[1], rgb[2], std::clamp(c[3], 0.0, 1.0));
+}
+
+double rowValue(const GlassFilterInputs& in, const char* key, double fallback = 0)
+{
+    const auto* row = in.row(key);
+    if (!row || row->kind == GlassFilterInputs::Kind::absent || !std::isfinite(row->a))
+        return fallback;
+    return row->a;
+}
+
+struct FieldSlot {
+    GLuint id = 0;
+    QSGTexture* texture = nullptr;
+    quint64 revision = 0;
+    QSize size;
+};
+
+class NativeGlassNode : public QSGGeometryNode {
+public:
+    NativeGlassNode()
+    {
+        auto* geometry = new QSGGeometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 4);
+        geometry->setDrawingMode(QSGGeometry::DrawTriangleStrip);
+        setGeometry(geometry);
+        setMaterial(new NativeGlassMaterial);
+        setFlags(OwnsGeometry | OwnsMaterial | UsePreprocess);
+    }
+
+    // The capture is sampled by no one else: it is rendered here, before the frame, when
+    // what it shows changed (Qt leaves it unrendered otherwise).
+    void preprocess() override
+    {
+        if (provider)
+            if (auto* live = qobject_cast<QSGDynamicTexture*>(provider->texture()))
+                live->updateTexture();
+    }
+    ~NativeGlassNode() override
+    {
+        for (FieldSlot& s : fieldSlots)
+            delete s.texture;
+        delete placeholder;
+        QOpenGLContext* context = QOpenGLContext::currentContext();
+        if (context)
+            for (FieldSlot& s : fieldSlots)
+                if (s.id)
+                    context->functions()->glDeleteTextures(1, &s.id);
+    }
+
+    void setRect(const QRectF& rect)
+    {
+        if (rect == rect_)
+            return;
+        rect_ = rect;
+        // Texture coordinates carry the item's own points to the shader.
+        QSGGeometry::updateTexturedRectGeometry(geometry(), rect, rect);
+        markDirty(DirtyGeometry);
+    }
+
+    NativeGlassMaterial* glass() { return static_cast<NativeGlassMaterial*>(material()); }
+
+    std::array<FieldSlot, NativeGlassMaterial::kFieldSlots> fieldSlots;
+    QSGTexture* placeholder = nullptr;
+    QPointer<QSGTextureProvider> provider;
+
+private:
+    QRectF rect_;
+};
+
+} // namespace
+
+NativeGlassPillView::NativeGlassPillView(QQuickItem* parent)
+    : QQuickItem(parent)
+    , tree_(*this)
+{
+    setFlag(ItemHasContents);
+    setAcceptedMouseButtons(Qt::NoButton);
+    setAcceptHoverEvents(false);
+    setAcceptTouchEvents(false);
+    inputs_.cornerRadius = -1;
+    inputs_.params = NativeGlassParams::standard();
+    tree_.setAvailable(glass_capabilities::privateGlassAvailable());
+}
+
+NativeGlassPillView::~NativeGlassPillView()
+{
+    for (std::size_t i = 0; i < fields_.size(); ++i)
+        fieldSource().forget(quintptr(this) + i);
+}
+
+void NativeGlassPillView::setInputs(const glass_backdrop::NativePillInputs& in)
+{
+    setParams(in.params);
+    setCornerRadius(in.cornerRadius);
+    setRadiusProvider(in.radiusProvider);
+    setSlabsProvider(in.slabsProvider);
+    setShadowScale(in.shadowScale);
+    setSdfSmoothness(in.sdfSmoothness);
+    setPulse(in.pulse);
+}
+
+void NativeGlassPillView::setCornerRadius(qreal radius)
+{
+    const double old = inputs_.cornerRadius;
+    inputs_.cornerRadius = radius;
+    if (old == radius)
+        return;
+    polish();
+    Q_EMIT inputsChanged();
+}
+
+NativeGlassParams NativeGlassPillView::paramsFrom(const QVariant& value)
+{
+    NativeGlassParams p = NativeGlassParams::standard();
+    const QVariantMap map = value.toMap();
+    if (map.isEmpty())
+        return p;
+    for (const auto& field : NativeGlassParams::numberFields()) {
+        const auto it = map.constFind(QString::fromLatin1(field.name));
+        if (it != map.constEnd() && it->canConvert<double>())
+            p.*field.member = it->toDouble();
+    }
+    auto color = [&](const char* key) -> std::optional<std::optional<GlassColor>> {
+        const auto it = map.constFind(QString::fromLatin1(key));
+        if (it == map.constEnd())
+            return std::nullopt;
+        const QVariantList c = it->toList();
+        if (c.size() != 4)
+            return std::optional<GlassColor>();
+        return GlassColor::rgb(GlassColorSpace::extendedSRGB, c[0].toDouble(), c[1].toDouble(), c[2].toDouble(),
+                               c[3].toDouble());
+    };
+    if (const auto tint = color("faceTint"))
+        p.faceTint = *tint;
+    if (const auto a = color("highlightColorA"); a && *a)
+        p.highlightColorA = **a;
+    if (const auto b = color("highlightColorB"); b && *b)
+        p.highlightColorB = **b;
+    return p;
+}
+
+void NativeGlassPillView::setParamsVariant(const QVariant& params)
+{
+    paramsVariant_ = params;
+    setParams(glass_backdrop::nativePillInputs(GlassAspect::full(paramsFrom(params)), 0, {}, {}, 1, {}, {}).params);
+}
+
+void NativeGlassPillView::setParams(const NativeGlassParams& params)
+{
+    if (params == inputs_.params)
+        return;
+    inputs_.params = params;
+    tree_.setParams(params);
+    polish();
+    Q_EMIT inputsChanged();
+}
+
+void NativeGlassPillView::setSlabSource(GlassSlabSource* source)
+{
+    if (slabSource_ == source)
+        return;
+    disconnect(slabConnection_);
+    slabSource_ = source;
+    if (source) {
+        // The owner's redraw: the slabs are read again at the next layout.
+        slabConnection_ = connect(source, &GlassSlabSource::changed, this, [this] { polish(); });
+        QPointer<GlassSlabSource> guarded(source);
+        inputs_.slabsProvider = [guarded](double w, double h) {
+            return guarded ? guarded->slabs(w, h) : std::vector<GlassSlab>{};
+        };
+    } else {
+        inputs_.slabsProvider = {};
+    }
+    polish();
+    Q_EMIT inputsChanged();
+}
+
+void NativeGlassPillView::setSlabsProvider(GlassSlabsProvider provider)
+{
+    inputs_.slabsProvider = std::move(provider);
+    polish();
+}
+
+void NativeGlassPillView::setRadiusProvider(GlassRadiusProvider provider)
+{
+    inputs_.radiusProvider = std::move(provider);
+    polish();
+}
+
+void NativeGlassPillView::setShadowScale(qreal scale)
+{
+    const double s = glass_backdrop::sanitizedShadowScale(scale);
+    if (s == inputs_.shadowScale)
+        return;
+    inputs_.shadowScale = s;
+    tree_.setShadowScale(s);
+    Q_EMIT inputsChanged();
+}
+
+QVariant NativeGlassPillView::sdfSmoothnessVariant() const { return smoothnessVariant_; }
+
+void NativeGlassPillView::setSdfSmoothnessVariant(const QVariant& smoothness)
+{
+    smoothnessVariant_ = smoothness;
+    std::optional<double> value;
+    if (smoothness.isValid() && !smoothness.isNull() && smoothness.canConvert<double>())
+        value = smoothness.toDouble();
+    setSdfSmoothness(value);
+}
+
+void NativeGlassPillView::setSdfSmoothness(std::optional<double> smoothness)
+{
+    inputs_.sdfSmoothness = smoothness;
+    tree_.setSdfSmoothness(smoothness);
+    Q_EMIT inputsChanged();
+}
+
+void NativeGlassPillView::setPulse(std::shared_ptr<GlassSlabPulse> pulse)
+{
+    if (pulse == inputs_.pulse)
+        return;
+    if (inputs_.pulse)
+        inputs_.pulse->redraw = nullptr;
+    inputs_.pulse = std::move(pulse);
+    if (inputs_.pulse) {
+        QPointer<NativeGlassPillView> self(this);
+        inputs_.pulse->redraw = [self] {
+            if (self)
+                self->syncTree();
+        };
+    }
+}
+
+void NativeGlassPillView::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        polish();
+    else if (newGeometry.topLeft() != oldGeometry.topLeft())
+        update(); // a new place on the backdrop
+}
+
+void NativeGlassPillView::itemChange(ItemChange change, const ItemChangeData& value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange && value.window) {
+        GlassBackdropSource* source = GlassBackdropSource::of(value.window);
+        connect(source, &GlassBackdropSource::changed, this, &QQuickItem::update, Qt::UniqueConnection);
+        connect(value.window, &QWindow::xChanged, this, &QQuickItem::update, Qt::UniqueConnection);
+        connect(value.window, &QWindow::yChanged, this, &QQuickItem::update, Qt::UniqueConnection);
+        polish();
+    }
+}
+
+void NativeGlassPillView::updatePolish()
+{
+    if (window())
+        if (GlassBackdropSource* source = GlassBackdropSource::of(window()))
+            source->capture(*this);
+    syncTree();
+}
+
+void NativeGlassPillView::syncTree()
+{
+    ++syncs_;
+    const double w = width(), h = height();
+    if (!(w > 0) || !(h > 0))
+        return;
+    const QSizeF size(w, h);
+    std::optional<std::vector<GlassSlab>> provided;
+    if (inputs_.slabsProvider) {
+        provided = inputs_.slabsProvider(w, h);
+        if (lastProvided_ && lastProvided_->first == size && tree_.isBuilt() && !provided->empty()
+            && lastProvided_->second == *provided)
+            return; // the same slabs: only the lens would be refreshed, and it follows the shader
+        lastProvided_ = std::make_pair(size, *provided);
+    } else {
+        lastProvided_ = std::make_pair(QSizeF(0, 0), std::vector<GlassSlab>{});
+    }
+    const auto slabs = glass_sync::effectiveSlabs(provided ? &*provided : nullptr, w, h, inputs_.cornerRadius,
+                                                  inputs_.radiusProvider);
+    tree_.sync(slabs, size);
+}
+
+void NativeGlassPillView::built(const GlassTree& tree)
+{
+    fields_.assign(tree.elements().size(), Field{});
+    bakeFields();
+    treeDirty_ = true;
+    if (observer_)
+        observer_->built(tree);
+    update();
+}
+
+void NativeGlassPillView::cleared()
+{
+    fields_.clear();
+    treeDirty_ = true;
+    if (observer_)
+        observer_->cleared();
+    update();
+}
+
+void NativeGlassPillView::resized(const GlassTree& tree)
+{
+    if (observer_)
+        observer_->resized(tree);
+    update();
+}
+
+void NativeGlassPillView::elementConfigured(const GlassTree& tree, std::size_t index)
+{
+    bakeFields();
+    if (observer_)
+        observer_->elementConfigured(tree, index);
+    update();
+}
+
+void NativeGlassPillView::filterChanged(const GlassTree& tree)
+{
+    if (observer_)
+        observer_->filterChanged(tree);
+    update();
+}
+
+void NativeGlassPillView::smoothnessChanged(const GlassTree& tree)
+{
+    if (observer_)
+        observer_->smoothnessChanged(tree);
+    update();
+}
+
+void NativeGlassPillView::bakeFields()
+{
+    const auto& elements = tree_.elements();
+    fields_.resize(elements.size());
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const GlassElement& e = elements[i];
+        Field& field = fields_[i];
+        if (!e.bake || e.hidden || field.element == e.revision)
+            continue;
+        field.element = e.revision;
+        QPointer<NativeGlassPillView> self(this);
+        const quint64 wanted = e.revision;
+        // The old field stays on screen until the new one arrives; a field the worker
+        // declines (too large) keeps it for good.
+        fieldSource().bake(quintptr(this) + i, *e.bake, [self, i, wanted](const SDFField& baked) {
+            if (!self || i >= self->fields_.size() || self->fields_[i].element != wanted)
+                return;
+            self->fields_[i].field = std::make_shared<SDFField>(baked);
+            self->fields_[i].revision = ++self->fieldRevision_;
+            self->update();
+        });
+    }
+}
+
+QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
+{
+    const auto& elements = tree_.elements();
+    QQuickWindow* win = window();
+    if (!tree_.isBuilt() || elements.empty() || !win || !(width() > 0) || !(height() > 0)) {
+        delete old;
+        return nullptr;
+    }
+    auto* node = static_cast<NativeGlassNode*>(old);
+    if (!node)
+        node = new NativeGlassNode;
+    NativeGlassMaterial* m = node->glass();
+    const NativeGlassParams& p = tree_.params();
+    const GlassFilterInputs& in = tree_.filter();
+    const double scale = GlassFilterInputs::clampedShadowScale(inputs_.shadowScale);
+    const double shadowOpacity = std::max(0.0, rowValue(in, "inputShadowOpacity"))
+        + std::max(0.0, double(finiteFloat(p.sdrShadowOpacity)) * scale);
+    const double reach = shadowOpacity > 0 ? GlassTree::margin(p) : 0;
+
+    // The node covers the elements and their shadow.
+    QRectF cover(0, 0, width(), height());
+    for (const GlassElement& e : elements)
+        if (!e.hidden)
+            cover = cover.united(e.rect);
+    node->setRect(cover.adjusted(-reach, -reach, reach, reach));
+
+    NativeGlassUniforms& u = m->uniforms;
+    u = NativeGlassUniforms{};
+    u.lensStrength = finiteFloat(lensStrength(p));
+    u.smoothness = finiteFloat(tree_.smoothness().field);
+    const double dpr = win->effectiveDevicePixelRatio();
+    putVec4(u.view, width(), height(), dpr, tree_.smoothness().highlight);
+
+    if (GlassBackdropSource* source = GlassBackdropSource::of(win)) {
+        const QPointF origin = source->originOf(*this);
+        const QSizeF picture = source->pictureSize();
+        const double sx = picture.width() > 0 ? 1 / picture.width() : 0;
+        const double sy = picture.height() > 0 ? 1 / picture.height() : 0;
+        putVec4(u.backdropMap, origin.x() * sx, origin.y() * sy, sx / finiteFloat(p.backdropScale, 1), sy / finiteFloat(p.backdropScale, 1));
+        if (!(std::isfinite(p.backdropScale) && p.backdropScale > 0))
+            putVec4(u.backdropMap, origin.x() * sx, origin.y() * sy, sx, sy);
+        m->backdrop = source->texture();
+        QQuickItem* capture = source->madeCapture();
+        node->provider = capture && capture->isTextureProvider() ? capture->textureProvider() : nullptr;
+        m->capture = node->provider ? node->provider->texture() : nullptr;
+        const QSizeF windowSize = win->size();
+        QQuickItem* captured = source->captureRoot();
+        if (m->capture && captured && captured->width() > 0 && captured->height() > 0) {
+            const QPointF at = mapToItem(captured, QPointF(0, 0));
+            putVec4(u.captureMap, at.x() / captured->width(), at.y() / captured->height(), 1 / captured->width(),
+                    1 / captured->height());
+        }
+        m->windowPixels = (windowSize * dpr).toSize();
+    }
+    putVec4(u.refraction, rowValue(in, "inputInnerRefractionAmount"), lengthOrZero(p.innerRefractionHeight),
+        rowValue(in, "inputOuterRefractionAmount"), lengthOrZero(p.outerRefractionHeight));
+    putVec4(u.refraction2, p.refractionDistance0, p.refractionDistance1,
+        std::clamp(rowValue(in, "inputRefractionOpacity", 1), 0.0, 1.0), 1);
+    putVec4(u.face, rowValue(in, "inputFaceColorMatrixBlack"), rowValue(in, "inputFaceColorMatrixWhite", 1),
+        rowValue(in, "inputFaceColorMatrixSaturation", 1), std::clamp(rowValue(in, "inputFaceOpacity"), 0.0, 1.0));
+    putColor(u.faceTint, p.faceTint);
+    const auto* offset = in.row("inputShadowOffset");
+    putVec4(u.shadow, offset ? finiteFloat(offset->a) : 0, offset ? finiteFloat(offset->b) : 0, std::clamp(shadowOpacity, 0.0, 1.0),
+        lengthOrZero(rowValue(in, "inputShadowBlurRadius")));
+    putVec4(u.shadow2, lengthOrZero(rowValue(in, "inputShadowRadius")), lengthOrZero(rowValue(in, "inputShadowHeight")),
+        rowValue(in, "inputShadowDistanceOffset"), lengthOrZero(rowValue(in, "inputShadowAmount")));
+    const auto rings = GlassFilterInputs::ringDistances(p, sdf_range::sdfInnerDepth(p));
+    putVec4(u.ringDistance, rings[0], rings[1], rings[2], rings[3]);
+    putVec4(u.ringOpacity, p.blurOpacity0, p.blurOpacity1, p.blurOpacity2, p.blurOpacity3);
+    putVec4(u.ring4, rings[4], p.blurOpacity4, lengthOrZero(p.backdropBlurRadius), 0);
+    putVec4(u.bleed, rowValue(in, "inputBleedAmount"), lengthOrZero(rowValue(in, "inputBleedHeight")),
+        std::clamp(rowValue(in, "inputBleedOpacity"), 0.0, 1.0), std::clamp(finiteFloat(p.bleedDarkenBlend), 0.f, 1.f));
+    const auto& hl = in.highlights[0];
+    putVec4(u.highlight, std::max(0.f, finiteFloat(hl.amount)), finiteFloat(hl.angle), lengthOrZero(hl.curvature), lengthOrZero(hl.height));
+    putVec4(u.highlight2, std::clamp(finiteFloat(hl.spread), 0.f, 1.f), 0, 0, 0);
+    putHighlight(u.highlightColorA, in.highlights[0].color);
+    putHighlight(u.highlightColorB, in.highlights[1].color);
+    putVec4(u.aberration, rowValue(in, "inputAberrationAmount"), rowValue(in, "inputAberrationHeight"),
+        rowValue(in, "inputAberrationOffset"), rowValue(in, "inputAberrationAngle"));
+
+    if (!node->placeholder) {
+        QImage texel(1, 1, QImage::Format_RGBA8888_Premultiplied);
+        texel.fill(Qt::transparent);
+        node->placeholder = win->createTextureFromImage(texel);
+    }
+    m->placeholder = node->placeholder;
+
+    int slot = 0;
+    for (std::size_t i = 0; i < elements.size(); ++i) {
+        const GlassElement& e = elements[i];
+        float (&rect)[4] = u.elements[2 * i];
+        float (&info)[4] = u.elements[2 * i + 1];
+        putVec4(rect, e.rect.x(), e.rect.y(), e.rect.width(), e.rect.height());
+        if (e.hidden) {
+            putVec4(info, -1, 0, 0, 0);
+            continue;
+        }
+        switch (e.kind) {
+        case GlassElement::Kind::box:
+            putVec4(info, 0, e.cornerRadius, 0, 0);
+            break;
+        case GlassElement::Kind::ellipse:
+            putVec4(info, 1, e.zeroValueDistance, 0, e.oneValueDistance);
+            break;
+        case GlassElement::Kind::contour: {
+            int at = -1;
+            const Field* field = i < fields_.size() ? &fields_[i] : nullptr;
+            if (field && field->field && slot < NativeGlassMaterial::kFieldSlots) {
+                at = slot++;
+                FieldSlot& s = node->fieldSlots[std::size_t(at)];
+                if (s.revision != field->revision) {
+                    const bool resized = s.size != field->field->size;
+                    s.id = sdf_texture::uploadField(*field->field, s.id);
+                    if (resized || !s.texture) {
+                        delete s.texture;
+                        s.texture = sdf_texture::wrap(win, s.id, field->field->size);
+                    }
+                    s.revision = field->revision;
+                    s.size = field->field->size;
+                }
+                if (!s.texture)
+                    at = -1;
+            }
+            putVec4(info, 2, e.zeroValueDistance, at, e.oneValueDistance);
+            break;
+        }
+        }
+    }
+    for (int s = 0; s < NativeGlassMaterial::kFieldSlots; ++s)
+        m->fields[std::size_t(s)] = node->fieldSlots[std::size_t(s)].texture;
+    u.elementCount = float(elements.size());
+    node->markDirty(QSGNode::DirtyMaterial);
+    return node;
+}
+
+void NativeGlassPillView::releaseResources() { QQuickItem::releaseResources(); }
+
+} // namespace tarvik

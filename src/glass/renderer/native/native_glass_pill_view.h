@@ -1,0 +1,108 @@
+#pragma once
+
+#include "glass/renderer/glass_backdrop_rules.h"
+#include "glass/renderer/native/glass_tree.h"
+#include "glass/renderer/sdf/sdf_scratch_worker.h"
+
+#include <QPointer>
+#include <QQuickItem>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+namespace tarvik {
+
+class GlassSlabSource;
+
+// One glass surface drawn by our shader over the backdrop of its window: the union of its
+// slabs (or one default slab over the item), refracting, toned, lit and shadowed. Any
+// change of its inputs only asks for a layout; the layout brings the glass model up to
+// date and the model decides what the node redraws. It takes no input: clicks pass
+// through to whatever lies under it.
+class NativeGlassPillView : public QQuickItem, private GlassTree::Renderer {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(qreal cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY inputsChanged)
+    // A parameter block: a map of its fields (numbers; colours as [r, g, b, a] in sRGB).
+    Q_PROPERTY(QVariant params READ paramsVariant WRITE setParamsVariant NOTIFY inputsChanged)
+    Q_PROPERTY(GlassSlabSource* slabsProvider READ slabSource WRITE setSlabSource NOTIFY inputsChanged)
+    Q_PROPERTY(qreal shadowScale READ shadowScale WRITE setShadowScale NOTIFY inputsChanged)
+    // undefined: none.
+    Q_PROPERTY(QVariant sdfSmoothness READ sdfSmoothnessVariant WRITE setSdfSmoothnessVariant NOTIFY inputsChanged)
+
+public:
+    explicit NativeGlassPillView(QQuickItem* parent = nullptr);
+    ~NativeGlassPillView() override;
+
+    // All inputs at once, in the order a backdrop hands them over.
+    void setInputs(const glass_backdrop::NativePillInputs& inputs);
+    const glass_backdrop::NativePillInputs& inputs() const { return inputs_; }
+
+    qreal cornerRadius() const { return inputs_.cornerRadius; }
+    void setCornerRadius(qreal radius);
+    QVariant paramsVariant() const { return paramsVariant_; }
+    void setParamsVariant(const QVariant& params);
+    void setParams(const NativeGlassParams& params);
+    GlassSlabSource* slabSource() const { return slabSource_; }
+    void setSlabSource(GlassSlabSource* source);
+    void setSlabsProvider(GlassSlabsProvider provider);
+    void setRadiusProvider(GlassRadiusProvider provider);
+    qreal shadowScale() const { return inputs_.shadowScale; }
+    void setShadowScale(qreal scale);
+    QVariant sdfSmoothnessVariant() const;
+    void setSdfSmoothnessVariant(const QVariant& smoothness);
+    void setSdfSmoothness(std::optional<double> smoothness);
+    void setPulse(std::shared_ptr<GlassSlabPulse> pulse);
+
+    // Brings the glass model to the current size and slabs (the layout step).
+    void syncTree();
+
+    const GlassTree& tree() const { return tree_; }
+    // Who follows the model: the node by default; a test may record instead.
+    void setTreeObserver(GlassTree::Renderer* observer) { observer_ = observer; }
+    int syncs() const { return syncs_; }
+
+    // A parameter block from QML: a map of fields over the standard block.
+    static NativeGlassParams paramsFrom(const QVariant& value);
+
+Q_SIGNALS:
+    void inputsChanged();
+
+protected:
+    void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+    void updatePolish() override;
+    QSGNode* updatePaintNode(QSGNode* old, UpdatePaintNodeData*) override;
+    void releaseResources() override;
+
+private:
+    void built(const GlassTree& tree) override;
+    void cleared() override;
+    void resized(const GlassTree& tree) override;
+    void elementConfigured(const GlassTree& tree, std::size_t index) override;
+    void filterChanged(const GlassTree& tree) override;
+    void smoothnessChanged(const GlassTree& tree) override;
+    void bakeFields();
+
+    struct Field {
+        quint64 element = 0; // the element revision baked for
+        std::shared_ptr<const SDFField> field;
+        quint64 revision = 0;
+    };
+
+    glass_backdrop::NativePillInputs inputs_;
+    QVariant paramsVariant_;
+    QVariant smoothnessVariant_;
+    QPointer<GlassSlabSource> slabSource_;
+    QMetaObject::Connection slabConnection_;
+    GlassTree tree_;
+    GlassTree::Renderer* observer_ = nullptr;
+    std::optional<std::pair<QSizeF, std::vector<GlassSlab>>> lastProvided_;
+    std::vector<Field> fields_;
+    quint64 fieldRevision_ = 0;
+    bool treeDirty_ = true;
+    int syncs_ = 0;
+};
+
+} // namespace tarvik

@@ -1,0 +1,234 @@
+#include "glass/renderer/backdrop/glass_environment.h"
+#include "glass/renderer/backdrop/glass_graphics.h"
+#include "glass/renderer/backdrop/glass_slab_source.h"
+#include "glass/renderer/glass_backdrop_rules.h"
+#include "glass/renderer/native/native_glass_pill_view.h"
+#include "platform/wallpaper_source.h"
+
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QtQml/qqmlextensionplugin.h>
+#include <QtTest>
+
+TARVIK_IMPORT_QML_PLUGIN(Tarvik_GlassPlugin)
+
+using namespace tarvik;
+
+namespace {
+
+// Glass over vertical stripes and, under its right end, a red box; a MouseArea under everything.
+const char* kNativeScene = R"QML(
+import QtQuick
+import Tarvik.Glass
+Item {
+    width: 600; height: 300
+    property int clicks: 0
+    MouseArea { anchors.fill: parent; onClicked: parent.clicks++ }
+    Rectangle { x: 380; y: 60; width: 120; height: 180; color: "red" }
+    LiquidGlassBackdrop { objectName: "glass"; x: 100; y: 80; width: 360; height: 140; cornerRadius: 40 }
+    NativeGlassPillView { objectName: "probe"; x: 20; y: 20; width: 100; height: 40 }
+}
+)QML";
+
+constexpr int kStripe = 7; // device pixels per stripe; a refraction offset rarely lands on a period
+
+// What the tree asked for, in order.
+class ViewRecorder : public GlassTree::Renderer {
+public:
+    QStringList calls;
+    void built(const GlassTree&) override { calls << "built"; }
+    void cleared() override { calls << "cleared"; }
+    void resized(const GlassTree&) override { calls << "resized"; }
+    void elementConfigured(const GlassTree&, std::size_t i) override { calls << QString("element %1").arg(i); }
+    void filterChanged(const GlassTree&) override { calls << "filter"; }
+    void smoothnessChanged(const GlassTree&) override { calls << "smoothness"; }
+};
+
+GlassSlab viewSlab(double left, double w = 40, bool ellipse = false)
+{
+    GlassSlab s;
+    s.width = w;
+    s.height = 20;
+    s.cornerRadius = 6;
+    s.left = left;
+    s.top = 10;
+    s.ellipse = ellipse;
+    return s;
+}
+
+bool brightAt(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) > 110; }
+
+} // namespace
+
+class TestNativeGlassView : public QObject {
+    Q_OBJECT
+
+private:
+    WallpaperSource wallpaper_;
+    std::unique_ptr<QQuickView> view_;
+
+    QQuickItem* item(const char* name) { return view_->rootObject()->findChild<QQuickItem*>(QLatin1String(name)); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        // On OpenGL over X with the pack built in, our glass runs.
+        QVERIFY(glass_graphics::prepare());
+        QVERIFY(glass_capabilities::privateGlassAvailable());
+
+        QImage stripes(1512, 982, QImage::Format_RGB32);
+        for (int x = 0; x < stripes.width(); ++x) {
+            const QRgb c = (x / kStripe) % 2 ? qRgb(250, 250, 250) : qRgb(10, 10, 10);
+            for (int y = 0; y < stripes.height(); ++y)
+                stripes.setPixel(x, y, c);
+        }
+        wallpaper_.setPicture(stripes, WallpaperSource::Kind::desktop);
+        GlassEnvironment::instance().install(nullptr, &wallpaper_);
+
+        view_ = std::make_unique<QQuickView>();
+        view_->engine()->addImportPath(QStringLiteral("qrc:/"));
+        view_->setColor(Qt::black);
+        view_->setFlags(Qt::FramelessWindowHint);
+        view_->setPosition(0, 0);
+        QQmlComponent component(view_->engine());
+        component.setData(kNativeScene, QUrl());
+        QObject* root = component.create();
+        QVERIFY2(root, qPrintable(component.errorString()));
+        view_->setContent(QUrl(), &component, root);
+        view_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view_.get()));
+    }
+
+    void rendersAndBendsStripesAtTheRim()
+    {
+        // A pipeline that fails to build draws nothing and only says so in the log.
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Failed to build graphics pipeline|No GLSL shader code")));
+        auto* glass = qobject_cast<NativeGlassPillView*>(item("glass")->property("content").value<QQuickItem*>());
+        QVERIFY(glass);
+        QTRY_VERIFY(glass->tree().isBuilt());
+        QImage image = view_->grabWindow();
+        const qreal dpr = view_->devicePixelRatio();
+        image.setDevicePixelRatio(1);
+        if (qEnvironmentVariableIsSet("TARVIK_GLASS_SHOT"))
+            image.save(qEnvironmentVariable("TARVIK_GLASS_SHOT"));
+        const int y = int(150 * dpr);
+        auto mismatches = [&](int from, int to) {
+            int wrong = 0;
+            for (int x = from; x < to; ++x)
+                wrong += brightAt(image, x, y) != bool((x / kStripe) % 2);
+            return double(wrong) / double(to - from);
+        };
+        auto edges = [&](int from, int to, bool glass) {
+            int n = 0;
+            for (int x = from + 1; x < to; ++x)
+                n += glass ? brightAt(image, x, y) != brightAt(image, x - 1, y)
+                           : ((x / kStripe) % 2) != (((x - 1) / kStripe) % 2);
+            return n;
+        };
+        // At its centre the stripes stand where they lie; within its rim the glass pulls
+        // them in from further inside, so more stripe edges crowd into the same width.
+        const int centre = int(280 * dpr);
+        const double middle = mismatches(centre - int(40 * dpr), centre + int(40 * dpr));
+        QVERIFY2(middle < 0.1, qPrintable(QString::number(middle)));
+        const int rimFrom = int(100 * dpr), rimTo = int(112 * dpr);
+        QVERIFY2(edges(rimFrom, rimTo, true) >= edges(rimFrom, rimTo, false) + 1,
+                 qPrintable(QStringLiteral("%1 edges under glass, %2 beneath")
+                                .arg(edges(rimFrom, rimTo, true))
+                                .arg(edges(rimFrom, rimTo, false))));
+        // What the window draws beneath the glass shows through it, over the wallpaper.
+        const QColor beneath = image.pixelColor(int(420 * dpr), y);
+        QVERIFY2(beneath.red() > 150 && beneath.green() < 90, qPrintable(beneath.name()));
+        // Outside the glass nothing of it is drawn but its shadow.
+        QVERIFY(qGray(image.pixel(int(20 * dpr), int(280 * dpr))) < 10);
+    }
+
+    void clickPassesThrough()
+    {
+        QQuickItem* root = view_->rootObject();
+        const int before = root->property("clicks").toInt();
+        QTest::mouseClick(view_.get(), Qt::LeftButton, {}, QPoint(280, 150));
+        QTRY_COMPARE(root->property("clicks").toInt(), before + 1);
+    }
+
+    void syncFollowsTheSlabs()
+    {
+        auto* view = qobject_cast<NativeGlassPillView*>(item("probe"));
+        QVERIFY(view);
+        ViewRecorder rec;
+        view->setTreeObserver(&rec);
+        // The default slab: a capsule for -1, a radius of 100 on 40 high is 20.
+        view->syncTree();
+        QVERIFY(view->tree().isBuilt());
+        QCOMPARE(view->tree().elements().at(0).cornerRadius, 20.0);
+        view->setCornerRadius(100);
+        view->syncTree();
+        QCOMPARE(view->tree().elements().at(0).cornerRadius, 20.0);
+
+        GlassSlabSource source;
+        double left = 10;
+        bool ellipse = false;
+        source.setProvider([&](double, double) { return std::vector<GlassSlab>{viewSlab(left, 40, ellipse)}; });
+        view->setSlabSource(&source);
+        rec.calls.clear();
+        view->syncTree(); // a box for a box: in place
+        QCOMPARE(rec.calls, QStringList{"element 0"});
+        rec.calls.clear();
+        view->syncTree(); // the same slabs
+        left = 10.05;
+        view->syncTree(); // under a tenth of a point
+        QVERIFY(rec.calls.isEmpty());
+        left = 10.2;
+        view->syncTree();
+        QCOMPARE(rec.calls, QStringList{"element 0"});
+        rec.calls.clear();
+        ellipse = true;
+        view->syncTree();
+        QCOMPARE(rec.calls, QStringList{"built"});
+        rec.calls.clear();
+        view->setParams(NativeGlassParams::standard());
+        view->syncTree();
+        QVERIFY(rec.calls.isEmpty());
+        NativeGlassParams p = NativeGlassParams::standard();
+        p.highlightAmount = 0.2;
+        view->setParams(p);
+        view->syncTree();
+        QCOMPARE(rec.calls, QStringList{"built"});
+        // A slab shrinking to nothing leaves no glass behind.
+        rec.calls.clear();
+        source.setProvider([&](double, double) { return std::vector<GlassSlab>{viewSlab(left, 0, true)}; });
+        view->syncTree();
+        QVERIFY(view->tree().elements().at(0).hidden);
+        view->setSlabSource(nullptr);
+        view->setTreeObserver(nullptr);
+    }
+
+    void inputsArriveAsOneValue()
+    {
+        auto* view = qobject_cast<NativeGlassPillView*>(item("probe"));
+        NativeGlassParams p = NativeGlassParams::standard();
+        p.faceOpacity = 0.4;
+        const auto in = glass_backdrop::nativePillInputs(GlassAspect::full(p), 12, {}, {}, qQNaN(), 3.0, nullptr);
+        view->setInputs(in);
+        QCOMPARE(view->inputs().params.faceOpacity, 0.4);
+        QCOMPARE(view->shadowScale(), 1.0); // NaN counts as 1
+        QCOMPARE(view->cornerRadius(), 12.0);
+        // From QML: a map of numbers and colours.
+        const NativeGlassParams q = NativeGlassPillView::paramsFrom(
+            QVariantMap{{"faceOpacity", 0.25}, {"faceTint", QVariant()}, {"highlightColorA", QVariantList{1, 0, 0, 1}}});
+        QCOMPARE(q.faceOpacity, 0.25);
+        QVERIFY(!q.faceTint);
+        QCOMPARE(q.highlightColorA.srgbComponents()[1], 0.0);
+        // A user's stored glass reaches the view whole, colours included.
+        const QVariantMap user = GlassEnvironment::instance().userGlassParams(QStringLiteral("pane"), {}, 40);
+        const NativeGlassParams fromUser = NativeGlassPillView::paramsFrom(user);
+        QCOMPARE(fromUser.faceOpacity, user.value("faceOpacity").toDouble());
+        QCOMPARE(fromUser.highlightColorB.srgbComponents()[0], user.value("highlightColorB").toList().at(0).toDouble());
+        QCOMPARE(bool(fromUser.faceTint), user.value("faceTint").isValid());
+    }
+};
+
+TARVIK_TEST_MAIN(TestNativeGlassView)
+#include "test_native_glass_view.moc"
