@@ -415,6 +415,7 @@ void NotchViewController::presentShape(const std::optional<Spring>& animation)
     s.showIntro = in.showIntro;
     s.introPose = warpSource_->introPose ? warpSource_->introPose() : 1.0;
     s.introKey = c_.introPending && c_.introPending();
+    s.introMorphing = warpSource_->introMorphing && warpSource_->introMorphing();
     s.hovering = in.hovering;
     s.pressing = in.pressing;
     s.glassWarm = in.glassWarm;
