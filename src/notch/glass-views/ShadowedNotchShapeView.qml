@@ -20,16 +20,18 @@ Item {
         surface: root.surface
         role: NotchSurfaceShape.Classic
     }
-    DropShadow {
+    Loader {
         anchors.fill: classicShape
-        source: classicShape
-        visible: root.classic && root.surface !== null && root.surface.shadowOpacity > 0
-        transparentBorder: true
-        color: Qt.rgba(0, 0, 0, root.surface ? root.surface.shadowOpacity : 0)
-        radius: root.surface ? root.surface.shadowRadius : 0
-        samples: 41
-        verticalOffset: root.surface ? root.surface.shadowOffsetY : 0
+        active: root.classic && root.surface !== null && root.surface.shadowOpacity > 0
         z: -1
+        sourceComponent: DropShadow {
+            source: classicShape
+            transparentBorder: true
+            color: Qt.rgba(0, 0, 0, root.surface ? root.surface.shadowOpacity : 0)
+            radius: root.surface ? root.surface.shadowRadius : 0
+            samples: 41
+            verticalOffset: root.surface ? root.surface.shadowOffsetY : 0
+        }
     }
 
     Item {
@@ -43,6 +45,13 @@ Item {
             objectName: "liquidGlassNotchBackground"
             anchors.fill: parent
             surface: root.surface
+        }
+        GlassDecorations {
+            objectName: "glassDecorations"
+            anchors.fill: parent
+            surface: root.surface
+            // Nothing of them shows under the closed black bubble.
+            visible: root.surface !== null && root.surface.pose > 0
         }
     }
 
