@@ -170,6 +170,14 @@ QRectF MediaViews::videoFrame(QSizeF view, QSizeF video, double anchor) const
     return anchoredVideoFrame(view, video, anchor).value_or(QRectF());
 }
 
+AVLooperPlayer* MediaViews::loopingPlayer(const QUrl& url, QObject* owner) const
+{
+    auto* player = AVLooperPlayer::loopingPlayer(url, owner);
+    if (player)
+        QJSEngine::setObjectOwnership(player, owner ? QJSEngine::CppOwnership : QJSEngine::JavaScriptOwnership);
+    return player;
+}
+
 QEasingCurve MediaViews::skipEasing() const
 {
     QEasingCurve curve;

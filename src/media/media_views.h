@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/av_looper_player.h"
 #include "media/media_controls.h"
 #include "media/media_manager.h"
 #include "platform/scheduler.h"
@@ -103,6 +104,11 @@ public:
 
     // The video's frame in the view, or an invalid rectangle when the video fills the view.
     Q_INVOKABLE QRectF videoFrame(QSizeF view, QSizeF video, double anchor) const;
+
+    // A looping, silent, paused player of the video `url` (a local file or a Qt resource),
+    // owned by `owner`; null, with one log line, when it cannot be made. Qt Multimedia
+    // starts with the first one.
+    Q_INVOKABLE tarvik::AVLooperPlayer* loopingPlayer(const QUrl& url, QObject* owner) const;
 
     // The skip spring of the track buttons as an easing curve over `skipDuration` ms.
     QEasingCurve skipEasing() const;
