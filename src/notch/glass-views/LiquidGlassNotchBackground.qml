@@ -10,6 +10,9 @@ Item {
 
     property NotchSurface surface: null
     property bool forceDisableGlass: false
+    // The glass shows what lies beneath it (our GPU glass does; the public glass's material
+    // covers it).
+    readonly property bool showsBeneath: glassLoader.item !== null && glassLoader.item.path === GlassEnvironment.nativePath
 
     NotchGlassBackdropState {
         id: rules
@@ -19,6 +22,7 @@ Item {
     }
 
     Loader {
+        id: glassLoader
         objectName: "notchGlass"
         active: rules.glassShown
         x: rules.backdropRect.x

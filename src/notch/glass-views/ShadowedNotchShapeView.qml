@@ -1,5 +1,6 @@
 import QtQuick
 import Qt5Compat.GraphicalEffects
+import Tarvik.Media
 import Tarvik.Notch.Glass
 
 // The surface of the notch itself: the classic outline with its shadow, or the glass stack
@@ -41,7 +42,29 @@ Item {
         visible: !root.classic
         opacity: root.surface ? root.surface.glassFade : 1
 
+        NotchBackdropVideo {
+            id: backdrop
+            // Only glass that lets what lies beneath through shows the video; under the public
+            // glass's material it would play unseen.
+            surface: root.classic || !background.showsBeneath ? null : root.surface
+        }
+        // The wallpaper video under the glass, cut to the bubble, fading in as it opens.
+        Loader {
+            objectName: "notchBackdropVideo"
+            anchors.fill: parent
+            active: backdrop.player !== null
+            sourceComponent: AnimatablePoseVideo {
+                pose: root.surface ? root.surface.pose : 0
+                player: backdrop.player
+                verticalAnchor: backdrop.verticalAnchor
+                isHDR: backdrop.isHDR
+                contour: function(p, rect) { return root.surface ? root.surface.videoContour(p, rect) : "M 0 0" }
+                opacityForPose: function(p) { const x = Math.max(0, Math.min(1, p)); return x * x * (3 - 2 * x) }
+                visible: (root.surface ? root.surface.pose : 0) > 0
+            }
+        }
         LiquidGlassNotchBackground {
+            id: background
             objectName: "liquidGlassNotchBackground"
             anchors.fill: parent
             surface: root.surface

@@ -1,5 +1,9 @@
 #include "notch/glass-views/notch_surface.h"
 
+#include "notch/chrome/inset_glass_bubble_shape.h"
+
+#include <QPainterPath>
+
 #include <algorithm>
 #include <cmath>
 
@@ -115,6 +119,39 @@ QColor NotchSurface::classicFill() const
     QColor c = look.fill;
     c.setAlphaF(float(look.fillOpacity));
     return c;
+}
+
+QString NotchSurface::videoContour(double pose, const QRectF &rect) const
+{
+    InsetGlassBubbleShape shape;
+    shape.pose = unitClamped(finiteOrZero(pose));
+    shape.notchSize = state_.notchSize;
+    shape.fineTuning = state_.fineTuning;
+    shape.restPose = state_.targetPose;
+    shape.warp = state_.warp;
+    shape.morph = state_.morph.clamped();
+    const QPainterPath path = shape.path(rect);
+    QString svg;
+    svg.reserve(path.elementCount() * 24);
+    const auto num = [](double v) { return QString::number(v, 'f', 2); };
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            if (i > 0)
+                svg += QLatin1String("Z ");
+            svg += QLatin1String("M ") + num(e.x) + u' ' + num(e.y) + u' ';
+        } else if (e.isLineTo()) {
+            svg += QLatin1String("L ") + num(e.x) + u' ' + num(e.y) + u' ';
+        } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+            const QPainterPath::Element c2 = path.elementAt(i + 1), end = path.elementAt(i + 2);
+            svg += QLatin1String("C ") + num(e.x) + u' ' + num(e.y) + u' ' + num(c2.x) + u' ' + num(c2.y) + u' '
+                + num(end.x) + u' ' + num(end.y) + u' ';
+            i += 2;
+        }
+    }
+    if (!svg.isEmpty())
+        svg += u'Z';
+    return svg;
 }
 
 double NotchSurface::veilShadowOpacity() const

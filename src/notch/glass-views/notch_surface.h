@@ -2,6 +2,7 @@
 
 #include "notch/outline/bubble_warp.h"
 #include "notch/outline/glass_morph.h"
+#include "settings-model/model_enums.h"
 
 #include <QColor>
 #include <QObject>
@@ -69,6 +70,7 @@ struct NotchSurfaceState
     double targetPose = 0.0;
     bool engaged = false;
     double stainLag = 0.0; // the lagging stain pose, as animated
+    SlabVideoBackdrop wallpaper = SlabVideoBackdrop::none;
 
     friend bool operator==(const NotchSurfaceState &, const NotchSurfaceState &) = default;
 };
@@ -114,6 +116,9 @@ public:
     double veilShadowOpacity() const;
 
     Q_INVOKABLE bool classicFor(bool isMask) const { return notchSurfaceClassic(state_.glassLook, isMask); }
+    // The wallpaper video's outline at `pose` in its frame `rect`, as SVG path text: the
+    // bubble's inset outline.
+    Q_INVOKABLE QString videoContour(double pose, const QRectF &rect) const;
 
 Q_SIGNALS:
     void changed();

@@ -68,9 +68,18 @@ void NotchShapePresenter::update(const NotchShapeInputs& in, bool renderVisible,
         Q_EMIT renderVisibleChanged();
 }
 
+void NotchShapePresenter::setWallpaper(SlabVideoBackdrop wallpaper)
+{
+    if (wallpaper == wallpaper_)
+        return;
+    wallpaper_ = wallpaper;
+    publishSurface();
+}
+
 void NotchShapePresenter::publishSurface()
 {
     NotchSurfaceState s;
+    s.wallpaper = wallpaper_;
     s.glassLook = in_.glass;
     s.notchSize = in_.notchSize;
     s.fineTuning = in_.fineTuning;

@@ -39,6 +39,8 @@ public:
     void update(const NotchShapeInputs& in, bool renderVisible, bool widthFineTuning,
                 const std::optional<Spring>& animation);
     void setMaskEpoch(int epoch);
+    // The wallpaper whose video lies under the glass.
+    void setWallpaper(SlabVideoBackdrop wallpaper);
 
     const NotchShapeInputs& inputs() const { return in_; }
     const NotchShapeLayout& layout() const { return layout_; }
@@ -89,6 +91,7 @@ private:
     NotchSurface* surface_;
     NotchSurfacePose surfacePose_;
     bool stainSet_ = false;
+    SlabVideoBackdrop wallpaper_ = SlabVideoBackdrop::none;
 
     void publishSurface();
 };

@@ -427,6 +427,7 @@ void NotchViewController::presentShape(const std::optional<Spring>& animation)
     s.scrubWarp = in.scrubWarp;
     s.scaleDown = in.scaleDown;
     s.settingsTransparentHandle = in.general.transparentHandle;
+    shape_->setWallpaper(env_ ? env_->nookSettings().wallpaper : SlabVideoBackdrop::none);
     shape_->update(s, isRenderVisible(in), in.notchState == NotchState::fineTuningWidth, animation);
 }
 
