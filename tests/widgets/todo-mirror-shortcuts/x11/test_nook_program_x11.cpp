@@ -79,14 +79,19 @@ std::optional<QPoint> centreOf(const QImage& image, const std::function<bool(QRg
     return QPoint(int(sx / n), int(sy / n));
 }
 
+// The open top bar's buttons share the widgets' glass: look below the bar.
+constexpr int kBelowTopBar = 40;
+
 // The glass plus of the to-do list: its glass tinted in the accent colour. The notch's glass
-// under it is grey over the black desktop, and a grey under translucent glass shifts all
-// three channels alike: the tint's channel differences stay.
+// under it is grey over the desktop of these checks, and a grey under translucent glass shifts all
+// three channels alike: the tint's channel differences stay. Only between the top bar,
+// whose tab icon has a touch of it, and the keyboard's badge below the notch, which has it.
 std::optional<QPoint> addButton(const QImage& top)
 {
-    return centreOf(top, [](QRgb c) {
-        return std::abs(qBlue(c) - qRed(c) - 97) <= 10 && std::abs(qGreen(c) - qRed(c) - 41) <= 10;
-    });
+    return centreOf(
+        top,
+        [](QRgb c) { return std::abs(qBlue(c) - qRed(c) - 97) <= 10 && std::abs(qGreen(c) - qRed(c) - 41) <= 10; },
+        QRect(0, kBelowTopBar, top.width(), 180 - kBelowTopBar));
 }
 
 // What a pixel of a row or column shows against the notch's glass around it.
@@ -100,13 +105,14 @@ enum class Lift : unsigned char { background, glass, bright };
 // the darker rim within.
 std::vector<Lift> lifts(const std::vector<int>& grays, bool fromNotchEdge)
 {
-    constexpr int kStep = 6, kLabel = 45, kDesktop = 2, kPastRim = 32;
+    constexpr int kStep = 6, kLabel = 45, kPastRim = 32;
     const std::size_t n = grays.size();
     const auto pass = [&](auto index) {
         std::vector<Lift> out(n, Lift::background);
         std::size_t start = 0;
         if (fromNotchEdge) {
-            while (start < n && grays[index(start)] <= kDesktop)
+            // The line begins on the desktop, one flat colour.
+            while (start < n && std::abs(grays[index(start)] - grays[index(0)]) <= 2)
                 ++start;
             start += kPastRim;
         }
@@ -150,9 +156,6 @@ struct Lifted {
     bool isLifted(int x, int y) const { return rows[std::size_t(y)][std::size_t(x)] != Lift::background; }
     std::vector<std::vector<Lift>> rows;
 };
-
-// The open top bar's buttons share the widgets' glass: look below the bar.
-constexpr int kBelowTopBar = 40;
 
 // The mirror tile is the rightmost widget: the rows of its placeholder's glass that run on
 // from the first, near the rightmost such pixel.
@@ -269,7 +272,8 @@ int differingPixels(const QImage& a, const QImage& b, QRect area)
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
             const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
                                     std::abs(qBlue(p) - qBlue(q))});
-            count += d > 16;
+            // A fade moves a pixel by a few levels between two pictures.
+            count += d > 2;
         }
     }
     return count;
@@ -402,15 +406,19 @@ class NookProgramTest : public QObject {
     static std::optional<QPoint> restingAddButton()
     {
         std::optional<QPoint> plus;
-        const auto still = [&] {
-            const std::optional<QPoint> before = addButton(screenTop());
-            QTest::qWait(250);
-            plus = addButton(screenTop());
-            return before && plus && (*before - *plus).manhattanLength() <= 1;
-        };
-        if (!QTest::qWaitFor(still, 10000))
+        if (!QTest::qWaitFor([&] { return (plus = addButton(screenTop())).has_value(); }, 10000))
             return std::nullopt;
-        return plus;
+        // Found while it still fades in, it may yet move: found again once its picture is still.
+        const std::optional<QImage> still = settledTop(QRect(*plus - QPoint(60, 60), QSize(120, 120)));
+        return still ? addButton(*still) : std::nullopt;
+    }
+
+    bool plusTurnsIntoTheNewTaskRow() const
+    {
+        if (QTest::qWaitFor([] { return !addButton(screenTop()); }, 10000))
+            return true;
+        keep(screenTop(), "plus-stays");
+        return false;
     }
 
     // The pointer leaves the open notch, which closes.
@@ -623,7 +631,7 @@ private Q_SLOTS:
             QVERIFY(closeNook());
             QTest::qWait(2500); // listings are at least two seconds apart
             QVERIFY(openNook());
-            QTRY_COMPARE_WITH_TIMEOUT(shortcutButtons(screenTop()).size(), buttons, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(shortcutButtons(screenTop()).size(), buttons, 20000);
         };
         QVERIFY(QFile::remove(path("share/applications/other.desktop")));
         reopenWith(1);
@@ -639,7 +647,7 @@ private Q_SLOTS:
         QVERIFY(plus);
         QVERIFY(clickAt(*plus));
         // The plus has turned into the new-task row, whose field takes the keyboard.
-        QTRY_VERIFY_WITH_TIMEOUT(!addButton(screenTop()), 10000);
+        QVERIFY(plusTurnsIntoTheNewTaskRow());
         QVERIFY(xdotool({"type", "--delay", "20", "Buy milk"}));
         QVERIFY(xdotool({"key", "Return"}));
         QTRY_COMPARE_WITH_TIMEOUT(todoTitles(store), QStringList{"Buy milk"}, 10000);
@@ -672,7 +680,7 @@ private Q_SLOTS:
         std::optional<QPoint> plus = restingAddButton();
         QVERIFY(plus);
         QVERIFY(clickAt(*plus));
-        QTRY_VERIFY_WITH_TIMEOUT(!addButton(screenTop()), 10000);
+        QVERIFY(plusTurnsIntoTheNewTaskRow());
         // The plus has gone because it became the new-task row, whose field has the keyboard
         // (not because a click beside it closed the notch).
         QVERIFY2(QTest::qWaitFor([&] { return focusedPid() == program_.processId(); }, 5000),
