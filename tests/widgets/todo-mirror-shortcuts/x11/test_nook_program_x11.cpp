@@ -1,7 +1,7 @@
 // The real program on a real X server, with private XDG folders: the open Nook's to-do
 // list, Shortcuts and mirror driven with xdotool as a user would. With
 // TARVIK_TEST_COMPOSITOR=1 a compositing manager runs first; TARVIK_TEST_SHOTS=DIR keeps
-// the pictures of the glass button steps.
+// pictures of the open Nook and of the glass button steps.
 #include "platform/user_defaults.h"
 #include "settings-model/general_settings.h"
 #include "settings-model/settings_keys.h"
@@ -83,9 +83,9 @@ std::optional<QPoint> centreOf(const QImage& image, const std::function<bool(QRg
 constexpr int kBelowTopBar = 40;
 
 // The glass plus of the to-do list: its glass tinted in the accent colour. The notch's glass
-// under it is grey over the desktop of these checks, and a grey under translucent glass shifts all
-// three channels alike: the tint's channel differences stay. Only between the top bar,
-// whose tab icon has a touch of it, and the keyboard's badge below the notch, which has it.
+// under it is grey over the desktops here, and a grey under translucent glass shifts all
+// three channels alike: the tint's channel differences stay. Only between the top bar, whose
+// tab icon has a touch of the tint, and the keyboard's badge below the notch, which has it.
 std::optional<QPoint> addButton(const QImage& top)
 {
     return centreOf(
