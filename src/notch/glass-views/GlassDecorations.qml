@@ -2,8 +2,9 @@ import QtQuick
 import Qt5Compat.GraphicalEffects
 import Tarvik.Notch.Glass
 
-// The decorations over the glass bubble, back to front: the stain's vignette and the
-// fake notch, all cut to the bubble's inset outline and following one pose and the stain.
+// The decorations over the glass bubble, back to front: the stain's vignette, the spotlight
+// and the fake notch, all cut to the bubble's inset outline and following one pose and the
+// stain.
 Item {
     id: root
 
@@ -14,6 +15,12 @@ Item {
         anchors.fill: parent
         surface: root.surface
         kind: GlassDecorationLayer.Vignette
+    }
+
+    GlassSpotlight {
+        objectName: "glassSpotlight"
+        anchors.fill: parent
+        surface: root.surface
     }
 
     GlassDecorationLayer {
