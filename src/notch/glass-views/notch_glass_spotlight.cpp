@@ -17,7 +17,7 @@ namespace tarvik {
 namespace {
 
 // The light is live once the notch is past its resting bead.
-constexpr double kLivePose = 0.16;
+constexpr double kSpotlightLivePose = 0.16;
 
 GlassDecorationContext surfaceContext(const NotchSurface &surface)
 {
@@ -147,7 +147,7 @@ void GlassSpotlightState::follow()
         Q_EMIT argumentsChanged();
     }
     flicker_->setShown(shown_);
-    flicker_->setActive(pose > kLivePose);
+    flicker_->setActive(pose > kSpotlightLivePose);
 }
 
 void GlassSpotlightState::tick()
