@@ -24,7 +24,7 @@ Item {
         anchors.fill: parent
         surface: root.surface
         glassAvailable: GlassEnvironment.privateGlassAvailable
-        shown: drawn && root.visible && root.opacity > 0
+        shown: drawn && root.visible && root.opacity > 0 && root.surface !== null && root.surface.renderVisible
         visible: drawn
         layer.enabled: drawn && blurRadius > 0
         layer.effect: FastBlur {
@@ -32,15 +32,8 @@ Item {
         }
     }
 
-    // The glow's cross-fade, only while it moves.
-    Timer {
-        interval: 33
-        repeat: true
-        running: glow.moving
-        onTriggered: glow.tick()
-    }
-
     GlassSpotlight {
+        id: spotlight
         objectName: "glassSpotlight"
         anchors.fill: parent
         surface: root.surface
@@ -55,6 +48,19 @@ Item {
         layer.enabled: blurRadius > 0
         layer.effect: FastBlur {
             radius: fakeNotch.blurRadius
+        }
+    }
+
+    // The one tick of the panel's moving glass, at most 30 a second: the flicker's values
+    // and the glow's cross-fade, only while either moves.
+    Timer {
+        objectName: "glassTick"
+        interval: 33
+        repeat: true
+        running: spotlight.flickering || glow.moving
+        onTriggered: {
+            spotlight.tick()
+            glow.tick()
         }
     }
 }

@@ -14,6 +14,7 @@ Item {
         id: light
         surface: root.surface
         shown: root.visible && root.opacity > 0 && root.width > 0 && root.height > 0
+               && root.surface !== null && root.surface.renderVisible
     }
 
     GlassOutlineMask {
@@ -45,11 +46,6 @@ Item {
         fragmentShader: "qrc:/Tarvik/Notch/Glass/shaders/glassSpotlight.frag.qsb"
     }
 
-    // The veil's values, 30 a second, only while it flickers.
-    Timer {
-        interval: 33
-        repeat: true
-        running: light.flickering
-        onTriggered: light.tick()
-    }
+    // Moves the veil to its value now; the decorations' one tick calls it.
+    function tick() { light.tick() }
 }

@@ -5,6 +5,7 @@
 #include "notch/glass-views/notch_glass_spotlight.h"
 #include "notch/glass-views/notch_surface.h"
 #include "notch/outline/glass_decorations.h"
+#include "glass/renderer/glass_backdrop_rules.h"
 
 #include "fake_scheduler.h"
 #include "non_finite.h"
@@ -66,11 +67,26 @@ QPainterPath spotlightOutline(const NotchSurfaceState &s, const QRectF &rect)
     return shape.path(rect);
 }
 
+const char *kDecorationsScene = R"QML(
+import QtQuick
+import Tarvik.Notch.Glass
+Item {
+    width: 400; height: 200
+    property alias surface: decorations.surface
+    GlassDecorations { id: decorations; width: 360; height: 140 }
+}
+)QML";
+
 } // namespace
 
 class TestGlassSpotlightView : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void initTestCase()
+    {
+        glass_capabilities::decidePrivateGlassAvailable(true);
+    }
+
     void init()
     {
         QTest::failOnWarning(QRegularExpression(QStringLiteral("Failed to build graphics pipeline|No GLSL shader code")));
@@ -162,6 +178,43 @@ private Q_SLOTS:
             QCOMPARE(scheduler.pendingCount(), std::size_t(0));
         }
         QCOMPARE(scheduler.pendingCount(), std::size_t(0));
+    }
+
+    // The panel's one tick runs only while its glass moves: open and engaged, drawn.
+    void oneTickOnlyWhileTheGlassMoves_data()
+    {
+        QTest::addColumn<double>("pose");
+        QTest::addColumn<bool>("engaged");
+        QTest::addColumn<bool>("renderVisible");
+        QTest::addColumn<bool>("ticking");
+        QTest::newRow("open") << 1.0 << true << true << true;
+        QTest::newRow("closed, pointer away") << 0.0 << false << true << false;
+        QTest::newRow("open, panel not drawn") << 1.0 << true << false << false;
+    }
+    void oneTickOnlyWhileTheGlassMoves()
+    {
+        QFETCH(double, pose);
+        QFETCH(bool, engaged);
+        QFETCH(bool, renderVisible);
+        QFETCH(bool, ticking);
+        NotchSurface surface;
+        NotchSurfaceState s = openGlass(pose);
+        s.engaged = engaged;
+        s.renderVisible = renderVisible;
+        surface.setState(s);
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData(kDecorationsScene, QUrl());
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        root->setProperty("surface", QVariant::fromValue(&surface));
+        auto *tick = root->findChild<QObject *>(QStringLiteral("glassTick"));
+        QVERIFY(tick);
+        QCOMPARE(tick->property("running").toBool(), ticking);
+        // Closing with the pointer away stops it.
+        surface.setState(openGlass(0.0));
+        QTRY_VERIFY_WITH_TIMEOUT(!tick->property("running").toBool(), 2500);
     }
 
     void closedLightStartsAtFourFifteenths()
