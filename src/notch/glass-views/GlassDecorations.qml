@@ -37,6 +37,9 @@ Item {
         objectName: "glassSpotlight"
         anchors.fill: parent
         surface: root.surface
+        // With our GPU glass, as the glow: over the public glass its flicker redraws the
+        // whole panel on the processor.
+        visible: GlassEnvironment.privateGlassAvailable
     }
 
     GlassDecorationLayer {
