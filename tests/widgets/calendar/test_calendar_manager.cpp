@@ -371,7 +371,7 @@ private Q_SLOTS:
         CalendarWidgetSettings w;
         w.numberOfDaysAheadToDisplay = 60;
         calendarWidgetSettingsKey().write(w, rig.defaults);
-        auto& m = rig.make();
+        rig.make();
         rig.publish({ev("far", rig.wall(40 * 1440), rig.wall(40 * 1440 + 30))});
         const double opening = 40 * 86400.0 - 900;
         rig.advance(opening - 1);
@@ -418,7 +418,7 @@ private Q_SLOTS:
     {
         QFETCH(int, which);
         Rig rig;
-        auto& m = rig.make();
+        rig.make();
         rig.publish({ev("a", rig.wall(60), rig.wall(90))}); // window opens in 45 min
         rig.moveWallClock(40 * 60); // suspended, or the clock was set forward
         const int queries = rig.store.queries;

@@ -22,6 +22,14 @@ class CalendarProgramTest : public QObject {
         return log_.contains(needle);
     }
 
+    // On a miss the program's own account is what tells a slow program from a stuck one.
+    void explainMiss()
+    {
+        if (QTest::currentTestFailed())
+            qWarning("program %s; its last output:\n%s", program_.state() == QProcess::Running ? "running" : "gone",
+                     log_.right(4000).constData());
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
@@ -42,6 +50,8 @@ private Q_SLOTS:
         // The store's first reading has reached the model.
         QTRY_VERIFY_WITH_TIMEOUT(logged("store changed: reload"), 20000);
     }
+
+    void cleanup() { explainMiss(); }
 
     void cleanupTestCase()
     {
