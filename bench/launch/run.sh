@@ -2,11 +2,20 @@
 # run.sh BUILD_DIR [RUNS]: launch figures, median of RUNS, beside a bare Qt Quick window of the
 # panel's size started the same way in the same run (runs alternate), with their ratios.
 # QSG_RENDER_LOOP=basic|threaded picks the scene graph's render loop for both programs.
+# START=first (default) starts as a new user, with the introduction; START=daily as every later
+# login, past it. Both programs run on a session bus of their own, as in a desktop session:
+# without one, the first client of the bus would wait for one to be launched.
 set -euo pipefail
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null; then
+  exec dbus-run-session -- "$0" "$@" 2> >(grep -v "Failed to set fd limit" >&2)
+fi
 bin=$1/bench/launch/bench_launch; bare=$1/bench/launch/bench_launch_bare; runs=${2:-15}
 tmp=$(mktemp -d); trap 'rm -rf "$tmp"' EXIT
 export XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/data XDG_RUNTIME_DIR=$tmp/run
 mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+if [ "${START:-first}" = daily ]; then
+  mkdir -p "$XDG_CONFIG_HOME/Tarvik" && echo '{"intro": false}' > "$XDG_CONFIG_HOME/Tarvik/settings.json"
+fi
 here=$(cd "$(dirname "$0")" && pwd)
 median() { grep "^$2 " "$1" | awk '{print $2}' | sort -n | awk '{a[NR]=$1} END {if (NR) print a[int((NR+1)/2)]}'; }
 report() {

@@ -2,7 +2,6 @@ import QtQuick
 import Tarvik.UiKit
 import Qt.labs.lottieqt
 import Qt5Compat.GraphicalEffects
-import Tarvik.Mascot
 import Tarvik.Onboarding
 
 // The welcome page: the mascot, the greeting animation, two lines that appear one after
@@ -59,14 +58,18 @@ Item {
             Behavior on height {
                 NumberAnimation { duration: root.animDuration; easing: root.animEasing }
             }
-            NeonSmile3DView {
+            // Loaded by address when this page is made: the 3D engine and its libraries'
+            // types stay out of every start that shows no introduction.
+            Loader {
                 id: mascot
                 anchors.horizontalCenter: parent.horizontalCenter
                 y: root.arrived ? 12 : 0
-                smileHeight: 56
-                again: root.again
-                target: start
-                onArrive: root.arrived = true
+                Component.onCompleted: setSource("qrc:/Tarvik/Mascot/NeonSmile3DView.qml",
+                                                 { smileHeight: 56, again: root.again, target: start })
+            }
+            Connections {
+                target: mascot.item
+                function onArrive() { root.arrived = true }
             }
         }
 

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtMultimedia
 import Tarvik.GlassButtons
 import Tarvik.TodoMirrorShortcuts
 import Tarvik.UiKit.Motion
@@ -132,14 +131,12 @@ Item {
                                 videoLoader.active = true
                         }
                     }
-                    sourceComponent: VideoOutput {
-                        id: video
-                        objectName: "video"
-                        fillMode: VideoOutput.PreserveAspectCrop
-                        transform: Scale {
-                            origin.x: video.width / 2
-                            xScale: mirrorModel.mirrored ? -1 : 1
-                        }
+                    source: "MirrorVideoOutput.qml"
+                    Binding {
+                        target: videoLoader.item
+                        property: "mirrored"
+                        value: mirrorModel.mirrored
+                        when: videoLoader.item !== null
                     }
                 }
             }
