@@ -43,11 +43,12 @@ std::optional<QRect> halfGlyphs(const QImage& top, bool left)
     return pixelsIn(top, area, isGlyph);
 }
 
-// The lowest row of the closed notch's black at its middle.
+// The lowest row the notch fills at the screen's middle: black, or glass once it rests a
+// little open.
 int notchBottom(const QImage& top)
 {
     int y = 0;
-    while (y + 1 < top.height() && isBlack(top.pixel(screenMiddle(), y + 1)))
+    while (y + 1 < top.height() && !near(top.pixel(screenMiddle(), y + 1), desktop, 12))
         ++y;
     return y;
 }
@@ -108,8 +109,14 @@ private Q_SLOTS:
             return left && right;
         }, kTimeout));
 
-        // The notch takes the pointer over all it draws, down to its lowest row.
-        const QPoint low(screenMiddle(), notchBottom(screenTop()));
+        // The notch takes the pointer over all it draws, down to its lowest row (once its glass
+        // has come in: the black bubble dissolves into it as the notch rests a little open).
+        // The glass's antialiased bottom rows are partly desktop: two rows up it is wholly notch.
+        QPoint low(screenMiddle(), 0);
+        QTest::qWaitFor([&] {
+            low.setY(notchBottom(screenTop()) - (glass ? 2 : 0));
+            return low.y() >= 5;
+        }, kTimeout);
         QVERIFY2(low.y() >= 5, qPrintable(QString("the closed notch is %1 px tall").arg(low.y() + 1)));
         const QString root = rootWindow();
         QVERIFY(!root.isEmpty());
