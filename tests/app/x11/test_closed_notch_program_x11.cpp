@@ -53,6 +53,15 @@ int notchBottom(const QImage& top)
     return y;
 }
 
+// The lowest row the notch draws dark at the screen's middle.
+int darkBottom(const QImage& top)
+{
+    int y = 0;
+    while (y + 1 < top.height() && qGray(top.pixel(screenMiddle(), y + 1)) < 60)
+        ++y;
+    return y;
+}
+
 GeneralSettings general(bool glass, bool openOnHover = false)
 {
     GeneralSettings g;
@@ -111,13 +120,17 @@ private Q_SLOTS:
 
         // The notch takes the pointer over all it draws, down to its lowest row (once its glass
         // has come in: the black bubble dissolves into it as the notch rests a little open).
-        // The glass's antialiased bottom rows are partly desktop: two rows up it is wholly notch.
+        // The glass's light rim below its dark is partly desktop: the pointer goes to the dark.
         QPoint low(screenMiddle(), 0);
+        int drawn = 0;
         QTest::qWaitFor([&] {
-            low.setY(notchBottom(screenTop()) - (glass ? 2 : 0));
-            return low.y() >= 5;
+            const QImage top = screenTop();
+            drawn = notchBottom(top);
+            low.setY(glass ? darkBottom(top) : drawn);
+            return drawn >= 5 && low.y() >= 4;
         }, kTimeout);
-        QVERIFY2(low.y() >= 5, qPrintable(QString("the closed notch is %1 px tall").arg(low.y() + 1)));
+        QVERIFY2(drawn >= 5, qPrintable(QString("the closed notch is %1 px tall").arg(drawn + 1)));
+        QVERIFY2(low.y() >= 4, qPrintable(QString("the closed notch is dark down to %1 px").arg(low.y() + 1)));
         const QString root = rootWindow();
         QVERIFY(!root.isEmpty());
         // The shape can follow the first frames by a moment on a loaded machine; leaving
@@ -139,6 +152,16 @@ private Q_SLOTS:
         QVERIFY(opensAt(low));
         QVERIFY(closesAway());
         QVERIFY(QTest::qWaitFor([&] { return halfGlyphs(screenTop(), true).has_value(); }, kTimeout));
+        // The glass's closing trails on after the desktop shows through: the half is reached
+        // once the closed notch stands still.
+        QImage before;
+        QVERIFY(QTest::qWaitFor([&] {
+            const QImage now = screenTop();
+            const bool still = now == before;
+            before = now;
+            QTest::qWait(250);
+            return still;
+        }, kTimeout));
         QVERIFY(opensAt(left->center()));
         QVERIFY(closesAway());
         QVERIFY(run.quit());
@@ -160,7 +183,7 @@ private Q_SLOTS:
             const QImage top = screenTop();
             return isBlack(top.pixel(m - 80, 12)) && isBlack(top.pixel(m + 80, 12)) && !isBlack(top.pixel(m, 12));
         }, kTimeout));
-        const QPoint low(m, notchBottom(screenTop()));
+        const QPoint low(m, darkBottom(screenTop()));
         QVERIFY(moveTo(low));
         QTest::qWait(300);
         QVERIFY(!isOpen(screenTop()));
