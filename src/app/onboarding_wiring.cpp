@@ -66,7 +66,9 @@ void followIntroLookMorph(NotchViewController* controller)
     IntroLookMorph* morph = &IntroLookMorph::shared();
     const QPointer<IntroLookMorph> weak(morph);
     controller->warpSource()->introPose = [weak] { return weak ? weak->pose() : 1.0; };
+    controller->warpSource()->introMorphing = [weak] { return weak && weak->target().has_value(); };
     QObject::connect(morph, &IntroLookMorph::poseChanged, controller, [controller] { controller->introPoseChanged(); });
+    QObject::connect(morph, &IntroLookMorph::targetChanged, controller, [controller] { controller->introPoseChanged(); });
     controller->introPoseChanged();
 }
 

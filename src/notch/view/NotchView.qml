@@ -9,6 +9,7 @@ import Tarvik.UiKit as UiKit
 import Tarvik.Onboarding
 import Tarvik.TrayViews as TrayViews
 import Tarvik.Nook as Nook
+import Tarvik.Notch.Glass as NotchGlass
 
 // The content of one notch panel: the notch hanging from the top centre, composed from
 // the panel's mode and pointer model by its controller, which also tells the pointer
@@ -119,6 +120,13 @@ Item {
                         height: implicitHeight
                         presenter: content.c ? content.c.shape : null
                         viewModel: root.viewModel
+                        filled: false
+
+                        NotchGlass.ShadowedNotchShapeView {
+                            objectName: "notchSurface"
+                            anchors.fill: parent
+                            surface: content.c ? content.c.shape.surface : null
+                        }
                         opacity: content.c !== null && content.c.shape.renderVisible ? 1 : 0
                         Behavior on opacity {
                             SequentialAnimation {

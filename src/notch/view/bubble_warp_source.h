@@ -43,6 +43,8 @@ public:
     void setTranslucent(bool on);
     // The introduction's look-morph pose while it shows; none reads 1.
     std::function<double()> introPose;
+    // The introduction's look is being picked: its veil follows the pose.
+    std::function<bool()> introMorphing;
     // That pose moved: it is followed at once (it animates itself).
     void introPoseChanged() { follow(std::nullopt); }
 

@@ -1,5 +1,9 @@
 #include "notch/view/notch_shape_presenter.h"
 
+#include "notch/outline/glass_decorations.h"
+
+#include <cmath>
+
 namespace tarvik {
 
 namespace {
@@ -11,17 +15,22 @@ bool sameLook(const NotchShapeInputs& a, const NotchShapeLayout& la, const Notch
     return a.glass == b.glass && a.notchSize == b.notchSize && a.fineTuning == b.fineTuning
         && a.isHeightFineTuning == b.isHeightFineTuning && a.scaleDown == b.scaleDown && la.warp == lb.warp
         && la.bloomEnabled == lb.bloomEnabled && la.shadowed == lb.shadowed
-        && la.transparentHandle == lb.transparentHandle && la.hoverLook == lb.hoverLook;
+        && la.transparentHandle == lb.transparentHandle && la.hoverLook == lb.hoverLook
+        && a.introKey == b.introKey && a.introMorphing == b.introMorphing;
 }
+
+// The stain trails the pose on this spring and stops at its target.
+const Spring kStainLagSpring{kStainLagResponse, kStainLagDampingFraction};
 
 } // namespace
 
 NotchShapePresenter::NotchShapePresenter(PanelAnimator& animator, QObject* parent)
-    : QObject(parent), animator_(&animator)
+    : QObject(parent), animator_(&animator), surface_(new NotchSurface(this))
 {
     for (auto& id : channels_)
         id = animator.add(0);
     connect(&animator, &PanelAnimator::advanced, this, &NotchShapePresenter::presentedChanged);
+    connect(&animator, &PanelAnimator::advanced, this, &NotchShapePresenter::publishSurface);
 }
 
 void NotchShapePresenter::update(const NotchShapeInputs& in, bool renderVisible, bool widthFineTuning,
@@ -36,15 +45,58 @@ void NotchShapePresenter::update(const NotchShapeInputs& in, bool renderVisible,
         const GlassMorph& m = next.morph;
         const double values[channelCount] = {next.pose, m.bead, m.open, m.top, m.strip, m.peek, next.press,
                                              in.geometry.width(), in.geometry.height()};
-        for (int i = 0; i < channelCount; ++i)
-            animator_->set(channels_[i], values[i], animation);
+        // A non-finite value (a broken scrub) reads as closed, never as open.
+        for (int i = 0; i < stain; ++i)
+            animator_->set(channels_[i], std::isfinite(values[i]) ? values[i] : 0.0, animation);
+    }
+    const double lastTarget = surfacePose_.target;
+    surfacePose_ = notchSurfacePose(!in.closed, in.indicatorShown, next.scrub, next.restingPose, next.hoverLook);
+    if (animator_ && (!stainSet_ || surfacePose_.target != lastTarget)) {
+        // A scrub moves the stain with it; otherwise the glass's stain springs after the pose
+        // (the classic look draws none).
+        const bool springs = in.glass && !next.scrub.has_value();
+        animator_->set(channels_[stain], surfacePose_.target,
+                       springs ? std::optional<Spring>(kStainLagSpring) : std::nullopt, springs);
+        stainSet_ = true;
     }
     if (lookChanged)
         Q_EMIT layoutChanged();
-    if (renderVisible != renderVisible_) {
-        renderVisible_ = renderVisible;
+    const bool visibilityChanged = renderVisible != renderVisible_;
+    renderVisible_ = renderVisible;
+    publishSurface();
+    if (visibilityChanged)
         Q_EMIT renderVisibleChanged();
-    }
+}
+
+void NotchShapePresenter::setWallpaper(SlabVideoBackdrop wallpaper)
+{
+    if (wallpaper == wallpaper_)
+        return;
+    wallpaper_ = wallpaper;
+    publishSurface();
+}
+
+void NotchShapePresenter::publishSurface()
+{
+    NotchSurfaceState s;
+    s.wallpaper = wallpaper_;
+    s.glassLook = in_.glass;
+    s.notchSize = in_.notchSize;
+    s.fineTuning = in_.fineTuning;
+    s.widthFineTuning = widthFineTuning_;
+    s.isShadowed = layout_.shadowed;
+    s.transparentHandle = layout_.transparentHandle;
+    s.isHovering = isHovering();
+    s.solidVeil = solidVeil();
+    s.veilMorphing = veilMorphing();
+    s.renderVisible = renderVisible_;
+    s.pose = pose();
+    s.morph = morph();
+    s.warp = layout_.warp;
+    s.targetPose = surfacePose_.target;
+    s.engaged = surfacePose_.engaged;
+    s.stainLag = stainLag();
+    surface_->setState(s);
 }
 
 void NotchShapePresenter::setMaskEpoch(int epoch)
@@ -63,6 +115,11 @@ double NotchShapePresenter::pose() const
 GlassMorph NotchShapePresenter::morph() const
 {
     return {value(bead), value(open), value(top), value(strip), value(peek)};
+}
+
+double NotchShapePresenter::stainLag() const
+{
+    return value(stain);
 }
 
 double NotchShapePresenter::press() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "notch/glass-views/notch_surface.h"
 #include "notch/outline/notch_shape_layout.h"
 #include "ui-kit/panel_animator.h"
 
@@ -27,6 +28,10 @@ class NotchShapePresenter : public QObject {
     Q_PROPERTY(double pose READ pose NOTIFY presentedChanged)
     Q_PROPERTY(double frameWidth READ frameWidth NOTIFY presentedChanged)
     Q_PROPERTY(double frameHeight READ frameHeight NOTIFY presentedChanged)
+    Q_PROPERTY(tarvik::NotchSurface* surface READ surface CONSTANT)
+    Q_PROPERTY(bool isHovering READ isHovering NOTIFY layoutChanged)
+    Q_PROPERTY(bool solidVeil READ solidVeil NOTIFY layoutChanged)
+    Q_PROPERTY(bool veilMorphing READ veilMorphing NOTIFY layoutChanged)
 public:
     explicit NotchShapePresenter(PanelAnimator& animator, QObject* parent = nullptr);
 
@@ -34,6 +39,8 @@ public:
     void update(const NotchShapeInputs& in, bool renderVisible, bool widthFineTuning,
                 const std::optional<Spring>& animation);
     void setMaskEpoch(int epoch);
+    // The wallpaper whose video lies under the glass.
+    void setWallpaper(SlabVideoBackdrop wallpaper);
 
     const NotchShapeInputs& inputs() const { return in_; }
     const NotchShapeLayout& layout() const { return layout_; }
@@ -53,6 +60,17 @@ public:
     double frameWidth() const { return frame().width(); }
     double frameHeight() const { return frame().height(); }
 
+    // The notch's own surface as presented now, for the views that draw it.
+    NotchSurface* surface() const { return surface_; }
+    // The glass is warm: the pointer is over the notch, or the introduction waits.
+    bool isHovering() const { return layout_.hoverLook; }
+    // The introduction's ink veil lies over the glass, following the pose while its look morphs.
+    bool solidVeil() const { return in_.introKey; }
+    bool veilMorphing() const { return in_.introMorphing; }
+    NotchSurfacePose surfacePose() const { return surfacePose_; }
+    // The stain of the glass decorations, trailing the pose at rest.
+    double stainLag() const;
+
 Q_SIGNALS:
     void layoutChanged();
     void renderVisibleChanged();
@@ -60,7 +78,7 @@ Q_SIGNALS:
     void presentedChanged();
 
 private:
-    enum Channel { pose_, bead, open, top, strip, peek, press_, geomW, geomH, channelCount };
+    enum Channel { pose_, bead, open, top, strip, peek, press_, geomW, geomH, stain, channelCount };
     double value(Channel c) const { return animator_ ? animator_->value(channels_[c]) : 0.0; }
 
     QPointer<PanelAnimator> animator_;
@@ -70,6 +88,12 @@ private:
     bool renderVisible_ = false;
     bool widthFineTuning_ = false;
     int maskEpoch_ = 0;
+    NotchSurface* surface_;
+    NotchSurfacePose surfacePose_;
+    bool stainSet_ = false;
+    SlabVideoBackdrop wallpaper_ = SlabVideoBackdrop::none;
+
+    void publishSurface();
 };
 
 } // namespace tarvik

@@ -59,7 +59,8 @@ void NotchShapeView::follow()
         return;
     const QSizeF frame = presenter_->frame();
     setImplicitSize(frame.width(), frame.height());
-    update();
+    if (filled_)
+        update();
     measureInset();
     if (isMask_ || !model_)
         return;
@@ -137,8 +138,19 @@ QPainterPath NotchShapeView::path() const
     return shape.path(rect);
 }
 
+void NotchShapeView::setFilled(bool on)
+{
+    if (on == filled_)
+        return;
+    filled_ = on;
+    Q_EMIT filledChanged();
+    update();
+}
+
 void NotchShapeView::paint(QPainter* painter)
 {
+    if (!filled_)
+        return;
     const QPainterPath p = path();
     if (p.isEmpty())
         return;

@@ -28,6 +28,8 @@ class NotchShapeView : public QQuickPaintedItem {
     // what lies over the outline's top there keeps clear of its curved corners.
     Q_PROPERTY(double insetProbeY READ insetProbeY WRITE setInsetProbeY NOTIFY insetProbeYChanged)
     Q_PROPERTY(double sideInset READ sideInset NOTIFY sideInsetChanged)
+    // Off: the outline is only measured; the notch's surface view draws over it.
+    Q_PROPERTY(bool filled READ filled WRITE setFilled NOTIFY filledChanged)
 public:
     explicit NotchShapeView(QQuickItem* parent = nullptr);
 
@@ -44,6 +46,8 @@ public:
     double insetProbeY() const { return insetProbeY_; }
     void setInsetProbeY(double y);
     double sideInset() const { return sideInset_; }
+    bool filled() const { return filled_; }
+    void setFilled(bool on);
 
 protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
@@ -54,6 +58,7 @@ Q_SIGNALS:
     void isMaskChanged();
     void insetProbeYChanged();
     void sideInsetChanged();
+    void filledChanged();
 
 private:
     void follow();
@@ -62,6 +67,7 @@ private:
     QPointer<NotchShapePresenter> presenter_;
     QPointer<NotchViewModel> model_;
     bool isMask_ = false;
+    bool filled_ = true;
     double insetProbeY_ = 0.0;
     double sideInset_ = 0.0;
     std::optional<double> reported_;

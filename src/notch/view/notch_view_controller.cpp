@@ -410,6 +410,7 @@ void NotchViewController::presentShape(const std::optional<Spring>& animation)
     s.showIntro = in.showIntro;
     s.introPose = warpSource_->introPose ? warpSource_->introPose() : 1.0;
     s.introKey = c_.introPending && c_.introPending();
+    s.introMorphing = warpSource_->introMorphing && warpSource_->introMorphing();
     s.hovering = in.hovering;
     s.pressing = in.pressing;
     s.glassWarm = in.glassWarm;
@@ -421,6 +422,7 @@ void NotchViewController::presentShape(const std::optional<Spring>& animation)
     s.scrubWarp = in.scrubWarp;
     s.scaleDown = in.scaleDown;
     s.settingsTransparentHandle = in.general.transparentHandle;
+    shape_->setWallpaper(env_ ? env_->nookSettings().wallpaper : SlabVideoBackdrop::none);
     shape_->update(s, isRenderVisible(in), in.notchState == NotchState::fineTuningWidth, animation);
 }
 

@@ -43,11 +43,21 @@ std::optional<QRect> halfGlyphs(const QImage& top, bool left)
     return pixelsIn(top, area, isGlyph);
 }
 
-// The lowest row of the closed notch's black at its middle.
+// The lowest row the notch fills at the screen's middle: black, or glass once it rests a
+// little open.
 int notchBottom(const QImage& top)
 {
     int y = 0;
-    while (y + 1 < top.height() && isBlack(top.pixel(screenMiddle(), y + 1)))
+    while (y + 1 < top.height() && !near(top.pixel(screenMiddle(), y + 1), desktop, 12))
+        ++y;
+    return y;
+}
+
+// The lowest row the notch draws dark at the screen's middle.
+int darkBottom(const QImage& top)
+{
+    int y = 0;
+    while (y + 1 < top.height() && qGray(top.pixel(screenMiddle(), y + 1)) < 60)
         ++y;
     return y;
 }
@@ -69,6 +79,17 @@ class ClosedNotchProgramTest : public QObject {
     bool opensAt(QPoint p) const
     {
         return moveTo(p) && QTest::qWaitFor([] { return isOpen(screenTop()); }, kTimeout);
+    }
+    // Comes to rest on `p` as a hand does, by a few small moves, until the notch opens.
+    bool restsOn(QPoint p) const
+    {
+        for (int i = 0; i < 5; ++i) {
+            if (!moveTo(p + QPoint(i % 2, 0)))
+                return false;
+            if (QTest::qWaitFor([] { return isOpen(screenTop()); }, kTimeout / 5))
+                return true;
+        }
+        return false;
     }
     bool closesAway() const
     {
@@ -108,9 +129,19 @@ private Q_SLOTS:
             return left && right;
         }, kTimeout));
 
-        // The notch takes the pointer over all it draws, down to its lowest row.
-        const QPoint low(screenMiddle(), notchBottom(screenTop()));
-        QVERIFY2(low.y() >= 5, qPrintable(QString("the closed notch is %1 px tall").arg(low.y() + 1)));
+        // The notch takes the pointer over all it draws, down to its lowest row (once its glass
+        // has come in: the black bubble dissolves into it as the notch rests a little open).
+        // The glass's light rim below its dark is partly desktop: the pointer goes to the dark.
+        QPoint low(screenMiddle(), 0);
+        int drawn = 0;
+        QTest::qWaitFor([&] {
+            const QImage top = screenTop();
+            drawn = notchBottom(top);
+            low.setY(glass ? darkBottom(top) : drawn);
+            return drawn >= 5 && low.y() >= 4;
+        }, kTimeout);
+        QVERIFY2(drawn >= 5, qPrintable(QString("the closed notch is %1 px tall").arg(drawn + 1)));
+        QVERIFY2(low.y() >= 4, qPrintable(QString("the closed notch is dark down to %1 px").arg(low.y() + 1)));
         const QString root = rootWindow();
         QVERIFY(!root.isEmpty());
         // The shape can follow the first frames by a moment on a loaded machine; leaving
@@ -132,7 +163,17 @@ private Q_SLOTS:
         QVERIFY(opensAt(low));
         QVERIFY(closesAway());
         QVERIFY(QTest::qWaitFor([&] { return halfGlyphs(screenTop(), true).has_value(); }, kTimeout));
-        QVERIFY(opensAt(left->center()));
+        // The glass's closing trails on after the desktop shows through: the half is reached
+        // once the closed notch stands still.
+        QImage before;
+        QVERIFY(QTest::qWaitFor([&] {
+            const QImage now = screenTop();
+            const bool still = now == before;
+            before = now;
+            QTest::qWait(250);
+            return still;
+        }, kTimeout));
+        QVERIFY(restsOn(left->center()));
         QVERIFY(closesAway());
         QVERIFY(run.quit());
     }
@@ -153,7 +194,7 @@ private Q_SLOTS:
             const QImage top = screenTop();
             return isBlack(top.pixel(m - 80, 12)) && isBlack(top.pixel(m + 80, 12)) && !isBlack(top.pixel(m, 12));
         }, kTimeout));
-        const QPoint low(m, notchBottom(screenTop()));
+        const QPoint low(m, darkBottom(screenTop()));
         QVERIFY(moveTo(low));
         QTest::qWait(300);
         QVERIFY(!isOpen(screenTop()));

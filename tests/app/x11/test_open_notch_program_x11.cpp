@@ -94,9 +94,11 @@ private Q_SLOTS:
             QTest::qWait(600);
             const int bottom = openBottom(screenTop(), desktop);
             QVERIFY(bottom > 120);
-            // Down through the open notch and across it: it stays open all the way.
+            // Down through the open notch and across it: it stays open all the way. (The open
+            // classic notch's shadow darkens up to 28 px of the desktop below it.)
+            const int shadow = composited && !glass ? 28 : 0;
             for (const QPoint p : {QPoint(m, 20), QPoint(m, 60), QPoint(m + 5, bottom / 2), QPoint(m - 150, bottom / 2),
-                                   QPoint(m + 150, bottom - 30), QPoint(m, bottom - 10)}) {
+                                   QPoint(m + 150, bottom - shadow - 30), QPoint(m, bottom - shadow - 10)}) {
                 QVERIFY(moveTo(p));
                 QTest::qWait(250);
                 QVERIFY2(open(), qPrintable(QString("closed with the pointer at %1, %2").arg(p.x()).arg(p.y())));

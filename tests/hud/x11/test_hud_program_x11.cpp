@@ -46,10 +46,11 @@ std::optional<std::pair<int, int>> columns(const QImage& image, QRect area, bool
     return span;
 }
 
-// The speaker and its waves: near-white, unlike the desktop's blue and the bars' glow.
+// The speaker and its waves: near-white, unlike the desktop's blue, the bars' glow and the
+// glass's grey rim beside them.
 bool glyph(QRgb c)
 {
-    return std::min({qRed(c), qGreen(c), qBlue(c)}) >= 150 && std::abs(qRed(c) - qBlue(c)) <= 30;
+    return std::min({qRed(c), qGreen(c), qBlue(c)}) >= 200 && std::abs(qRed(c) - qBlue(c)) <= 30;
 }
 
 // The lit bars' own pixels, grey, warm or red; their glow is dimmer.

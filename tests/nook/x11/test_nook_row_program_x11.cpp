@@ -2,7 +2,8 @@
 // stored order gives it, a divider between neighbours, "No widgets configured" with nothing
 // enabled. A hand-edited list that names a kind twice and carries a member
 // this version does not know shows the kind once, leaves the stored record as it was, and a restart
-// shows the same row. The screen is grey so the black notch can be measured.
+// shows the same row. The screen is grey and the notch in its classic look, so the row is
+// measured on plain black (the glass lets the desktop through).
 #include "codec/json_codec.h"
 #include "platform/user_defaults.h"
 #include "settings-model/general_settings.h"
@@ -22,6 +23,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <cstdlib>
 
 using namespace tarvik;
 
@@ -38,17 +40,21 @@ QImage screenTop()
     return screen->grabWindow(0, 0, 0, screen->geometry().width(), 300).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// How wide the notch is drawn on row `y`: the dark run through the screen's middle.
+// Wider than any closed notch: the open classic notch is some 280 px wide.
+constexpr int kOpenWidth = 250;
+
+// How wide the notch is drawn on row `y`: the run through the screen's middle that is not
+// the grey desktop (its widgets are drawn within it).
 int notchWidthAt(const QImage& image, int y)
 {
     const int middle = image.width() / 2;
-    const auto dark = [&](int x) { return x >= 0 && x < image.width() && qGray(image.pixel(x, y)) < 40; };
-    if (!dark(middle))
+    const auto drawn = [&](int x) { return x >= 0 && x < image.width() && std::abs(qGray(image.pixel(x, y)) - 128) > 12; };
+    if (!drawn(middle))
         return 0;
     int left = middle, right = middle;
-    while (dark(left - 1))
+    while (drawn(left - 1))
         --left;
-    while (dark(right + 1))
+    while (drawn(right + 1))
         ++right;
     return right - left + 1;
 }
@@ -64,7 +70,7 @@ int dividers(const QImage& image)
     int count = 0;
     for (int x = 3; x < image.width() - 3; ++x) {
         int rows = 0;
-        for (int y = 55; y < 150; ++y)
+        for (int y = 55; y < 190; ++y)
             rows += lit(x, y) && qGray(image.pixel(x - 3, y)) < 8 && qGray(image.pixel(x + 3, y)) < 8;
         if (rows >= 60) {
             ++count;
@@ -79,7 +85,7 @@ int emptyStateText(const QImage& image)
 {
     const int middle = image.width() / 2;
     int count = 0;
-    for (int y = 80; y < 130; ++y)
+    for (int y = 80; y < 160; ++y)
         for (int x = middle - 130; x < middle + 130; ++x)
             count += qGray(image.pixel(x, y)) >= 90 && qGray(image.pixel(x, y)) <= 200;
     return count;
@@ -140,11 +146,11 @@ class NookRowProgramTest : public QObject {
             QTest::qWaitFor([&] {
                 QTest::qWait(250);
                 const int now = notchWidthAt(screenTop(), row);
-                const bool settled = now > 300 && now == last;
+                const bool settled = now > kOpenWidth && now == last;
                 last = now;
                 return settled;
             }, 4000);
-            if (last > 300) {
+            if (last > kOpenWidth) {
                 // The opening's last reveal settles slowly: measure once it has surely ended.
                 QTest::qWait(1500);
                 open_ = screenTop();
@@ -167,6 +173,9 @@ class NookRowProgramTest : public QObject {
             record.insert(it.key(), it.value());
         UserDefaults store(settingsPath());
         store.setObject("intro", false);
+        GeneralSettings general;
+        general.transluscent = false;
+        QVERIFY(generalSettingsKey().write(general, store));
         store.setObject("nookSettings", QString::fromUtf8(QJsonDocument(record).toJson(QJsonDocument::Compact)));
         QVERIFY(store.flush());
     }
@@ -193,7 +202,7 @@ private Q_SLOTS:
     {
         writeSettings({});
         launch();
-        QVERIFY(openWidth("nook-row-empty", 160) > 300); // measured below the text
+        QVERIFY(openWidth("nook-row-empty", 160) > kOpenWidth); // measured below the text
         QVERIFY2(emptyStateText(open_) >= 100, qPrintable(QString::number(emptyStateText(open_))));
         QCOMPARE(dividers(open_), 0);
         quit();
@@ -204,7 +213,7 @@ private Q_SLOTS:
         writeSettings({"timer", "todoList"});
         launch();
         const int plain = openWidth("nook-row-plain");
-        QVERIFY(plain > 300);
+        QVERIFY(plain > kOpenWidth);
         // One divider, between the two widgets.
         QCOMPARE(dividers(open_), 1);
         quit();

@@ -422,8 +422,12 @@ private Q_SLOTS:
         QCOMPARE(p.controller->bodyWidth(), 696.0);
 
         p.state.setMode(NotchMode::closed);
-        QCOMPARE(p.pumps, 0);
         QCOMPARE(p.controller->bodyWidth(), closedWidth);
+        // Only the glass's stain trails the jump, and it comes to rest.
+        for (int i = 0; i < 600 && p.pumps; ++i)
+            p.frame();
+        QCOMPARE(p.pumps, 0);
+        QCOMPARE(p.controller->shape()->stainLag(), 0.0);
     }
 };
 

@@ -238,6 +238,18 @@ void PublicGlassShapeFill::setOutline(const QPainterPath& path)
     update();
 }
 
+void PublicGlassShapeFill::setShape(GlassShape* shape)
+{
+    if (shape == shape_)
+        return;
+    disconnect(shapeLink_);
+    shape_ = shape;
+    if (shape)
+        shapeLink_ = connect(shape, &GlassShape::changed, this, [this] { update(); });
+    Q_EMIT shapeChanged();
+    update();
+}
+
 void PublicGlassShapeFill::setCornerRadius(qreal r)
 {
     if (r == cornerRadius_)
@@ -253,7 +265,9 @@ void PublicGlassShapeFill::paint(QPainter* painter)
     if (bounds.isEmpty())
         return;
     painter->setRenderHint(QPainter::Antialiasing);
-    QPainterPath shape = outline_;
+    QPainterPath shape = shape_ ? shape_->path(bounds) : outline_;
+    if (shape_ && shape.isEmpty())
+        return;
     if (shape.isEmpty())
         shape = roundedRect(bounds, glass_backdrop::clampedCornerRadius(cornerRadius_, bounds.width(), bounds.height()));
     shape.setFillRule(Qt::WindingFill);

@@ -4,6 +4,7 @@
 
 #include <QJSValue>
 #include <QPainterPath>
+#include <QPointer>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -123,23 +124,42 @@ private:
     qreal cornerRadius_ = 0;
 };
 
-// The sidebar material, widened by 24 points at each side, clipped to a shape (an outline
-// path in item coordinates, or the item's rounded rectangle without one).
+// A shape a view hands to a glass fill from QML: its outline for the rectangle it fills.
+// `changed` asks the fill to trace it again.
+class GlassShape : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the views that own the shape")
+public:
+    using QObject::QObject;
+    virtual QPainterPath path(const QRectF& rect) const = 0;
+
+Q_SIGNALS:
+    void changed();
+};
+
+// The sidebar material, widened by 24 points at each side, clipped to a shape (`shape`
+// traced in the item's bounds, else an outline path in item coordinates, else the item's
+// rounded rectangle).
 class PublicGlassShapeFill : public GlassPaintedItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QPainterPath outline READ outline WRITE setOutline NOTIFY outlineChanged)
+    Q_PROPERTY(tarvik::GlassShape* shape READ shape WRITE setShape NOTIFY shapeChanged)
     Q_PROPERTY(qreal cornerRadius READ cornerRadius WRITE setCornerRadius NOTIFY cornerRadiusChanged)
 public:
     using GlassPaintedItem::GlassPaintedItem;
     QPainterPath outline() const { return outline_; }
     void setOutline(const QPainterPath& path);
+    GlassShape* shape() const { return shape_; }
+    void setShape(GlassShape* shape);
     qreal cornerRadius() const { return cornerRadius_; }
     void setCornerRadius(qreal r);
     void paint(QPainter* painter) override;
 
 Q_SIGNALS:
     void outlineChanged();
+    void shapeChanged();
     void cornerRadiusChanged();
 
 protected:
@@ -148,6 +168,8 @@ protected:
 
 private:
     QPainterPath outline_;
+    QPointer<GlassShape> shape_;
+    QMetaObject::Connection shapeLink_;
     qreal cornerRadius_ = 0;
 };
 

@@ -1,7 +1,7 @@
 // The real program on a real X server, with private XDG folders: the open Nook's to-do
 // list, Shortcuts and mirror driven with xdotool as a user would. With
 // TARVIK_TEST_COMPOSITOR=1 a compositing manager runs first; TARVIK_TEST_SHOTS=DIR keeps
-// the pictures of the glass button steps.
+// pictures of the open Nook and of the glass button steps.
 #include "platform/user_defaults.h"
 #include "settings-model/general_settings.h"
 #include "settings-model/settings_keys.h"
@@ -25,6 +25,7 @@
 #include <functional>
 #include <optional>
 #include <utility>
+#include <vector>
 
 using namespace tarvik;
 
@@ -78,36 +79,94 @@ std::optional<QPoint> centreOf(const QImage& image, const std::function<bool(QRg
     return QPoint(int(sx / n), int(sy / n));
 }
 
-bool near(QRgb c, int r, int g, int b, int tolerance)
-{
-    return std::abs(qRed(c) - r) <= tolerance && std::abs(qGreen(c) - g) <= tolerance
-        && std::abs(qBlue(c) - b) <= tolerance;
-}
-
-// The glass plus of the to-do list: its glass tinted in the accent colour.
-std::optional<QPoint> addButton(const QImage& top)
-{
-    return centreOf(top, [](QRgb c) { return near(c, 68, 109, 165, 10); });
-}
-
-// The translucent glass of a button at rest over the black notch.
-bool isGlass(QRgb c)
-{
-    return near(c, 31, 31, 31, 1);
-}
-
 // The open top bar's buttons share the widgets' glass: look below the bar.
 constexpr int kBelowTopBar = 40;
+
+// The glass plus of the to-do list: its glass tinted in the accent colour. The notch's glass
+// under it is grey over the desktops here, and a grey under translucent glass shifts all
+// three channels alike: the tint's channel differences stay. Only between the top bar, whose
+// tab icon has a touch of the tint, and the keyboard's badge below the notch, which has it.
+std::optional<QPoint> addButton(const QImage& top)
+{
+    return centreOf(
+        top,
+        [](QRgb c) { return std::abs(qBlue(c) - qRed(c) - 97) <= 10 && std::abs(qGreen(c) - qRed(c) - 41) <= 10; },
+        QRect(0, kBelowTopBar, top.width(), 180 - kBelowTopBar));
+}
+
+// What a pixel of a row or column shows against the notch's glass around it.
+enum class Lift : unsigned char { background, glass, bright };
+
+// The glass behind the Nook shades smoothly; a button's translucent glass lifts it by a step
+// (less over a lighter patch), a label or a pressed button's light by more. A pass follows
+// the background along the line and marks what steps above it; run both ways, a lift counts
+// only where both passes see it (a lighter patch under a wide item would leave one pass
+// lifted past the item's end). Along a row a pass starts inside the notch, past its edge and
+// the darker rim within.
+std::vector<Lift> lifts(const std::vector<int>& grays, bool fromNotchEdge)
+{
+    constexpr int kStep = 6, kLabel = 45, kPastRim = 32;
+    const std::size_t n = grays.size();
+    const auto pass = [&](auto index) {
+        std::vector<Lift> out(n, Lift::background);
+        std::size_t start = 0;
+        if (fromNotchEdge) {
+            // The line begins on the desktop, one flat colour.
+            while (start < n && std::abs(grays[index(start)] - grays[index(0)]) <= 2)
+                ++start;
+            start += kPastRim;
+        }
+        if (start >= n)
+            return out;
+        int base = grays[index(start)];
+        for (std::size_t i = start; i < n; ++i) {
+            const int v = grays[index(i)];
+            if (v - base < kStep)
+                base = v;
+            else
+                out[index(i)] = v - base > kLabel ? Lift::bright : Lift::glass;
+        }
+        return out;
+    };
+    const std::vector<Lift> forward = pass([](std::size_t i) { return i; });
+    const std::vector<Lift> backward = pass([n](std::size_t i) { return n - 1 - i; });
+    std::vector<Lift> out(n);
+    for (std::size_t i = 0; i < n; ++i)
+        out[i] = forward[i] == Lift::background || backward[i] == Lift::background ? Lift::background
+                                                                                  : std::max(forward[i], backward[i]);
+    return out;
+}
+
+std::vector<Lift> rowLifts(const QImage& image, int y)
+{
+    std::vector<int> grays(std::size_t(image.width()));
+    for (int x = 0; x < image.width(); ++x)
+        grays[std::size_t(x)] = qGray(image.pixel(x, y));
+    return lifts(grays, true);
+}
+
+// The lifts of every row of a picture, computed once.
+struct Lifted {
+    explicit Lifted(const QImage& image)
+    {
+        for (int y = 0; y < image.height(); ++y)
+            rows.push_back(rowLifts(image, y));
+    }
+    // A button's glass, or its label or light on it.
+    bool isLifted(int x, int y) const { return rows[std::size_t(y)][std::size_t(x)] != Lift::background; }
+    std::vector<std::vector<Lift>> rows;
+};
 
 // The mirror tile is the rightmost widget: the rows of its placeholder's glass that run on
 // from the first, near the rightmost such pixel.
 std::optional<QRect> mirrorTile(const QImage& top)
 {
-    const auto isTile = isGlass;
+    const Lifted lifted(top);
+    const auto isTile = [&](int x, int y) { return lifted.isLifted(x, y); };
     int right = -1;
     for (int y = kBelowTopBar; y < top.height(); ++y) {
         for (int x = 0; x < top.width(); ++x) {
-            if (isTile(top.pixel(x, y)))
+            if (isTile(x, y))
                 right = std::max(right, x);
         }
     }
@@ -117,7 +176,7 @@ std::optional<QRect> mirrorTile(const QImage& top)
     for (int y = kBelowTopBar; y < top.height(); ++y) {
         QRect row;
         for (int x = std::max(0, right - 160); x <= right; ++x) {
-            if (isTile(top.pixel(x, y)))
+            if (isTile(x, y))
                 row |= QRect(x, y, 1, 1);
         }
         if (row.width() >= 4)
@@ -136,12 +195,13 @@ QList<QRect> shortcutButtons(const QImage& top)
 {
     const auto tile = mirrorTile(top);
     const int right = tile ? tile->left() - 6 : top.width() - 1;
+    const Lifted lifted(top);
     QList<QRect> buttons;
     QRect current;
     for (int y = kBelowTopBar; y < top.height(); ++y) {
         QRect longest, run;
         for (int x = 0; x < right; ++x) {
-            if (isGlass(top.pixel(x, y))) {
+            if (lifted.isLifted(x, y)) {
                 run |= QRect(x, y, 1, 1);
                 if (run.width() > longest.width())
                     longest = run;
@@ -168,7 +228,7 @@ std::optional<QPoint> shortcutButton(const QImage& top)
     return buttons.first().center();
 }
 
-// The run of drawn pixels (above the black notch) on row `from.y()` around `from`: how far
+// The run of pixels lifted above the notch's glass on row `from.y()` around `from`: how far
 // a button's glass reaches left and right on that row.
 struct Reach {
     int left = 0;
@@ -178,7 +238,8 @@ struct Reach {
 };
 Reach reachAt(const QImage& image, QPoint from)
 {
-    const auto drawn = [&](int x) { return x >= 0 && x < image.width() && qGray(image.pixel(x, from.y())) >= 12; };
+    const std::vector<Lift> row = rowLifts(image, from.y());
+    const auto drawn = [&](int x) { return x >= 0 && x < image.width() && row[std::size_t(x)] != Lift::background; };
     Reach r{from.x(), from.x()};
     while (drawn(r.left - 1))
         --r.left;
@@ -211,7 +272,8 @@ int differingPixels(const QImage& a, const QImage& b, QRect area)
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
             const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
                                     std::abs(qBlue(p) - qBlue(q))});
-            count += d > 16;
+            // A fade moves a pixel by a few levels between two pictures.
+            count += d > 2;
         }
     }
     return count;
@@ -344,15 +406,19 @@ class NookProgramTest : public QObject {
     static std::optional<QPoint> restingAddButton()
     {
         std::optional<QPoint> plus;
-        const auto still = [&] {
-            const std::optional<QPoint> before = addButton(screenTop());
-            QTest::qWait(250);
-            plus = addButton(screenTop());
-            return before && plus && (*before - *plus).manhattanLength() <= 1;
-        };
-        if (!QTest::qWaitFor(still, 10000))
+        if (!QTest::qWaitFor([&] { return (plus = addButton(screenTop())).has_value(); }, 10000))
             return std::nullopt;
-        return plus;
+        // Found while it still fades in, it may yet move: found again once its picture is still.
+        const std::optional<QImage> still = settledTop(QRect(*plus - QPoint(60, 60), QSize(120, 120)));
+        return still ? addButton(*still) : std::nullopt;
+    }
+
+    bool plusTurnsIntoTheNewTaskRow() const
+    {
+        if (QTest::qWaitFor([] { return !addButton(screenTop()); }, 10000))
+            return true;
+        keep(screenTop(), "plus-stays");
+        return false;
     }
 
     // The pointer leaves the open notch, which closes.
@@ -416,6 +482,7 @@ private Q_SLOTS:
         }
         launch();
         QVERIFY(openNook());
+        keep(screenTop(), "0-open");
     }
 
     void cleanupTestCase()
@@ -564,7 +631,7 @@ private Q_SLOTS:
             QVERIFY(closeNook());
             QTest::qWait(2500); // listings are at least two seconds apart
             QVERIFY(openNook());
-            QTRY_COMPARE_WITH_TIMEOUT(shortcutButtons(screenTop()).size(), buttons, 10000);
+            QTRY_COMPARE_WITH_TIMEOUT(shortcutButtons(screenTop()).size(), buttons, 20000);
         };
         QVERIFY(QFile::remove(path("share/applications/other.desktop")));
         reopenWith(1);
@@ -580,7 +647,7 @@ private Q_SLOTS:
         QVERIFY(plus);
         QVERIFY(clickAt(*plus));
         // The plus has turned into the new-task row, whose field takes the keyboard.
-        QTRY_VERIFY_WITH_TIMEOUT(!addButton(screenTop()), 10000);
+        QVERIFY(plusTurnsIntoTheNewTaskRow());
         QVERIFY(xdotool({"type", "--delay", "20", "Buy milk"}));
         QVERIFY(xdotool({"key", "Return"}));
         QTRY_COMPARE_WITH_TIMEOUT(todoTitles(store), QStringList{"Buy milk"}, 10000);
@@ -613,7 +680,7 @@ private Q_SLOTS:
         std::optional<QPoint> plus = restingAddButton();
         QVERIFY(plus);
         QVERIFY(clickAt(*plus));
-        QTRY_VERIFY_WITH_TIMEOUT(!addButton(screenTop()), 10000);
+        QVERIFY(plusTurnsIntoTheNewTaskRow());
         // The plus has gone because it became the new-task row, whose field has the keyboard
         // (not because a click beside it closed the notch).
         QVERIFY2(QTest::qWaitFor([&] { return focusedPid() == program_.processId(); }, 5000),
@@ -649,9 +716,14 @@ private Q_SLOTS:
         QVERIFY(plus);
         // The first task's card, above the plus in the to-do list.
         const QImage top = screenTop();
+        keep(top, "task-card");
         int cardTop = -1, cardBottom = -1;
+        std::vector<int> column;
+        for (int y = kBelowTopBar; y < plus->y() - 10; ++y)
+            column.push_back(qGray(top.pixel(plus->x(), y)));
+        const std::vector<Lift> columnLifts = lifts(column, false);
         for (int y = kBelowTopBar; y < plus->y() - 10; ++y) {
-            const bool card = qGray(top.pixel(plus->x(), y)) >= 8 && qGray(top.pixel(plus->x(), y)) <= 60;
+            const bool card = columnLifts[std::size_t(y - kBelowTopBar)] == Lift::glass;
             if (card && cardTop < 0)
                 cardTop = y;
             if (!card && cardTop >= 0) {

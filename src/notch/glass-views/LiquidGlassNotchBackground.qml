@@ -1,0 +1,60 @@
+import QtQuick
+import Tarvik.Glass
+import Tarvik.Notch.Glass
+
+// The glass surface of the notch: the glass over the bubble, with the public glass as its
+// fallback, under a black bubble that hides it while the notch is closed and dissolves
+// early in the opening.
+Item {
+    id: root
+
+    property NotchSurface surface: null
+    property bool forceDisableGlass: false
+    // The glass shows what lies beneath it (our GPU glass does; the public glass's material
+    // covers it).
+    readonly property bool showsBeneath: glassLoader.item !== null && glassLoader.item.path === GlassEnvironment.nativePath
+
+    NotchGlassBackdropState {
+        id: rules
+        surface: root.surface
+        size: Qt.size(root.width, root.height)
+        forceDisableGlass: root.forceDisableGlass
+    }
+
+    Loader {
+        id: glassLoader
+        objectName: "notchGlass"
+        active: rules.glassShown
+        x: rules.backdropRect.x
+        y: rules.backdropRect.y
+        width: rules.backdropRect.width
+        height: rules.backdropRect.height
+        opacity: rules.glassOpacity
+        sourceComponent: LiquidGlassBackdrop {
+            aspect: rules.aspect
+            cornerRadius: rules.cornerRadius
+            slabsProvider: rules.slabs
+            shadowScale: rules.shadowScale
+            // Until our GPU glass takes the native branch, the public glass draws.
+            nativeEnabled: false
+            fallback: Component {
+                PublicGlassShapeFill {
+                    shape: NotchBubbleBoxShape {
+                        surface: root.surface
+                        padding: rules.padding
+                        content: rules.content
+                    }
+                }
+            }
+        }
+    }
+
+    NotchSurfaceShape {
+        objectName: "notchBlackBubble"
+        anchors.fill: parent
+        surface: root.surface
+        role: NotchSurfaceShape.Bubble
+        opacity: rules.bubbleOpacity
+        visible: opacity > 0
+    }
+}

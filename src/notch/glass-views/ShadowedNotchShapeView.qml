@@ -1,0 +1,88 @@
+import QtQuick
+import Qt5Compat.GraphicalEffects
+import Tarvik.Media
+import Tarvik.Notch.Glass
+
+// The surface of the notch itself: the classic outline with its shadow, or the glass stack
+// (glass, decorations) following one presented pose, under the introduction's ink veil.
+Item {
+    id: root
+
+    property NotchSurface surface: null
+    // Used as a mask: always the classic outline.
+    property bool isMask: false
+    readonly property bool classic: surface === null || surface.classicFor(isMask)
+
+    NotchSurfaceShape {
+        id: classicShape
+        objectName: "classicNotch"
+        anchors.fill: parent
+        visible: root.classic
+        surface: root.surface
+        role: NotchSurfaceShape.Classic
+    }
+    Loader {
+        anchors.fill: classicShape
+        active: root.classic && root.surface !== null && root.surface.shadowOpacity > 0
+        z: -1
+        sourceComponent: DropShadow {
+            source: classicShape
+            transparentBorder: true
+            color: Qt.rgba(0, 0, 0, root.surface ? root.surface.shadowOpacity : 0)
+            radius: root.surface ? root.surface.shadowRadius : 0
+            samples: 41
+            verticalOffset: root.surface ? root.surface.shadowOffsetY : 0
+        }
+    }
+
+    Item {
+        id: glassStack
+        objectName: "glassStack"
+        anchors.fill: parent
+        visible: !root.classic
+        opacity: root.surface ? root.surface.glassFade : 1
+
+        NotchBackdropVideo {
+            id: backdrop
+            // Only glass that lets what lies beneath through shows the video; under the public
+            // glass's material it would play unseen.
+            surface: root.classic || !background.showsBeneath ? null : root.surface
+        }
+        // The wallpaper video under the glass, cut to the bubble, fading in as it opens.
+        Loader {
+            objectName: "notchBackdropVideo"
+            anchors.fill: parent
+            active: backdrop.player !== null
+            sourceComponent: AnimatablePoseVideo {
+                pose: root.surface ? root.surface.pose : 0
+                player: backdrop.player
+                verticalAnchor: backdrop.verticalAnchor
+                isHDR: backdrop.isHDR
+                contour: function(p, rect) { return root.surface ? root.surface.videoContour(p, rect) : "M 0 0" }
+                opacityForPose: function(p) { const x = Math.max(0, Math.min(1, p)); return x * x * (3 - 2 * x) }
+                visible: (root.surface ? root.surface.pose : 0) > 0
+            }
+        }
+        LiquidGlassNotchBackground {
+            id: background
+            objectName: "liquidGlassNotchBackground"
+            anchors.fill: parent
+            surface: root.surface
+        }
+        GlassDecorations {
+            objectName: "glassDecorations"
+            anchors.fill: parent
+            surface: root.surface
+            // Nothing of them shows under the closed black bubble.
+            visible: root.surface !== null && root.surface.pose > 0
+        }
+    }
+
+    NotchSurfaceShape {
+        objectName: "inkVeil"
+        anchors.fill: parent
+        visible: !root.classic && root.surface !== null && root.surface.veilShown
+        surface: root.surface
+        role: NotchSurfaceShape.InkVeil
+    }
+}

@@ -1,0 +1,170 @@
+#include "notch/glass-views/notch_glass_decorations.h"
+
+#include "notch/chrome/inset_glass_bubble_shape.h"
+#include "notch/chrome/notch_vignette.h"
+#include "notch/glass-views/notch_surface.h"
+#include "notch/outline/glass_decorations.h"
+#include "notch/outline/notch_shape.h"
+
+#include <QPainter>
+#include <QPainterPath>
+#include <QQuickWindow>
+
+#include <algorithm>
+
+namespace tarvik {
+
+namespace {
+
+// The painter's own blur is none: what is softened less than half a pixel stays sharp.
+double shownBlur(double radius)
+{
+    return radius < 0.5 ? 0.0 : radius;
+}
+
+void drawPlacedVignette(QPainter &p, const QImage &image, const QRectF &frame, double radius, QPointF center)
+{
+    if (image.isNull())
+        return;
+    p.drawImage(placedVignetteRect(frame, radius, center), image);
+}
+
+} // namespace
+
+GlassDecorationLayer::GlassDecorationLayer(QQuickItem *parent) : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+}
+
+void GlassDecorationLayer::setSurface(NotchSurface *surface)
+{
+    if (surface == surface_)
+        return;
+    disconnect(link_);
+    surface_ = surface;
+    if (surface)
+        link_ = connect(surface, &NotchSurface::changed, this, &GlassDecorationLayer::follow);
+    Q_EMIT surfaceChanged();
+    follow();
+}
+
+void GlassDecorationLayer::setKind(Kind kind)
+{
+    if (kind == kind_)
+        return;
+    kind_ = kind;
+    Q_EMIT kindChanged();
+    follow();
+}
+
+GlassDecorationContext GlassDecorationLayer::context() const
+{
+    const NotchSurfaceState &s = surface_->state();
+    return makeDecorationContext(s.pose, s.stainLag, s.morph.clamped(), s.warp, s.notchSize, s.fineTuning, 0.0,
+                                 s.targetPose);
+}
+
+void GlassDecorationLayer::follow()
+{
+    double blur = 0.0;
+    if (surface_) {
+        const GlassDecorationContext ctx = context();
+        blur = kind_ == Kind::Vignette ? notchVignetteLayout(ctx).blurRadius : fakeNotchLayout(ctx).blurRadius;
+    }
+    blur = shownBlur(blur);
+    if (blur != blurRadius_) {
+        blurRadius_ = blur;
+        Q_EMIT blurRadiusChanged();
+    }
+    // Nothing shows of a layer the glass stack has faded out.
+    if (isVisible() && opacity() > 0)
+        update();
+}
+
+void GlassDecorationLayer::paint(QPainter *painter)
+{
+    if (!surface_ || !(width() > 0) || !(height() > 0))
+        return;
+    const GlassDecorationContext ctx = context();
+    InsetGlassBubbleShape shape;
+    shape.pose = ctx.pose;
+    shape.notchSize = ctx.notchSize;
+    shape.fineTuning = ctx.fineTuning;
+    shape.snapScale = ctx.snapScale;
+    shape.restPose = ctx.restPose;
+    shape.warp = ctx.warp;
+    shape.morph = ctx.morph;
+    QPainterPath clip = shape.path(QRectF(0, 0, width(), height()));
+    if (clip.isEmpty())
+        return;
+    clip.setFillRule(Qt::WindingFill);
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    if (kind_ == Kind::Vignette)
+        paintVignette(*painter, ctx, clip);
+    else
+        paintFakeNotch(*painter, ctx, clip);
+}
+
+void GlassDecorationLayer::paintVignette(QPainter &p, const GlassDecorationContext &ctx, const QPainterPath &clip)
+{
+    const NotchVignetteLayout v = notchVignetteLayout(ctx);
+    const QRectF frame(0, 0, width(), height());
+    p.setClipPath(clip);
+    // The rim's shade, only within half the stroke inside the outline.
+    if (v.rimStrokeWidth > 0.0) {
+        const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+        QImage rim(frame.size().toSize() * dpr, QImage::Format_ARGB32_Premultiplied);
+        rim.setDevicePixelRatio(dpr);
+        rim.fill(Qt::transparent);
+        {
+            QPainter r(&rim);
+            r.setRenderHint(QPainter::Antialiasing);
+            r.setRenderHint(QPainter::SmoothPixmapTransform);
+            drawPlacedVignette(r, vignetteRimImage(), frame, v.level, QPointF(0.5, 0.0));
+            QImage band(rim.size(), QImage::Format_ARGB32_Premultiplied);
+            band.setDevicePixelRatio(dpr);
+            band.fill(Qt::transparent);
+            {
+                QPainter b(&band);
+                b.setRenderHint(QPainter::Antialiasing);
+                QPen pen(Qt::black, v.rimStrokeWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+                pen.setMiterLimit(10);
+                b.strokePath(clip, pen);
+            }
+            r.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+            r.drawImage(QPointF(0, 0), band);
+        }
+        p.drawImage(QPointF(0, 0), rim);
+    }
+    // The pool of light under the notch.
+    const QRectF grown = vignettePoolFrame(frame);
+    p.save();
+    QPainterPath ellipse;
+    ellipse.addEllipse(grown.translated(0, -25));
+    p.setClipPath(ellipse, Qt::IntersectClip);
+    p.setOpacity(v.poolOpacity);
+    drawPlacedVignette(p, vignettePoolImage(), grown, 0.9, QPointF(0.5, 0.075));
+    p.restore();
+}
+
+void GlassDecorationLayer::paintFakeNotch(QPainter &p, const GlassDecorationContext &ctx, const QPainterPath &clip)
+{
+    const double nw = ctx.notchSize.width(), nh = ctx.notchSize.height();
+    if (!(nw > 0) || !(nh > 0))
+        return;
+    const FakeNotchLayout f = fakeNotchLayout(ctx);
+    NotchShape notch;
+    notch.notchSize = ctx.notchSize;
+    const QPainterPath silhouette = notch.path(QRectF(0, 0, nw, nh));
+    const QTransform place = QTransform::fromTranslate((width() - nw) / 2, 0)
+                                 .translate(nw / 2, 0)
+                                 .scale(f.scaleX, f.scaleY)
+                                 .translate(-nw / 2, 0);
+    const QTransform pulled = fakeNotchWarpTransform(ctx, QSizeF(width(), height()));
+    p.setClipPath(clip);
+    p.setTransform(place * pulled);
+    p.fillPath(silhouette, Qt::black);
+}
+
+} // namespace tarvik

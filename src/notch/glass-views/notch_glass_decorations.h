@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QPointer>
+#include <QQuickPaintedItem>
+#include <QtQml/qqmlregistration.h>
+
+namespace tarvik {
+
+class NotchSurface;
+struct GlassDecorationContext;
+
+// The still decorations over the glass bubble, cut to its inset outline: the stain's rim
+// shade and light pool, and the black copy of the notch that swells as the stain rises.
+// Each paints from the surface's presented pose and lagging stain.
+class GlassDecorationLayer : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_MOC_INCLUDE("notch/glass-views/notch_surface.h")
+    Q_PROPERTY(tarvik::NotchSurface* surface READ surface WRITE setSurface NOTIFY surfaceChanged)
+    Q_PROPERTY(Kind kind READ kind WRITE setKind NOTIFY kindChanged)
+    // The vignette's or the fake notch's softening, for the view to blur it with.
+    Q_PROPERTY(double blurRadius READ blurRadius NOTIFY blurRadiusChanged)
+public:
+    enum class Kind { Vignette, FakeNotch };
+    Q_ENUM(Kind)
+
+    explicit GlassDecorationLayer(QQuickItem *parent = nullptr);
+
+    NotchSurface *surface() const { return surface_; }
+    void setSurface(NotchSurface *surface);
+    Kind kind() const { return kind_; }
+    void setKind(Kind kind);
+    double blurRadius() const { return blurRadius_; }
+
+    void paint(QPainter *painter) override;
+
+Q_SIGNALS:
+    void surfaceChanged();
+    void kindChanged();
+    void blurRadiusChanged();
+
+private:
+    GlassDecorationContext context() const;
+    void follow();
+    void paintVignette(QPainter &p, const GlassDecorationContext &ctx, const QPainterPath &clip);
+    void paintFakeNotch(QPainter &p, const GlassDecorationContext &ctx, const QPainterPath &clip);
+
+    QPointer<NotchSurface> surface_;
+    QMetaObject::Connection link_;
+    Kind kind_ = Kind::Vignette;
+    double blurRadius_ = 0.0;
+};
+
+} // namespace tarvik

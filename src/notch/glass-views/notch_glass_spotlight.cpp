@@ -1,0 +1,177 @@
+#include "notch/glass-views/notch_glass_spotlight.h"
+
+#include "notch/chrome/glass_spotlight.h"
+#include "notch/chrome/inset_glass_bubble_shape.h"
+#include "notch/glass-views/notch_surface.h"
+#include "notch/outline/glass_decorations.h"
+#include "platform/scheduler.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvik {
+
+namespace {
+
+// The light is live once the notch is past its resting bead.
+constexpr double kSpotlightLivePose = 0.16;
+
+GlassDecorationContext surfaceContext(const NotchSurface &surface)
+{
+    const NotchSurfaceState &s = surface.state();
+    return makeDecorationContext(s.pose, s.stainLag, s.morph.clamped(), s.warp, s.notchSize, s.fineTuning, 0.0,
+                                 s.targetPose);
+}
+
+} // namespace
+
+GlassOutlineMask::GlassOutlineMask(QQuickItem *parent) : QQuickPaintedItem(parent)
+{
+    setAntialiasing(true);
+}
+
+void GlassOutlineMask::setSurface(NotchSurface *surface)
+{
+    if (surface == surface_)
+        return;
+    disconnect(link_);
+    surface_ = surface;
+    if (surface)
+        link_ = connect(surface, &NotchSurface::changed, this, [this] { update(); });
+    Q_EMIT surfaceChanged();
+    update();
+}
+
+void GlassOutlineMask::paint(QPainter *painter)
+{
+    if (!surface_ || !(width() > 0) || !(height() > 0))
+        return;
+    const GlassDecorationContext ctx = surfaceContext(*surface_);
+    InsetGlassBubbleShape shape;
+    shape.pose = ctx.pose;
+    shape.notchSize = ctx.notchSize;
+    shape.fineTuning = ctx.fineTuning;
+    shape.snapScale = ctx.snapScale;
+    shape.restPose = ctx.restPose;
+    shape.warp = ctx.warp;
+    shape.morph = ctx.morph;
+    QPainterPath clip = shape.path(QRectF(0, 0, width(), height()));
+    if (clip.isEmpty())
+        return;
+    clip.setFillRule(Qt::WindingFill);
+    painter->setRenderHint(QPainter::Antialiasing);
+    painter->fillPath(clip, Qt::white);
+}
+
+GlassSpotlightState::GlassSpotlightState(QObject *parent)
+    : QObject(parent)
+    , ownScheduler_(std::make_unique<QtScheduler>())
+    , scheduler_(ownScheduler_.get())
+    , flicker_(new FlickerVeil(scheduler_, this))
+{
+    connect(flicker_, &FlickerVeil::trackChanged, this, [this] {
+        Q_EMIT flickeringChanged();
+        tick();
+    });
+    follow();
+}
+
+GlassSpotlightState::GlassSpotlightState(Scheduler *scheduler, QObject *parent)
+    : QObject(parent)
+    , scheduler_(scheduler)
+    , flicker_(new FlickerVeil(scheduler_, this))
+{
+    connect(flicker_, &FlickerVeil::trackChanged, this, [this] {
+        Q_EMIT flickeringChanged();
+        tick();
+    });
+    follow();
+}
+
+GlassSpotlightState::~GlassSpotlightState()
+{
+    // The veil cancels its renewal on the scheduler it was given, which must outlive it.
+    delete flicker_;
+}
+
+void GlassSpotlightState::setSurface(NotchSurface *surface)
+{
+    if (surface == surface_)
+        return;
+    disconnect(link_);
+    surface_ = surface;
+    if (surface)
+        link_ = connect(surface, &NotchSurface::changed, this, &GlassSpotlightState::follow);
+    Q_EMIT surfaceChanged();
+    follow();
+}
+
+void GlassSpotlightState::setShown(bool shown)
+{
+    if (shown == shown_)
+        return;
+    shown_ = shown;
+    Q_EMIT shownChanged();
+    follow();
+}
+
+void GlassSpotlightState::setSettings(const GlassSpotlightSettings &settings)
+{
+    if (settings == settings_)
+        return;
+    settings_ = settings;
+    follow();
+}
+
+bool GlassSpotlightState::flickering() const
+{
+    return !flicker_->track().isEmpty();
+}
+
+void GlassSpotlightState::follow()
+{
+    const double pose = surface_ ? surfaceContext(*surface_).pose : 0.0;
+    const SpotlightArguments a = spotlightArguments(settings_, pose);
+    const QSizeF canvas(a.canvas);
+    if (canvas != canvas_ || a.strength != strength_ || a.glow != glow_ || a.spotSize != spotSize_
+        || a.fade != fade_ || a.haze != haze_) {
+        canvas_ = canvas;
+        strength_ = a.strength;
+        glow_ = a.glow;
+        spotSize_ = a.spotSize;
+        fade_ = a.fade;
+        haze_ = a.haze;
+        Q_EMIT argumentsChanged();
+    }
+    flicker_->setShown(shown_);
+    flicker_->setActive(pose > kSpotlightLivePose);
+}
+
+void GlassSpotlightState::tick()
+{
+    const QList<double> track = flicker_->track();
+    if (track.isEmpty()) {
+        setVeil(0.0);
+        return;
+    }
+    const double at = std::max(0.0, (scheduler_->now() - flicker_->trackStart()) * 30.0);
+    const qsizetype i = std::min<qsizetype>(static_cast<qsizetype>(at), track.size() - 1);
+    const qsizetype j = std::min<qsizetype>(i + 1, track.size() - 1);
+    const double f = std::clamp(at - static_cast<double>(i), 0.0, 1.0);
+    setVeil(track[i] + (track[j] - track[i]) * f);
+}
+
+void GlassSpotlightState::setVeil(double veil)
+{
+    if (!std::isfinite(veil))
+        veil = 0.0;
+    if (veil == veil_)
+        return;
+    veil_ = veil;
+    Q_EMIT veilChanged();
+}
+
+} // namespace tarvik

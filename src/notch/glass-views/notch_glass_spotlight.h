@@ -1,0 +1,107 @@
+#pragma once
+
+#include "glass/renderer/liquid_basic_settings.h"
+
+#include <QPointer>
+#include <QQuickPaintedItem>
+#include <QSizeF>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+namespace tarvik {
+
+class NotchSurface;
+class FlickerVeil;
+class Scheduler;
+
+// The glass bubble's inset outline filled white: the mask the spotlight's shader keeps its
+// light inside.
+class GlassOutlineMask : public QQuickPaintedItem {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_MOC_INCLUDE("notch/glass-views/notch_surface.h")
+    Q_PROPERTY(tarvik::NotchSurface* surface READ surface WRITE setSurface NOTIFY surfaceChanged)
+public:
+    explicit GlassOutlineMask(QQuickItem *parent = nullptr);
+
+    NotchSurface *surface() const { return surface_; }
+    void setSurface(NotchSurface *surface);
+    void paint(QPainter *painter) override;
+
+Q_SIGNALS:
+    void surfaceChanged();
+
+private:
+    QPointer<NotchSurface> surface_;
+    QMetaObject::Connection link_;
+};
+
+// What the spotlight's shader is given at the surface's pose, and the flicker veil over it:
+// the veil runs, with its renewal, only while the light is live and shown.
+class GlassSpotlightState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_MOC_INCLUDE("notch/glass-views/notch_surface.h")
+    Q_PROPERTY(tarvik::NotchSurface* surface READ surface WRITE setSurface NOTIFY surfaceChanged)
+    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
+    Q_PROPERTY(QSizeF canvas READ canvas NOTIFY argumentsChanged)
+    Q_PROPERTY(double strength READ strength NOTIFY argumentsChanged)
+    Q_PROPERTY(double glow READ glow NOTIFY argumentsChanged)
+    Q_PROPERTY(double spotSize READ spotSize NOTIFY argumentsChanged)
+    Q_PROPERTY(double fade READ fade NOTIFY argumentsChanged)
+    Q_PROPERTY(double haze READ haze NOTIFY argumentsChanged)
+    Q_PROPERTY(bool flickering READ flickering NOTIFY flickeringChanged)
+    Q_PROPERTY(double veil READ veil NOTIFY veilChanged)
+public:
+    explicit GlassSpotlightState(QObject *parent = nullptr);
+    // For tests: the veil's renewals and clock on `scheduler`.
+    GlassSpotlightState(Scheduler *scheduler, QObject *parent);
+    ~GlassSpotlightState() override;
+
+    NotchSurface *surface() const { return surface_; }
+    void setSurface(NotchSurface *surface);
+    bool shown() const { return shown_; }
+    void setShown(bool shown);
+    void setSettings(const GlassSpotlightSettings &settings);
+
+    QSizeF canvas() const { return canvas_; }
+    double strength() const { return strength_; }
+    double glow() const { return glow_; }
+    double spotSize() const { return spotSize_; }
+    double fade() const { return fade_; }
+    double haze() const { return haze_; }
+    bool flickering() const;
+    double veil() const { return veil_; }
+
+    // Moves the veil to the track's value now; nothing while the veil is idle.
+    Q_INVOKABLE void tick();
+
+Q_SIGNALS:
+    void surfaceChanged();
+    void shownChanged();
+    void argumentsChanged();
+    void flickeringChanged();
+    void veilChanged();
+
+private:
+    void follow();
+    void setVeil(double veil);
+
+    std::unique_ptr<Scheduler> ownScheduler_;
+    Scheduler *scheduler_;
+    FlickerVeil *flicker_;
+    QPointer<NotchSurface> surface_;
+    QMetaObject::Connection link_;
+    GlassSpotlightSettings settings_;
+    bool shown_ = false;
+    QSizeF canvas_{384, 192};
+    double strength_ = 0.0;
+    double glow_ = 1.0;
+    double spotSize_ = 0.001;
+    double fade_ = 0.01;
+    double haze_ = 0.001;
+    double veil_ = 0.0;
+};
+
+} // namespace tarvik

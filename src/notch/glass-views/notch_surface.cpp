@@ -1,0 +1,165 @@
+#include "notch/glass-views/notch_surface.h"
+
+#include "notch/chrome/inset_glass_bubble_shape.h"
+
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tarvik {
+
+namespace {
+
+double finiteOrZero(double v) noexcept
+{
+    return std::isfinite(v) ? v : 0.0;
+}
+
+double unitClamped(double v) noexcept
+{
+    return v > 0.0 ? std::min(v, 1.0) : 0.0;
+}
+
+double smoothStep(double x) noexcept
+{
+    return x * x * (3.0 - 2.0 * x);
+}
+
+} // namespace
+
+NotchSurfacePose notchSurfacePose(bool open, bool indicatorShown, std::optional<double> scrub,
+                                  double restingPose, bool isHovering) noexcept
+{
+    NotchSurfacePose p;
+    const bool wholeOpen = open && !scrub && !indicatorShown;
+    if (wholeOpen)
+        p.pose = 1.0;
+    else
+        p.pose = finiteOrZero(scrub ? *scrub : restingPose);
+    p.target = unitClamped(p.pose);
+    p.engaged = wholeOpen || isHovering || p.pose > 0.0;
+    return p;
+}
+
+double notchGlassFade(double pose, bool solidVeil, bool veilMorphing) noexcept
+{
+    if (!solidVeil || !veilMorphing)
+        return 1.0;
+    const double x = std::clamp((1.0 - unitClamped(finiteOrZero(pose)) - 0.55) / 0.4, 0.0, 1.0);
+    return std::max(0.001, 1.0 - smoothStep(x));
+}
+
+std::optional<double> notchVeilInk(double pose, bool solidVeil, bool veilMorphing) noexcept
+{
+    if (!solidVeil)
+        return std::nullopt;
+    return veilMorphing ? 1.0 - unitClamped(finiteOrZero(pose)) : 0.0;
+}
+
+ClassicNotchLook classicNotchLook(bool fineTuning, bool transparentHandle, bool isShadowed,
+                                  double drawnHeight) noexcept
+{
+    ClassicNotchLook look;
+    if (fineTuning) {
+        look.fill = QColor(175, 82, 222); // the system purple
+    } else {
+        look.fill = Qt::black;
+        if (transparentHandle && !isShadowed && drawnHeight == 0.0)
+            look.fillOpacity = 0.0;
+    }
+    if (isShadowed) {
+        look.shadowOpacity = 0.75;
+        look.shadowRadius = 20;
+        look.shadowOffsetY = 8;
+    }
+    return look;
+}
+
+void NotchSurface::setState(const NotchSurfaceState &state)
+{
+    NotchSurfaceState next = state;
+    next.pose = finiteOrZero(next.pose);
+    next.stainLag = finiteOrZero(next.stainLag);
+    next.targetPose = unitClamped(finiteOrZero(next.targetPose));
+    for (double *w : {&next.morph.bead, &next.morph.open, &next.morph.top, &next.morph.strip, &next.morph.peek})
+        *w = finiteOrZero(*w);
+    next.warp.pull = QPointF(finiteOrZero(next.warp.pull.x()), finiteOrZero(next.warp.pull.y()));
+    next.warp.pinInset = finiteOrZero(next.warp.pinInset);
+    if (next == state_)
+        return;
+    state_ = next;
+    Q_EMIT changed();
+}
+
+double NotchSurface::clampedPose() const
+{
+    return unitClamped(state_.pose);
+}
+
+double NotchSurface::glassFade() const
+{
+    return notchGlassFade(state_.pose, state_.solidVeil, state_.veilMorphing);
+}
+
+std::optional<double> NotchSurface::ink() const
+{
+    return notchVeilInk(state_.pose, state_.solidVeil, state_.veilMorphing);
+}
+
+ClassicNotchLook NotchSurface::classicLook() const
+{
+    return classicNotchLook(state_.fineTuning, state_.transparentHandle, state_.isShadowed,
+                            state_.notchSize.height());
+}
+
+QColor NotchSurface::classicFill() const
+{
+    const ClassicNotchLook look = classicLook();
+    QColor c = look.fill;
+    c.setAlphaF(float(look.fillOpacity));
+    return c;
+}
+
+QString NotchSurface::videoContour(double pose, const QRectF &rect) const
+{
+    InsetGlassBubbleShape shape;
+    shape.pose = unitClamped(finiteOrZero(pose));
+    shape.notchSize = state_.notchSize;
+    shape.fineTuning = state_.fineTuning;
+    shape.restPose = state_.targetPose;
+    shape.warp = state_.warp;
+    shape.morph = state_.morph.clamped();
+    const QPainterPath path = shape.path(rect);
+    QString svg;
+    svg.reserve(path.elementCount() * 24);
+    const auto num = [](double v) { return QString::number(v, 'f', 2); };
+    for (int i = 0; i < path.elementCount(); ++i) {
+        const QPainterPath::Element e = path.elementAt(i);
+        if (e.isMoveTo()) {
+            if (i > 0)
+                svg += QLatin1String("Z ");
+            svg += QLatin1String("M ") + num(e.x) + u' ' + num(e.y) + u' ';
+        } else if (e.isLineTo()) {
+            svg += QLatin1String("L ") + num(e.x) + u' ' + num(e.y) + u' ';
+        } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
+            const QPainterPath::Element c2 = path.elementAt(i + 1), end = path.elementAt(i + 2);
+            svg += QLatin1String("C ") + num(e.x) + u' ' + num(e.y) + u' ' + num(c2.x) + u' ' + num(c2.y) + u' '
+                + num(end.x) + u' ' + num(end.y) + u' ';
+            i += 2;
+        }
+    }
+    if (!svg.isEmpty())
+        svg += u'Z';
+    return svg;
+}
+
+double NotchSurface::veilShadowOpacity() const
+{
+    if (!state_.isShadowed)
+        return 0.0;
+    const double d = unitClamped(ink().value_or(0.0));
+    return 0.75 * d * d;
+}
+
+} // namespace tarvik

@@ -1,0 +1,237 @@
+// The glass notch's spotlight drawn by its shader on a real GL window: it builds, only adds
+// light, and only inside the bubble's inset outline; its flicker veil runs only while the
+// light is live and shown.
+#include "notch/chrome/inset_glass_bubble_shape.h"
+#include "notch/glass-views/notch_glass_spotlight.h"
+#include "notch/glass-views/notch_surface.h"
+#include "notch/outline/glass_decorations.h"
+#include "glass/renderer/glass_backdrop_rules.h"
+
+#include "fake_scheduler.h"
+#include "non_finite.h"
+#include "test_main.h"
+
+#include <QPainterPath>
+#include <QQmlComponent>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickView>
+#include <QtTest>
+
+TARVIK_IMPORT_QML_PLUGIN(Tarvik_Notch_GlassPlugin)
+
+using namespace tarvik;
+using tarvik::testing::FakeScheduler;
+using tarvik::testing::kNaN;
+
+namespace {
+
+const char *kSpotlightScene = R"QML(
+import QtQuick
+import Tarvik.Notch.Glass
+Rectangle {
+    width: 400; height: 200
+    color: "#404040"
+    property alias surface: light.surface
+    GlassSpotlight { id: light; objectName: "light"; x: 20; y: 0; width: 360; height: 140 }
+}
+)QML";
+
+NotchSurfaceState openGlass(double pose)
+{
+    NotchSurfaceState s;
+    s.glassLook = true;
+    s.notchSize = QSizeF(200, 32);
+    s.renderVisible = true;
+    s.pose = pose;
+    s.morph = GlassMorph::fromPose(pose);
+    s.targetPose = pose;
+    s.engaged = pose > 0;
+    s.stainLag = pose;
+    return s;
+}
+
+QPainterPath spotlightOutline(const NotchSurfaceState &s, const QRectF &rect)
+{
+    const GlassDecorationContext ctx =
+        makeDecorationContext(s.pose, s.stainLag, s.morph.clamped(), s.warp, s.notchSize, s.fineTuning, 0.0,
+                              s.targetPose);
+    InsetGlassBubbleShape shape;
+    shape.pose = ctx.pose;
+    shape.notchSize = ctx.notchSize;
+    shape.fineTuning = ctx.fineTuning;
+    shape.snapScale = ctx.snapScale;
+    shape.restPose = ctx.restPose;
+    shape.warp = ctx.warp;
+    shape.morph = ctx.morph;
+    return shape.path(rect);
+}
+
+const char *kDecorationsScene = R"QML(
+import QtQuick
+import Tarvik.Notch.Glass
+Item {
+    width: 400; height: 200
+    property alias surface: decorations.surface
+    GlassDecorations { id: decorations; width: 360; height: 140 }
+}
+)QML";
+
+} // namespace
+
+class TestGlassSpotlightView : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase()
+    {
+        glass_capabilities::decidePrivateGlassAvailable(true);
+    }
+
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("Failed to build graphics pipeline|No GLSL shader code")));
+    }
+
+    void addsLightOnlyInsideTheOutline()
+    {
+        NotchSurface surface;
+        surface.setState(openGlass(1.0));
+        QQuickView view;
+        view.engine()->addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(view.engine());
+        component.setData(kSpotlightScene, QUrl());
+        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(root, qPrintable(component.errorString()));
+        root->setProperty("surface", QVariant::fromValue(&surface));
+        root->setParentItem(view.contentItem());
+        view.resize(400, 200);
+        QQuickItem *light = root->findChild<QQuickItem *>(QStringLiteral("light"));
+        QVERIFY(light);
+        light->setVisible(false);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTest::qWait(50);
+        const QImage before = view.grabWindow().convertToFormat(QImage::Format_RGB32);
+        light->setVisible(true);
+        QTest::qWait(50);
+        const QImage after = view.grabWindow().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(after.size(), before.size());
+
+        const QPainterPath outline = spotlightOutline(surface.state(), QRectF(0, 0, 360, 140)).translated(20, 0);
+        QVERIFY(!outline.isEmpty());
+        int lit = 0;
+        for (int y = 0; y < after.height(); ++y) {
+            for (int x = 0; x < after.width(); ++x) {
+                const int was = qGreen(before.pixel(x, y)), now = qGreen(after.pixel(x, y));
+                QVERIFY2(now >= was - 1, qPrintable(QStringLiteral("darker at %1,%2").arg(x).arg(y)));
+                const QRectF near(x - 2, y - 2, 5, 5);
+                if (!outline.intersects(near))
+                    QVERIFY2(std::abs(now - was) <= 1, qPrintable(QStringLiteral("light outside at %1,%2").arg(x).arg(y)));
+                else if (now > was + 8)
+                    ++lit;
+            }
+        }
+        QVERIFY2(lit > 1000, qPrintable(QString::number(lit)));
+        // Brightest at the bottom middle, where the light rises from.
+        QVERIFY(qGreen(after.pixel(200, 130)) > qGreen(after.pixel(200, 20)));
+    }
+
+    void veilFlickersOnlyWhileLiveAndShown_data()
+    {
+        QTest::addColumn<double>("pose");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("flickering");
+        QTest::newRow("open and shown") << 1.0 << true << true;
+        QTest::newRow("open, not shown") << 1.0 << false << false;
+        QTest::newRow("resting bead") << 0.16 << true << false;
+        QTest::newRow("just past the bead") << 0.1601 << true << true;
+        QTest::newRow("NaN pose") << kNaN << true << false;
+    }
+    void veilFlickersOnlyWhileLiveAndShown()
+    {
+        QFETCH(double, pose);
+        QFETCH(bool, shown);
+        QFETCH(bool, flickering);
+        FakeScheduler scheduler;
+        NotchSurface surface;
+        NotchSurfaceState s = openGlass(1.0);
+        s.pose = pose;
+        surface.setState(s);
+        {
+            GlassSpotlightState state(&scheduler, nullptr);
+            state.setSurface(&surface);
+            state.setShown(shown);
+            QCOMPARE(state.flickering(), flickering);
+            QCOMPARE(scheduler.pendingCount() > 0, flickering);
+            for (int i = 0; i < 90; ++i) {
+                scheduler.advance(1.0 / 30.0 + 0.37);
+                state.tick();
+                QVERIFY(state.veil() >= 0.0 && state.veil() < 0.32);
+                if (!flickering)
+                    QCOMPARE(state.veil(), 0.0);
+            }
+            QVERIFY(std::isfinite(state.strength()) && state.canvas().width() >= 384);
+            // Hidden again: the veil lifts and its renewal is gone.
+            state.setShown(false);
+            QVERIFY(!state.flickering());
+            QCOMPARE(state.veil(), 0.0);
+            QCOMPARE(scheduler.pendingCount(), std::size_t(0));
+        }
+        QCOMPARE(scheduler.pendingCount(), std::size_t(0));
+    }
+
+    // The panel's one tick runs only while its glass moves: open and engaged, drawn.
+    void oneTickOnlyWhileTheGlassMoves_data()
+    {
+        QTest::addColumn<double>("pose");
+        QTest::addColumn<bool>("engaged");
+        QTest::addColumn<bool>("renderVisible");
+        QTest::addColumn<bool>("ticking");
+        QTest::newRow("open") << 1.0 << true << true << true;
+        QTest::newRow("closed, pointer away") << 0.0 << false << true << false;
+        QTest::newRow("open, panel not drawn") << 1.0 << true << false << false;
+    }
+    void oneTickOnlyWhileTheGlassMoves()
+    {
+        QFETCH(double, pose);
+        QFETCH(bool, engaged);
+        QFETCH(bool, renderVisible);
+        QFETCH(bool, ticking);
+        NotchSurface surface;
+        NotchSurfaceState s = openGlass(pose);
+        s.engaged = engaged;
+        s.renderVisible = renderVisible;
+        surface.setState(s);
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(&engine);
+        component.setData(kDecorationsScene, QUrl());
+        std::unique_ptr<QObject> root(component.create());
+        QVERIFY2(root, qPrintable(component.errorString()));
+        root->setProperty("surface", QVariant::fromValue(&surface));
+        auto *tick = root->findChild<QObject *>(QStringLiteral("glassTick"));
+        QVERIFY(tick);
+        QCOMPARE(tick->property("running").toBool(), ticking);
+        // Closing with the pointer away stops it.
+        surface.setState(openGlass(0.0));
+        QTRY_VERIFY_WITH_TIMEOUT(!tick->property("running").toBool(), 2500);
+    }
+
+    void closedLightStartsAtFourFifteenths()
+    {
+        FakeScheduler scheduler;
+        NotchSurface surface;
+        surface.setState(openGlass(0.0));
+        GlassSpotlightState state(&scheduler, nullptr);
+        state.setSurface(&surface);
+        QCOMPARE(state.strength(), float(GlassSpotlightSettings{}.strength * 4.0 / 15.0));
+        QCOMPARE(state.canvas(), QSizeF(384, 192));
+        GlassSpotlightSettings fine;
+        fine.spotSize = 0.004;
+        state.setSettings(fine);
+        QCOMPARE(state.canvas(), QSizeF(1152, 576));
+    }
+};
+
+TARVIK_TEST_MAIN(TestGlassSpotlightView)
+#include "test_glass_spotlight_view.moc"
