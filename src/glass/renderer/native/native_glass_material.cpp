@@ -31,7 +31,7 @@ public:
         }
         auto* mat = static_cast<NativeGlassMaterial*>(material);
         // Each render target has its own buffer, so the opacity is written every time.
-        const bool ownCapture = !mat->windowPixels.isEmpty() && state.viewportRect().size() != mat->windowPixels;
+        const bool ownCapture = !mat->capturePixels.isEmpty() && state.viewportRect().size() == mat->capturePixels;
         const float opacity = ownCapture ? 0.f : state.opacity();
         float was = 0;
         std::memcpy(&was, data + 64, 4);

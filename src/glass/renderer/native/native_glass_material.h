@@ -52,9 +52,10 @@ public:
     NativeGlassUniforms uniforms;
     std::shared_ptr<QSGTexture> backdrop;
     QSGTexture* capture = nullptr;
-    // The window's size in device pixels: a pass into any other target is the capture's,
-    // in which the glass draws nothing.
-    QSize windowPixels;
+    // The capture's size in device pixels: a pass into a target of that size is the
+    // capture's, in which the glass draws nothing. Any other target (the window, a layer
+    // that masks or blurs a parent) shows it.
+    QSize capturePixels;
     std::array<QSGTexture*, kFieldSlots> fields{};
     QSGTexture* placeholder = nullptr;
 };

@@ -466,14 +466,13 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
         QQuickItem* capture = source->madeCapture();
         node->provider = capture && capture->isTextureProvider() ? capture->textureProvider() : nullptr;
         m->capture = node->provider ? node->provider->texture() : nullptr;
-        const QSizeF windowSize = win->size();
         QQuickItem* captured = source->captureRoot();
         if (m->capture && captured && captured->width() > 0 && captured->height() > 0) {
             const QPointF at = mapToItem(captured, QPointF(0, 0));
             putVec4(u.captureMap, at.x() / captured->width(), at.y() / captured->height(), 1 / captured->width(),
                     1 / captured->height());
         }
-        m->windowPixels = (windowSize * dpr).toSize();
+        m->capturePixels = m->capture ? m->capture->textureSize() : QSize();
     }
     putVec4(u.refraction, rowValue(in, "inputInnerRefractionAmount"), lengthOrZero(p.innerRefractionHeight),
         rowValue(in, "inputOuterRefractionAmount"), lengthOrZero(p.outerRefractionHeight));
