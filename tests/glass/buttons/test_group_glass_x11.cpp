@@ -51,7 +51,6 @@ class GroupGlassX11Test : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
-        qputenv("TARVIK_GPU_GLASS", "1");
         QVERIFY(glass_graphics::prepare());
         engine_.addImportPath(QStringLiteral("qrc:/"));
         GlassButtonServices::instance().install(&store_, &haptics_, &pointer_, nullptr);
@@ -64,14 +63,18 @@ private Q_SLOTS:
     void glassLiesUnderItsButtons_data()
     {
         QTest::addColumn<bool>("layered");
-        QTest::newRow("in the window") << false;
-        // As in the notch, whose content is masked through a layer.
-        QTest::newRow("in a parent's layer") << true;
+        QTest::addColumn<int>("lowest");
+        // Over the window's wallpaper, which shows through.
+        QTest::newRow("in the window") << false << 60;
+        // As in the notch, whose content is masked through a layer: a dark pane, lifted from
+        // the black by its face.
+        QTest::newRow("in a parent's layer") << true << 14;
     }
 
     void glassLiesUnderItsButtons()
     {
         QFETCH(bool, layered);
+        QFETCH(int, lowest);
         QQmlComponent component(&engine_);
         component.setData(QByteArray(R"QML(
 import QtQuick
@@ -108,15 +111,15 @@ Window {
             return qGray(image.pixel(int(x * dpr), int(y * dpr)));
         };
         QImage image;
-        QTRY_VERIFY_WITH_TIMEOUT((image = window()->grabWindow(), grey(image, 340, 244) > 60), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT((image = window()->grabWindow(), grey(image, 340, 244) > lowest), 5000);
         if (qEnvironmentVariableIsSet("TARVIK_GLASS_SHOT"))
-            image.save(qEnvironmentVariable("TARVIK_GLASS_SHOT"));
+            image.save(qEnvironmentVariable("TARVIK_GLASS_SHOT") + (layered ? "-layered.png" : ".png"));
         const QPoint inside[] = {{330, 244}, {390, 244}, {360, 236}, {420, 244}, {468, 252}, {518, 244}};
         for (const QPoint& p : inside)
-            QVERIFY2(grey(image, p.x(), p.y()) > 60, qPrintable(QStringLiteral("no glass at %1,%2").arg(p.x()).arg(p.y())));
+            QVERIFY2(grey(image, p.x(), p.y()) > lowest, qPrintable(QStringLiteral("no glass at %1,%2").arg(p.x()).arg(p.y())));
         const QPoint beside[] = {{310, 244}, {540, 244}, {360, 215}, {460, 272}, {360, 300}, {60, 244}, {700, 244}};
         for (const QPoint& p : beside)
-            QVERIFY2(grey(image, p.x(), p.y()) < 30, qPrintable(QStringLiteral("glass at %1,%2").arg(p.x()).arg(p.y())));
+            QVERIFY2(grey(image, p.x(), p.y()) < 5, qPrintable(QStringLiteral("glass at %1,%2").arg(p.x()).arg(p.y())));
     }
 };
 

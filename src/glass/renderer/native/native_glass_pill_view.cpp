@@ -107,6 +107,7 @@ public:
         for (FieldSlot& s : fieldSlots)
             delete s.texture;
         delete placeholder;
+        delete beneath;
         QOpenGLContext* context = QOpenGLContext::currentContext();
         if (context)
             for (FieldSlot& s : fieldSlots)
@@ -128,6 +129,7 @@ public:
 
     std::array<FieldSlot, NativeGlassMaterial::kFieldSlots> fieldSlots;
     QSGTexture* placeholder = nullptr;
+    QSGTexture* beneath = nullptr;
     QPointer<QSGTextureProvider> provider;
 
 private:
@@ -473,6 +475,7 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
                     1 / captured->height());
         }
         m->capturePixels = m->capture ? m->capture->textureSize() : QSize();
+        m->windowPixels = (QSizeF(win->size()) * dpr).toSize();
     }
     putVec4(u.refraction, rowValue(in, "inputInnerRefractionAmount"), lengthOrZero(p.innerRefractionHeight),
         rowValue(in, "inputOuterRefractionAmount"), lengthOrZero(p.outerRefractionHeight));
@@ -506,6 +509,12 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
         node->placeholder = win->createTextureFromImage(texel);
     }
     m->placeholder = node->placeholder;
+    if (!node->beneath) {
+        QImage texel(1, 1, QImage::Format_RGBA8888_Premultiplied);
+        texel.fill(Qt::black);
+        node->beneath = win->createTextureFromImage(texel);
+    }
+    m->beneathInLayer = node->beneath;
 
     int slot = 0;
     for (std::size_t i = 0; i < elements.size(); ++i) {

@@ -90,10 +90,12 @@ std::optional<QPoint> addButton(const QImage& top)
     return centreOf(top, [](QRgb c) { return near(c, 68, 109, 165, 10); });
 }
 
-// The translucent glass of a button at rest over the black notch.
+// The translucent glass of a button at rest over the black notch: a dark pane, lifted a
+// little from the black by its face.
 bool isGlass(QRgb c)
 {
-    return near(c, 31, 31, 31, 1);
+    const int lo = std::min({qRed(c), qGreen(c), qBlue(c)}), hi = std::max({qRed(c), qGreen(c), qBlue(c)});
+    return lo >= 14 && hi <= 48 && hi - lo <= 16;
 }
 
 // The open top bar's buttons share the widgets' glass: look below the bar.
