@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QRegion>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QQuickWindow>
@@ -87,8 +88,8 @@ class NativeGlassNode : public QSGGeometryNode {
 public:
     NativeGlassNode()
     {
-        auto* geometry = new QSGGeometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 4);
-        geometry->setDrawingMode(QSGGeometry::DrawTriangleStrip);
+        auto* geometry = new QSGGeometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 0);
+        geometry->setDrawingMode(QSGGeometry::DrawTriangles);
         setGeometry(geometry);
         setMaterial(new NativeGlassMaterial);
         setFlags(OwnsGeometry | OwnsMaterial | UsePreprocess);
@@ -115,13 +116,24 @@ public:
                     context->functions()->glDeleteTextures(1, &s.id);
     }
 
-    void setRect(const QRectF& rect)
+    // Quads over `cover` only, apart from each other: a frame shades only where glass is,
+    // and no point twice.
+    void setCover(const QRegion& cover)
     {
-        if (rect == rect_)
+        if (cover == cover_)
             return;
-        rect_ = rect;
-        // Texture coordinates carry the item's own points to the shader.
-        QSGGeometry::updateTexturedRectGeometry(geometry(), rect, rect);
+        cover_ = cover;
+        QSGGeometry* g = geometry();
+        g->allocate(int(cover.rectCount()) * 6);
+        auto* v = g->vertexDataAsTexturedPoint2D();
+        for (const QRect& r : cover) {
+            // Texture coordinates carry the item's own points to the shader.
+            const float x0 = float(r.left()), y0 = float(r.top());
+            const float x1 = float(r.left() + r.width()), y1 = float(r.top() + r.height());
+            const float corners[6][2] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y0}, {x1, y1}, {x0, y1}};
+            for (const auto& c : corners)
+                (v++)->set(c[0], c[1], c[0], c[1]);
+        }
         markDirty(DirtyGeometry);
     }
 
@@ -133,7 +145,7 @@ public:
     QPointer<QSGTextureProvider> provider;
 
 private:
-    QRectF rect_;
+    QRegion cover_;
 };
 
 } // namespace
@@ -442,12 +454,12 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
         + std::max(0.0, double(finiteFloat(p.sdrShadowOpacity)) * scale);
     const double reach = shadowOpacity > 0 ? GlassTree::margin(p) : 0;
 
-    // The node covers the elements and their shadow.
-    QRectF cover(0, 0, width(), height());
+    // The node covers each element and its shadow, a point more for the edge's smoothing.
+    QRegion cover;
     for (const GlassElement& e : elements)
-        if (!e.hidden)
-            cover = cover.united(e.rect);
-    node->setRect(cover.adjusted(-reach, -reach, reach, reach));
+        if (!e.hidden && e.rect.isValid())
+            cover += e.rect.adjusted(-reach - 1, -reach - 1, reach + 1, reach + 1).toAlignedRect();
+    node->setCover(cover);
 
     NativeGlassUniforms& u = m->uniforms;
     u = NativeGlassUniforms{};
