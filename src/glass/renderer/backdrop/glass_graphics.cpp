@@ -49,12 +49,7 @@ bool prepare()
     const bool pack = openGL && xcb && shaderPackPresent();
     if (openGL && xcb && !pack)
         qCWarning(lcGlass) << "GPU glass unavailable: the glass shader pack is missing or broken";
-    // Our GPU glass is switched on by hand (TARVIK_GPU_GLASS=1) until the button groups and
-    // the Nook's cards place and tint it right; the public glass draws meanwhile.
-    const bool wanted = qgetenv("TARVIK_GPU_GLASS") == "1";
-    if (pack && !wanted)
-        qCDebug(lcGlass) << "GPU glass off: TARVIK_GPU_GLASS=1 turns it on";
-    const bool available = glass_capabilities::decidePrivateGlassAvailable(pack && wanted);
+    const bool available = glass_capabilities::decidePrivateGlassAvailable(pack);
     live_lens::decide(openGL && xcb);
     qCDebug(lcGlass) << "GPU glass" << (available ? "available" : "unavailable") << "- OpenGL:" << openGL
                      << "shader pack:" << pack << "platform:" << platform;

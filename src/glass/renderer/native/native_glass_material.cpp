@@ -9,6 +9,18 @@ namespace tarvik {
 
 namespace {
 
+enum class Pass { window, capture, layer };
+
+Pass passOf(const QSGMaterialShader::RenderState& state, const NativeGlassMaterial& mat)
+{
+    const QSize target = state.viewportRect().size();
+    if (!mat.capturePixels.isEmpty() && target == mat.capturePixels)
+        return Pass::capture;
+    if (!mat.windowPixels.isEmpty() && target != mat.windowPixels && mat.beneathInLayer)
+        return Pass::layer;
+    return Pass::window;
+}
+
 class NativeGlassShader : public QSGMaterialShader {
 public:
     NativeGlassShader()
@@ -31,17 +43,23 @@ public:
         }
         auto* mat = static_cast<NativeGlassMaterial*>(material);
         // Each render target has its own buffer, so the opacity is written every time.
-        const bool ownCapture = !mat->windowPixels.isEmpty() && state.viewportRect().size() != mat->windowPixels;
-        const float opacity = ownCapture ? 0.f : state.opacity();
+        const Pass pass = passOf(state, *mat);
+        const float opacity = pass == Pass::capture ? 0.f : state.opacity();
         float was = 0;
         std::memcpy(&was, data + 64, 4);
         if (state.isOpacityDirty() || was != opacity) {
             std::memcpy(data + 64, &opacity, 4);
             changed = true;
         }
+        NativeGlassUniforms u = mat->uniforms;
+        if (pass == Pass::layer) {
+            // One texel of the dark beneath, wherever the glass looks.
+            const float one[4] = {0.5f, 0.5f, 1e-9f, 1e-9f};
+            std::memcpy(u.captureMap, one, sizeof one);
+        }
         char* at = data + NativeGlassMaterial::kUniformsOffset;
-        if (old != material || std::memcmp(at, &mat->uniforms, sizeof mat->uniforms) != 0) {
-            std::memcpy(at, &mat->uniforms, sizeof mat->uniforms);
+        if (old != material || std::memcmp(at, &u, sizeof u) != 0) {
+            std::memcpy(at, &u, sizeof u);
             changed = true;
         }
         return changed;
@@ -55,7 +73,7 @@ public:
         if (binding == 1)
             t = mat->backdrop.get();
         else if (binding == 6)
-            t = mat->capture;
+            t = passOf(state, *mat) == Pass::layer ? mat->beneathInLayer : mat->capture;
         else if (binding >= 2 && binding < 2 + NativeGlassMaterial::kFieldSlots)
             t = mat->fields[std::size_t(binding - 2)];
         if (!t)

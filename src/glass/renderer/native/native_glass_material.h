@@ -52,9 +52,14 @@ public:
     NativeGlassUniforms uniforms;
     std::shared_ptr<QSGTexture> backdrop;
     QSGTexture* capture = nullptr;
-    // The window's size in device pixels: a pass into any other target is the capture's,
-    // in which the glass draws nothing.
+    // The capture's size in device pixels: a pass into a target of that size is the
+    // capture's, in which the glass draws nothing.
+    QSize capturePixels;
+    // The window's size in device pixels. A pass into any third target is a parent's layer
+    // (the notch masks its content through one): the capture holds that layer, glass and
+    // all, so there the glass refracts the dark of `beneathInLayer` instead.
     QSize windowPixels;
+    QSGTexture* beneathInLayer = nullptr;
     std::array<QSGTexture*, kFieldSlots> fields{};
     QSGTexture* placeholder = nullptr;
 };

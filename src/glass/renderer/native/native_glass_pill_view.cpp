@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QRegion>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QQuickWindow>
@@ -87,8 +88,8 @@ class NativeGlassNode : public QSGGeometryNode {
 public:
     NativeGlassNode()
     {
-        auto* geometry = new QSGGeometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 4);
-        geometry->setDrawingMode(QSGGeometry::DrawTriangleStrip);
+        auto* geometry = new QSGGeometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 0);
+        geometry->setDrawingMode(QSGGeometry::DrawTriangles);
         setGeometry(geometry);
         setMaterial(new NativeGlassMaterial);
         setFlags(OwnsGeometry | OwnsMaterial | UsePreprocess);
@@ -107,6 +108,7 @@ public:
         for (FieldSlot& s : fieldSlots)
             delete s.texture;
         delete placeholder;
+        delete beneath;
         QOpenGLContext* context = QOpenGLContext::currentContext();
         if (context)
             for (FieldSlot& s : fieldSlots)
@@ -114,13 +116,24 @@ public:
                     context->functions()->glDeleteTextures(1, &s.id);
     }
 
-    void setRect(const QRectF& rect)
+    // Quads over `cover` only, apart from each other: a frame shades only where glass is,
+    // and no point twice.
+    void setCover(const QRegion& cover)
     {
-        if (rect == rect_)
+        if (cover == cover_)
             return;
-        rect_ = rect;
-        // Texture coordinates carry the item's own points to the shader.
-        QSGGeometry::updateTexturedRectGeometry(geometry(), rect, rect);
+        cover_ = cover;
+        QSGGeometry* g = geometry();
+        g->allocate(int(cover.rectCount()) * 6);
+        auto* v = g->vertexDataAsTexturedPoint2D();
+        for (const QRect& r : cover) {
+            // Texture coordinates carry the item's own points to the shader.
+            const float x0 = float(r.left()), y0 = float(r.top());
+            const float x1 = float(r.left() + r.width()), y1 = float(r.top() + r.height());
+            const float corners[6][2] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y0}, {x1, y1}, {x0, y1}};
+            for (const auto& c : corners)
+                (v++)->set(c[0], c[1], c[0], c[1]);
+        }
         markDirty(DirtyGeometry);
     }
 
@@ -128,10 +141,11 @@ public:
 
     std::array<FieldSlot, NativeGlassMaterial::kFieldSlots> fieldSlots;
     QSGTexture* placeholder = nullptr;
+    QSGTexture* beneath = nullptr;
     QPointer<QSGTextureProvider> provider;
 
 private:
-    QRectF rect_;
+    QRegion cover_;
 };
 
 } // namespace
@@ -151,7 +165,7 @@ NativeGlassPillView::NativeGlassPillView(QQuickItem* parent)
 
 NativeGlassPillView::~NativeGlassPillView()
 {
-    for (std::size_t i = 0; i < fields_.size(); ++i)
+    for (std::size_t i = 0; i < keys_; ++i)
         fieldSource().forget(quintptr(this) + i);
 }
 
@@ -347,12 +361,13 @@ void NativeGlassPillView::syncTree()
     const auto slabs = glass_sync::effectiveSlabs(provided ? &*provided : nullptr, w, h, inputs_.cornerRadius,
                                                   inputs_.radiusProvider);
     tree_.sync(slabs, size);
+    if (fieldsDirty_)
+        bakeFields();
 }
 
 void NativeGlassPillView::built(const GlassTree& tree)
 {
-    fields_.assign(tree.elements().size(), Field{});
-    bakeFields();
+    fieldsDirty_ = true;
     treeDirty_ = true;
     if (observer_)
         observer_->built(tree);
@@ -361,7 +376,10 @@ void NativeGlassPillView::built(const GlassTree& tree)
 
 void NativeGlassPillView::cleared()
 {
-    fields_.clear();
+    shown_.clear();
+    next_.clear();
+    ++generation_; // fields still baking belong to nothing drawn
+    baking_ = again_ = fieldsDirty_ = false;
     treeDirty_ = true;
     if (observer_)
         observer_->cleared();
@@ -377,7 +395,7 @@ void NativeGlassPillView::resized(const GlassTree& tree)
 
 void NativeGlassPillView::elementConfigured(const GlassTree& tree, std::size_t index)
 {
-    bakeFields();
+    fieldsDirty_ = true;
     if (observer_)
         observer_->elementConfigured(tree, index);
     update();
@@ -399,33 +417,81 @@ void NativeGlassPillView::smoothnessChanged(const GlassTree& tree)
 
 void NativeGlassPillView::bakeFields()
 {
+    fieldsDirty_ = false;
+    if (baking_) {
+        again_ = true;
+        return;
+    }
     const auto& elements = tree_.elements();
-    fields_.resize(elements.size());
+    next_.assign(elements.size(), Shown{});
+    std::vector<std::size_t> bakes;
     for (std::size_t i = 0; i < elements.size(); ++i) {
         const GlassElement& e = elements[i];
-        Field& field = fields_[i];
-        if (!e.bake || e.hidden || field.element == e.revision)
+        Shown& out = next_[i];
+        out.element = e;
+        if (!e.bake || e.hidden)
             continue;
-        field.element = e.revision;
-        QPointer<NativeGlassPillView> self(this);
-        const quint64 wanted = e.revision;
-        // The old field stays on screen until the new one arrives; a field the worker
-        // declines (too large) keeps it for good.
-        fieldSource().bake(quintptr(this) + i, *e.bake, [self, i, wanted](const SDFField& baked) {
-            if (!self || i >= self->fields_.size() || self->fields_[i].element != wanted)
-                return;
-            self->fields_[i].field = std::make_shared<SDFField>(baked);
-            self->fields_[i].revision = ++self->fieldRevision_;
-            self->update();
-        });
+        if (i < shown_.size() && shown_[i].element.revision == e.revision) {
+            out = shown_[i];
+            continue;
+        }
+        bakes.push_back(i);
+    }
+    if (bakes.empty()) {
+        shown_ = std::move(next_);
+        next_.clear();
+        update();
+        return;
+    }
+    baking_ = true;
+    waiting_ = bakes.size();
+    keys_ = std::max(keys_, elements.size());
+    const quint64 generation = ++generation_;
+    QPointer<NativeGlassPillView> self(this);
+    for (std::size_t i : bakes) {
+        const SDFBakeRequest request = *elements[i].bake;
+        fieldSource().bake(
+            quintptr(this) + i, request,
+            [self, generation, i](const SDFField& baked) {
+                if (self)
+                    self->arrived(generation, i, std::make_shared<SDFField>(baked));
+            },
+            [self, generation, i] {
+                if (self)
+                    self->arrived(generation, i, nullptr);
+            });
+        if (generation != generation_)
+            return; // cleared while handing over
+    }
+}
+
+void NativeGlassPillView::arrived(quint64 generation, std::size_t index, std::shared_ptr<const SDFField> field)
+{
+    if (generation != generation_ || !baking_ || index >= next_.size())
+        return;
+    Shown& out = next_[index];
+    if (field) {
+        out.field = std::move(field);
+        out.revision = ++fieldRevision_;
+    } else if (index < shown_.size() && shown_[index].field) {
+        out = shown_[index]; // too large to bake: it keeps the field it had
+    }
+    if (--waiting_ > 0)
+        return;
+    baking_ = false;
+    shown_ = std::move(next_);
+    next_.clear();
+    update();
+    if (again_) {
+        again_ = false;
+        bakeFields();
     }
 }
 
 QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*)
 {
-    const auto& elements = tree_.elements();
     QQuickWindow* win = window();
-    if (!tree_.isBuilt() || elements.empty() || !win || !(width() > 0) || !(height() > 0)) {
+    if (!tree_.isBuilt() || shown_.empty() || !win || !(width() > 0) || !(height() > 0)) {
         delete old;
         return nullptr;
     }
@@ -440,12 +506,12 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
         + std::max(0.0, double(finiteFloat(p.sdrShadowOpacity)) * scale);
     const double reach = shadowOpacity > 0 ? GlassTree::margin(p) : 0;
 
-    // The node covers the elements and their shadow.
-    QRectF cover(0, 0, width(), height());
-    for (const GlassElement& e : elements)
-        if (!e.hidden)
-            cover = cover.united(e.rect);
-    node->setRect(cover.adjusted(-reach, -reach, reach, reach));
+    // The node covers each element and its shadow, a point more for the edge's smoothing.
+    QRegion cover;
+    for (const Shown& shown : shown_)
+        if (const GlassElement& e = shown.element; !e.hidden && e.rect.isValid())
+            cover += e.rect.adjusted(-reach - 1, -reach - 1, reach + 1, reach + 1).toAlignedRect();
+    node->setCover(cover);
 
     NativeGlassUniforms& u = m->uniforms;
     u = NativeGlassUniforms{};
@@ -466,14 +532,14 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
         QQuickItem* capture = source->madeCapture();
         node->provider = capture && capture->isTextureProvider() ? capture->textureProvider() : nullptr;
         m->capture = node->provider ? node->provider->texture() : nullptr;
-        const QSizeF windowSize = win->size();
         QQuickItem* captured = source->captureRoot();
         if (m->capture && captured && captured->width() > 0 && captured->height() > 0) {
             const QPointF at = mapToItem(captured, QPointF(0, 0));
             putVec4(u.captureMap, at.x() / captured->width(), at.y() / captured->height(), 1 / captured->width(),
                     1 / captured->height());
         }
-        m->windowPixels = (windowSize * dpr).toSize();
+        m->capturePixels = m->capture ? m->capture->textureSize() : QSize();
+        m->windowPixels = (QSizeF(win->size()) * dpr).toSize();
     }
     putVec4(u.refraction, rowValue(in, "inputInnerRefractionAmount"), lengthOrZero(p.innerRefractionHeight),
         rowValue(in, "inputOuterRefractionAmount"), lengthOrZero(p.outerRefractionHeight));
@@ -507,10 +573,16 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
         node->placeholder = win->createTextureFromImage(texel);
     }
     m->placeholder = node->placeholder;
+    if (!node->beneath) {
+        QImage texel(1, 1, QImage::Format_RGBA8888_Premultiplied);
+        texel.fill(Qt::black);
+        node->beneath = win->createTextureFromImage(texel);
+    }
+    m->beneathInLayer = node->beneath;
 
     int slot = 0;
-    for (std::size_t i = 0; i < elements.size(); ++i) {
-        const GlassElement& e = elements[i];
+    for (std::size_t i = 0; i < shown_.size(); ++i) {
+        const GlassElement& e = shown_[i].element;
         float (&rect)[4] = u.elements[2 * i];
         float (&info)[4] = u.elements[2 * i + 1];
         putVec4(rect, e.rect.x(), e.rect.y(), e.rect.width(), e.rect.height());
@@ -527,8 +599,8 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
             break;
         case GlassElement::Kind::contour: {
             int at = -1;
-            const Field* field = i < fields_.size() ? &fields_[i] : nullptr;
-            if (field && field->field && slot < NativeGlassMaterial::kFieldSlots) {
+            const Shown* field = &shown_[i];
+            if (field->field && slot < NativeGlassMaterial::kFieldSlots) {
                 at = slot++;
                 FieldSlot& s = node->fieldSlots[std::size_t(at)];
                 if (s.revision != field->revision) {
@@ -551,7 +623,7 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
     }
     for (int s = 0; s < NativeGlassMaterial::kFieldSlots; ++s)
         m->fields[std::size_t(s)] = node->fieldSlots[std::size_t(s)].texture;
-    u.elementCount = float(elements.size());
+    u.elementCount = float(shown_.size());
     node->markDirty(QSGNode::DirtyMaterial);
     return node;
 }

@@ -32,6 +32,13 @@ class NativeGlassPillView : public QQuickItem, private GlassTree::Renderer {
     Q_PROPERTY(QVariant sdfSmoothness READ sdfSmoothnessVariant WRITE setSdfSmoothnessVariant NOTIFY inputsChanged)
 
 public:
+    // One element as drawn, with the field baked for it (contours).
+    struct Shown {
+        GlassElement element;
+        std::shared_ptr<const SDFField> field;
+        quint64 revision = 0; // of the field, for its upload
+    };
+
     explicit NativeGlassPillView(QQuickItem* parent = nullptr);
     ~NativeGlassPillView() override;
 
@@ -59,6 +66,8 @@ public:
     void syncTree();
 
     const GlassTree& tree() const { return tree_; }
+    // What the node draws: the tree as of its last complete set of fields.
+    const std::vector<Shown>& shown() const { return shown_; }
     // Who follows the model: the node by default; a test may record instead.
     void setTreeObserver(GlassTree::Renderer* observer) { observer_ = observer; }
     int syncs() const { return syncs_; }
@@ -84,12 +93,7 @@ private:
     void filterChanged(const GlassTree& tree) override;
     void smoothnessChanged(const GlassTree& tree) override;
     void bakeFields();
-
-    struct Field {
-        quint64 element = 0; // the element revision baked for
-        std::shared_ptr<const SDFField> field;
-        quint64 revision = 0;
-    };
+    void arrived(quint64 generation, std::size_t index, std::shared_ptr<const SDFField> field);
 
     glass_backdrop::NativePillInputs inputs_;
     QVariant paramsVariant_;
@@ -99,7 +103,17 @@ private:
     GlassTree tree_;
     GlassTree::Renderer* observer_ = nullptr;
     std::optional<std::pair<QSizeF, std::vector<GlassSlab>>> lastProvided_;
-    std::vector<Field> fields_;
+    // The tree changes while fields bake; its picture changes only when every field of
+    // one state has arrived, all at once, so a shape merged from several never shows
+    // with a member missing. One set bakes at a time; a change meanwhile bakes next.
+    std::vector<Shown> shown_;
+    std::vector<Shown> next_;
+    std::size_t waiting_ = 0;
+    quint64 generation_ = 0;
+    bool baking_ = false;
+    bool again_ = false;
+    bool fieldsDirty_ = false;
+    std::size_t keys_ = 0; // worker keys this view has used
     quint64 fieldRevision_ = 0;
     bool treeDirty_ = true;
     int syncs_ = 0;

@@ -8,7 +8,8 @@ SDFFieldSource::SDFFieldSource(ContourFieldPass* pass, SDFScratchWorker& cpu)
 {
 }
 
-void SDFFieldSource::bake(quintptr element, const SDFBakeRequest& request, SDFScratchWorker::Done done)
+void SDFFieldSource::bake(quintptr element, const SDFBakeRequest& request, SDFScratchWorker::Done done,
+                          SDFScratchWorker::Declined declined)
 {
     if (pass_) {
         if (const auto field = pass_->bakeImage(request)) {
@@ -18,7 +19,7 @@ void SDFFieldSource::bake(quintptr element, const SDFBakeRequest& request, SDFSc
             return;
         }
     }
-    cpu_.bake(element, request, std::move(done));
+    cpu_.bake(element, request, std::move(done), std::move(declined));
 }
 
 void SDFFieldSource::forget(quintptr element) { cpu_.forget(element); }

@@ -23,7 +23,8 @@ public:
 
     // A field made by the pass reaches `done` before this returns; otherwise the element
     // goes to the worker at once and keeps its previous field until that one arrives.
-    void bake(quintptr element, const SDFBakeRequest& request, SDFScratchWorker::Done done);
+    void bake(quintptr element, const SDFBakeRequest& request, SDFScratchWorker::Done done,
+              SDFScratchWorker::Declined declined = {});
     void forget(quintptr element);
 
 private:

@@ -34,7 +34,7 @@ SDFScratchWorker::~SDFScratchWorker()
     pool_.waitForDone();
 }
 
-void SDFScratchWorker::bake(quintptr element, const SDFBakeRequest& request, Done done)
+void SDFScratchWorker::bake(quintptr element, const SDFBakeRequest& request, Done done, Declined declined)
 {
     std::uint64_t ticket;
     {
@@ -49,14 +49,23 @@ void SDFScratchWorker::bake(quintptr element, const SDFBakeRequest& request, Don
         auto it = shared->latest.find(element);
         return it != shared->latest.end() && it->second == ticket;
     };
-    pool_.start([request, current, self, done = std::move(done)] {
+    pool_.start([request, current, self, done = std::move(done), declined = std::move(declined)] {
         if (!current())
             return;
         if (QThread::currentThread()->objectName().isEmpty())
             QThread::currentThread()->setObjectName(QStringLiteral("SDFScratch.cpu"));
         SDFScratch& scratch = threadScratch();
-        if (!scratch.contourField(request))
+        if (!scratch.contourField(request)) {
+            if (self && declined)
+                QMetaObject::invokeMethod(
+                    self.data(),
+                    [self, current, declined] {
+                        if (self && current())
+                            declined();
+                    },
+                    Qt::QueuedConnection);
             return;
+        }
         SDFField field;
         field.size = QSize(scratch.width(), scratch.height());
         const std::size_t n = std::size_t(scratch.width()) * scratch.height() * 4;

@@ -29,13 +29,14 @@ class SDFScratchWorker : public QObject {
     Q_OBJECT
 public:
     using Done = std::function<void(const SDFField& field)>;
+    using Declined = std::function<void()>;
 
     explicit SDFScratchWorker(QObject* parent = nullptr);
     ~SDFScratchWorker() override;
 
     // `done` runs on this object's thread, only for the element's latest request and only
-    // when the field could be made.
-    void bake(quintptr element, const SDFBakeRequest& request, Done done);
+    // when the field could be made; `declined`, likewise, when it could not.
+    void bake(quintptr element, const SDFBakeRequest& request, Done done, Declined declined = {});
     // Forgets an element: its pending results are dropped.
     void forget(quintptr element);
 

@@ -30,6 +30,7 @@ Item {
     Rectangle { x: 380; y: 60; width: 120; height: 180; color: "red" }
     LiquidGlassBackdrop { objectName: "glass"; x: 100; y: 80; width: 360; height: 140; cornerRadius: 40 }
     NativeGlassPillView { objectName: "probe"; x: 20; y: 20; width: 100; height: 40 }
+    NativeGlassPillView { objectName: "pair"; x: 20; y: 236; width: 560; height: 56 }
 }
 )QML";
 
@@ -61,6 +62,33 @@ GlassSlab viewSlab(double left, double w = 40, bool ellipse = false)
 
 bool brightAt(const QImage& image, int x, int y) { return qGray(image.pixel(x, y)) > 110; }
 
+// A contour slab: the polygon's edges as straight cubics, in slab points.
+GlassSlab contourSlab(double left, double top, double w, double h, const std::vector<QPointF>& corners)
+{
+    GlassSlab s;
+    s.width = w;
+    s.height = h;
+    s.left = left;
+    s.top = top;
+    std::vector<QPointF> c{corners.front()};
+    for (std::size_t i = 0; i < corners.size(); ++i) {
+        const QPointF a = corners[i], b = corners[(i + 1) % corners.size()];
+        c.insert(c.end(), {a + (b - a) / 3, a + (b - a) * 2 / 3, b});
+    }
+    s.contour = std::move(c);
+    return s;
+}
+
+// Glass shows the stripes beneath it; around it the window is black.
+bool glassAround(const QImage& image, QPoint at)
+{
+    double sum = 0;
+    for (int y = at.y() - 4; y < at.y() + 4; ++y)
+        for (int x = at.x() - 7; x < at.x() + 7; ++x)
+            sum += qGray(image.pixel(x, y));
+    return sum / (8 * 14) > 40;
+}
+
 } // namespace
 
 class TestNativeGlassView : public QObject {
@@ -75,8 +103,7 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        // On OpenGL over X with the pack built in, our glass runs once it is switched on.
-        qputenv("TARVIK_GPU_GLASS", "1");
+        // On OpenGL over X with the pack built in, our glass runs.
         QVERIFY(glass_graphics::prepare());
         QVERIFY(glass_capabilities::privateGlassAvailable());
 
@@ -204,6 +231,55 @@ private Q_SLOTS:
         QVERIFY(view->tree().elements().at(0).hidden);
         view->setSlabSource(nullptr);
         view->setTreeObserver(nullptr);
+    }
+
+    // Two contours merging (a pressed button reaching its neighbour): the members' old
+    // fields stay on screen until the merged set has arrived whole, never a member lost.
+    void mergedContoursShowEveryMember()
+    {
+        auto* view = qobject_cast<NativeGlassPillView*>(item("pair"));
+        QVERIFY(view);
+        const std::vector<QPointF> box{{0, 0}, {100, 0}, {100, 40}, {0, 40}};
+        std::vector<GlassSlab> slabs{contourSlab(40, 8, 100, 40, box), contourSlab(180, 8, 100, 40, box)};
+        view->setSlabsProvider([&](double, double) { return slabs; });
+        const QPoint first = view->mapToScene(QPointF(90, 28)).toPoint();
+        const QPoint second = view->mapToScene(QPointF(230, 28)).toPoint();
+        const QPoint between = view->mapToScene(QPointF(160, 28)).toPoint();
+        QImage image;
+        const auto shows = [&](std::initializer_list<QPoint> glass, std::initializer_list<QPoint> none) {
+            image = view_->grabWindow();
+            image.setDevicePixelRatio(1);
+            const qreal dpr = view_->devicePixelRatio();
+            for (QPoint p : glass)
+                if (!glassAround(image, p * dpr))
+                    return false;
+            for (QPoint p : none)
+                if (glassAround(image, p * dpr))
+                    return false;
+            return true;
+        };
+        QTRY_VERIFY(shows({first, second}, {between}));
+
+        // The first grows over the second, which shrinks to a dot inside it; the counts
+        // of points change, so the tree is built anew.
+        const auto merged = [](double top, double h) {
+            return contourSlab(40, top, 240, h, {{0, 0}, {120, 0}, {240, 0}, {240, h}, {120, h}, {0, h}});
+        };
+        const int builds = view->tree().builds();
+        slabs = {merged(8, 40), contourSlab(228, 26, 4, 4, {{0, 0}, {4, 0}, {4, 4}, {0, 4}})};
+        view->syncTree();
+        QCOMPARE(view->tree().builds(), builds + 1);
+        // Drawn before the worker could answer: the members apart, as they were.
+        QVERIFY2(shows({first, second}, {}), qPrintable(QStringLiteral("%1").arg(qGray(image.pixel(second)))));
+        // Grown on every frame while it bakes, then still: the merged shape, whole.
+        for (int step = 1; step <= 12; ++step) {
+            slabs[0] = merged(8 - step * 0.25, 40 + step * 0.5);
+            view->syncTree();
+            QVERIFY(shows({first, second}, {}));
+            QTest::qWait(2);
+        }
+        QTRY_VERIFY(shows({first, second, between}, {}));
+        view->setSlabsProvider({});
     }
 
     void inputsArriveAsOneValue()
