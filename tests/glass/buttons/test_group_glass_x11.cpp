@@ -51,6 +51,7 @@ class GroupGlassX11Test : public QObject {
 private Q_SLOTS:
     void initTestCase()
     {
+        qputenv("TARVIK_GPU_GLASS", "1");
         QVERIFY(glass_graphics::prepare());
         engine_.addImportPath(QStringLiteral("qrc:/"));
         GlassButtonServices::instance().install(&store_, &haptics_, &pointer_, nullptr);

@@ -49,7 +49,12 @@ bool prepare()
     const bool pack = openGL && xcb && shaderPackPresent();
     if (openGL && xcb && !pack)
         qCWarning(lcGlass) << "GPU glass unavailable: the glass shader pack is missing or broken";
-    const bool available = glass_capabilities::decidePrivateGlassAvailable(pack);
+    // Our GPU glass is switched on by hand (TARVIK_GPU_GLASS=1) until the open notch's glass
+    // views are checked over it; the public glass draws meanwhile.
+    const bool wanted = qgetenv("TARVIK_GPU_GLASS") == "1";
+    if (pack && !wanted)
+        qCDebug(lcGlass) << "GPU glass off: TARVIK_GPU_GLASS=1 turns it on";
+    const bool available = glass_capabilities::decidePrivateGlassAvailable(pack && wanted);
     live_lens::decide(openGL && xcb);
     qCDebug(lcGlass) << "GPU glass" << (available ? "available" : "unavailable") << "- OpenGL:" << openGL
                      << "shader pack:" << pack << "platform:" << platform;

@@ -103,7 +103,8 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
-        // On OpenGL over X with the pack built in, our glass runs.
+        // On OpenGL over X with the pack built in, our glass runs once it is switched on.
+        qputenv("TARVIK_GPU_GLASS", "1");
         QVERIFY(glass_graphics::prepare());
         QVERIFY(glass_capabilities::privateGlassAvailable());
 
