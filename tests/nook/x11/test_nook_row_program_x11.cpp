@@ -133,9 +133,8 @@ class NookRowProgramTest : public QObject {
         QCOMPARE(program_.exitCode(), 0);
     }
 
-    // Opens the Nook with a click on the notch and measures it once it has settled, on a row
-    // below the widgets' controls (their glass rims are lit).
-    int openWidth(const char* shot, int row = 150)
+    // Opens the Nook with a click on the notch and measures it once it has settled.
+    int openWidth(const char* shot, int row = 100)
     {
         const int middle = QGuiApplication::primaryScreen()->geometry().center().x();
         int width = 0;
