@@ -143,9 +143,11 @@ Item {
                 focus: true
                 sourceComponent: !card.isSelected ? miniature : ctl.showsCode ? codeEditor : richEditor
             }
-            // A press into the editor claims the panel's keyboard for text.
+            // A press into the editor claims the panel's keyboard for text; not once the note
+            // has flown out to its window, which has the keyboard (a double click on Expand
+            // would take it back).
             TapHandler {
-                enabled: card.isSelected
+                enabled: card.isSelected && !ctl.flownAway
                 gesturePolicy: TapHandler.DragThreshold
                 grabPermissions: PointerHandler.ApprovesTakeOverByAnything
                 onPressedChanged: if (pressed) card.claimText()
