@@ -642,7 +642,18 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
                 if (!s.texture)
                     at = -1;
             }
-            putVec4(info, 2, e.zeroValueDistance, at, e.oneValueDistance);
+            if (live && at >= 0) {
+                // A field drawn for a grown slab: its distances less the growth keep
+                // the old outline's shape, moved out by that much, where stretching it
+                // would scale its rim along.
+                const QRectF was = shown_[i].element.rect;
+                const double grown = std::min(e.rect.width() - was.width(), e.rect.height() - was.height()) / 2;
+                const QRectF r = e.rect.adjusted(grown, grown, -grown, -grown);
+                putVec4(rect, r.x(), r.y(), r.width(), r.height());
+                putVec4(info, 2, e.zeroValueDistance - grown, at, e.oneValueDistance - grown);
+            } else {
+                putVec4(info, 2, e.zeroValueDistance, at, e.oneValueDistance);
+            }
             break;
         }
         }
