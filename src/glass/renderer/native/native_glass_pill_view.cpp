@@ -33,8 +33,8 @@ SDFFieldSource& fieldSource()
     return source;
 }
 
-// Drawn at the tree's own places, the fields on screen stretched, while the new ones
-// bake: an element grown or moved by a few points looks right that way at once. A
+// Drawn at the tree's own places with the fields on screen while the new ones bake: an
+// element grown or moved by a few points looks right that way at once. A
 // change of shape beyond that (two members merging, one shrinking to a dot) keeps the
 // whole picture as its fields were made until the new set has arrived.
 bool followsTree(const std::vector<NativeGlassPillView::Shown>& shown, const std::vector<GlassElement>& tree)
