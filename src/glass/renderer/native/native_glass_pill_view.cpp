@@ -33,6 +33,28 @@ SDFFieldSource& fieldSource()
     return source;
 }
 
+// Drawn at the tree's own places with the fields on screen while the new ones bake: an
+// element grown or moved by a few points looks right that way at once. A
+// change of shape beyond that (two members merging, one shrinking to a dot) keeps the
+// whole picture as its fields were made until the new set has arrived.
+bool followsTree(const std::vector<NativeGlassPillView::Shown>& shown, const std::vector<GlassElement>& tree)
+{
+    constexpr double kStretch = 12;
+    if (shown.size() != tree.size())
+        return false;
+    for (std::size_t i = 0; i < tree.size(); ++i) {
+        const GlassElement &a = shown[i].element, &b = tree[i];
+        if (a.kind != b.kind || a.hidden != b.hidden)
+            return false;
+        if (a.kind == GlassElement::Kind::contour && !a.hidden
+            && (std::abs(a.rect.left() - b.rect.left()) > kStretch || std::abs(a.rect.top() - b.rect.top()) > kStretch
+                || std::abs(a.rect.right() - b.rect.right()) > kStretch
+                || std::abs(a.rect.bottom() - b.rect.bottom()) > kStretch))
+            return false;
+    }
+    return true;
+}
+
 float finiteFloat(double v, double fallback = 0) { return std::isfinite(v) ? float(v) : float(fallback); }
 float lengthOrZero(double v) { return std::isfinite(v) && v > 0 ? float(v) : 0.f; }
 
@@ -507,9 +529,13 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
     const double reach = shadowOpacity > 0 ? GlassTree::margin(p) : 0;
 
     // The node covers each element and its shadow, a point more for the edge's smoothing.
+    const bool live = followsTree(shown_, tree_.elements());
+    const auto drawn = [&](std::size_t i) -> const GlassElement& {
+        return live ? tree_.elements()[i] : shown_[i].element;
+    };
     QRegion cover;
-    for (const Shown& shown : shown_)
-        if (const GlassElement& e = shown.element; !e.hidden && e.rect.isValid())
+    for (std::size_t i = 0; i < shown_.size(); ++i)
+        if (const GlassElement& e = drawn(i); !e.hidden && e.rect.isValid())
             cover += e.rect.adjusted(-reach - 1, -reach - 1, reach + 1, reach + 1).toAlignedRect();
     node->setCover(cover);
 
@@ -582,7 +608,7 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
 
     int slot = 0;
     for (std::size_t i = 0; i < shown_.size(); ++i) {
-        const GlassElement& e = shown_[i].element;
+        const GlassElement& e = drawn(i);
         float (&rect)[4] = u.elements[2 * i];
         float (&info)[4] = u.elements[2 * i + 1];
         putVec4(rect, e.rect.x(), e.rect.y(), e.rect.width(), e.rect.height());
@@ -616,7 +642,18 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
                 if (!s.texture)
                     at = -1;
             }
-            putVec4(info, 2, e.zeroValueDistance, at, e.oneValueDistance);
+            if (live && at >= 0) {
+                // A field drawn for a grown slab: its distances less the growth keep
+                // the old outline's shape, moved out by that much, where stretching it
+                // would scale its rim along.
+                const QRectF was = shown_[i].element.rect;
+                const double grown = std::min(e.rect.width() - was.width(), e.rect.height() - was.height()) / 2;
+                const QRectF r = e.rect.adjusted(grown, grown, -grown, -grown);
+                putVec4(rect, r.x(), r.y(), r.width(), r.height());
+                putVec4(info, 2, e.zeroValueDistance - grown, at, e.oneValueDistance - grown);
+            } else {
+                putVec4(info, 2, e.zeroValueDistance, at, e.oneValueDistance);
+            }
             break;
         }
         }

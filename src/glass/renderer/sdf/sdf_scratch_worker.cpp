@@ -8,7 +8,7 @@
 namespace tarvik {
 
 namespace {
-// One scratch for the worker's only thread.
+// One scratch per worker thread.
 SDFScratch& threadScratch()
 {
     thread_local SDFScratch scratch;
@@ -19,7 +19,8 @@ SDFScratch& threadScratch()
 SDFScratchWorker::SDFScratchWorker(QObject* parent)
     : QObject(parent)
 {
-    pool_.setMaxThreadCount(1);
+    // Two: the members of a merged glass bake side by side, and its picture waits for all.
+    pool_.setMaxThreadCount(2);
     pool_.setObjectName(QStringLiteral("SDFScratch.cpu"));
     pool_.setExpiryTimeout(-1);
 }

@@ -22,7 +22,7 @@ struct SDFField {
     std::vector<std::uint16_t> pixels; // 4 per pixel, row 0 at the top
 };
 
-// Bakes contour fields on one worker thread ("SDFScratch.cpu"). Per element the latest
+// Bakes contour fields on two worker threads ("SDFScratch.cpu"). Per element the latest
 // request wins: an older one still queued is skipped, an older result is dropped, and
 // the element keeps showing its previous field until the new one arrives.
 class SDFScratchWorker : public QObject {
