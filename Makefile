@@ -9,7 +9,7 @@ JOBS         ?= $(shell nproc)
 export CCACHE_BASEDIR   ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
 
-.PHONY: all deps configure build release run test test-sanitize sanitize-build fuzz fuzz-build bench clean
+.PHONY: all deps configure build release run test test-sanitize sanitize-configure sanitize-build fuzz fuzz-configure fuzz-build bench clean
 
 all: build
 
@@ -37,10 +37,12 @@ test: build
 # The logic libraries' tests again, built with AddressSanitizer and UndefinedBehaviorSanitizer
 # (which tests: cmake/Sanitize.cmake). -O1 and line tables only: quicker to build, still
 # readable stacks; benchmarks are left out.
-sanitize-build: deps
+sanitize-configure: deps
 	@[ -f $(SANITIZE_DIR)/build.ninja ] || scripts/configure.sh $(SANITIZE_DIR) RelWithDebInfo -DTARVIK_SANITIZE=ON \
 		"-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
 		-DCMAKE_DISABLE_FIND_PACKAGE_benchmark=ON
+
+sanitize-build: sanitize-configure
 	@cmake --build $(SANITIZE_DIR) -j $(JOBS) --target sanitize-tests
 
 test-sanitize: sanitize-build
@@ -48,10 +50,12 @@ test-sanitize: sanitize-build
 
 # The readers of outside input under libFuzzer (clang, AddressSanitizer, UndefinedBehaviorSanitizer),
 # FUZZ_S seconds each. Only the libraries the targets link are built.
-fuzz-build: deps
+fuzz-configure: deps
 	@[ -f $(FUZZ_DIR)/build.ninja ] || scripts/configure.sh $(FUZZ_DIR) RelWithDebInfo -DTARVIK_FUZZ=ON \
 		-DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
 		"-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1"
+
+fuzz-build: fuzz-configure
 	@cmake --build $(FUZZ_DIR) -j $(JOBS)
 
 fuzz: fuzz-build
