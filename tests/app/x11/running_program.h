@@ -106,6 +106,25 @@ inline std::optional<QRect> pixelsIn(const QImage& image, QRect area, const std:
     return found;
 }
 
+// Waits until `look` gives the same value on three grabs 250 ms apart: a closing or opening
+// notch trails on (a spring's overshoot, the glass's closing) after it first looks done.
+template <typename Look>
+bool waitStill(Look look, int timeout)
+{
+    std::optional<decltype(look())> before;
+    int same = 0;
+    return QTest::qWaitFor(
+        [&] {
+            const auto now = look();
+            same = before && *before == now ? same + 1 : 0;
+            before = now;
+            if (same < 2)
+                QTest::qWait(250);
+            return same >= 2;
+        },
+        timeout);
+}
+
 struct RunningProgram {
     QTemporaryDir home;
     QProcess program;

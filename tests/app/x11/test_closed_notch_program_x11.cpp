@@ -165,14 +165,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] { return halfGlyphs(screenTop(), true).has_value(); }, kTimeout));
         // The glass's closing trails on after the desktop shows through: the half is reached
         // once the closed notch stands still.
-        QImage before;
-        QVERIFY(QTest::qWaitFor([&] {
-            const QImage now = screenTop();
-            const bool still = now == before;
-            before = now;
-            QTest::qWait(250);
-            return still;
-        }, kTimeout));
+        QVERIFY(waitStill([] { return screenTop(); }, kTimeout));
         QVERIFY(restsOn(left->center()));
         QVERIFY(closesAway());
         QVERIFY(run.quit());

@@ -91,7 +91,8 @@ private Q_SLOTS:
             QTest::qWait(300);
             QVERIFY(clickAt({m, 4}));
             QVERIFY2(QTest::qWaitFor(open, kOpenNotchTimeout), qPrintable(QString("round %1").arg(round)));
-            QTest::qWait(600);
+            // Measured once the opening has come to rest: a spring's overshoot reaches lower.
+            QVERIFY(waitStill([&] { return openBottom(screenTop(), desktop); }, kOpenNotchTimeout));
             const int bottom = openBottom(screenTop(), desktop);
             QVERIFY(bottom > 120);
             // Down through the open notch and across it: it stays open all the way. (The open
@@ -105,9 +106,12 @@ private Q_SLOTS:
             }
             QTest::qWait(800);
             QVERIFY(open());
-            // Leaving closes it.
+            // Leaving closes it. The glass's closing trails on after the desktop shows through,
+            // its shape (which is where it takes the pointer) passing through a sliver as the
+            // handle grows back: the next round points at the notch once it stands still.
             QVERIFY(moveTo(away));
             QVERIFY(QTest::qWaitFor([&] { return !open(); }, kOpenNotchTimeout));
+            QVERIFY(waitStill([] { return screenTop(120); }, kOpenNotchTimeout));
         }
         QVERIFY(run.quit());
     }
