@@ -28,6 +28,10 @@ settle() {
   echo "$(basename "$1"): the picture did not settle as expected"; return 1
 }
 opened() { [ "$(differs "$out/closed.png" "$1")" -gt 2000 ]; }
+# Open with the Nook's widgets drawn: they are made at the first opening, so on a loaded
+# machine the empty open notch can stand still for a while before their texts show.
+lit() { convert "$1" -crop 600x100+150+40 +repage -colorspace gray -threshold 78% -format '%[fx:int(mean*w*h)]' info:; }
+widgets() { opened "$1" && [ "$(lit "$1")" -gt 100 ]; }
 closed() { [ "$(differs "$out/closed.png" "$1")" -lt 200 ]; }
 hsetroot -solid '#3366aa' >/dev/null 2>&1
 cm=""; if [ "$comp" = yes ]; then xcompmgr >/dev/null 2>&1 & cm=$!; fi
@@ -44,7 +48,7 @@ for _ in $(seq 40); do
   sleep 0.5; shot "$out/open.png"
   opened "$out/open.png" && break
 done
-settle "$out/open.png" opened
+settle "$out/open.png" widgets
 xdotool mousemove 756 900
 settle "$out/left.png" closed
 SESSION

@@ -19,11 +19,14 @@ namespace {
 
 // A window manager and another application's window, made fullscreen on demand.
 class FullscreenPeer {
+    // Both start as other programs do on a loaded machine: well within this, seldom within 10 s.
+    static constexpr int kStartTimeout = 30000;
+
 public:
     bool start()
     {
         wm_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        if (!wm_.waitForStarted() || !QTest::qWaitFor([] { return QProcess::execute("wmctrl", {"-m"}) == 0; }, 10000))
+        if (!wm_.waitForStarted() || !QTest::qWaitFor([] { return QProcess::execute("wmctrl", {"-m"}) == 0; }, kStartTimeout))
             return false;
         peer_.start(QCoreApplication::applicationDirPath() + QStringLiteral("/window_peer"),
                     {QStringLiteral("window"), QStringLiteral("fullscreen-peer")});
@@ -34,7 +37,7 @@ public:
                                                  l.waitForFinished();
                                                  return l.readAllStandardOutput().contains("fullscreen-peer");
                                              },
-                                             10000);
+                                             kStartTimeout);
     }
     bool setFullscreen(bool on)
     {

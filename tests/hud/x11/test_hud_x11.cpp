@@ -75,16 +75,20 @@ private Q_SLOTS:
         QVERIFY(bar(35));
         QVERIFY(bar(10)->property("lit").toBool());
         QVERIFY(!bar(11)->property("lit").toBool());
-        // Seen in a frame: the lit bars are drawn bright, the rest dim.
+        // Seen in a frame once the indicator has come in (its bars fade to their levels): the
+        // lit bars are drawn bright, the rest dim.
         QQuickItem* lit = bar(5);
         QQuickItem* dim = bar(30);
-        const QImage frame = panels.panel()->grabWindow();
+        QImage frame;
         auto centre = [&](QQuickItem* item) {
             const QPointF p = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
             return frame.pixelColor((p * panels.panel()->devicePixelRatio()).toPoint());
         };
-        QVERIFY2(centre(lit).lightness() > 120, qPrintable(centre(lit).name()));
-        QVERIFY2(centre(dim).lightness() < 120, qPrintable(centre(dim).name()));
+        const bool drawn = QTest::qWaitFor([&] {
+            frame = panels.panel()->grabWindow();
+            return centre(lit).lightness() > 120 && centre(dim).lightness() < 120;
+        }, 3000);
+        QVERIFY2(drawn, qPrintable(centre(lit).name() + " " + centre(dim).name()));
         // Lit bars glow into the gaps beside them; unlit ones do not.
         auto gapAfter = [&](QQuickItem* item) {
             const QPointF p = item->mapToScene(QPointF(item->width() + 1.75, item->height() / 2));

@@ -254,7 +254,8 @@ private Q_SLOTS:
         QVERIFY(clickAt({title.left() + 6, title.center().y()}));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path("cal-argv")), 10000);
         QCOMPARE(recorded("cal-argv"), QByteArrayList{});
-        QVERIFY(log_.contains("launch calendar application for \"review-x11\""));
+        // The handler may start before the program's log of it has been read here.
+        QTRY_VERIFY_WITH_TIMEOUT(log_.contains("launch calendar application for \"review-x11\""), 5000);
 
         // The month label, with today selected, does too. The strip lies above the list: its
         // top is the row's top less the list's margin and the strip's height.
@@ -264,7 +265,8 @@ private Q_SLOTS:
         QVERIFY(clickAt({left + 24, stripTop + 18}));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path("cal-argv")), 10000);
         QCOMPARE(recorded("cal-argv"), QByteArrayList{});
-        QVERIFY(log_.contains("launch calendar application from the month label"));
+        // The handler may start before the program's log of it has been read here.
+        QTRY_VERIFY_WITH_TIMEOUT(log_.contains("launch calendar application from the month label"), 5000);
 
         // A wheel notch toward the user pages to tomorrow, whose list has the dentist.
         QVERIFY(clickAt({left + 150, stripTop + 26}, QStringLiteral("5")));
