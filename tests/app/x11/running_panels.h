@@ -83,15 +83,29 @@ struct RunningPanels {
         return xdotool(at(nativeFromLogical(global.toPoint())) << "click" << QString::number(button));
     }
 
-    TestServices services;
-    QtScheduler scheduler;
-    QtScreenProvider screens;
-    x11::X11FocusBackend focus;
-    x11::X11InputRegion region;
-    x11::X11PanelWindowHints hints;
-    x11::X11GlobalInputMonitor monitor;
-    x11::X11DragPasteboard pasteboard;
-    linux_platform::PosixFileOps fileOps;
+    // The services stay alive until exit, as the program's do: process-wide objects made
+    // while one test function ran (the media manager, say) keep using them in the next.
+    struct Kept {
+        TestServices services;
+        QtScheduler scheduler;
+        QtScreenProvider screens;
+        x11::X11FocusBackend focus;
+        x11::X11InputRegion region;
+        x11::X11PanelWindowHints hints;
+        x11::X11GlobalInputMonitor monitor;
+        x11::X11DragPasteboard pasteboard;
+        linux_platform::PosixFileOps fileOps;
+    };
+    Kept& kept = *new Kept;
+    TestServices& services = kept.services;
+    QtScheduler& scheduler = kept.scheduler;
+    QtScreenProvider& screens = kept.screens;
+    x11::X11FocusBackend& focus = kept.focus;
+    x11::X11InputRegion& region = kept.region;
+    x11::X11PanelWindowHints& hints = kept.hints;
+    x11::X11GlobalInputMonitor& monitor = kept.monitor;
+    x11::X11DragPasteboard& pasteboard = kept.pasteboard;
+    linux_platform::PosixFileOps& fileOps = kept.fileOps;
     XConnection x;
     std::unique_ptr<ForeignWindow> below;
     std::unique_ptr<WindowsManager> manager;
