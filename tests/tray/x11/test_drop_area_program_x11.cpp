@@ -149,7 +149,14 @@ private Q_SLOTS:
         connect(&program_, &QProcess::readyReadStandardError, this, [this] { log_ += program_.readAllStandardError(); });
     }
 
-    void cleanup() { dropAreaXdotool({"mouseup", "1"}); }
+    void cleanup()
+    {
+        dropAreaXdotool({"mouseup", "1"});
+        if (QTest::currentTestFailed())
+            qInfo().noquote() << "program's log:\n" << log_;
+        // A peer left by a failed check would take the next check's drag.
+        stopPeer();
+    }
 
     void cleanupTestCase()
     {
@@ -182,19 +189,24 @@ private Q_SLOTS:
         QTest::qWait(800);
         dropAreaSaveScreen("drop-area-closed-approach");
         QVERIFY(carry(approach, notch, 4));
-        QTest::qWait(400);
-        dropAreaSaveScreen("drop-area-over-notch");
         // The notch holds the whole drop area: the hovered tray target's blue dashed outline
         // shows down its left side, 275 pt left of the centre, not cut off by a notch too small.
-        const QImage top = tarvik::testing::screenTop(150);
+        // (It fades in as the drop area grows: a loaded machine draws that later.)
         int outline = 0;
-        for (int y = 10; y < 90; ++y) {
-            for (int x = centre - 285; x < centre - 265; ++x) {
-                const QColor c = top.pixelColor(x, y);
-                outline += c.blue() > 90 && c.red() < 60 && c.blue() > c.green();
+        const auto outlineShows = [&] {
+            const QImage top = tarvik::testing::screenTop(150);
+            outline = 0;
+            for (int y = 10; y < 90; ++y) {
+                for (int x = centre - 285; x < centre - 265; ++x) {
+                    const QColor c = top.pixelColor(x, y);
+                    outline += c.blue() > 90 && c.red() < 60 && c.blue() > c.green();
+                }
             }
-        }
-        QVERIFY2(outline > 20, qPrintable(QString("%1 outline pixels").arg(outline)));
+            return outline > 20;
+        };
+        const bool outlined = QTest::qWaitFor(outlineShows, 5000);
+        dropAreaSaveScreen("drop-area-over-notch");
+        QVERIFY2(outlined, qPrintable(QString("%1 outline pixels").arg(outline)));
         QVERIFY(dropAreaXdotool({"mouseup", "1"}));
         QTRY_COMPARE_WITH_TIMEOUT(listed(), QStringList{"report.txt"}, kDropAreaWait);
         QVERIFY(QFile::exists(trayFolder() + "/report.txt"));
