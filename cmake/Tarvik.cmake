@@ -12,6 +12,13 @@ if(NOT DEFINED TARVIK_TEST_UNITY_BATCH)
   set(TARVIK_TEST_UNITY_BATCH 16)
 endif()
 
+# Test sources compile at -O1: they are a third of the build and run little code of their own
+# (the libraries under test keep the build's optimisation), and a unit of tests compiles a
+# third sooner than at -O2 (-O0, quicker still, made a panels test fail).
+function(_tarvik_test_compile_options target)
+  target_compile_options(${target} PRIVATE $<$<CONFIG:RelWithDebInfo>:-O1>)
+endfunction()
+
 # Registers the ctest entry `name` for the class `name` of the executable `target`.
 function(_tarvik_register_test name target xvfb)
   get_target_property(_bundle ${target} TARVIK_TEST_BUNDLE)
@@ -56,6 +63,7 @@ function(tarvik_add_test)
   cmake_parse_arguments(T "XVFB;OWN_MAIN" "NAME" "SOURCES;LIBS" ${ARGN})
   qt_add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
+  _tarvik_test_compile_options(${T_NAME})
   if(NOT T_OWN_MAIN)
     target_link_libraries(${T_NAME} PRIVATE tarvik_test_main)
   endif()
@@ -73,6 +81,7 @@ function(tarvik_add_tests)
   cmake_parse_arguments(T "" "TARGET" "SOURCES;XVFB;EXTRA;LIBS" ${ARGN})
   qt_add_executable(${T_TARGET} ${T_SOURCES} ${T_XVFB} ${T_EXTRA})
   target_link_libraries(${T_TARGET} PRIVATE Qt6::Test tarvik_test_main ${T_LIBS})
+  _tarvik_test_compile_options(${T_TARGET})
   set_target_properties(${T_TARGET} PROPERTIES UNITY_BUILD_BATCH_SIZE ${TARVIK_TEST_UNITY_BATCH}
                                                TARVIK_TEST_BUNDLE ON)
   # A unit includes its test files, so GCC takes their file-local types for a header's.
