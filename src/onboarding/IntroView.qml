@@ -53,10 +53,13 @@ Item {
         Component.onCompleted: swap(true)
 
         function swap(first) {
+            const component = key === "deck" ? deckPage : key === "tutorial" ? tutorialPage : helloPage
+            // The key settles while this view is made: one page per branch, not one per notice.
+            if (shown && shown.content === component)
+                return
             const s = root.pager && root.pager.backward ? -1 : 1
             if (shown)
                 shown.leave(s)
-            const component = key === "deck" ? deckPage : key === "tutorial" ? tutorialPage : helloPage
             shown = slot.createObject(stage, { content: component })
             // The welcome page's first showing comes without a transition.
             if (!(key === "hello" && !(root.pager && root.pager.backward)))

@@ -36,9 +36,20 @@ void IntroFlow::setPager(QObject* pager)
     pager_ = p;
     if (p) {
         p->setStepCount(int(steps_.size()));
-        phaseLink_ = connect(p, &IntroPager::phaseChanged, this, &IntroFlow::branchChanged);
+        phaseLink_ = connect(p, &IntroPager::phaseChanged, this, &IntroFlow::updateBranch);
     }
     Q_EMIT pagerChanged();
+    updateBranch();
+}
+
+// Most phase changes stay on the deck's pages: the view swaps its page only on a new branch
+// (the welcome page with the mascot was built twice at start).
+void IntroFlow::updateBranch()
+{
+    const QString now = branch();
+    if (now == shownBranch_)
+        return;
+    shownBranch_ = now;
     Q_EMIT branchChanged();
 }
 

@@ -65,10 +65,12 @@ Q_SIGNALS:
 
 private:
     Motion motion() const { return introPageMotion(reduceMotion_, transluscent_); }
+    void updateBranch();
 
     UserDefaults* store_;
     QPointer<IntroPager> pager_;
     QMetaObject::Connection phaseLink_;
+    QString shownBranch_ = QStringLiteral("hello"); // the branch without a pager
     QStringList steps_;
     bool reduceMotion_ = false;
     bool transluscent_ = true;

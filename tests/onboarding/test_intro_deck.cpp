@@ -149,6 +149,8 @@ void TestIntroDeck::aSecondClickDoesNothing()
     IntroPager pager(&clock, {});
     IntroFlow flow(static_cast<UserDefaults*>(nullptr));
     flow.setSteps({"accessibility", "calendar"});
+    // The view builds a page per branch notice: the deck's own pages are no new branch.
+    QSignalSpy branches(&flow, &IntroFlow::branchChanged);
     flow.setPager(&pager);
     QCOMPARE(pager.pageCount(), 4);
     flow.getStarted();
@@ -174,6 +176,7 @@ void TestIntroDeck::aSecondClickDoesNothing()
     clock.advance(5);
     QVERIFY(pager.phase() == Phase::tutorial());
     QCOMPARE(flow.branch(), QStringLiteral("tutorial"));
+    QCOMPARE(branches.count(), 2); // to the deck, to the tutorial
 
     // The view goes: the next introduction starts over on the welcome page.
     flow.disappeared();

@@ -155,12 +155,50 @@ SmileStageItem::SmileStageItem(QQuickItem* parent)
                                              hints->mouseDoubleClickDistance());
 }
 
+namespace {
+
+// Qt Quick 3D (6.4) frees a destroyed view's scene on the GUI thread, even while the render
+// thread still draws a frame holding it: a page leaving with the mascot corrupted the heap
+// now and then. The views and the meshes they show are kept, hidden and out of the window,
+// until the window has drawn two frames without them; a window that goes first takes them.
+class SceneKeeper final : public QObject {
+public:
+    explicit SceneKeeper(QQuickWindow* window) : QObject(window)
+    {
+        connect(window, &QQuickWindow::frameSwapped, this, [this, window] {
+            if (++frames_ >= 2)
+                deleteLater();
+            else
+                window->update();
+        }, Qt::QueuedConnection);
+        window->update();
+    }
+
+private:
+    int frames_ = 0;
+};
+
+} // namespace
+
 SmileStageItem::~SmileStageItem()
 {
     if (TouchpadContacts* t = touchpadSource()) t->removeSink(this);
     if (window_) window_->removeEventFilter(this);
     if (pump_) qCDebug(lcMascot) << "frames stop" << this;
     pump_.reset();
+    if (!drawnIn_)
+        return;
+    auto* keeper = new SceneKeeper(drawnIn_);
+    // Views before the rig: its meshes outlive the models that show them.
+    for (QObject* child : children()) {
+        auto* view = qobject_cast<QQuickItem*>(child);
+        if (!view || !view->inherits("QQuick3DViewport"))
+            continue;
+        view->setVisible(false);
+        view->setParentItem(nullptr);
+        view->setParent(keeper);
+    }
+    rig_->setParent(keeper);
 }
 
 void SmileStageItem::setServices(const SmileStageServices& services)
@@ -312,6 +350,7 @@ void SmileStageItem::enterWindow(QQuickWindow* window)
     window_ = window;
     last_ = 0.0;
     if (window_) {
+        drawnIn_ = window_;
         askRenderer(window_);
         window_->installEventFilter(this);
         windowShown_ = connect(window_, &QWindow::visibleChanged, this, &SmileStageItem::updatePump);

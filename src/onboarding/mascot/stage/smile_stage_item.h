@@ -146,6 +146,7 @@ private:
     SmileMeshPipeline* meshes_ = nullptr;
     std::unique_ptr<FramePump> pump_;
     QPointer<QQuickWindow> window_;
+    QPointer<QQuickWindow> drawnIn_; // the last window, kept after the stage leaves it
     QMetaObject::Connection windowShown_;
     QMetaObject::Connection windowRetry_;
 

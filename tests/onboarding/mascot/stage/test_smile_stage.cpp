@@ -8,6 +8,8 @@
 #include "platform/touchpad_contacts.h"
 
 #include <QMouseEvent>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQmlParserStatus>
 #include <QQuick3DGeometry>
 #include <QQuickWindow>
@@ -121,6 +123,42 @@ private Q_SLOTS:
         for (int i = 0; i < 240; ++i) f.frame();
         QCoreApplication::processEvents();
         QCOMPARE(arrived.count(), 1);
+    }
+
+    // A stage that goes leaves its 3D views (hidden, out of the window) and the meshes they
+    // show to its window until the window has drawn two more frames: the frame in flight may
+    // still hold them.
+    void goneStageKeepsItsViewsForTwoFrames()
+    {
+        StageFixture f;
+        f.rig();
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData("import QtQuick\nimport QtQuick3D\nItem { View3D {} Item {} }", QUrl());
+        std::unique_ptr<QObject> made(component.create());
+        QVERIFY2(made, qPrintable(component.errorString()));
+        QPointer<QQuickItem> view, plain;
+        for (QQuickItem* child : qobject_cast<QQuickItem*>(made.get())->childItems())
+            (child->inherits("QQuick3DViewport") ? view : plain) = child;
+        QVERIFY(view && plain);
+        for (QQuickItem* child : {view.data(), plain.data()}) {
+            child->setParentItem(f.stage);
+            child->setParent(f.stage);
+        }
+        QPointer<QObject> mesh = f.stage->rig()->cores().first();
+
+        // Frames counted as they reach this thread, as the stage's keeper counts them.
+        int frames = 0;
+        QObject::connect(&f.window, &QQuickWindow::frameSwapped, &f.window, [&frames] { ++frames; },
+                         Qt::QueuedConnection);
+        int framesWhenGone = -1;
+        QObject::connect(view, &QObject::destroyed, [&] { framesWhenGone = frames; });
+        delete f.stage;
+        QVERIFY(!plain);
+        QVERIFY(view && mesh);
+        QVERIFY(!view->isVisible() && !view->parentItem());
+        QTRY_VERIFY(!view && !mesh);
+        QVERIFY2(framesWhenGone >= 2, qPrintable(QString::number(framesWhenGone)));
     }
 
     // A handler that destroys the stage on arrival runs after the step, not inside it.
