@@ -30,12 +30,8 @@ NotchBackdropVideo::~NotchBackdropVideo() = default;
 
 void NotchBackdropVideo::setSurface(NotchSurface* surface)
 {
-    if (surface == surface_)
+    if (!followSurface(this, surface_, link_, surface, &NotchBackdropVideo::follow))
         return;
-    disconnect(link_);
-    surface_ = surface;
-    if (surface)
-        link_ = connect(surface, &NotchSurface::changed, this, &NotchBackdropVideo::follow);
     Q_EMIT surfaceChanged();
     follow();
 }

@@ -24,12 +24,8 @@ NotchGlassBackdropState::NotchGlassBackdropState(QObject *parent)
 
 void NotchGlassBackdropState::setSurface(NotchSurface *surface)
 {
-    if (surface == surface_)
+    if (!followSurface(this, surface_, link_, surface, &NotchGlassBackdropState::recompute))
         return;
-    disconnect(link_);
-    surface_ = surface;
-    if (surface)
-        link_ = connect(surface, &NotchSurface::changed, this, &NotchGlassBackdropState::recompute);
     Q_EMIT surfaceChanged();
     recompute();
 }

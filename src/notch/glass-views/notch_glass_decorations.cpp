@@ -38,12 +38,8 @@ GlassDecorationLayer::GlassDecorationLayer(QQuickItem *parent) : QQuickPaintedIt
 
 void GlassDecorationLayer::setSurface(NotchSurface *surface)
 {
-    if (surface == surface_)
+    if (!followSurface(this, surface_, link_, surface, &GlassDecorationLayer::follow))
         return;
-    disconnect(link_);
-    surface_ = surface;
-    if (surface)
-        link_ = connect(surface, &NotchSurface::changed, this, &GlassDecorationLayer::follow);
     Q_EMIT surfaceChanged();
     follow();
 }

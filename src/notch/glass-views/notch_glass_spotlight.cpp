@@ -35,12 +35,8 @@ GlassOutlineMask::GlassOutlineMask(QQuickItem *parent) : QQuickPaintedItem(paren
 
 void GlassOutlineMask::setSurface(NotchSurface *surface)
 {
-    if (surface == surface_)
+    if (!followSurface(this, surface_, link_, surface, [this] { update(); }))
         return;
-    disconnect(link_);
-    surface_ = surface;
-    if (surface)
-        link_ = connect(surface, &NotchSurface::changed, this, [this] { update(); });
     Q_EMIT surfaceChanged();
     update();
 }
@@ -99,12 +95,8 @@ GlassSpotlightState::~GlassSpotlightState()
 
 void GlassSpotlightState::setSurface(NotchSurface *surface)
 {
-    if (surface == surface_)
+    if (!followSurface(this, surface_, link_, surface, &GlassSpotlightState::follow))
         return;
-    disconnect(link_);
-    surface_ = surface;
-    if (surface)
-        link_ = connect(surface, &NotchSurface::changed, this, &GlassSpotlightState::follow);
     Q_EMIT surfaceChanged();
     follow();
 }

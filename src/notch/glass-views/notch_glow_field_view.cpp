@@ -95,12 +95,8 @@ GlowFieldView::~GlowFieldView()
 
 void GlowFieldView::setSurface(NotchSurface *surface)
 {
-    if (surface == surface_)
+    if (!followSurface(this, surface_, link_, surface, &GlowFieldView::follow))
         return;
-    disconnect(link_);
-    surface_ = surface;
-    if (surface)
-        link_ = connect(surface, &NotchSurface::changed, this, &GlowFieldView::follow);
     Q_EMIT surfaceChanged();
     follow();
 }

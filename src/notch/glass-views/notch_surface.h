@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QObject>
+#include <QPointer>
 #include <QSizeF>
 #include <QtQml/qqmlregistration.h>
 
@@ -126,5 +127,20 @@ Q_SIGNALS:
 private:
     NotchSurfaceState state_;
 };
+
+// Points `held` at `surface` for `owner`, moving `link` (to the surface's changes, calling
+// `onChange`) along with it. False when `surface` is already held.
+template <typename Owner, typename OnChange>
+bool followSurface(Owner* owner, QPointer<NotchSurface>& held, QMetaObject::Connection& link,
+                   NotchSurface* surface, OnChange onChange)
+{
+    if (surface == held)
+        return false;
+    QObject::disconnect(link);
+    held = surface;
+    if (surface)
+        link = QObject::connect(surface, &NotchSurface::changed, owner, onChange);
+    return true;
+}
 
 } // namespace tarvik

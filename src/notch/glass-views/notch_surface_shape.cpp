@@ -22,12 +22,8 @@ NotchSurfaceShape::NotchSurfaceShape(QQuickItem *parent) : QQuickPaintedItem(par
 
 void NotchSurfaceShape::setSurface(NotchSurface *surface)
 {
-    if (surface == surface_)
+    if (!followSurface(this, surface_, link_, surface, [this] { update(); }))
         return;
-    disconnect(link_);
-    surface_ = surface;
-    if (surface)
-        link_ = connect(surface, &NotchSurface::changed, this, [this] { update(); });
     Q_EMIT surfaceChanged();
     update();
 }
@@ -118,12 +114,8 @@ void NotchSurfaceShape::paint(QPainter *painter)
 
 void NotchBubbleBoxShape::setSurface(NotchSurface *surface)
 {
-    if (surface == surface_)
+    if (!followSurface(this, surface_, link_, surface, &GlassShape::changed))
         return;
-    disconnect(link_);
-    surface_ = surface;
-    if (surface)
-        link_ = connect(surface, &NotchSurface::changed, this, &GlassShape::changed);
     Q_EMIT surfaceChanged();
     Q_EMIT changed();
 }

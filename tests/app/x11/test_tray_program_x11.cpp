@@ -173,12 +173,12 @@ private Q_SLOTS:
         // The panel that has just started may miss the first drag.
         for (int attempt = 0; attempt < 3 && urlsListed(stateFile()).isEmpty(); ++attempt) {
             QVERIFY(dragOntoTheNotch());
-            QTest::qWaitFor([&] { return !urlsListed(stateFile()).isEmpty(); }, kTrayTimeout);
+            (void)QTest::qWaitFor([&] { return !urlsListed(stateFile()).isEmpty(); }, kTrayTimeout); // the loop looks
         }
         const QByteArray tray = QFile::encodeName(trayFiles());
         const QStringList expected{fileUrl(tray + "/notes.txt"), fileUrl(tray + "/proj"), fileUrl(tray + "/" + kByteName),
                                    fileUrl(tray + "/disk.img")};
-        QTest::qWaitFor([&] { return urlsListed(stateFile()) == expected; }, kTrayTimeout);
+        (void)QTest::qWaitFor([&] { return urlsListed(stateFile()) == expected; }, kTrayTimeout); // compared below
         if (urlsListed(stateFile()) != expected)
             qWarning().noquote() << "listed:" << urlsListed(stateFile()) << "\nthe program said:\n" << log_;
         QCOMPARE(urlsListed(stateFile()), expected);
