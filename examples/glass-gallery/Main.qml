@@ -27,5 +27,6 @@ Window {
         PublicGlassLiveRect { width: 200; height: 100; rect: Qt.rect(30, 20, 140, 60); cornerRadius: 14 }
         PublicGlassShapeFill { width: 200; height: 100; cornerRadius: 30 }
     }
-    LensAndBlur { x: 20; y: 300; Component.onCompleted: Window.window.height = y + height + 30 }
+    Zoom { x: 20; y: 280 }
+    LensAndBlur { x: 20; y: 420; Component.onCompleted: Window.window.height = y + height + 30 }
 }
