@@ -72,8 +72,11 @@ public:
         QSGTexture* t = nullptr;
         if (binding == 1)
             t = mat->backdrop.get();
-        else if (binding == 6)
-            t = passOf(state, *mat) == Pass::layer ? mat->beneathInLayer : mat->capture;
+        else if (binding == 6) {
+            // Never the picture this pass draws into: there the glass is drawn transparent.
+            const Pass pass = passOf(state, *mat);
+            t = pass == Pass::layer ? mat->beneathInLayer : pass == Pass::capture ? nullptr : mat->capture;
+        }
         else if (binding >= 2 && binding < 2 + NativeGlassMaterial::kFieldSlots)
             t = mat->fields[std::size_t(binding - 2)];
         if (!t)

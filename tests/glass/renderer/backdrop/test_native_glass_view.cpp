@@ -95,6 +95,8 @@ class TestNativeGlassView : public QObject {
     Q_OBJECT
 
 private:
+    const QRegularExpression kRenderFailures{QStringLiteral(
+        "Failed to build graphics pipeline|No GLSL shader code|used with different accesses within the same pass")};
     WallpaperSource wallpaper_;
     std::unique_ptr<QQuickView> view_;
 
@@ -103,6 +105,9 @@ private:
 private Q_SLOTS:
     void initTestCase()
     {
+        // The first frames are drawn here; a pass that samples the picture it draws into
+        // (the window's capture, in which glass is drawn transparent) is refused as well.
+        QTest::failOnWarning(kRenderFailures);
         // On OpenGL over X with the pack built in, our glass runs once it is switched on.
         qputenv("TARVIK_GPU_GLASS", "1");
         QVERIFY(glass_graphics::prepare());
@@ -134,7 +139,7 @@ private Q_SLOTS:
     void rendersAndBendsStripesAtTheRim()
     {
         // A pipeline that fails to build draws nothing and only says so in the log.
-        QTest::failOnWarning(QRegularExpression(QStringLiteral("Failed to build graphics pipeline|No GLSL shader code")));
+        QTest::failOnWarning(kRenderFailures);
         auto* glass = qobject_cast<NativeGlassPillView*>(item("glass")->property("content").value<QQuickItem*>());
         QVERIFY(glass);
         QTRY_VERIFY(glass->tree().isBuilt());
