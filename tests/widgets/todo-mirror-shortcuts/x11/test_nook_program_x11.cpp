@@ -631,7 +631,9 @@ private Q_SLOTS:
             QVERIFY(closeNook());
             QTest::qWait(2500); // listings are at least two seconds apart
             QVERIFY(openNook());
-            QTRY_COMPARE_WITH_TIMEOUT(shortcutButtons(screenTop()).size(), buttons, 20000);
+            // A listing runs on a worker when the widget shows; two cores shared with compilers
+            // took just over 20 s for the new buttons.
+            QTRY_COMPARE_WITH_TIMEOUT(shortcutButtons(screenTop()).size(), buttons, 40000);
         };
         QVERIFY(QFile::remove(path("share/applications/other.desktop")));
         reopenWith(1);
