@@ -1,9 +1,11 @@
 import QtQuick
 import QtQuick.Window
 import Tarvik.Glass
+import Tarvik.Notch.Glass
 
 Window {
-    width: 720
+    property NotchSurface notchSurface: null
+    width: 760
     height: 300
     visible: true
     color: "transparent"
@@ -28,5 +30,7 @@ Window {
         PublicGlassShapeFill { width: 200; height: 100; cornerRadius: 30 }
     }
     Zoom { x: 20; y: 280 }
-    LensAndBlur { x: 20; y: 420; Component.onCompleted: Window.window.height = y + height + 30 }
+    Buttons { x: 400; y: 280 }
+    Notch { x: 20; y: 410; surface: notchSurface }
+    LensAndBlur { x: 20; y: 580; Component.onCompleted: Window.window.height = y + height + 30 }
 }

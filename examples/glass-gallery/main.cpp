@@ -1,11 +1,17 @@
 // Shows the glass backdrop on each path and the public glass fallbacks over the desktop's
-// wallpaper. `--grab FILE` saves one frame, once the wallpaper is in, and exits.
+// wallpaper, with an open glass notch and a group of glass buttons. `--grab FILE` saves one
+// frame, once the wallpaper is in, and exits.
 
+#include "glass/buttons/glass_button_services.h"
 #include "glass/renderer/backdrop/glass_environment.h"
 #include "glass/renderer/backdrop/glass_graphics.h"
+#include "notch/glass-views/notch_surface.h"
 #include "platform/desktop_settings.h"
+#include "platform/linux/linux_services.h"
 #include "platform/linux/portal_settings_reader.h"
 #include "platform/linux/x11/x11_root_wallpaper.h"
+#include "platform/pointer_location.h"
+#include "platform/user_defaults.h"
 #include "platform/wallpaper_source.h"
 
 #include <QCommandLineParser>
@@ -19,6 +25,8 @@
 #include <memory>
 
 Q_IMPORT_QML_PLUGIN(Tarvik_GlassPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvik_GlassButtonsPlugin)
+Q_IMPORT_QML_PLUGIN(Tarvik_Notch_GlassPlugin)
 
 using namespace tarvik;
 
@@ -40,9 +48,26 @@ int main(int argc, char* argv[])
     if (QGuiApplication::platformName() == QLatin1String("xcb"))
         root = std::make_unique<x11::X11RootWallpaper>(&wallpaper, &settings);
     GlassEnvironment::instance().install(&settings, &wallpaper);
+    UserDefaults defaults; // in memory: the gallery stores nothing
+    linux_platform::NoHaptics haptics;
+    CursorPointerLocation pointer;
+    GlassButtonServices::instance().install(&defaults, &haptics, &pointer, nullptr);
+
+    // A notch standing open in the glass look, still: no pointer, no video.
+    NotchSurface notch;
+    NotchSurfaceState open;
+    open.glassLook = true;
+    open.notchSize = QSizeF(200, 32);
+    open.pose = 1.0;
+    open.targetPose = 1.0;
+    open.morph = GlassMorph::fromPose(1.0);
+    open.stainLag = 1.0;
+    open.renderVisible = true;
+    notch.setState(open);
 
     QQmlApplicationEngine engine;
     engine.addImportPath(QStringLiteral("qrc:/"));
+    engine.setInitialProperties({{QStringLiteral("notchSurface"), QVariant::fromValue(&notch)}});
     QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
                      [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
     engine.load(QUrl(QStringLiteral("qrc:/Tarvik/GlassGallery/Main.qml")));
