@@ -58,20 +58,56 @@ void GlassBackdropSource::refresh()
     Q_EMIT changed();
 }
 
+QQuickItem* GlassBackdropSource::topOf(const QQuickItem& item) const
+{
+    QQuickItem* content = window_->contentItem();
+    QQuickItem* top = const_cast<QQuickItem*>(&item);
+    while (top->parentItem() && top->parentItem() != content)
+        top = top->parentItem();
+    return top->parentItem() == content ? top : nullptr;
+}
+
+const GlassBackdropSource::Capture* GlassBackdropSource::captureOf(const QQuickItem& user) const
+{
+    QQuickItem* top = topOf(user);
+    for (const Capture& c : captures_)
+        if (top && c.root == top && c.item)
+            return &c;
+    return nullptr;
+}
+
+QQuickItem* GlassBackdropSource::madeCapture(const QQuickItem& user) const
+{
+    const Capture* c = captureOf(user);
+    return c ? c->item.data() : nullptr;
+}
+
+QQuickItem* GlassBackdropSource::captureRoot(const QQuickItem& user) const
+{
+    const Capture* c = captureOf(user);
+    return c ? c->root.data() : nullptr;
+}
+
 QQuickItem* GlassBackdropSource::capture(const QQuickItem& user)
 {
-    if (capture_)
-        return capture_;
-    QQmlEngine* engine = qmlEngine(&user);
-    QQuickItem* content = window_->contentItem();
+    if (const Capture* c = captureOf(user))
+        return c->item;
     // What the window draws: the top item that holds the glass. Captured from beside it, so
     // the capture never holds itself (a capture of the content item would re-render each
     // frame on its own).
-    QQuickItem* top = const_cast<QQuickItem*>(&user);
-    while (top->parentItem() && top->parentItem() != content)
-        top = top->parentItem();
-    if (!engine || top->parentItem() != content)
+    QQmlEngine* engine = qmlEngine(&user);
+    QQuickItem* content = window_->contentItem();
+    QQuickItem* top = topOf(user);
+    if (!engine || !top)
         return nullptr;
+    // A top item gone leaves its capture showing nothing.
+    std::erase_if(captures_, [](const Capture& c) {
+        if (c.root && c.item)
+            return false;
+        if (c.item)
+            c.item->deleteLater();
+        return true;
+    });
     QQmlComponent component(engine);
     // Half resolution: what lies beneath glass is seen refracted and toned, never sharp.
     component.setData("import QtQuick\nShaderEffectSource { live: true; hideSource: false; recursive: false; "
@@ -85,9 +121,8 @@ QQuickItem* GlassBackdropSource::capture(const QQuickItem& user)
     item->setProperty("sourceItem", QVariant::fromValue<QQuickItem*>(top));
     item->setParentItem(content);
     item->setParent(content);
-    capture_ = item;
-    captureRoot_ = top;
-    return capture_;
+    captures_.push_back({top, item});
+    return item;
 }
 
 QPointF GlassBackdropSource::originOf(const QQuickItem& item) const

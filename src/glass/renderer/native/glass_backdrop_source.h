@@ -7,6 +7,7 @@
 #include <QRect>
 
 #include <memory>
+#include <vector>
 
 class QQuickItem;
 class QQuickWindow;
@@ -29,13 +30,13 @@ public:
     QSizeF pictureSize() const;
     // Render thread, during sync: the texture for the current picture.
     std::shared_ptr<QSGTexture> texture();
-    // The live capture of the window's content (a ShaderEffectSource), made on first use
-    // with the engine of `user`; null without one.
+    // The live capture (a ShaderEffectSource) of the window's top item that holds `user`,
+    // made on first use with the engine of `user`; null without one. Each top item has its
+    // own: glass in one never reads another's picture for what lies beneath it.
     QQuickItem* capture(const QQuickItem& user);
-    // The capture made so far (render thread, during sync).
-    QQuickItem* madeCapture() const { return capture_; }
-    // The item the capture shows.
-    QQuickItem* captureRoot() const { return captureRoot_; }
+    // The capture made so far for `user` (render thread, during sync) and the item it shows.
+    QQuickItem* madeCapture(const QQuickItem& user) const;
+    QQuickItem* captureRoot(const QQuickItem& user) const;
 
 Q_SIGNALS:
     void changed();
@@ -50,8 +51,15 @@ private:
     quint64 revision_ = 1;
     quint64 textureRevision_ = 0;
     std::shared_ptr<QSGTexture> texture_;
-    QPointer<QQuickItem> capture_;
-    QPointer<QQuickItem> captureRoot_;
+    struct Capture {
+        QPointer<QQuickItem> root;
+        QPointer<QQuickItem> item;
+    };
+    // The window's top item that holds `item`; null when it is not in the window.
+    QQuickItem* topOf(const QQuickItem& item) const;
+    const Capture* captureOf(const QQuickItem& user) const;
+
+    std::vector<Capture> captures_;
 };
 
 } // namespace tarvik

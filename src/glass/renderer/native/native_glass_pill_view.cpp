@@ -555,10 +555,10 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
         if (!(std::isfinite(p.backdropScale) && p.backdropScale > 0))
             putVec4(u.backdropMap, origin.x() * sx, origin.y() * sy, sx, sy);
         m->backdrop = source->texture();
-        QQuickItem* capture = source->madeCapture();
+        QQuickItem* capture = source->madeCapture(*this);
         node->provider = capture && capture->isTextureProvider() ? capture->textureProvider() : nullptr;
         m->capture = node->provider ? node->provider->texture() : nullptr;
-        QQuickItem* captured = source->captureRoot();
+        QQuickItem* captured = source->captureRoot(*this);
         if (m->capture && captured && captured->width() > 0 && captured->height() > 0) {
             const QPointF at = mapToItem(captured, QPointF(0, 0));
             putVec4(u.captureMap, at.x() / captured->width(), at.y() / captured->height(), 1 / captured->width(),

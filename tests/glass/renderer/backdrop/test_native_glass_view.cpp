@@ -34,6 +34,27 @@ Item {
 }
 )QML";
 
+// Two groups side by side in one window, each with glass over a box of its own; the right
+// group's glass reaches past its group's right edge.
+const char* kGroupsScene = R"QML(
+import QtQuick
+import Tarvik.Glass
+Window {
+    x: 0; y: 400; width: 400; height: 200
+    color: "black"; flags: Qt.FramelessWindowHint; visible: true
+    Item {
+        width: 200; height: 200
+        Rectangle { x: 140; width: 60; height: 200; color: "lime" }
+        LiquidGlassBackdrop { x: 20; y: 40; width: 160; height: 120; cornerRadius: 30 }
+    }
+    Item {
+        x: 200; width: 160; height: 200
+        Rectangle { x: 100; width: 60; height: 200; color: "red" }
+        LiquidGlassBackdrop { x: 20; y: 40; width: 180; height: 120; cornerRadius: 30 }
+    }
+}
+)QML";
+
 constexpr int kStripe = 7; // device pixels per stripe; a refraction offset rarely lands on a period
 
 // What the tree asked for, in order.
@@ -177,6 +198,44 @@ private Q_SLOTS:
         QVERIFY2(beneath.red() > 150 && beneath.green() < 90, qPrintable(beneath.name()));
         // Outside the glass nothing of it is drawn but its shadow.
         QVERIFY(qGray(image.pixel(int(20 * dpr), int(280 * dpr))) < 10);
+    }
+
+    // Each group's glass shows what its own group draws beneath it, and beyond the group
+    // the wallpaper: never another group's picture, nor its edge smeared along.
+    void eachGroupShowsWhatLiesBeneathIt()
+    {
+        QTest::failOnWarning(kRenderFailures);
+        QQmlComponent component(view_->engine());
+        component.setData(kGroupsScene, QUrl());
+        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
+        QVERIFY2(window, qPrintable(component.errorString()));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        const qreal dpr = window->devicePixelRatio();
+        struct Probe {
+            int x;
+            const char* shows;
+        };
+        const Probe probes[] = {{165, "lime"}, {330, "red"}, {385, "stripes"}};
+        const auto seen = [&](const QImage& image, const Probe& probe) {
+            const QColor c = image.pixelColor(int(probe.x * dpr), int(100 * dpr));
+            const QString what = c.green() > 150 && c.red() < 90 ? "lime"
+                : c.red() > 150 && c.green() < 90                ? "red"
+                : std::abs(c.red() - c.green()) < 40             ? "stripes"
+                                                                 : c.name();
+            return what;
+        };
+        QImage image;
+        const auto allSeen = [&] {
+            image = window->grabWindow();
+            image.setDevicePixelRatio(1);
+            for (const Probe& p : probes)
+                if (seen(image, p) != QLatin1String(p.shows))
+                    return false;
+            return true;
+        };
+        QTest::qWaitFor(allSeen, 5000);
+        for (const Probe& p : probes)
+            QCOMPARE(seen(image, p), QString::fromLatin1(p.shows));
     }
 
     void clickPassesThrough()

@@ -121,7 +121,11 @@ vec4 backdropAt(vec2 p, float lod)
     vec4 wall = textureLod(backdrop, backdropMap.xy + p * backdropMap.zw, lod);
     if (captureMap.z <= 0.0)
         return wall;
-    vec4 drawn = textureLod(capture, captureMap.xy + p * captureMap.zw, max(lod - 1.0, 0.0));
+    // Beyond its capture the glass's group draws nothing: its edge is not smeared outward.
+    vec2 uv = captureMap.xy + p * captureMap.zw;
+    if (any(lessThan(uv, vec2(0.0))) || any(greaterThan(uv, vec2(1.0))))
+        return wall;
+    vec4 drawn = textureLod(capture, uv, max(lod - 1.0, 0.0));
     return drawn + wall * (1.0 - drawn.a);
 }
 
