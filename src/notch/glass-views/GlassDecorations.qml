@@ -26,10 +26,6 @@ Item {
         glassAvailable: GlassEnvironment.privateGlassAvailable
         shown: root.visible && root.opacity > 0 && root.surface !== null && root.surface.renderVisible
         visible: drawn
-        layer.enabled: drawn && blurRadius > 0
-        layer.effect: FastBlur {
-            radius: glow.blurRadius
-        }
     }
 
     GlassSpotlight {

@@ -1,5 +1,6 @@
 #include "notch/glass-views/notch_glow_field_view.h"
 
+#include "notch/chrome/fast_blur.h"
 #include "notch/chrome/glow_field.h"
 #include "notch/chrome/unit_curves.h"
 #include "notch/glass-views/notch_surface.h"
@@ -7,6 +8,7 @@
 #include "platform/scheduler.h"
 
 #include <QPainter>
+#include <QQuickWindow>
 #include <QRadialGradient>
 
 #include <algorithm>
@@ -128,6 +130,7 @@ void GlowFieldView::follow()
     if (bool(layout) != drawn_ || blur != blurRadius_) {
         drawn_ = bool(layout);
         blurRadius_ = blur;
+        fitTexture();
         Q_EMIT layoutChanged();
     }
     field_->setShown(shown_ && drawn_);
@@ -196,18 +199,69 @@ void GlowFieldView::paint(QPainter *painter)
     const QImage light = composedAt(scheduler_->now());
     if (light.isNull())
         return;
+    if (!(blurRadius_ > 0)) {
+        place(*painter, light, *layout);
+        return;
+    }
+    // Blurred here rather than through an item layer: a layer's passes each frame cost more
+    // than the light, and a layer whose content changed asks for a second frame.
+    const double dpr = pixelRatio();
+    QImage canvas(QSize(int(std::ceil(width() * dpr)), int(std::ceil(height() * dpr))),
+                  QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    QRect lit;
+    {
+        QPainter p(&canvas);
+        p.scale(dpr, dpr);
+        lit = place(p, light, *layout).adjusted(-1, -1, 1, 1);
+    }
+    const QImage blurred = fast_blur::blurred(canvas, size(), dpr, blurRadius_, lit);
+    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->setCompositionMode(QPainter::CompositionMode_Source);
+    painter->drawImage(QRectF(0, 0, width(), height()), blurred);
+}
+
+QRect GlowFieldView::place(QPainter &painter, const QImage &light, const GlassGlowLayout &layout) const
+{
     // The frame sits at the bottom centre, scaled about its anchor, then lowered.
     const QRectF frame((width() - GlowField::kWidth) / 2.0, height() - GlowField::kHeight, GlowField::kWidth,
                        GlowField::kHeight);
-    const QPointF anchor(frame.left() + layout->anchorX * frame.width(), frame.top() + layout->anchorY * frame.height());
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    const QPointF anchor(frame.left() + layout.anchorX * frame.width(), frame.top() + layout.anchorY * frame.height());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     // Over would skip the light's pixels for their zero alpha; the surface starts clear.
-    painter->setCompositionMode(QPainter::CompositionMode_Plus);
-    painter->translate(0, layout->offsetY);
-    painter->translate(anchor);
-    painter->scale(layout->scaleX, layout->scaleY);
-    painter->translate(-anchor);
-    painter->drawImage(frame, light);
+    painter.setCompositionMode(QPainter::CompositionMode_Plus);
+    painter.translate(0, layout.offsetY);
+    painter.translate(anchor);
+    painter.scale(layout.scaleX, layout.scaleY);
+    painter.translate(-anchor);
+    painter.drawImage(frame, light);
+    return painter.deviceTransform().mapRect(frame).toAlignedRect();
+}
+
+double GlowFieldView::pixelRatio() const
+{
+    const double dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    return std::isfinite(dpr) && dpr > 0 ? dpr : 1.0;
+}
+
+void GlowFieldView::fitTexture()
+{
+    // The blurred picture is as coarse as the blur's finest level: a smaller texture to fill.
+    const double dpr = pixelRatio();
+    if (drawn_ && blurRadius_ > 0 && width() > 0 && height() > 0) {
+        const QSize pixels = fast_blur::pictureSize(size(), dpr, blurRadius_);
+        setTextureSize(QSize(std::max(1, int(std::ceil(pixels.width() / dpr))),
+                             std::max(1, int(std::ceil(pixels.height() / dpr)))));
+    } else {
+        setTextureSize(QSize(int(std::ceil(width())), int(std::ceil(height()))));
+    }
+}
+
+void GlowFieldView::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        fitTexture();
 }
 
 } // namespace tarvik

@@ -13,6 +13,7 @@ class NotchSurface;
 class GlowField;
 class GlowPlayback;
 class Scheduler;
+struct GlassGlowLayout;
 
 // The drifting band of coloured light at the bottom of the open glass, where our GPU glass
 // runs: the field's keyframes cross-faded by time, masked to an ellipse, placed by the pose
@@ -24,7 +25,7 @@ class GlowFieldView : public QQuickPaintedItem {
     Q_PROPERTY(tarvik::NotchSurface* surface READ surface WRITE setSurface NOTIFY surfaceChanged)
     Q_PROPERTY(bool glassAvailable READ glassAvailable WRITE setGlassAvailable NOTIFY glassAvailableChanged)
     Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
-    // For the view to blur the light with; 0 when nothing is drawn.
+    // How far the light is blurred, in points; 0 when nothing is drawn.
     Q_PROPERTY(double blurRadius READ blurRadius NOTIFY layoutChanged)
     Q_PROPERTY(bool drawn READ drawn NOTIFY layoutChanged)
     // Whether the light still moves: the view needs frames.
@@ -59,8 +60,15 @@ Q_SIGNALS:
     void layoutChanged();
     void movingChanged();
 
+protected:
+    void geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry) override;
+
 private:
     void follow();
+    // Draws the light at its place; the pixels it covers.
+    QRect place(QPainter &painter, const QImage &light, const GlassGlowLayout &layout) const;
+    double pixelRatio() const;
+    void fitTexture();
     void setMoving(bool moving);
 
     std::unique_ptr<Scheduler> ownScheduler_;
