@@ -41,6 +41,9 @@ public:
     // One frame: every moving value advances to the clock's time.
     void tick();
 
+    // The clock the values move by, for rules timed along with them.
+    Scheduler& clock() const { return clock_; }
+
 Q_SIGNALS:
     // The shown values changed (after a frame or a jump).
     void advanced();

@@ -24,7 +24,7 @@ Item {
         anchors.fill: parent
         surface: root.surface
         glassAvailable: GlassEnvironment.privateGlassAvailable
-        shown: root.visible && root.opacity > 0 && root.surface !== null && root.surface.renderVisible
+        shown: root.visible && root.opacity > 0 && root.surface !== null && root.surface.glowActive
         visible: drawn
     }
 

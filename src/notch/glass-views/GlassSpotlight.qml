@@ -14,7 +14,7 @@ Item {
         id: light
         surface: root.surface
         shown: root.visible && root.opacity > 0 && root.width > 0 && root.height > 0
-               && root.surface !== null && root.surface.renderVisible
+               && root.surface !== null && root.surface.glowActive
     }
 
     GlassOutlineMask {

@@ -35,8 +35,6 @@ Item {
             cornerRadius: rules.cornerRadius
             slabsProvider: rules.slabs
             shadowScale: rules.shadowScale
-            // Until our GPU glass takes the native branch, the public glass draws.
-            nativeEnabled: false
             fallback: Component {
                 PublicGlassShapeFill {
                     shape: NotchBubbleBoxShape {

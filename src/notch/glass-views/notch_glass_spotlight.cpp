@@ -110,14 +110,6 @@ void GlassSpotlightState::setShown(bool shown)
     follow();
 }
 
-void GlassSpotlightState::setSettings(const GlassSpotlightSettings &settings)
-{
-    if (settings == settings_)
-        return;
-    settings_ = settings;
-    follow();
-}
-
 bool GlassSpotlightState::flickering() const
 {
     return !flicker_->track().isEmpty();
@@ -126,7 +118,8 @@ bool GlassSpotlightState::flickering() const
 void GlassSpotlightState::follow()
 {
     const double pose = surface_ ? surfaceContext(*surface_).pose : 0.0;
-    const SpotlightArguments a = spotlightArguments(settings_, pose);
+    // The user's settings come with the surface.
+    const SpotlightArguments a = spotlightArguments(surface_ ? surface_->state().spotlight : GlassSpotlightSettings{}, pose);
     const QSizeF canvas(a.canvas);
     if (canvas != canvas_ || a.strength != strength_ || a.glow != glow_ || a.spotSize != spotSize_
         || a.fade != fade_ || a.haze != haze_) {

@@ -63,7 +63,6 @@ public:
     void setSurface(NotchSurface *surface);
     bool shown() const { return shown_; }
     void setShown(bool shown);
-    void setSettings(const GlassSpotlightSettings &settings);
 
     QSizeF canvas() const { return canvas_; }
     double strength() const { return strength_; }
@@ -93,7 +92,6 @@ private:
     FlickerVeil *flicker_;
     QPointer<NotchSurface> surface_;
     QMetaObject::Connection link_;
-    GlassSpotlightSettings settings_;
     bool shown_ = false;
     QSizeF canvas_{384, 192};
     double strength_ = 0.0;

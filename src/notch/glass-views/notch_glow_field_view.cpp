@@ -21,6 +21,11 @@ namespace {
 constexpr double kGlowLivePose = 0.16;
 constexpr std::uint32_t kGlowSeed = 2601;
 
+bool glowEnabled(const NotchSurface *surface)
+{
+    return surface && surface->glowActive();
+}
+
 double surfacePose(const NotchSurface *surface)
 {
     if (!surface)
@@ -125,7 +130,7 @@ void GlowFieldView::follow()
 {
     const double pose = surfacePose(surface_);
     const bool warm = surface_ && surface_->engaged();
-    const std::optional<GlassGlowLayout> layout = glassGlowLayout(pose, true, warm, glassAvailable_);
+    const std::optional<GlassGlowLayout> layout = glassGlowLayout(pose, glowEnabled(surface_), warm, glassAvailable_);
     const double blur = layout ? layout->blurRadius : 0.0;
     if (bool(layout) != drawn_ || blur != blurRadius_) {
         drawn_ = bool(layout);
@@ -159,7 +164,7 @@ QImage GlowFieldView::composedAt(double time) const
 {
     const double pose = surfacePose(surface_);
     const bool warm = surface_ && surface_->engaged();
-    const std::optional<GlassGlowLayout> layout = glassGlowLayout(pose, true, warm, glassAvailable_);
+    const std::optional<GlassGlowLayout> layout = glassGlowLayout(pose, glowEnabled(surface_), warm, glassAvailable_);
     if (!layout)
         return {};
     const GlowPlayback::Frame frame = playback_->frameAt(time, field_->stillImage());
@@ -193,7 +198,7 @@ void GlowFieldView::paint(QPainter *painter)
         return;
     const double pose = surfacePose(surface_);
     const bool warm = surface_ && surface_->engaged();
-    const std::optional<GlassGlowLayout> layout = glassGlowLayout(pose, true, warm, glassAvailable_);
+    const std::optional<GlassGlowLayout> layout = glassGlowLayout(pose, glowEnabled(surface_), warm, glassAvailable_);
     if (!layout)
         return;
     const QImage light = composedAt(scheduler_->now());

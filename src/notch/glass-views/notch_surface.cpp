@@ -5,6 +5,7 @@
 #include <QPainterPath>
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace tarvik {
@@ -86,6 +87,12 @@ void NotchSurface::setState(const NotchSurfaceState &state)
         *w = finiteOrZero(*w);
     next.warp.pull = QPointF(finiteOrZero(next.warp.pull.x()), finiteOrZero(next.warp.pull.y()));
     next.warp.pinInset = finiteOrZero(next.warp.pinInset);
+    const GlassSpotlightSettings defaults;
+    for (auto [v, d] : {std::pair{&next.spotlight.strength, defaults.strength}, {&next.spotlight.glow, defaults.glow},
+                        {&next.spotlight.haze, defaults.haze}, {&next.spotlight.spotSize, defaults.spotSize},
+                        {&next.spotlight.fade, defaults.fade}})
+        if (!std::isfinite(*v))
+            *v = d;
     if (next == state_)
         return;
     state_ = next;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "glass/renderer/liquid_basic_settings.h"
 #include "notch/outline/bubble_warp.h"
 #include "notch/outline/glass_morph.h"
 #include "settings-model/model_enums.h"
@@ -65,6 +66,9 @@ struct NotchSurfaceState
     bool solidVeil = false;
     bool veilMorphing = false;
     bool renderVisible = false;
+    // The glow and the flicker may run: on while the panel is drawn, off 0.75 s after it
+    // stops, so a panel shown again meanwhile keeps its light moving.
+    bool glowActive = true;
     double pose = 0.0; // as animated, finite
     GlassMorph morph;
     BubbleWarp warp;
@@ -72,6 +76,8 @@ struct NotchSurfaceState
     bool engaged = false;
     double stainLag = 0.0; // the lagging stain pose, as animated
     SlabVideoBackdrop wallpaper = SlabVideoBackdrop::none;
+    // The user's spotlight; a non-finite setting reads as its default.
+    GlassSpotlightSettings spotlight;
 
     friend bool operator==(const NotchSurfaceState &, const NotchSurfaceState &) = default;
 };
@@ -87,6 +93,7 @@ class NotchSurface : public QObject {
     Q_PROPERTY(bool engaged READ engaged NOTIFY changed)
     Q_PROPERTY(bool isHovering READ isHovering NOTIFY changed)
     Q_PROPERTY(bool renderVisible READ renderVisible NOTIFY changed)
+    Q_PROPERTY(bool glowActive READ glowActive NOTIFY changed)
     Q_PROPERTY(double glassFade READ glassFade NOTIFY changed)
     Q_PROPERTY(bool veilShown READ veilShown NOTIFY changed)
     Q_PROPERTY(QColor classicFill READ classicFill NOTIFY changed)
@@ -106,6 +113,7 @@ public:
     bool engaged() const { return state_.engaged; }
     bool isHovering() const { return state_.isHovering; }
     bool renderVisible() const { return state_.renderVisible; }
+    bool glowActive() const { return state_.glowActive; }
     double glassFade() const;
     std::optional<double> ink() const;
     bool veilShown() const { return state_.solidVeil; }

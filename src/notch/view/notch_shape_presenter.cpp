@@ -1,6 +1,7 @@
 #include "notch/view/notch_shape_presenter.h"
 
 #include "notch/outline/glass_decorations.h"
+#include "platform/scheduler.h"
 
 #include <cmath>
 
@@ -21,6 +22,7 @@ bool sameLook(const NotchShapeInputs& a, const NotchShapeLayout& la, const Notch
 
 // The stain trails the pose on this spring and stops at its target.
 const Spring kStainLagSpring{kStainLagResponse, kStainLagDampingFraction};
+constexpr double kGlowOffDelay = 0.75;
 
 } // namespace
 
@@ -63,9 +65,34 @@ void NotchShapePresenter::update(const NotchShapeInputs& in, bool renderVisible,
         Q_EMIT layoutChanged();
     const bool visibilityChanged = renderVisible != renderVisible_;
     renderVisible_ = renderVisible;
+    followGlow();
     publishSurface();
     if (visibilityChanged)
         Q_EMIT renderVisibleChanged();
+}
+
+// The glow goes 0.75 s after the panel stops being drawn; drawn again meanwhile, it stays.
+void NotchShapePresenter::followGlow()
+{
+    if (!animator_)
+        return;
+    Scheduler& clock = animator_->clock();
+    if (renderVisible_) {
+        clock.cancel(glowOff_);
+        glowOff_ = Scheduler::kNoHandle;
+        glowActive_ = true;
+    } else if (!in_.glass) {
+        // The classic look has no glow to keep: nothing waits.
+        clock.cancel(glowOff_);
+        glowOff_ = Scheduler::kNoHandle;
+        glowActive_ = false;
+    } else if (glowActive_ && !clock.isPending(glowOff_)) {
+        glowOff_ = clock.after(kGlowOffDelay, this, [this] {
+            glowOff_ = Scheduler::kNoHandle;
+            glowActive_ = false;
+            publishSurface();
+        });
+    }
 }
 
 void NotchShapePresenter::setWallpaper(SlabVideoBackdrop wallpaper)
@@ -76,10 +103,17 @@ void NotchShapePresenter::setWallpaper(SlabVideoBackdrop wallpaper)
     publishSurface();
 }
 
+void NotchShapePresenter::setSpotlight(const GlassSpotlightSettings& settings)
+{
+    spotlight_ = settings;
+    publishSurface();
+}
+
 void NotchShapePresenter::publishSurface()
 {
     NotchSurfaceState s;
     s.wallpaper = wallpaper_;
+    s.spotlight = spotlight_;
     s.glassLook = in_.glass;
     s.notchSize = in_.notchSize;
     s.fineTuning = in_.fineTuning;
@@ -90,6 +124,7 @@ void NotchShapePresenter::publishSurface()
     s.solidVeil = solidVeil();
     s.veilMorphing = veilMorphing();
     s.renderVisible = renderVisible_;
+    s.glowActive = glowActive_;
     s.pose = pose();
     s.morph = morph();
     s.warp = layout_.warp;

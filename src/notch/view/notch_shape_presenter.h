@@ -41,6 +41,8 @@ public:
     void setMaskEpoch(int epoch);
     // The wallpaper whose video lies under the glass.
     void setWallpaper(SlabVideoBackdrop wallpaper);
+    // The user's spotlight over the glass.
+    void setSpotlight(const GlassSpotlightSettings& settings);
 
     const NotchShapeInputs& inputs() const { return in_; }
     const NotchShapeLayout& layout() const { return layout_; }
@@ -91,9 +93,13 @@ private:
     NotchSurface* surface_;
     NotchSurfacePose surfacePose_;
     bool stainSet_ = false;
+    bool glowActive_ = true;
+    std::uint64_t glowOff_ = 0;
     SlabVideoBackdrop wallpaper_ = SlabVideoBackdrop::none;
+    GlassSpotlightSettings spotlight_;
 
     void publishSurface();
+    void followGlow();
 };
 
 } // namespace tarvik

@@ -135,7 +135,8 @@ void NotchViewController::connectInputs()
     });
     PanelEnvironment* e = env_;
     for (auto signal : {&PanelEnvironment::generalSettingsChanged, &PanelEnvironment::traySettingsChanged,
-                        &PanelEnvironment::notchSizeChanged, &PanelEnvironment::screenSizeChanged})
+                        &PanelEnvironment::notchSizeChanged, &PanelEnvironment::screenSizeChanged,
+                        &PanelEnvironment::glassSpotlightSettingsChanged})
         connect(e, signal, this, [this] { recompute(); });
     connect(e, &PanelEnvironment::nookSettingsChanged, this,
             [this] { recompute(notchAnimation({false, false, true, false}, inputs_.glass())); });
@@ -423,6 +424,7 @@ void NotchViewController::presentShape(const std::optional<Spring>& animation)
     s.scaleDown = in.scaleDown;
     s.settingsTransparentHandle = in.general.transparentHandle;
     shape_->setWallpaper(env_ ? env_->nookSettings().wallpaper : SlabVideoBackdrop::none);
+    shape_->setSpotlight(env_ ? env_->glassSpotlightSettings() : GlassSpotlightSettings{});
     shape_->update(s, isRenderVisible(in), in.notchState == NotchState::fineTuningWidth, animation);
 }
 

@@ -3,7 +3,8 @@
 # without and once with a compositing manager, a fresh settings folder with the
 # introduction off. A click on the handle opens the notch; the open region's capture
 # differs from the closed one, is not one flat colour, shows the desktop right beside the
-# outline's corners, and matches across both runs; moving away closes it again.
+# outline's corners, and draws the same outline in both runs (the glass moves inside it);
+# moving away closes it again.
 set -euo pipefail
 bin=${1:?usage: notch_capture_check.sh TARVIK_BINARY}
 work=$(mktemp -d); trap '[ -n "${KEEP:-}" ] && cp -r "$work" "$KEEP"; rm -rf "$work"' EXIT
@@ -16,14 +17,16 @@ bin=$1 comp=$2 out=$3
 region=900x260+306+0
 differs() { { compare -metric AE -fuzz 10% "$1" "$2" null: 2>&1 || true; } | awk '{print int($1)}'; }
 shot() { import -window root -crop "$region" +repage "$1"; }
-# Captures into $1 until two in a row agree and `$2 $1` holds, for at most 20 s.
+# What is not the desktop, in white: the glass's video, glow and flicker move inside it.
+outline() { convert "$1" -fuzz 8% -transparent '#3366AA' -alpha extract "$2"; }
+# Captures into $1 until two in a row draw the same outline and `$2 $1` holds, for at most 20 s.
 settle() {
   local prev=$out/prev.png
-  shot "$prev"
+  shot "$prev"; outline "$prev" "$out/prev-outline.png"
   for _ in $(seq 80); do
-    sleep 0.25; shot "$1"
-    if [ "$(differs "$prev" "$1")" -lt 50 ] && $2 "$1"; then return 0; fi
-    cp "$1" "$prev"
+    sleep 0.25; shot "$1"; outline "$1" "$out/outline.png"
+    if [ "$(differs "$out/prev-outline.png" "$out/outline.png")" -lt 50 ] && $2 "$1"; then return 0; fi
+    cp "$1" "$prev"; cp "$out/outline.png" "$out/prev-outline.png"
   done
   echo "$(basename "$1"): the picture did not settle as expected"; return 1
 }
@@ -63,6 +66,11 @@ for run in plain composited; do
 done
 
 differs() { { compare -metric AE -fuzz 10% "$1" "$2" null: 2>&1 || true; } | awk '{print int($1)}'; }
+# The desktop's #3366AA, or it darkened by at most a quarter with its hue kept.
+desktop_or_shadow() {
+  local r=$((16#${1:0:2})) g=$((16#${1:2:2})) b=$((16#${1:4:2}))
+  awk -v r=$r -v g=$g -v b=$b 'BEGIN { k = b / 170; exit !(k >= 0.75 && k <= 1.0 && (r - 51 * k) ^ 2 < 16 && (g - 102 * k) ^ 2 < 16) }'
+}
 for run in plain composited; do
   d=$work/$run
   spread=$(convert "$d/open.png" -format '%[fx:standard_deviation]' info:)
@@ -70,11 +78,19 @@ for run in plain composited; do
   # Far off, just outside both top corners, where the top bar's left tab sits beside the
   # top-left curve, and below the bottom-right corner where the pointer's hit area reaches
   # further than the outline.
+  # Under a compositor our GPU glass casts its shadow there: the desktop's blue, a little darker.
   for at in 5,5 108,15 790,15 140,6 785,195 770,200; do
     beside=$(convert "$d/open.png" -format "%[hex:p{$at}]" info:)
-    [ "${beside:0:6}" = 3366AA ] || { echo "$run: beside the outline at $at shows $beside, not the desktop"; exit 1; }
+    desktop_or_shadow "${beside:0:6}" || { echo "$run: beside the outline at $at shows $beside, not the desktop"; exit 1; }
   done
 done
-across=$(differs "$work/plain/open.png" "$work/composited/open.png")
+# Both runs draw the same outline; what moves inside it may differ, and under the compositor
+# the glass's shadow darkens the desktop beside it.
+for run in plain composited; do
+  convert "$work/$run/open.png" \
+    -fx 'sc=b/0.6667; (sc>=0.6 && sc<=1.03 && abs(r-0.2*sc)<0.035 && abs(g-0.4*sc)<0.035) ? 0 : 1' \
+    "$work/$run/open-outline.png"
+done
+across=$(differs "$work/plain/open-outline.png" "$work/composited/open-outline.png")
 [ "$across" -lt 8000 ] || { echo "open captures differ by $across pixels across the runs"; exit 1; }
 echo "open region: $(differs "$work/plain/closed.png" "$work/plain/open.png") pixels changed; across runs $across"

@@ -185,22 +185,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<double>("pose");
         QTest::addColumn<bool>("engaged");
-        QTest::addColumn<bool>("renderVisible");
+        QTest::addColumn<bool>("glowActive");
         QTest::addColumn<bool>("ticking");
         QTest::newRow("open") << 1.0 << true << true << true;
         QTest::newRow("closed, pointer away") << 0.0 << false << true << false;
-        QTest::newRow("open, panel not drawn") << 1.0 << true << false << false;
+        QTest::newRow("open, panel gone 0.75 s") << 1.0 << true << false << false;
     }
     void oneTickOnlyWhileTheGlassMoves()
     {
         QFETCH(double, pose);
         QFETCH(bool, engaged);
-        QFETCH(bool, renderVisible);
+        QFETCH(bool, glowActive);
         QFETCH(bool, ticking);
         NotchSurface surface;
         NotchSurfaceState s = openGlass(pose);
         s.engaged = engaged;
-        s.renderVisible = renderVisible;
+        s.glowActive = glowActive;
         surface.setState(s);
         QQmlEngine engine;
         engine.addImportPath(QStringLiteral("qrc:/"));
@@ -217,7 +217,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!tick->property("running").toBool(), 2500);
     }
 
-    void closedLightStartsAtFourFifteenths()
+    void closedLightFollowsTheUsersSettings()
     {
         FakeScheduler scheduler;
         NotchSurface surface;
@@ -226,10 +226,13 @@ private Q_SLOTS:
         state.setSurface(&surface);
         QCOMPARE(state.strength(), float(GlassSpotlightSettings{}.strength * 4.0 / 15.0));
         QCOMPARE(state.canvas(), QSizeF(384, 192));
-        GlassSpotlightSettings fine;
-        fine.spotSize = 0.004;
-        state.setSettings(fine);
+        // The user's settings come with the surface; a broken one reads as its default.
+        NotchSurfaceState s = openGlass(0.0);
+        s.spotlight.spotSize = 0.004;
+        s.spotlight.strength = tarvik::testing::kNaN;
+        surface.setState(s);
         QCOMPARE(state.canvas(), QSizeF(1152, 576));
+        QCOMPARE(state.strength(), float(GlassSpotlightSettings{}.strength * 4.0 / 15.0));
     }
 };
 

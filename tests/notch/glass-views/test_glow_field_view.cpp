@@ -30,7 +30,7 @@ Rectangle {
 }
 )QML";
 
-NotchSurfaceState glowSurface(double pose, bool engaged)
+NotchSurfaceState glowSurface(double pose, bool engaged, bool glowActive = true)
 {
     NotchSurfaceState s;
     s.glassLook = true;
@@ -40,6 +40,7 @@ NotchSurfaceState glowSurface(double pose, bool engaged)
     s.morph = GlassMorph::fromPose(pose);
     s.targetPose = pose;
     s.engaged = engaged;
+    s.glowActive = glowActive;
     s.stainLag = pose;
     return s;
 }
@@ -90,14 +91,16 @@ private Q_SLOTS:
         QTest::addColumn<bool>("engaged");
         QTest::addColumn<bool>("glass");
         QTest::addColumn<bool>("shown");
+        QTest::addColumn<bool>("glowActive");
         QTest::addColumn<bool>("drawn");
         QTest::addColumn<bool>("moving");
-        QTest::newRow("open") << 1.0 << true << true << true << true << true;
-        QTest::newRow("open, hidden") << 1.0 << true << true << false << true << false;
-        QTest::newRow("open without GPU glass") << 1.0 << true << false << true << false << false;
-        QTest::newRow("closed, pointer away") << 0.0 << false << true << true << false << false;
-        QTest::newRow("closed, warm under the pointer") << 0.0 << true << true << true << true << false;
-        QTest::newRow("resting bead") << 0.16 << true << true << true << true << false;
+        QTest::newRow("open") << 1.0 << true << true << true << true << true << true;
+        QTest::newRow("open, hidden") << 1.0 << true << true << false << true << true << false;
+        QTest::newRow("open, glow switched off") << 1.0 << true << true << true << false << false << false;
+        QTest::newRow("open without GPU glass") << 1.0 << true << false << true << true << false << false;
+        QTest::newRow("closed, pointer away") << 0.0 << false << true << true << true << false << false;
+        QTest::newRow("closed, warm under the pointer") << 0.0 << true << true << true << true << true << false;
+        QTest::newRow("resting bead") << 0.16 << true << true << true << true << true << false;
     }
     void framesOnlyWhileMovingAndShown()
     {
@@ -105,11 +108,12 @@ private Q_SLOTS:
         QFETCH(bool, engaged);
         QFETCH(bool, glass);
         QFETCH(bool, shown);
+        QFETCH(bool, glowActive);
         QFETCH(bool, drawn);
         QFETCH(bool, moving);
         FakeScheduler scheduler;
         NotchSurface surface;
-        surface.setState(glowSurface(pose, engaged));
+        surface.setState(glowSurface(pose, engaged, glowActive));
         {
             GlowFieldView view(&scheduler, nullptr);
             view.setGlassAvailable(glass);

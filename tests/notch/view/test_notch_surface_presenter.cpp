@@ -6,6 +6,7 @@
 #include "notch/view/notch_shape_presenter.h"
 #include "ui-kit/panel_animator.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -118,6 +119,76 @@ private Q_SLOTS:
         in.glass = false; // the classic look draws the classic outline
         presenter.update(in, true, false, std::nullopt);
         QVERIFY(surface.classicFor(false));
+    }
+
+    // The user's spotlight reaches the surface once; the same settings again notify nothing.
+    void spotlightSettingsReachTheSurface()
+    {
+        FakeScheduler clock;
+        PanelAnimator animator(clock, {});
+        NotchShapePresenter presenter(animator);
+        presenter.update(glassPanel(), true, false, std::nullopt);
+        const NotchSurface& surface = *presenter.surface();
+        QSignalSpy changed(&surface, &NotchSurface::changed);
+        GlassSpotlightSettings mine;
+        mine.spotSize = 0.01;
+        mine.fade = tarvik::testing::kInf;
+        presenter.setSpotlight(mine);
+        QCOMPARE(surface.state().spotlight.spotSize, 0.01);
+        QCOMPARE(surface.state().spotlight.fade, GlassSpotlightSettings{}.fade);
+        presenter.setSpotlight(mine);
+        presenter.update(glassPanel(), true, false, std::nullopt);
+        QCOMPARE(changed.count(), 1);
+    }
+
+    // The glow and the flicker go 0.75 s after the panel stops being drawn; drawn again
+    // meanwhile they never stop. The classic look keeps nothing waiting.
+    void glowOutlivesAShortHide_data()
+    {
+        QTest::addColumn<bool>("glass");
+        QTest::addColumn<double>("shownAgainAfter"); // < 0: never
+        QTest::addColumn<bool>("activeAt0_7");
+        QTest::addColumn<bool>("activeAt1_0");
+        QTest::newRow("hidden for good") << true << -1.0 << true << false;
+        QTest::newRow("shown again within 0.75 s") << true << 0.5 << true << true;
+        QTest::newRow("shown again after 0.75 s") << true << 0.9 << true << true;
+        QTest::newRow("classic look") << false << -1.0 << false << false;
+    }
+    void glowOutlivesAShortHide()
+    {
+        QFETCH(bool, glass);
+        QFETCH(double, shownAgainAfter);
+        QFETCH(bool, activeAt0_7);
+        QFETCH(bool, activeAt1_0);
+        FakeScheduler clock;
+        PanelAnimator animator(clock, {});
+        NotchShapePresenter presenter(animator);
+        const NotchSurface& surface = *presenter.surface();
+        NotchShapeInputs in = glassPanel();
+        in.glass = glass;
+        in.closed = false;
+        presenter.update(in, true, false, std::nullopt);
+        QVERIFY(surface.glowActive());
+        QCOMPARE(clock.pendingCount(), std::size_t(0));
+
+        presenter.update(in, false, false, std::nullopt);
+        bool shownAgain = false;
+        bool at07 = false;
+        for (int ms = 50; ms <= 1000; ms += 50) {
+            clock.advance(0.05);
+            if (!shownAgain && shownAgainAfter >= 0 && ms >= int(shownAgainAfter * 1000)) {
+                presenter.update(in, true, false, std::nullopt);
+                shownAgain = true;
+            }
+            if (ms == 700)
+                at07 = surface.glowActive();
+        }
+        QCOMPARE(at07, activeAt0_7);
+        QCOMPARE(surface.glowActive(), activeAt1_0);
+        QCOMPARE(clock.pendingCount(), std::size_t(0)); // nothing left waiting either way
+        // A panel shown again after the switch-off lights up at once.
+        presenter.update(in, true, false, std::nullopt);
+        QVERIFY(surface.glowActive());
     }
 
 private:
