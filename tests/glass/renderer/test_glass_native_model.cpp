@@ -293,6 +293,34 @@ private slots:
         QCOMPARE(tree.elements().size(), std::size_t(64));
     }
 
+    // Past 64 slabs only the first 64 are drawn, and only they decide what a layout changes.
+    void anOverLongListChangesOnlyByItsDrawnSlabs()
+    {
+        RecordingGlassRenderer rec;
+        GlassTree tree(rec);
+        const QSizeF size(500, 40);
+        std::vector<GlassSlab> many;
+        for (int i = 0; i < 70; ++i)
+            many.push_back(boxSlab(4, 4, 1, 6.0 * i, 10));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("glass of 70 slabs: only the first 64"));
+        QTest::failOnWarning(QRegularExpression("slabs: only the first"));
+        tree.sync(many, size);
+        QCOMPARE(rec.calls, QStringList{"built"});
+        QCOMPARE(tree.slabs().size(), std::size_t(64));
+        rec.calls.clear();
+        tree.sync(many, size); // the same list
+        QVERIFY2(rec.calls.isEmpty(), qPrintable(rec.calls.join(", ")));
+        many[66].left = 2.0; // an undrawn slab moves; one more undrawn
+        many.push_back(boxSlab(8, 8, 1));
+        tree.sync(many, size);
+        QVERIFY2(rec.calls.isEmpty(), qPrintable(rec.calls.join(", ")));
+        many[3].left = 30.5; // a drawn slab moves: it alone, in place
+        tree.sync(many, size);
+        QCOMPARE(rec.calls, QStringList{"element 3"});
+        QCOMPARE(tree.elements()[3].rect.x(), 30.5);
+        QCOMPARE(tree.builds(), 1);
+    }
+
     void unavailableBuildsNothing()
     {
         RecordingGlassRenderer rec;
