@@ -58,15 +58,42 @@ private slots:
     {
         const NativeGlassParams& p = NativeGlassParams::standard();
         const GlassFilterInputs in = GlassFilterInputs::make(p, 1);
-        const char* order[] = {"inputSourceSublayerName", "inputShadowOffset", "inputShadowAmount",
-                               "inputShadowHeight", "inputShadowDistanceOffset", "inputShadowBlurRadius",
-                               "inputShadowRadius", "inputShadowColorMatrixBlack"};
-        for (std::size_t i = 0; i < std::size(order); ++i)
+        // The filter's inputs are read by position: every key, in order.
+        const char* const order[] = {
+            "inputSourceSublayerName",         "inputShadowOffset",
+            "inputShadowAmount",               "inputShadowHeight",
+            "inputShadowDistanceOffset",       "inputShadowBlurRadius",
+            "inputShadowRadius",               "inputShadowColorMatrixBlack",
+            "inputShadowColorMatrixWhite",     "inputShadowColorMatrixSaturation",
+            "inputShadowColorMatrixFillColor", "inputShadowOpacity",
+            "inputShadowVibrancyContribution", "inputBlurRadius",
+            "inputBlurDistance0",              "inputBlurDistance1",
+            "inputBlurDistance2",              "inputBlurDistance3",
+            "inputBlurDistance4",              "inputBlurOpacity0",
+            "inputBlurOpacity1",               "inputBlurOpacity2",
+            "inputBlurOpacity3",               "inputBlurOpacity4",
+            "inputInnerRefractionAmount",      "inputInnerRefractionHeight",
+            "inputOuterRefractionAmount",      "inputOuterRefractionHeight",
+            "inputRefractionDistance0",        "inputRefractionDistance1",
+            "inputRefractionOpacity",          "inputAberrationAmount",
+            "inputAberrationHeight",           "inputAberrationOffset",
+            "inputAberrationAngle",            "inputFaceOpacity",
+            "inputFaceColorMatrixBlack",       "inputFaceColorMatrixWhite",
+            "inputFaceColorMatrixSaturation",  "inputFaceColorMatrixFillColor",
+            "inputBleedAmount",                "inputBleedHeight",
+            "inputBleedBlurRadius",            "inputBleedOpacity",
+            "inputBleedDistance0",             "inputBleedDistance1",
+            "inputBleedColorMatrixBlack",      "inputBleedColorMatrixWhite",
+            "inputBleedColorMatrixSaturation", "inputBleedColorMatrixFillColor",
+            "inputBleedDarkenBlend",           "inputSDRHoldingToneEnabled",
+            "inputMaxHeadroom",                "inputSDRGradientDistance0",
+            "inputSDRGradientDistance1",       "inputSDRShadowOpacity",
+        };
+        static_assert(std::size(order) == GlassFilterInputs::kRowCount);
+        for (std::size_t i = 0; i < std::size(order); ++i) {
+            QVERIFY2(in.rows[i].key, qPrintable(QString::number(i)));
             QCOMPARE(QByteArray(in.rows[i].key), QByteArray(order[i]));
-        QCOMPARE(QByteArray(in.rows[14].key), QByteArray("inputBlurDistance0"));
-        QCOMPARE(QByteArray(in.rows[55].key), QByteArray("inputSDRShadowOpacity"));
-        for (const auto& row : in.rows)
-            QVERIFY(row.key);
+        }
         QCOMPARE(in.rows[1].kind, GlassFilterInputs::Kind::size);
         QCOMPARE(in.rows[1].b, p.shadowOffsetY);
         QCOMPARE(in.rows[10].color->alpha(), 0.3);
@@ -96,17 +123,24 @@ private slots:
         p.shadowOpacity = 0.4;
         p.shadowAmount = 6;
         p.shadowOffsetX = 2;
+        p.shadowDistanceOffset = 3;
         const GlassFilterInputs in = GlassFilterInputs::make(p, scale);
         QCOMPARE(in.row("inputShadowOffset")->a, 2 * factor);
         QCOMPARE(in.row("inputShadowOffset")->b, p.shadowOffsetY * factor);
         QCOMPARE(numberOf(in, "inputShadowAmount"), 6 * factor);
         QCOMPARE(numberOf(in, "inputShadowHeight"), p.shadowHeight * factor);
+        QCOMPARE(numberOf(in, "inputShadowDistanceOffset"), 3 * factor);
         QCOMPARE(numberOf(in, "inputShadowBlurRadius"), p.shadowBlurRadius * factor);
         QCOMPARE(numberOf(in, "inputShadowRadius"), p.shadowRadius * factor);
         QCOMPARE(numberOf(in, "inputShadowOpacity"), 0.4 * factor);
         // The colour matrix and vibrancy are not scaled.
         QCOMPARE(numberOf(in, "inputShadowColorMatrixWhite"), p.shadowColorMatrixWhite);
         QCOMPARE(numberOf(in, "inputShadowVibrancyContribution"), p.shadowVibrancyContribution);
+        QCOMPARE(numberOf(in, "inputShadowColorMatrixBlack"), p.shadowColorMatrixBlack);
+        QCOMPARE(numberOf(in, "inputShadowColorMatrixSaturation"), p.shadowColorMatrixSaturation);
+        const auto* fill = in.row("inputShadowColorMatrixFillColor");
+        QCOMPARE(fill->kind, GlassFilterInputs::Kind::color);
+        QCOMPARE(*fill->color, GlassColor::rgb(GlassColorSpace::displayP3, 0, 0, 0, 0.3));
     }
 
     void bleedAndAberration()
