@@ -43,6 +43,12 @@ Item {
     NativeGlassPillView { objectName: "zoomed"; x: 160; y: 330; width: 280; height: 100 }
     Rectangle { x: 20; y: 450; width: 160; height: 160; color: "#646464" }
     NativeGlassPillView { objectName: "round"; x: 40; y: 470; width: 120; height: 120 }
+    LiquidGlassBackdrop {
+        objectName: "radii"; x: 220; y: 470; width: 120; height: 40
+        property bool provided: true
+        property var answer: 0
+        radiusProvider: provided ? function(h) { return answer } : null
+    }
 }
 )QML";
 
@@ -387,6 +393,43 @@ private Q_SLOTS:
             return view->tree().isBuilt() && lit > unlit + 80 && std::abs(unlit - face) < 20;
         };
         QTRY_VERIFY2_WITH_TIMEOUT(litAtItsAngle(), qPrintable(seen), 10000);
+    }
+
+    // What a backdrop's radius and its provider give the glass: a provider's answer within
+    // 0 and half the height, the backdrop's radius for one that is no finite number, and
+    // square corners for a negative or non-finite radius.
+    void radiusReachesTheGlassSanitised_data()
+    {
+        QTest::addColumn<double>("cornerRadius");
+        QTest::addColumn<bool>("provided");
+        QTest::addColumn<double>("answer");
+        QTest::addColumn<double>("radius");
+        QTest::newRow("an answer") << 12.0 << true << 7.0 << 7.0;
+        QTest::newRow("an answer past half the height") << 12.0 << true << 1000.0 << 20.0;
+        QTest::newRow("a negative answer") << 12.0 << true << -5.0 << 0.0;
+        QTest::newRow("a NaN answer: the backdrop's radius") << 12.0 << true << qQNaN() << 12.0;
+        QTest::newRow("an infinite answer: the backdrop's radius") << 12.0 << true << qInf() << 12.0;
+        QTest::newRow("a NaN answer over a radius past half") << 30.0 << true << qQNaN() << 20.0;
+        QTest::newRow("a NaN answer over a negative radius") << -4.0 << true << qQNaN() << 0.0;
+        QTest::newRow("no provider") << 12.0 << false << 0.0 << 12.0;
+        QTest::newRow("no provider, a negative radius") << -5.0 << false << 0.0 << 0.0;
+        QTest::newRow("no provider, a NaN radius") << qQNaN() << false << 0.0 << 0.0;
+    }
+    void radiusReachesTheGlassSanitised()
+    {
+        QFETCH(double, cornerRadius);
+        QFETCH(bool, provided);
+        QFETCH(double, answer);
+        QFETCH(double, radius);
+        QQuickItem* backdrop = item("radii");
+        backdrop->setProperty("cornerRadius", cornerRadius);
+        backdrop->setProperty("provided", provided);
+        backdrop->setProperty("answer", answer);
+        auto* view = qobject_cast<NativeGlassPillView*>(backdrop->property("content").value<QQuickItem*>());
+        QVERIFY(view);
+        QCOMPARE(view->cornerRadius(), radius);
+        view->syncTree();
+        QCOMPARE(view->tree().elements().at(0).cornerRadius, radius);
     }
 
     void inputsArriveAsOneValue()
