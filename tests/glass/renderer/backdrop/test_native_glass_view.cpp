@@ -432,6 +432,27 @@ private Q_SLOTS:
         QCOMPARE(view->tree().elements().at(0).cornerRadius, radius);
     }
 
+    // A pulse handed to a backdrop reaches its glass: firing it reads the slabs at once.
+    void pulsePassesToTheGlass()
+    {
+        QQuickItem* backdrop = item("radii");
+        auto* view = qobject_cast<NativeGlassPillView*>(backdrop->property("content").value<QQuickItem*>());
+        QVERIFY(view);
+        auto pulse = std::make_shared<GlassSlabPulse>();
+        backdrop->setProperty("pulse", QVariant::fromValue(pulse));
+        QVERIFY(pulse->redraw);
+        const int syncs = view->syncs();
+        pulse->fire();
+        QCOMPARE(view->syncs(), syncs + 1);
+        // Another pulse unlinks the first; none unlinks it too.
+        auto other = std::make_shared<GlassSlabPulse>();
+        backdrop->setProperty("pulse", QVariant::fromValue(other));
+        QVERIFY(!pulse->redraw);
+        QVERIFY(other->redraw);
+        backdrop->setProperty("pulse", QVariant());
+        QVERIFY(!other->redraw);
+    }
+
     void inputsArriveAsOneValue()
     {
         auto* view = qobject_cast<NativeGlassPillView*>(item("probe"));
