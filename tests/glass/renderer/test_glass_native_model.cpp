@@ -58,15 +58,42 @@ private slots:
     {
         const NativeGlassParams& p = NativeGlassParams::standard();
         const GlassFilterInputs in = GlassFilterInputs::make(p, 1);
-        const char* order[] = {"inputSourceSublayerName", "inputShadowOffset", "inputShadowAmount",
-                               "inputShadowHeight", "inputShadowDistanceOffset", "inputShadowBlurRadius",
-                               "inputShadowRadius", "inputShadowColorMatrixBlack"};
-        for (std::size_t i = 0; i < std::size(order); ++i)
+        // The filter's inputs are read by position: every key, in order.
+        const char* const order[] = {
+            "inputSourceSublayerName",         "inputShadowOffset",
+            "inputShadowAmount",               "inputShadowHeight",
+            "inputShadowDistanceOffset",       "inputShadowBlurRadius",
+            "inputShadowRadius",               "inputShadowColorMatrixBlack",
+            "inputShadowColorMatrixWhite",     "inputShadowColorMatrixSaturation",
+            "inputShadowColorMatrixFillColor", "inputShadowOpacity",
+            "inputShadowVibrancyContribution", "inputBlurRadius",
+            "inputBlurDistance0",              "inputBlurDistance1",
+            "inputBlurDistance2",              "inputBlurDistance3",
+            "inputBlurDistance4",              "inputBlurOpacity0",
+            "inputBlurOpacity1",               "inputBlurOpacity2",
+            "inputBlurOpacity3",               "inputBlurOpacity4",
+            "inputInnerRefractionAmount",      "inputInnerRefractionHeight",
+            "inputOuterRefractionAmount",      "inputOuterRefractionHeight",
+            "inputRefractionDistance0",        "inputRefractionDistance1",
+            "inputRefractionOpacity",          "inputAberrationAmount",
+            "inputAberrationHeight",           "inputAberrationOffset",
+            "inputAberrationAngle",            "inputFaceOpacity",
+            "inputFaceColorMatrixBlack",       "inputFaceColorMatrixWhite",
+            "inputFaceColorMatrixSaturation",  "inputFaceColorMatrixFillColor",
+            "inputBleedAmount",                "inputBleedHeight",
+            "inputBleedBlurRadius",            "inputBleedOpacity",
+            "inputBleedDistance0",             "inputBleedDistance1",
+            "inputBleedColorMatrixBlack",      "inputBleedColorMatrixWhite",
+            "inputBleedColorMatrixSaturation", "inputBleedColorMatrixFillColor",
+            "inputBleedDarkenBlend",           "inputSDRHoldingToneEnabled",
+            "inputMaxHeadroom",                "inputSDRGradientDistance0",
+            "inputSDRGradientDistance1",       "inputSDRShadowOpacity",
+        };
+        static_assert(std::size(order) == GlassFilterInputs::kRowCount);
+        for (std::size_t i = 0; i < std::size(order); ++i) {
+            QVERIFY2(in.rows[i].key, qPrintable(QString::number(i)));
             QCOMPARE(QByteArray(in.rows[i].key), QByteArray(order[i]));
-        QCOMPARE(QByteArray(in.rows[14].key), QByteArray("inputBlurDistance0"));
-        QCOMPARE(QByteArray(in.rows[55].key), QByteArray("inputSDRShadowOpacity"));
-        for (const auto& row : in.rows)
-            QVERIFY(row.key);
+        }
         QCOMPARE(in.rows[1].kind, GlassFilterInputs::Kind::size);
         QCOMPARE(in.rows[1].b, p.shadowOffsetY);
         QCOMPARE(in.rows[10].color->alpha(), 0.3);
@@ -96,17 +123,24 @@ private slots:
         p.shadowOpacity = 0.4;
         p.shadowAmount = 6;
         p.shadowOffsetX = 2;
+        p.shadowDistanceOffset = 3;
         const GlassFilterInputs in = GlassFilterInputs::make(p, scale);
         QCOMPARE(in.row("inputShadowOffset")->a, 2 * factor);
         QCOMPARE(in.row("inputShadowOffset")->b, p.shadowOffsetY * factor);
         QCOMPARE(numberOf(in, "inputShadowAmount"), 6 * factor);
         QCOMPARE(numberOf(in, "inputShadowHeight"), p.shadowHeight * factor);
+        QCOMPARE(numberOf(in, "inputShadowDistanceOffset"), 3 * factor);
         QCOMPARE(numberOf(in, "inputShadowBlurRadius"), p.shadowBlurRadius * factor);
         QCOMPARE(numberOf(in, "inputShadowRadius"), p.shadowRadius * factor);
         QCOMPARE(numberOf(in, "inputShadowOpacity"), 0.4 * factor);
         // The colour matrix and vibrancy are not scaled.
         QCOMPARE(numberOf(in, "inputShadowColorMatrixWhite"), p.shadowColorMatrixWhite);
         QCOMPARE(numberOf(in, "inputShadowVibrancyContribution"), p.shadowVibrancyContribution);
+        QCOMPARE(numberOf(in, "inputShadowColorMatrixBlack"), p.shadowColorMatrixBlack);
+        QCOMPARE(numberOf(in, "inputShadowColorMatrixSaturation"), p.shadowColorMatrixSaturation);
+        const auto* fill = in.row("inputShadowColorMatrixFillColor");
+        QCOMPARE(fill->kind, GlassFilterInputs::Kind::color);
+        QCOMPARE(*fill->color, GlassColor::rgb(GlassColorSpace::displayP3, 0, 0, 0, 0.3));
     }
 
     void bleedAndAberration()
@@ -291,6 +325,34 @@ private slots:
         tree.build(many, QSizeF(100, 40));
         tree.build(many, QSizeF(100, 41));
         QCOMPARE(tree.elements().size(), std::size_t(64));
+    }
+
+    // Past 64 slabs only the first 64 are drawn, and only they decide what a layout changes.
+    void anOverLongListChangesOnlyByItsDrawnSlabs()
+    {
+        RecordingGlassRenderer rec;
+        GlassTree tree(rec);
+        const QSizeF size(500, 40);
+        std::vector<GlassSlab> many;
+        for (int i = 0; i < 70; ++i)
+            many.push_back(boxSlab(4, 4, 1, 6.0 * i, 10));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("glass of 70 slabs: only the first 64"));
+        QTest::failOnWarning(QRegularExpression("slabs: only the first"));
+        tree.sync(many, size);
+        QCOMPARE(rec.calls, QStringList{"built"});
+        QCOMPARE(tree.slabs().size(), std::size_t(64));
+        rec.calls.clear();
+        tree.sync(many, size); // the same list
+        QVERIFY2(rec.calls.isEmpty(), qPrintable(rec.calls.join(", ")));
+        many[66].left = 2.0; // an undrawn slab moves; one more undrawn
+        many.push_back(boxSlab(8, 8, 1));
+        tree.sync(many, size);
+        QVERIFY2(rec.calls.isEmpty(), qPrintable(rec.calls.join(", ")));
+        many[3].left = 30.5; // a drawn slab moves: it alone, in place
+        tree.sync(many, size);
+        QCOMPARE(rec.calls, QStringList{"element 3"});
+        QCOMPARE(tree.elements()[3].rect.x(), 30.5);
+        QCOMPARE(tree.builds(), 1);
     }
 
     void unavailableBuildsNothing()

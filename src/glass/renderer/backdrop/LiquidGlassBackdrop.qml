@@ -17,6 +17,7 @@ Item {
     property bool nativeEnabled: true
     property real shadowScale: 1
     property var sdfSmoothness: undefined
+    // A slab owner's redraw handle (a GlassSlabPulse) that our native glass answers.
     property var pulse: null
     // How long the caller animates a change of the glass; reduce motion applies changes at once.
     property int changeDuration: 0
@@ -62,6 +63,7 @@ Item {
             slabsProvider: root.slabsProvider
             shadowScale: root.shadowScale
             sdfSmoothness: root.sdfSmoothness
+            pulse: root.pulse
         }
     }
 

@@ -28,15 +28,21 @@ bool qsbReadable(const QString& path)
     return data.size() >= 8;
 }
 
-bool shaderPackPresent()
+bool shaderPackPresent() { return shaderPackPresent({QLatin1String(kPack[0]), QLatin1String(kPack[1])}); }
+
+bool shaderPackPresent(const QStringList& pack)
 {
-    for (const char* name : kPack)
-        if (!qsbReadable(QString::fromLatin1(name)))
+    // A pack that would fail only when its pipeline is built fails here: Qt says nothing
+    // then, and the glass would draw nothing.
+    for (qsizetype i = 0; i < pack.size(); ++i)
+        if (!shaderPackageProblem(pack[i], i == 0).isEmpty())
             return false;
-    return true;
+    return pack.size() == 2;
 }
 
-bool prepare()
+bool prepare() { return prepare({QLatin1String(kPack[0]), QLatin1String(kPack[1])}); }
+
+bool prepare(const QStringList& shaderPack)
 {
     const QString platform = QGuiApplication::platformName();
     const QByteArray backend = qgetenv("QT_QUICK_BACKEND").toLower();
@@ -46,7 +52,7 @@ bool prepare()
         QQuickWindow::setGraphicsApi(QSGRendererInterface::OpenGL);
     const bool openGL = QQuickWindow::graphicsApi() == QSGRendererInterface::OpenGL && !software;
     const bool xcb = platform == QLatin1String("xcb");
-    const bool pack = openGL && xcb && shaderPackPresent();
+    const bool pack = openGL && xcb && shaderPackPresent(shaderPack);
     if (openGL && xcb && !pack)
         qCWarning(lcGlass) << "GPU glass unavailable: the glass shader pack is missing or broken";
     // Our GPU glass is switched on by hand (TARVIK_GPU_GLASS=1) until the open notch's glass

@@ -11,14 +11,29 @@ namespace tarvik {
 namespace {
 Q_LOGGING_CATEGORY(lcLens, "tarvik.glass.lens")
 
+// qCompress's stream: the length, then a zlib header (deflate, a checksum of 31). Anything
+// else is turned away before qUncompress, which would log a warning of its own.
+bool zlibStream(const QByteArray& raw)
+{
+    if (raw.size() < 6)
+        return false;
+    const auto cmf = quint8(raw[4]), flg = quint8(raw[5]);
+    return (cmf & 0x0f) == 8 && (cmf * 256 + flg) % 31 == 0;
+}
+
+std::atomic<bool> lensAvailable{false};
+std::once_flag lensDecided;
+} // namespace
+
 // A compiled shader package holds its GLSL sources as text; Qt's OpenGL backend needs one
 // of the versions we build, and a custom material's vertex stage needs the batchable form.
-QString lensShaderProblem(const QString& path, bool vertex)
+QString shaderPackageProblem(const QString& path, bool vertex)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return QStringLiteral("%1 is missing").arg(path);
-    const QByteArray data = qUncompress(f.readAll());
+    const QByteArray raw = f.readAll();
+    const QByteArray data = zlibStream(raw) ? qUncompress(raw) : QByteArray();
     if (data.size() < 8)
         return QStringLiteral("%1 is not a shader package").arg(path);
     if (!data.contains("#version 330") && !data.contains("#version 300 es"))
@@ -28,18 +43,14 @@ QString lensShaderProblem(const QString& path, bool vertex)
     return {};
 }
 
-std::atomic<bool> lensAvailable{false};
-std::once_flag lensDecided;
-} // namespace
-
 LiquidGlassRenderer LiquidGlassRenderer::load(const QString& vertexShader, const QString& fragmentShader)
 {
     LiquidGlassRenderer r;
     r.vertex_ = vertexShader;
     r.fragment_ = fragmentShader;
-    r.failure_ = lensShaderProblem(vertexShader, true);
+    r.failure_ = shaderPackageProblem(vertexShader, true);
     if (r.failure_.isEmpty())
-        r.failure_ = lensShaderProblem(fragmentShader, false);
+        r.failure_ = shaderPackageProblem(fragmentShader, false);
     return r;
 }
 

@@ -24,6 +24,11 @@ private:
     QString failure_;
 };
 
+// What keeps a compiled shader file from drawing with Qt's OpenGL backend (missing, not a
+// shader package, no GLSL code of ours, a vertex stage that is not batchable); empty when
+// nothing does.
+QString shaderPackageProblem(const QString& path, bool vertex);
+
 namespace live_lens {
 // Whether the live lens runs: decided once at start-up (false until then) from whether the
 // window system draws with OpenGL on X and the lens's shaders are usable.

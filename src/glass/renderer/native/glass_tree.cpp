@@ -193,8 +193,23 @@ GlassElement GlassTree::configureElement(const GlassSlab& slab, const QSizeF& vi
     return e;
 }
 
+void GlassTree::warnIfTooMany(std::size_t count)
+{
+    if (count <= kMaxElements || warnedCount_)
+        return;
+    qCWarning(lcTree) << "glass of" << count << "slabs: only the first" << kMaxElements << "drawn";
+    warnedCount_ = true;
+}
+
 void GlassTree::sync(const std::vector<GlassSlab>& slabs, const QSizeF& size)
 {
+    // Only the first slabs are drawn, so only they can change the tree: compared whole, an
+    // over-long list never matched the drawn one and rebuilt on every layout.
+    if (slabs.size() > kMaxElements) {
+        warnIfTooMany(slabs.size());
+        sync(std::vector<GlassSlab>(slabs.begin(), slabs.begin() + kMaxElements), size);
+        return;
+    }
     if (built_) {
         if (glass_sync::treeCompatible(slabs_, slabs)) {
             if (size_ == size && glass_sync::slabsNearlyEqual(slabs_, slabs))
@@ -218,9 +233,7 @@ void GlassTree::build(const std::vector<GlassSlab>& slabs, const QSizeF& size)
     }
     slabs_ = slabs;
     if (slabs_.size() > kMaxElements) {
-        if (!warnedCount_)
-            qCWarning(lcTree) << "glass of" << slabs_.size() << "slabs: only the first" << kMaxElements << "drawn";
-        warnedCount_ = true;
+        warnIfTooMany(slabs_.size());
         slabs_.resize(kMaxElements);
     }
     for (const GlassSlab& s : slabs_) {

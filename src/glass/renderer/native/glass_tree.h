@@ -86,6 +86,9 @@ public:
     static GlassElement configureElement(const GlassSlab& slab, const QSizeF& viewSize, const NativeGlassParams& p);
 
 private:
+    // Once per tree: a list past kMaxElements is drawn cut short.
+    void warnIfTooMany(std::size_t count);
+
     Renderer& renderer_;
     NativeGlassParams params_ = NativeGlassParams::standard();
     double shadowScale_ = 1;

@@ -318,6 +318,17 @@ void NativeGlassPillView::setSdfSmoothness(std::optional<double> smoothness)
     Q_EMIT inputsChanged();
 }
 
+QVariant NativeGlassPillView::pulseVariant() const
+{
+    return inputs_.pulse ? QVariant::fromValue(inputs_.pulse) : QVariant();
+}
+
+void NativeGlassPillView::setPulseVariant(const QVariant& pulse)
+{
+    using Handle = std::shared_ptr<GlassSlabPulse>;
+    setPulse(pulse.metaType() == QMetaType::fromType<Handle>() ? pulse.value<Handle>() : nullptr);
+}
+
 void NativeGlassPillView::setPulse(std::shared_ptr<GlassSlabPulse> pulse)
 {
     if (pulse == inputs_.pulse)

@@ -30,6 +30,8 @@ class NativeGlassPillView : public QQuickItem, private GlassTree::Renderer {
     Q_PROPERTY(qreal shadowScale READ shadowScale WRITE setShadowScale NOTIFY inputsChanged)
     // undefined: none.
     Q_PROPERTY(QVariant sdfSmoothness READ sdfSmoothnessVariant WRITE setSdfSmoothnessVariant NOTIFY inputsChanged)
+    // A slab owner's redraw handle: a std::shared_ptr<GlassSlabPulse>; anything else is none.
+    Q_PROPERTY(QVariant pulse READ pulseVariant WRITE setPulseVariant NOTIFY inputsChanged)
 
 public:
     // One element as drawn, with the field baked for it (contours).
@@ -61,6 +63,8 @@ public:
     void setSdfSmoothnessVariant(const QVariant& smoothness);
     void setSdfSmoothness(std::optional<double> smoothness);
     void setPulse(std::shared_ptr<GlassSlabPulse> pulse);
+    QVariant pulseVariant() const;
+    void setPulseVariant(const QVariant& pulse);
 
     // Brings the glass model to the current size and slabs (the layout step).
     void syncTree();

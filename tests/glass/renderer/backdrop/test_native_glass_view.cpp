@@ -20,17 +20,35 @@ using namespace tarvik;
 namespace {
 
 // Glass over vertical stripes and, under its right end, a red box; a MouseArea under everything.
+// Below: glass over stripes the window draws itself, as the wallpaper's, and a round glass
+// over flat grey.
 const char* kNativeScene = R"QML(
 import QtQuick
 import Tarvik.Glass
 Item {
-    width: 600; height: 300
+    width: 600; height: 620
     property int clicks: 0
     MouseArea { anchors.fill: parent; onClicked: parent.clicks++ }
     Rectangle { x: 380; y: 60; width: 120; height: 180; color: "red" }
     LiquidGlassBackdrop { objectName: "glass"; x: 100; y: 80; width: 360; height: 140; cornerRadius: 40 }
     NativeGlassPillView { objectName: "probe"; x: 20; y: 20; width: 100; height: 40 }
     NativeGlassPillView { objectName: "pair"; x: 20; y: 236; width: 560; height: 56 }
+    Rectangle {
+        y: 320; width: 600; height: 120; color: Qt.rgba(10 / 255, 10 / 255, 10 / 255, 1)
+        Repeater {
+            model: 43
+            Rectangle { x: index * 14 + 7; width: 7; height: 120; color: Qt.rgba(250 / 255, 250 / 255, 250 / 255, 1) }
+        }
+    }
+    NativeGlassPillView { objectName: "zoomed"; x: 160; y: 330; width: 280; height: 100 }
+    Rectangle { x: 20; y: 450; width: 160; height: 160; color: "#646464" }
+    NativeGlassPillView { objectName: "round"; x: 40; y: 470; width: 120; height: 120 }
+    LiquidGlassBackdrop {
+        objectName: "radii"; x: 220; y: 470; width: 120; height: 40
+        property bool provided: true
+        property var answer: 0
+        radiusProvider: provided ? function(h) { return answer } : null
+    }
 }
 )QML";
 
@@ -98,6 +116,31 @@ GlassSlab contourSlab(double left, double top, double w, double h, const std::ve
     }
     s.contour = std::move(c);
     return s;
+}
+
+// The mean distance between rising stripe edges along row `y` of [from, to), in pixels; 0
+// without two edges.
+double stripePeriod(const QImage& image, int y, int from, int to)
+{
+    std::vector<int> rising;
+    for (int x = from + 1; x < to; ++x)
+        if (brightAt(image, x, y) && !brightAt(image, x - 1, y))
+            rising.push_back(x);
+    if (rising.size() < 2)
+        return 0;
+    return double(rising.back() - rising.front()) / double(rising.size() - 1);
+}
+
+// The brightest pixel of a round glass's rim at `angle` (counterclockwise from the right),
+// over its outermost six points: the rim is a few pixels wide.
+int rimGrey(const QImage& image, QPointF centre, double radius, double angle, qreal dpr)
+{
+    int best = 0;
+    for (double r = radius - 6; r <= radius - 0.5; r += 0.25) {
+        const QPointF at = (centre + r * QPointF(std::cos(angle), -std::sin(angle))) * dpr;
+        best = std::max(best, qGray(image.pixel(int(std::floor(at.x())), int(std::floor(at.y()))))); // the pixel holding it
+    }
+    return best;
 }
 
 // Glass shows the stripes beneath it; around it the window is black.
@@ -345,6 +388,128 @@ private Q_SLOTS:
         }
         QTRY_VERIFY(shows({first, second, between}, {}));
         view->setSlabsProvider({});
+    }
+
+    // A zoom of 0.5 magnifies what lies beneath by 1.5 within the glass; beside it the
+    // same stripes keep their width.
+    void zoomWidensStripesInsideOnly()
+    {
+        QTest::failOnWarning(kRenderFailures);
+        auto* view = qobject_cast<NativeGlassPillView*>(item("zoomed"));
+        QVERIFY(view);
+        NativeGlassParams p = NativeGlassParams::standard();
+        p.backdropZoom = 0.5;
+        view->setParams(p);
+        const qreal dpr = view_->devicePixelRatio();
+        const int y = int(380 * dpr);
+        const double stripe = 14 * dpr;
+        double inside = 0, beside = 0;
+        const auto magnified = [&] {
+            QImage image = view_->grabWindow();
+            image.setDevicePixelRatio(1);
+            // The glass spans 160...440, flat between 210 and 390; its centre is 300.
+            inside = stripePeriod(image, y, int(240 * dpr), int(360 * dpr));
+            beside = stripePeriod(image, y, int(20 * dpr), int(140 * dpr));
+            return std::fabs(inside - 1.5 * stripe) < 1.5;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(magnified(),
+                                  qPrintable(QStringLiteral("stripes %1 px apart inside, %2 beside").arg(inside).arg(beside)),
+                                  10000);
+        QVERIFY2(std::fabs(beside - stripe) < 1, qPrintable(QString::number(beside)));
+    }
+
+    // Each highlight lights the rim where its angle points (counterclockwise from the right),
+    // and the opposite one the side across; a quarter turn away the rim stays unlit.
+    void highlightAtItsAngle_data()
+    {
+        QTest::addColumn<double>("angle");
+        QTest::newRow("standard, 35 degrees") << NativeGlassParams::standard().highlightAngle;
+        QTest::newRow("0: right and left") << 0.0;
+        QTest::newRow("90 degrees: top and bottom") << M_PI / 2;
+        QTest::newRow("120 degrees") << 2 * M_PI / 3;
+    }
+    void highlightAtItsAngle()
+    {
+        QTest::failOnWarning(kRenderFailures);
+        QFETCH(double, angle);
+        auto* view = qobject_cast<NativeGlassPillView*>(item("round"));
+        QVERIFY(view);
+        NativeGlassParams p = NativeGlassParams::standard();
+        p.highlightAngle = angle;
+        view->setParams(p);
+        const qreal dpr = view_->devicePixelRatio();
+        const QPointF centre = view->mapToScene(QPointF(60, 60));
+        QString seen;
+        const auto litAtItsAngle = [&] {
+            QImage image = view_->grabWindow();
+            image.setDevicePixelRatio(1);
+            const auto rim = [&](double a) { return rimGrey(image, centre, 60, a, dpr); };
+            const int lit = std::min(rim(angle), rim(angle + M_PI));
+            const int unlit = std::max(rim(angle + M_PI / 2), rim(angle - M_PI / 2));
+            // A quarter turn away the rim is as grey as the face the glass makes of its backdrop.
+            const int face = qGray(image.pixel((centre * dpr).toPoint()));
+            seen = QStringLiteral("rim %1 lit, %2 unlit; face %3").arg(lit).arg(unlit).arg(face);
+            return view->tree().isBuilt() && lit > unlit + 80 && std::abs(unlit - face) < 20;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(litAtItsAngle(), qPrintable(seen), 10000);
+    }
+
+    // What a backdrop's radius and its provider give the glass: a provider's answer within
+    // 0 and half the height, the backdrop's radius for one that is no finite number, and
+    // square corners for a negative or non-finite radius.
+    void radiusReachesTheGlassSanitised_data()
+    {
+        QTest::addColumn<double>("cornerRadius");
+        QTest::addColumn<bool>("provided");
+        QTest::addColumn<double>("answer");
+        QTest::addColumn<double>("radius");
+        QTest::newRow("an answer") << 12.0 << true << 7.0 << 7.0;
+        QTest::newRow("an answer past half the height") << 12.0 << true << 1000.0 << 20.0;
+        QTest::newRow("a negative answer") << 12.0 << true << -5.0 << 0.0;
+        QTest::newRow("a NaN answer: the backdrop's radius") << 12.0 << true << qQNaN() << 12.0;
+        QTest::newRow("an infinite answer: the backdrop's radius") << 12.0 << true << qInf() << 12.0;
+        QTest::newRow("a NaN answer over a radius past half") << 30.0 << true << qQNaN() << 20.0;
+        QTest::newRow("a NaN answer over a negative radius") << -4.0 << true << qQNaN() << 0.0;
+        QTest::newRow("no provider") << 12.0 << false << 0.0 << 12.0;
+        QTest::newRow("no provider, a negative radius") << -5.0 << false << 0.0 << 0.0;
+        QTest::newRow("no provider, a NaN radius") << qQNaN() << false << 0.0 << 0.0;
+    }
+    void radiusReachesTheGlassSanitised()
+    {
+        QFETCH(double, cornerRadius);
+        QFETCH(bool, provided);
+        QFETCH(double, answer);
+        QFETCH(double, radius);
+        QQuickItem* backdrop = item("radii");
+        backdrop->setProperty("cornerRadius", cornerRadius);
+        backdrop->setProperty("provided", provided);
+        backdrop->setProperty("answer", answer);
+        auto* view = qobject_cast<NativeGlassPillView*>(backdrop->property("content").value<QQuickItem*>());
+        QVERIFY(view);
+        QCOMPARE(view->cornerRadius(), radius);
+        view->syncTree();
+        QCOMPARE(view->tree().elements().at(0).cornerRadius, radius);
+    }
+
+    // A pulse handed to a backdrop reaches its glass: firing it reads the slabs at once.
+    void pulsePassesToTheGlass()
+    {
+        QQuickItem* backdrop = item("radii");
+        auto* view = qobject_cast<NativeGlassPillView*>(backdrop->property("content").value<QQuickItem*>());
+        QVERIFY(view);
+        auto pulse = std::make_shared<GlassSlabPulse>();
+        backdrop->setProperty("pulse", QVariant::fromValue(pulse));
+        QVERIFY(pulse->redraw);
+        const int syncs = view->syncs();
+        pulse->fire();
+        QCOMPARE(view->syncs(), syncs + 1);
+        // Another pulse unlinks the first; none unlinks it too.
+        auto other = std::make_shared<GlassSlabPulse>();
+        backdrop->setProperty("pulse", QVariant::fromValue(other));
+        QVERIFY(!pulse->redraw);
+        QVERIFY(other->redraw);
+        backdrop->setProperty("pulse", QVariant());
+        QVERIFY(!other->redraw);
     }
 
     void inputsArriveAsOneValue()
