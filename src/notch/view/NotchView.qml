@@ -560,12 +560,19 @@ Item {
         onAboutToShow: if (root.bridge) root.bridge.setMenuTracking(true)
         onClosed: if (root.bridge) root.bridge.setMenuTracking(false)
 
+        // Neither item has a submenu or a check mark: the style's arrow and check pictures,
+        // recoloured at creation, would leave their originals in the image cache, whose
+        // expiry wakes the program 30 s after start.
         MenuItem {
             text: "Open Settings"
+            arrow: null
+            indicator: null
             onTriggered: content.env.openSettings("")
         }
         MenuItem {
             text: "Quit TARVIK!"
+            arrow: null
+            indicator: null
             onTriggered: if (root.bridge) root.bridge.quit()
         }
     }

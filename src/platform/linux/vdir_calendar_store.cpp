@@ -21,6 +21,9 @@ namespace {
 constexpr int kCoalesceMs = 50;
 constexpr uint32_t kWatchMask = IN_CLOSE_WRITE | IN_CREATE | IN_MOVED_TO | IN_MOVED_FROM | IN_DELETE
     | IN_DELETE_SELF | IN_MOVE_SELF | IN_ATTRIB | IN_ONLYDIR;
+// Where a root would appear (the home folder, often): only entries coming and the folder
+// going matter. Files written there, as programs do all day, wake nothing.
+constexpr uint32_t kAwaitMask = IN_CREATE | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF | IN_ONLYDIR;
 
 std::vector<std::string> toStd(const QStringList& paths)
 {
@@ -85,7 +88,10 @@ public:
         }
         const bool changed = index_.scan() || force;
         syncWatches();
-        post(changed);
+        // An unchanged scan (a stranger's file beside where the root would be) leaves the
+        // GUI thread asleep: it holds these answers already.
+        if (changed)
+            post(changed);
     }
 
     VdirIndex& index() { return index_; }
@@ -116,6 +122,7 @@ private:
                     auto it = dirs_.find(ev->wd);
                     if (it != dirs_.end()) {
                         wds_.erase(it->second);
+                        masks_.erase(it->second);
                         dirs_.erase(it);
                     }
                 }
@@ -136,23 +143,27 @@ private:
         if (fd_ < 0)
             return;
         const std::set<std::string> wanted = index_.watchFolders();
+        const uint32_t mask = index_.awaitsRoot() ? kAwaitMask : kWatchMask;
         for (auto it = wds_.begin(); it != wds_.end();) {
             if (!wanted.count(it->first)) {
                 ::inotify_rm_watch(fd_, it->second);
                 dirs_.erase(it->second);
+                masks_.erase(it->first);
                 it = wds_.erase(it);
             } else {
                 ++it;
             }
         }
         for (const auto& dir : wanted) {
-            if (wds_.count(dir))
+            if (wds_.count(dir) && masks_[dir] == mask)
                 continue;
-            const int wd = ::inotify_add_watch(fd_, dir.c_str(), kWatchMask);
+            // A folder watched already gets the new mask on the same descriptor.
+            const int wd = ::inotify_add_watch(fd_, dir.c_str(), mask);
             if (wd < 0)
                 continue;
             wds_[dir] = wd;
             dirs_[wd] = dir;
+            masks_[dir] = mask;
         }
     }
 
@@ -164,6 +175,7 @@ private:
     bool overflowed_ = false;
     std::map<std::string, int> wds_;
     std::map<int, std::string> dirs_;
+    std::map<std::string, uint32_t> masks_;
 };
 
 VdirCalendarStore::VdirCalendarStore(const QStringList& candidateRoots, QObject* parent) : CalendarStore(parent)

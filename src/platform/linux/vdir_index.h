@@ -45,6 +45,8 @@ public:
     // The folders to watch: the root and every folder below it to depth 2, or, without a
     // root, the nearest existing ancestor of each candidate.
     std::set<std::string> watchFolders() const;
+    // Whether the watched folders are only where a root would appear (none exists yet).
+    bool awaitsRoot() const { return root_.empty(); }
 
     // Writes a new randomly named file into the collection. Returns an error text or none.
     std::optional<QString> create(const NewCalendarEvent& event);
