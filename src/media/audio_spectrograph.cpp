@@ -108,7 +108,11 @@ void AudioSpectrographModel::setIsPlaying(bool playing)
 
 void AudioSpectrographModel::setVolume(double volume)
 {
-    if (volume_ == volume || (std::isnan(volume) && std::isnan(volume_)))
+    // Bars taller than the loudest would leave the view: held within silent and full.
+    if (!std::isfinite(volume))
+        volume = 1;
+    volume = std::clamp(volume, 0.0, 1.0);
+    if (volume_ == volume)
         return;
     volume_ = volume;
     Q_EMIT volumeChanged();

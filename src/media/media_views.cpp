@@ -160,9 +160,11 @@ void MediaViews::openWebVideo()
 
 double MediaViews::tileWidth(double cells) const
 {
-    if (!std::isfinite(cells) || cells <= 0)
-        return 0;
-    return std::min(cells, 1000.0) * 50;
+    // The Nook row lays its cells out 1 to 100 cells wide whatever is stored; the tile
+    // fills the cell it is given.
+    if (std::isnan(cells))
+        cells = 1;
+    return std::clamp(cells, 1.0, 100.0) * 50;
 }
 
 MediaControls* MediaViews::controls(MediaManager* mediaControls, QObject* owner) const

@@ -150,7 +150,7 @@ public:
     Q_INVOKABLE void openWebVideo();
     static inline const QString kWebVideoUrl = QStringLiteral("https://www.youtube.com/");
 
-    // A Nook tile `cells` grid cells wide (50 pt a cell; none for a bad width).
+    // A Nook tile `cells` grid cells wide, 50 pt a cell, held to the row's 1 to 100 cells.
     Q_INVOKABLE double tileWidth(double cells) const;
 
 Q_SIGNALS:

@@ -3,6 +3,7 @@
 #include "fake_scheduler.h"
 #include "media/audio_spectrograph.h"
 #include "media/media_views.h"
+#include "media/wave_model.h"
 
 #include <QSignalSpy>
 #include <QtTest>
@@ -44,6 +45,49 @@ private Q_SLOTS:
         QFETCH(double, volume);
         QFETCH(double, scale);
         QVERIFY(std::abs(SpectrographBars::volumeScale(volume) - scale) < 5e-5);
+    }
+
+    // A volume out of 0...1 from the output or a view: the views' volume holds within
+    // silent and full and keeps its last value for one that is no number, telling only a
+    // change; the bars and waves scaled by it stay within their loudest.
+    void volumeHeldWithinSilentAndFull_data()
+    {
+        QTest::addColumn<double>("volume");
+        QTest::addColumn<double>("shared"); // MediaViews.volume, from 0.5
+        QTest::addColumn<int>("told");
+        QTest::addColumn<double>("animation"); // what the bars and waves scale by
+        QTest::newRow("five") << 5.0 << 1.0 << 1 << 1.0;
+        QTest::newRow("minus one") << -1.0 << 0.0 << 1 << 0.0;
+        QTest::newRow("not a number") << std::nan("") << 0.5 << 0 << 1.0;
+        QTest::newRow("infinite") << HUGE_VAL << 0.5 << 0 << 1.0;
+        QTest::newRow("equal") << 0.5 << 0.5 << 0 << 0.5;
+    }
+    void volumeHeldWithinSilentAndFull()
+    {
+        QFETCH(double, volume);
+        QFETCH(double, shared);
+        QFETCH(int, told);
+        QFETCH(double, animation);
+        views_->setVolume(0.5);
+        QSignalSpy changed(views_.get(), &MediaViews::volumeChanged);
+        views_->setVolume(volume);
+        QCOMPARE(views_->volume(), shared);
+        QCOMPARE(changed.count(), told);
+
+        AudioSpectrographModel bars;
+        bars.setViews(views_.get());
+        bars.setSize({30, 30});
+        bars.setVolume(volume);
+        QCOMPARE(bars.volume(), animation);
+        bars.setIsPlaying(true);
+        for (int i = 1; i <= 60; ++i)
+            bars.frame(i / 60.0);
+        for (const QVariant& bar : bars.bars())
+            QVERIFY2(bar.toRectF().height() <= SpectrographBars::maxHeight + 1e-9, "a bar above the loudest");
+
+        WaveModel waves;
+        waves.setVolume(volume);
+        QCOMPARE(waves.volume(), animation);
     }
 
     void barsEaseSnapAndSitCentred()

@@ -1,6 +1,7 @@
 // The vibrating circle's noise and rings, the waves' model and the animated image, on
 // virtual time with seeded random sources.
 #include "fake_scheduler.h"
+#include "media/audio_spectrograph.h"
 #include "media/gif_image.h"
 #include "media/media_views.h"
 #include "media/vibrating_circle.h"
@@ -138,6 +139,60 @@ private Q_SLOTS:
         circle.setIsPlaying(true);
         circle.frame(20.0);
         QCOMPARE(circle.time(), 0.0);
+    }
+
+    // Views narrower than 16 pt (made at a zero frame, a narrow preview) draw nothing that
+    // is no number: the bars sit centred, each ring keeps all its points, the waves span
+    // the view from its mid line.
+    void viewsUnder16Points_data()
+    {
+        QTest::addColumn<QSizeF>("size");
+        QTest::newRow("zero frame") << QSizeF(0, 0);
+        QTest::newRow("8 pt") << QSizeF(8, 8);
+        QTest::newRow("15 pt wide, tall") << QSizeF(15, 30);
+        QTest::newRow("wide, 4 pt tall") << QSizeF(40, 4);
+    }
+    void viewsUnder16Points()
+    {
+        QFETCH(QSizeF, size);
+        const auto finite = [](QPointF p) { return std::isfinite(p.x()) && std::isfinite(p.y()); };
+
+        AudioSpectrographModel bars;
+        bars.setViews(views_.get());
+        bars.setSize(size);
+        bars.setIsPlaying(true);
+        for (int i = 1; i <= 30; ++i)
+            bars.frame(i / 60.0);
+        const QVariantList rects = bars.bars();
+        QCOMPARE(rects.size(), SpectrographBars::barsCount);
+        for (const QVariant& r : rects)
+            QVERIFY(finite(r.toRectF().topLeft()) && finite(r.toRectF().bottomRight()));
+        QCOMPARE(rects.first().toRectF().left() + rects.last().toRectF().right(), size.width());
+
+        const PerlinNoiseGenerator noise(seeded(4));
+        for (int ring = 0; ring < VibratingRings::layerCount; ++ring) {
+            const QPainterPath path = VibratingRings::ringPath(noise, ring, 0.77, size);
+            QVERIFY(path.elementCount() >= VibratingRings::points);
+            for (int k = 0; k < path.elementCount(); ++k)
+                QVERIFY(finite(path.elementAt(k)));
+        }
+
+        WaveModel waves;
+        waves.setViews(views_.get());
+        waves.setSize(size);
+        waves.setIsPlaying(true);
+        scheduler_.advance(0.61);
+        scheduler_.advance(1.2);
+        QCOMPARE(waves.curves().size(), size_t(WaveModel::count));
+        for (const waves::Curve& c : waves.curves()) {
+            QVERIFY(finite(c.start) && finite(c.control1) && finite(c.control2) && finite(c.end));
+            QCOMPARE(c.start, QPointF(0, size.height() / 2));
+            QCOMPARE(c.end.x(), size.width());
+            // The bend sits over the middle when the 8 pt margins leave no room.
+            if (size.width() < 16)
+                QVERIFY(std::abs((c.control1.x() + c.control2.x()) / 2 - size.width() / 2) < 1e-9);
+        }
+        waves.setIsPlaying(false);
     }
 
     void wavesStayWithinTheirBands_data()

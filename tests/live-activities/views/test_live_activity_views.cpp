@@ -1,5 +1,6 @@
-// The halves' items and their wiring: the tray count, the expired-timer text, the held
-// battery case of a new half, the update items' peek, playback and click.
+// The halves' items and their wiring: the media and calendar views, the tray count, the
+// expired-timer text, the held battery case of a new half, the update items' peek,
+// playback and click.
 #include "fake_live_activity_calendar.h"
 #include "live-activities/active_live_activities_manager.h"
 #include "live-activities/bluetooth_manager.h"
@@ -373,6 +374,56 @@ private Q_SLOTS:
             QCOMPARE(child(rightView, "bluetoothChargeText")->property("text").toString(), mark);
         if (left == "bluetoothReel") // each presentation plays from its intro
             QTRY_VERIFY(child(leftView, "bluetoothReel")->property("clip").toString().startsWith("bt-" + product + "--"));
+    }
+
+    // Each item of the media and calendar halves loads its view; the spacer is an empty item.
+    void mediaAndCalendarHalvesLoadTheirViews_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("eventIn"); // minutes from the calendar's clock
+        QTest::addColumn<QString>("left"); // the loaded view's type; "" an empty item
+        QTest::addColumn<QString>("right");
+        QTest::newRow("media: cover, animation") << "media" << 0 << "MiniAlbumCoverView" << "AudioAnimationView";
+        QTest::newRow("event ahead: icon, time") << "calendar" << 10 << "EventIconView" << "EventTimeView";
+        QTest::newRow("event begun, lapse hidden: icon, spacer") << "calendar" << -3 << "EventIconView" << "";
+    }
+    void mediaAndCalendarHalvesLoadTheirViews()
+    {
+        QFETCH(QString, shown);
+        QFETCH(int, eventIn);
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        Rig rig;
+        rig.window.show();
+        MediaViewsRig::instance().sendTrack("a", QColor(Qt::red));
+        if (eventIn)
+            rig.calendar.setCandidate(testing::eventIn(rig.calendar, eventIn));
+        auto settings = liveActivitiesSettingsKey().read(*rig.services.defaults);
+        for (LiveActivity a : activities(shown))
+            settings.enabledLiveActivities.insert(a);
+        liveActivitiesSettingsKey().write(settings, *rig.services.defaults);
+        QCoreApplication::processEvents();
+        for (LiveActivity a : activities(shown))
+            rig.activities->insert(a);
+        const auto loaded = [](QQuickItem* view) -> QQuickItem* {
+            QQuickItem* content = child(view, "liveActivityContent");
+            return content && !content->childItems().isEmpty() ? content->childItems().first() : nullptr;
+        };
+        for (const auto& [leftSide, type] : {std::pair{true, left}, std::pair{false, right}}) {
+            QQuickItem* view = rig.make("LiveActivityView", {{"leftSide", leftSide}});
+            QVERIFY(view);
+            QTRY_VERIFY(loaded(view));
+            QQuickItem* item = loaded(view);
+            const QString className = QString::fromLatin1(item->metaObject()->className());
+            if (type.isEmpty()) {
+                QCOMPARE(className, QString("QQuickItem"));
+                QVERIFY(item->childItems().isEmpty());
+            } else {
+                QVERIFY2(className.startsWith(type + "_QMLTYPE_"), qPrintable(className));
+                QVERIFY(!item->childItems().isEmpty());
+            }
+            QCOMPARE(item->size(), view->size());
+        }
     }
 
     void symbolWithoutProductIsAirpods()

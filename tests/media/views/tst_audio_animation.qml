@@ -48,6 +48,36 @@ Item {
             verify(drawn > 10, "nothing drawn")
         }
 
+        // Each effect playing in a view under 16 pt (made at a zero frame, a narrow settings
+        // preview) runs and draws without a warning or a position that is no number.
+        function test_effectsUnder16Points_data() {
+            const rows = []
+            for (const effect of ["audioSpectrograph", "waves", "vibratingCircle", "gif"])
+                for (const side of [0, 8, 15])
+                    rows.push({ tag: effect + " " + side + " pt", effect: effect, side: side })
+            return rows
+        }
+        function test_effectsUnder16Points(data) {
+            failOnWarning(/.*/)
+            const view = createTemporaryObject(animationView, host,
+                                               { width: data.side, height: data.side, altIsPlaying: true,
+                                                 settings: { effect: data.effect, selectedGIF: "builtinOne" } })
+            compare(findChild(view, "audioAnimationEffect").item.objectName, data.effect)
+            MediaTest.advance(0.6) // the waves' first tick
+            wait(300)
+            MediaTest.advance(0.6)
+            wait(100)
+            verify(!grabImage(host).size.isEmpty)
+            const items = [view]
+            for (let i = 0; i < items.length; ++i) {
+                const item = items[i]
+                verify(isFinite(item.x) && isFinite(item.y) && isFinite(item.width) && isFinite(item.height),
+                       "a number that is no number in " + item)
+                for (let k = 0; k < item.children.length; ++k)
+                    items.push(item.children[k])
+            }
+        }
+
         // The effect setting picks the animation (anything else shows the bars); only the
         // bars and the waves soften under the pointer, every effect shows the symbol, and a
         // click toggles the player.

@@ -23,6 +23,13 @@ Item {
         }
     }
     Component {
+        id: sizedEnvironment
+        QtObject {
+            property real cells: 5
+            property var mediaWidgetSettings: ({ size: { width: { value: cells }, height: { value: 2 } } })
+        }
+    }
+    Component {
         id: recordingFlight
         QtObject {
             property var frames: []
@@ -145,6 +152,33 @@ Item {
             view.canFly = true
             compare(cover.opacity, 0)
             verify(badge.visible && badge.opacity === 1)
+        }
+
+        // A stored grid width the Nook row holds to 1 ... 100 cells: the tile is as wide as
+        // the cell the row gives it, and lays its player out with numbers only.
+        function test_gridWidth_data() {
+            return [
+                { tag: "two cells", cells: 2, width: 100 },
+                { tag: "zero", cells: 0, width: 50 },
+                { tag: "negative", cells: -4, width: 50 },
+                { tag: "not a number", cells: NaN, width: 50 },
+                { tag: "huge", cells: 9.2e18, width: 5000 },
+                { tag: "infinite", cells: Infinity, width: 5000 },
+            ]
+        }
+        function test_gridWidth(data) {
+            MediaTest.sendTrack("song", "red", "Album", 245.9)
+            const env = createTemporaryObject(sizedEnvironment, host, { cells: data.cells })
+            const view = createTemporaryObject(widgetView, host, { environment: env })
+            compare(view.width, data.width)
+            const items = [view]
+            for (let i = 0; i < items.length; ++i) {
+                const item = items[i]
+                verify(isFinite(item.x) && isFinite(item.y) && isFinite(item.width) && isFinite(item.height),
+                       "a number that is no number in " + item)
+                for (let k = 0; k < item.children.length; ++k)
+                    items.push(item.children[k])
+            }
         }
 
         // The empty face's buttons shrink to 0.92 when pressed, on the tile press spring.

@@ -108,7 +108,7 @@ NowPlayingReport MprisNowPlayingController::reportOf(const Player& p) const
         r.durationMicroseconds = double(*p.metadata.lengthMicroseconds);
     if (!p.identity.isEmpty())
         r.appName = p.identity;
-    r.appBundleIdentifier = p.appId();
+    r.appBundleIdentifier = directory_->sourceId(p);
     r.artworkImage = p.art;
     if (p.positionMicroseconds) {
         r.position = double(*p.positionMicroseconds) / 1e6;
@@ -171,14 +171,9 @@ void MprisNowPlayingService::nowPlayingClients(QObject* context,
         QMetaObject::invokeMethod(context, [answer] { answer(std::nullopt); }, Qt::QueuedConnection);
         return;
     }
-    for (const Player* p : directory_->players()) {
-        QString id = p->appId();
-        // Two instances of one application are two sources.
-        for (const NowPlayingClient& c : clients)
-            if (c.bundleIdentifier == id)
-                id = p->busSuffix();
-        clients.append({id, p->identity, p->pid});
-    }
+    // Two instances of one application are two sources.
+    for (const Player* p : directory_->players())
+        clients.append({directory_->sourceId(*p), p->identity, p->pid});
     QMetaObject::invokeMethod(context, [answer, clients] { answer(clients); }, Qt::QueuedConnection);
 }
 
@@ -209,14 +204,14 @@ bool MprisNowPlayingService::raisePlayer(const QString& bundleIdentifier)
 {
     if (bundleIdentifier.isEmpty())
         return false;
+    // The source's id, else a bus-name suffix: a second instance is never taken for the first.
     const Player* found = nullptr;
-    for (const Player* p : directory_->players()) {
-        // The source's id: the desktop entry, or the bus suffix of a second instance.
-        if (p->appId() == bundleIdentifier || p->busSuffix() == bundleIdentifier) {
+    for (const Player* p : directory_->players())
+        if (!found && directory_->sourceId(*p) == bundleIdentifier)
             found = p;
-            break;
-        }
-    }
+    for (const Player* p : directory_->players())
+        if (!found && p->busSuffix() == bundleIdentifier)
+            found = p;
     if (!found)
         return false;
     if (found->canRaise)

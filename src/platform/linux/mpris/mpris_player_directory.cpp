@@ -134,6 +134,18 @@ const Player* PlayerDirectory::systemWidePlayer(const QString& onlyPlayer) const
     return best;
 }
 
+QString PlayerDirectory::sourceId(const Player& player) const
+{
+    const QString id = player.appId();
+    for (const auto& p : players_) {
+        if (p.get() == &player)
+            return id;
+        if (p->appId() == id)
+            return player.busSuffix();
+    }
+    return id;
+}
+
 void PlayerDirectory::raise(const QString& busName)
 {
     callInterface(busName, kRootInterface, QStringLiteral("Raise"), {});

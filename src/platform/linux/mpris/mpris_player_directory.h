@@ -65,6 +65,10 @@ public:
     // The player entered Playing last (kept while paused), else the first found; among
     // those whose bus-name suffix is `onlyPlayer` (or its instances) when one is named.
     const Player* systemWidePlayer(const QString& onlyPlayer = {}) const;
+    // The player's id as a now-playing source, the same in its reports, the source list and
+    // a raise: its application's id, or its bus-name suffix when a player found before it
+    // has that id (a second instance of one application).
+    QString sourceId(const Player& player) const;
 
     // Calls a method of the player interface, without waiting for the answer.
     void callPlayer(const QString& busName, const QString& method, const QVariantList& args = {});

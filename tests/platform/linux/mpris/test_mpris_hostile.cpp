@@ -233,6 +233,48 @@ private Q_SLOTS:
             QVERIFY(!player.calls.contains("Raise"));
         }
     }
+
+    // Two instances of one application are two sources under ids of their own: the report
+    // of the playing second one names its source, not the first's, and each id raises its
+    // own instance only.
+    void twoInstancesOfOneApplication()
+    {
+        const int n = ++g_round;
+        const QString app = QString("twin%1").arg(n);
+        HostilePlayer first(QString("server%1").arg(n), "org.mpris.MediaPlayer2." + app);
+        HostilePlayer second(QString("server%1b").arg(n), "org.mpris.MediaPlayer2." + app + ".instance77");
+        for (HostilePlayer* p : {&first, &second}) {
+            p->root.insert("DesktopEntry", app);
+            p->root.insert("CanRaise", true);
+        }
+        first.player.insert("PlaybackStatus", QString("Paused"));
+        withMeta("xesam:title", QString("first"))(first);
+        withMeta("xesam:title", QString("second"))(second);
+        QVERIFY(first.publish());
+        Client client(QString("client%1").arg(n));
+        QTRY_VERIFY_WITH_TIMEOUT(client.last && client.last->title == QString("first"), kWaitMs);
+        QCOMPARE(client.last->appBundleIdentifier, std::optional<QString>(app));
+        QVERIFY(second.publish());
+        QTRY_VERIFY_WITH_TIMEOUT(client.last && client.last->title == QString("second"), kWaitMs);
+        QCOMPARE(client.last->appBundleIdentifier, std::optional<QString>(app + ".instance77"));
+
+        QStringList ids;
+        bool answered = false;
+        client.service.nowPlayingClients(this, [&](std::optional<QList<NowPlayingClient>> clients) {
+            answered = true;
+            for (const NowPlayingClient& c : clients.value_or(QList<NowPlayingClient>()))
+                ids << c.bundleIdentifier;
+        });
+        QTRY_VERIFY(answered);
+        QCOMPARE(ids, (QStringList{app, app + ".instance77"}));
+
+        QVERIFY(client.service.raisePlayer(app + ".instance77"));
+        QTRY_VERIFY_WITH_TIMEOUT(second.calls.contains("Raise"), kWaitMs);
+        QVERIFY(!first.calls.contains("Raise"));
+        QVERIFY(client.service.raisePlayer(app));
+        QTRY_VERIFY_WITH_TIMEOUT(first.calls.contains("Raise"), kWaitMs);
+        QCOMPARE(second.calls.count("Raise"), 1);
+    }
 };
 
 TARVIK_TEST_GUILESS_MAIN(TestMprisHostile)
