@@ -107,7 +107,12 @@ QQuickItem* PanelComposition::createRootView(QQmlEngine& engine, QQuickWindow& w
     }
     root->setParentItem(window.contentItem());
     root->setParent(&window);
-    root->setSize(window.size());
+    // The root fills its window as the window changes: the widget editor grows the panel to
+    // the whole screen, and its sheet and tiles are drawn and take the pointer all over it.
+    QQuickItem* content = window.contentItem();
+    root->setSize(content->size());
+    QObject::connect(content, &QQuickItem::widthChanged, root, [root, content] { root->setWidth(content->width()); });
+    QObject::connect(content, &QQuickItem::heightChanged, root, [root, content] { root->setHeight(content->height()); });
     return root;
 }
 

@@ -166,7 +166,8 @@ void WidgetEditSession::releaseDrag(std::function<void()> commit)
 
 void WidgetEditSession::releaseNookDrag()
 {
-    if (!dragged_ || !dragged_->fromNook)
+    // Only a held drag is let go: one already on its way lands as it was dropped.
+    if (!dragged_ || !dragged_->fromNook || isReleasing_)
         return;
     const NookWidget w = dragged_->widget;
     const std::optional<int> index = proposedNookIndex_;
@@ -179,7 +180,7 @@ void WidgetEditSession::releaseNookDrag()
 
 void WidgetEditSession::releaseCatalogDrag()
 {
-    if (!dragged_ || dragged_->fromNook)
+    if (!dragged_ || dragged_->fromNook || isReleasing_)
         return;
     const NookWidget w = dragged_->widget;
     const std::optional<int> index = proposedNookIndex_;
@@ -249,12 +250,14 @@ void WidgetEditSession::reset()
 
 void WidgetEditSession::holdLayout(const std::vector<NookWidget>& layout)
 {
-    const QVariant stored = store_.persistentObject(nookSettingsKey().name());
+    // The order is compared with what the row shows: a stored value that cannot be read
+    // shows the defaults, and is left alone until the user changes that order.
     NookSettings settings = nookSettingsKey().read(store_);
+    if (settings.enabledWidgets == layout)
+        return;
+    const QVariant stored = store_.persistentObject(nookSettingsKey().name());
     if (stored.isValid() && !StoredForm<NookSettings>::fromObject(stored))
         qCWarning(lcNookEdit) << "the stored Nook settings could not be read; writing the defaults with the new order";
-    else if (settings.enabledWidgets == layout)
-        return;
     heldLayout_ = layout;
     noteAnimation();
     Q_EMIT heldLayoutChanged();

@@ -11,9 +11,11 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 using namespace tarvik;
@@ -260,6 +262,143 @@ private Q_SLOTS:
         QCOMPARE(finished, 1);
         advance(1);
         QCOMPARE(finished, 1);
+    }
+
+    // A stored record that is no object reads as the defaults, which is the row the user
+    // sees: a drop writes the defaults with the new order and warns; a click writes nothing
+    // and leaves the value as it was.
+    void unreadableRecordBecomesWhatTheUserSaw_data()
+    {
+        QTest::addColumn<QVariant>("record");
+        QTest::addColumn<bool>("click");
+        const std::pair<const char*, QVariant> records[] = {
+            {"a number", QVariant(5)},
+            {"text that is no JSON", QVariant(QStringLiteral("garbage"))},
+            {"a list as text", QVariant(QStringLiteral("[\"timer\"]"))},
+            {"a list", QVariant(QVariantList{QStringLiteral("timer")})},
+            {"an object not kept as text", QVariant(QVariantMap{{QStringLiteral("enabledWidgets"), QVariantList{}}})},
+        };
+        for (const auto& [name, record] : records) {
+            QTest::addRow("%s, dragged out", name) << record << false;
+            QTest::addRow("%s, clicked", name) << record << true;
+        }
+    }
+    void unreadableRecordBecomesWhatTheUserSaw()
+    {
+        QFETCH(QVariant, record);
+        QFETCH(bool, click);
+        const QString key = nookSettingsKey().name();
+        store().setObject(key, record);
+        const Widgets shown = stored();
+        QCOMPARE(shown, NookSettings().enabledWidgets); // media, shortcuts, mirror
+        session_->beginDrag(W::media, true, shown, kMediaRect);
+        if (click) {
+            QTest::failOnWarning(QRegularExpression(QStringLiteral("could not be read")));
+            session_->updateDrag({500, 50}, {1, 1}, kWidth);
+            session_->releaseNookDrag();
+            advance(1);
+            QCOMPARE(store().persistentObject(key), record);
+            QVERIFY(!session_->hasHeldLayout());
+            return;
+        }
+        QTest::ignoreMessage(QtWarningMsg,
+                             "the stored Nook settings could not be read; writing the defaults with the new order");
+        session_->updateDrag({500, 400}, {-25, 340}, kWidth);
+        session_->releaseNookDrag();
+        advance(0.36);
+        NookSettings expected;
+        expected.enabledWidgets = {W::shortcuts, W::mirror};
+        QCOMPARE(StoredForm<NookSettings>::fromObject(store().persistentObject(key)), std::optional(expected));
+    }
+
+    // A frame of no height is no frame: a slot without one takes the drop at once, a card
+    // without one flies at its own size.
+    void zeroHeightRectangles_data()
+    {
+        QTest::addColumn<QRectF>("card");
+        QTest::addColumn<QRectF>("slot");
+        QTest::addColumn<bool>("flies");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("slot of no height") << kMediaRect << QRectF(575, 20, 250, 0) << false << 1.0;
+        QTest::newRow("slot of negative height") << kMediaRect << QRectF(575, 20, 250, -5) << false << 1.0;
+        QTest::newRow("card of no height") << QRectF(400, 10, 250, 0) << QRectF(575, 20, 250, 100) << true << 1.0;
+        QTest::newRow("neither has a height") << QRectF(400, 10, 250, 0) << QRectF(575, 20, 250, 0) << false << 1.0;
+    }
+    void zeroHeightRectangles()
+    {
+        QFETCH(QRectF, card);
+        QFETCH(QRectF, slot);
+        QFETCH(bool, flies);
+        QFETCH(double, scale);
+        session_->beginDrag(W::media, true, stored(), card);
+        session_->updateDrag({700, 60}, {175, 0}, kWidth);
+        session_->setPlaceholderRect(slot);
+        session_->releaseNookDrag();
+        QCOMPARE(session_->isReleasing(), flies);
+        const WidgetEditCursor* cursor = session_->cursor();
+        QVERIFY(std::isfinite(cursor->translation().x()) && std::isfinite(cursor->translation().y()));
+        if (flies) {
+            QCOMPARE(cursor->scale(), scale);
+            QCOMPARE(cursor->translation(), slot.center() - card.center());
+            QCOMPARE(stored(), (Widgets{W::calendar, W::media, W::timer}));
+            advance(WidgetEditSession::kCommitDelay);
+        }
+        QCOMPARE(stored(), (Widgets{W::calendar, W::timer, W::media}));
+        QVERIFY(!session_->hasDrag());
+    }
+
+    // A release with no drag of its kind under way does nothing: none begun, the other
+    // kind's, or the drag already let go (flying, or written when the editor closed).
+    void releaseWithoutADrag_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<bool>("fromNook"); // which release comes
+        QTest::addColumn<bool>("flying");   // a drop is on its way when it comes
+        QTest::newRow("nothing picked up, a widget's release") << "" << true << false;
+        QTest::newRow("nothing picked up, a tile's release") << "" << false << false;
+        QTest::newRow("a tile held, a widget's release") << "tile" << true << false;
+        QTest::newRow("a widget held, a tile's release") << "widget" << false << false;
+        QTest::newRow("a widget let go, released again") << "widget let go" << true << true;
+        QTest::newRow("a widget let go, a tile's release") << "widget let go" << false << true;
+        QTest::newRow("a tile let go, released again") << "tile let go" << false << true;
+        QTest::newRow("written as the editor closed") << "widget closed" << true << false;
+    }
+    void releaseWithoutADrag()
+    {
+        QFETCH(QString, before);
+        QFETCH(bool, fromNook);
+        QFETCH(bool, flying);
+        if (before.startsWith(QLatin1String("widget")))
+            dragMediaTo({700, 60});
+        else if (before.startsWith(QLatin1String("tile"))) {
+            session_->beginDrag(W::notes, false, stored(), {100, 300, 250, 125});
+            session_->updateDrag({300, 50}, {200, -250}, kWidth);
+        }
+        if (before.endsWith(QLatin1String("let go")) || before.endsWith(QLatin1String("closed"))) {
+            session_->setPlaceholderRect({575, 20, 250, 100});
+            before.startsWith(QLatin1String("widget")) ? session_->releaseNookDrag() : session_->releaseCatalogDrag();
+        }
+        if (before.endsWith(QLatin1String("closed")))
+            session_->requestClose();
+        const Widgets order = stored();
+        const bool held = session_->hasDrag();
+        const std::size_t pending = services_->scheduler.pendingCount();
+        QSignalSpy dragged(session_.get(), &WidgetEditSession::draggedChanged);
+        QSignalSpy layout(session_.get(), &WidgetEditSession::heldLayoutChanged);
+
+        fromNook ? session_->releaseNookDrag() : session_->releaseCatalogDrag();
+        QCOMPARE(stored(), order);
+        QCOMPARE(session_->hasDrag(), held);
+        QCOMPARE(session_->isReleasing(), flying);
+        QCOMPARE(services_->scheduler.pendingCount(), pending);
+        QCOMPARE(dragged.count(), 0);
+        QCOMPARE(layout.count(), 0);
+        if (flying) {
+            // The drop on its way lands as it would have: once, after its flight.
+            advance(WidgetEditSession::kCommitDelay);
+            QVERIFY(stored() != order);
+            QCOMPARE(layout.count(), 1);
+        }
     }
 };
 

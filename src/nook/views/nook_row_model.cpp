@@ -125,8 +125,21 @@ std::vector<NookRowModel::Row> NookRowModel::rowsFor(const std::vector<NookWidge
 
 void NookRowModel::rebuild(const AnimationSpec& animation)
 {
-    apply(rowsFor(nook::widgetsNamed(enabledWidgets_), editing_ ? session_.data() : nullptr, showDividers_),
-          animation);
+    // A delegate that goes with a row may change what the row shows (the dragged widget's
+    // surface ends its drag as it is destroyed); a view cannot follow a change made inside
+    // another, so that one follows once this one is done.
+    if (applying_) {
+        changeAgain_ = animation;
+        return;
+    }
+    applying_ = true;
+    std::optional<AnimationSpec> next = animation;
+    while (next) {
+        apply(rowsFor(nook::widgetsNamed(enabledWidgets_), editing_ ? session_.data() : nullptr, showDividers_),
+              *next);
+        next = std::exchange(changeAgain_, std::nullopt);
+    }
+    applying_ = false;
 }
 
 void NookRowModel::apply(const std::vector<Row>& next, const AnimationSpec& animation)

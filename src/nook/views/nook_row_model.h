@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
 namespace tarvik {
 
 class WidgetEditSession;
@@ -80,6 +82,9 @@ private:
     std::vector<Row> rows_;
     AnimationSpec lastAnimation_;
     bool takingStoredOrder_ = false;
+    // A change asked for while the row is being changed, made once that change is done.
+    bool applying_ = false;
+    std::optional<AnimationSpec> changeAgain_;
 };
 
 } // namespace tarvik

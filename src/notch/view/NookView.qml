@@ -159,9 +159,11 @@ NookRowLayout {
                 onPositionChanged: (mouse) => { if (pressed) page.followDrag(cell.widget, surface, spacePoint(mouse), start) }
                 onReleased: page.endDrag()
                 onCanceled: page.endDrag()
+                // The dragged widget's own cell going ends its drag; its slot going (the
+                // placeholder bears the same name) does not.
                 Component.onDestruction: {
                     const s = page.session
-                    if (s && s.hasDrag && s.draggedFromNook && s.draggedWidget === cell.widget)
+                    if (!cell.placeholder && s && s.hasDrag && s.draggedFromNook && s.draggedWidget === cell.widget)
                         s.flushPendingCommit()
                 }
             }

@@ -1,6 +1,8 @@
 // The widget editor in the running panels on a real X server: a replayed two-finger pull
-// past the open Nook opens it, it covers the panel with its seven tiles; xdotool drags reorder and remove
-// widgets, a click changes nothing, and the close button ends editing and closes the notch. TARVIK_TEST_SHOTS=DIR keeps the pictures.
+// past the open Nook opens it, it covers the screen with its seven tiles; xdotool drags reorder,
+// remove and add widgets, a click changes nothing, the close button ends editing and closes the
+// notch, and Escape while a drop flies keeps the drop. With TARVIK_TEST_COMPOSITOR=1 a
+// compositing manager runs first; TARVIK_TEST_SHOTS=DIR keeps the pictures.
 #include "running_panels.h"
 
 #include "nook/widget_edit_session.h"
@@ -10,9 +12,13 @@
 #include "settings-model/settings_keys.h"
 
 #include <QDir>
+#include <QProcess>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdlib>
+#include <optional>
 
 using namespace tarvik;
 using namespace tarvik::testing;
@@ -34,13 +40,34 @@ QQuickItem* findEditorItem(QQuickItem* item, const QString& name)
     return nullptr;
 }
 
-void keepShot(const char* name)
+QImage screenShot()
+{
+    return QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+}
+
+void keepShot(const QImage& shot, const char* name)
 {
     const QString dir = qEnvironmentVariable("TARVIK_TEST_SHOTS");
-    if (dir.isEmpty())
-        return;
-    QScreen* screen = QGuiApplication::primaryScreen();
-    screen->grabWindow(0).save(QDir(dir).filePath(QString::fromLatin1(name) + ".png"));
+    if (!dir.isEmpty())
+        shot.save(QDir(dir).filePath(QString::fromLatin1(name) + ".png"));
+}
+
+void keepShot(const char* name)
+{
+    if (!qEnvironmentVariableIsEmpty("TARVIK_TEST_SHOTS"))
+        keepShot(screenShot(), name);
+}
+
+// Far below the notch, near the screen's bottom left corner: the desktop shows there unless
+// the editor covers the screen.
+QRgb farCorner(const QImage& shot)
+{
+    return shot.pixel(40, shot.height() - 40);
+}
+
+bool sameColour(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) + std::abs(qBlue(a) - qBlue(b)) <= 12;
 }
 
 } // namespace
@@ -48,6 +75,8 @@ void keepShot(const char* name)
 class WidgetEditorX11Test : public QObject {
     Q_OBJECT
     std::unique_ptr<RunningPanels> run_;
+    QProcess compositor_;
+    QRgb desktop_ = 0;
 
     Widgets stored() const { return nookSettingsKey().read(*run_->services.defaults).enabledWidgets; }
     QQuickItem* item(const QString& name) const { return findEditorItem(run_->kit().rootView, name); }
@@ -66,8 +95,9 @@ class WidgetEditorX11Test : public QObject {
         };
         return QTest::qWaitFor(settled, kEditorTimeout) ? centre : QPointF(-1, -1);
     }
-    // Pressed at `from`, moved in steps to `to` and released there.
-    bool drag(QPointF from, QPointF to) const
+    // Pressed at `from`, moved in steps to `to` and released there; `then` follows the
+    // release in the same xdotool run, so nothing comes between them.
+    bool drag(QPointF from, QPointF to, const QStringList& then = {}) const
     {
         if (!run_->moveTo(from) || !xdotool({"mousedown", "1"}))
             return false;
@@ -77,27 +107,10 @@ class WidgetEditorX11Test : public QObject {
             QTest::qWait(20);
         }
         QTest::qWait(100);
-        return xdotool({"mouseup", "1"});
+        return xdotool(QStringList{"mouseup", "1"} + then);
     }
-
-private Q_SLOTS:
-    void initTestCase()
-    {
-        run_ = std::make_unique<RunningPanels>();
-        UserDefaults& store = *run_->services.defaults;
-        introKey().write(false, store);
-        NookSettings nook;
-        nook.enabledWidgets = {W::calendar, W::timer, W::todoList};
-        QVERIFY(nookSettingsKey().write(nook, store));
-        QVERIFY(QTest::qWaitForWindowExposed(run_->panel()));
-    }
-    void cleanupTestCase()
-    {
-        xdotool({"mouseup", "1"});
-        run_.reset();
-    }
-
-    void editorOpensWithSevenTiles()
+    // Opens the Nook with a click and pulls it with two fingers until editing begins.
+    void enterEditing()
     {
         const QRectF closed = run_->notchRect();
         QVERIFY(run_->moveTo({closed.center().x(), 800}));
@@ -127,11 +140,64 @@ private Q_SLOTS:
         keepShot("editor-pull-hint");
         QTRY_VERIFY_WITH_TIMEOUT(run_->state().editSession() && item(QStringLiteral("editWidgetsSheet"))->isVisible(),
                                  kEditorTimeout);
+    }
+    // After the editor has gone the desktop shows again far from the notch.
+    void desktopShowsAgain(const char* shotName)
+    {
+        QImage shot;
+        const auto uncovered = [&] {
+            shot = screenShot();
+            return sameColour(farCorner(shot), desktop_);
+        };
+        const bool shown = QTest::qWaitFor(uncovered, kEditorTimeout);
+        keepShot(shot, shotName);
+        QVERIFY2(shown, qPrintable(QString::number(farCorner(shot), 16)));
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        if (qEnvironmentVariable("TARVIK_TEST_COMPOSITOR") == QLatin1String("1")) {
+            compositor_.start(QStringLiteral("xcompmgr"), {});
+            QVERIFY(compositor_.waitForStarted());
+            QTest::qWait(500);
+        }
+        run_ = std::make_unique<RunningPanels>();
+        UserDefaults& store = *run_->services.defaults;
+        introKey().write(false, store);
+        NookSettings nook;
+        nook.enabledWidgets = {W::calendar, W::timer, W::todoList};
+        QVERIFY(nookSettingsKey().write(nook, store));
+        QVERIFY(QTest::qWaitForWindowExposed(run_->panel()));
+    }
+    void cleanupTestCase()
+    {
+        xdotool({"mouseup", "1"});
+        run_.reset();
+        if (compositor_.state() == QProcess::Running) {
+            compositor_.terminate();
+            compositor_.waitForFinished(5000);
+        }
+    }
+
+    // The sheet and its tiles cover the whole screen, drawn over the desktop far from the notch.
+    void editorOpensWithSevenTiles()
+    {
+        desktop_ = farCorner(screenShot());
+        enterEditing();
+        if (QTest::currentTestFailed())
+            return;
         const char* kinds[] = {"calendar", "media", "shortcuts", "mirror", "notes", "todoList", "timer"};
         for (const char* kind : kinds)
             QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("catalogTile-") + kind), kEditorTimeout);
-        QTest::qWait(500);
-        keepShot("editor-open");
+        QImage shot;
+        const auto covered = [&] {
+            shot = screenShot();
+            return !sameColour(farCorner(shot), desktop_);
+        };
+        const bool coversTheScreen = QTest::qWaitFor(covered, kEditorTimeout);
+        keepShot(shot, "editor-open");
+        QVERIFY2(coversTheScreen, qPrintable(QString::number(farCorner(shot), 16)));
     }
 
     // B dragged just past C's middle lands after it: the stored order is A, C, B; the
@@ -167,7 +233,20 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(stored(), (Widgets{W::todoList, W::timer}), kEditorTimeout);
     }
 
-    // The close button ends editing and closes the notch.
+    // A tile dropped between the two widgets left is added there.
+    void tileInAdds()
+    {
+        const QPointF todo = settledCentre(QStringLiteral("nookDragSurface-todoList"));
+        const QPointF timer = settledCentre(QStringLiteral("nookDragSurface-timer"));
+        const QPointF notes = settledCentre(QStringLiteral("catalogTile-notes"));
+        QVERIFY(todo.x() >= 0 && timer.x() >= 0 && notes.x() >= 0);
+        QVERIFY(drag(notes, (todo + timer) / 2));
+        QTRY_COMPARE_WITH_TIMEOUT(stored(), (Widgets{W::todoList, W::notes, W::timer}), kEditorTimeout);
+        QTest::qWait(600);
+        keepShot("editor-tile-added");
+    }
+
+    // The close button ends editing and closes the notch; the desktop shows again.
     void closeButtonEnds()
     {
         const QPointF close = settledCentre(QStringLiteral("editCloseButton"));
@@ -175,7 +254,33 @@ private Q_SLOTS:
         QVERIFY(run_->clickAt(close));
         QTRY_VERIFY_WITH_TIMEOUT(!run_->state().isEditing() && !run_->state().editSession(), kEditorTimeout);
         QTRY_COMPARE_WITH_TIMEOUT(run_->state().mode(), Mode::closed, kEditorTimeout);
-        QCOMPARE(stored(), (Widgets{W::todoList, W::timer}));
+        QCOMPARE(stored(), (Widgets{W::todoList, W::notes, W::timer}));
+        desktopShowsAgain("editor-closed");
+    }
+
+    // Escape pressed while a reorder flies to its slot ends editing and closes the notch,
+    // and the drop the user saw is written.
+    void escapeDuringFlightKeepsTheDrop()
+    {
+        QTest::qWait(1500); // the closing comes to rest
+        enterEditing();
+        if (QTest::currentTestFailed())
+            return;
+        const QPointF todo = settledCentre(QStringLiteral("nookDragSurface-todoList"));
+        const QPointF timer = settledCentre(QStringLiteral("nookDragSurface-timer"));
+        QVERIFY(todo.x() >= 0 && timer.x() >= 0);
+        std::optional<bool> flyingAtTheEnd;
+        const auto watch = connect(&run_->state(), &TarvikState::isEditingChanged, this, [&] {
+            if (WidgetEditSession* s = run_->state().editSession(); s && !run_->state().isEditing())
+                flyingAtTheEnd = s->isReleasing();
+        });
+        QVERIFY(drag(timer, todo - QPointF(40, 0), {"key", "Escape"}));
+        QTRY_VERIFY_WITH_TIMEOUT(!run_->state().isEditing() && !run_->state().editSession(), kEditorTimeout);
+        disconnect(watch);
+        QCOMPARE(flyingAtTheEnd, std::optional(true));
+        QCOMPARE(stored(), (Widgets{W::timer, W::todoList, W::notes}));
+        QTRY_COMPARE_WITH_TIMEOUT(run_->state().mode(), Mode::closed, kEditorTimeout);
+        desktopShowsAgain("editor-escaped");
     }
 };
 

@@ -70,6 +70,12 @@ NookRowLayout {
             objectName: (placeholder ? "slot-" : "cell-") + widget
             width: collapsed ? 0 : page.widths[widget]
             height: 100
+            // As the Nook's drag surfaces do: a dragged widget's cell that goes ends its drag.
+            Component.onDestruction: {
+                const s = page.session
+                if (s && s.hasDrag && s.draggedFromNook && s.draggedWidget === widget)
+                    s.flushPendingCommit()
+            }
         }
     }
 }
@@ -495,6 +501,29 @@ private Q_SLOTS:
         QCOMPARE(item->x(), to);
         QCOMPARE(root_->width(), width);
         QVERIFY(!root_->property("moving").toBool()); // at rest nothing runs
+    }
+
+    // The first widget dragged out: its cell goes as the order is written, and the cells of
+    // the others stay, one each.
+    void removalKeepsTheOthersCells()
+    {
+        openRow(true);
+        if (QTest::currentTestFailed())
+            return;
+        session_->beginDrag(W::calendar, true, {W::calendar, W::timer, W::todoList}, {275, 10, 250, 100});
+        session_->updateDrag({400, 500}, {0, 440}, kWidth);
+        advance(0);
+        QVERIFY(item(QStringLiteral("slot-calendar")));
+        session_->releaseNookDrag();
+        services_->scheduler.advance(WidgetEditSession::kCommitDelay);
+        root_->setProperty("enabledWidgets", QStringList{"timer", "todoList"});
+        advance(1);
+        QStringList cells;
+        for (QQuickItem* child : root_->childItems())
+            if (child->objectName().startsWith(QLatin1String("cell-")) || child->objectName().startsWith(QLatin1String("slot-")))
+                cells << child->objectName();
+        cells.sort();
+        QCOMPARE(cells, (QStringList{"cell-timer", "cell-todoList"}));
     }
 };
 

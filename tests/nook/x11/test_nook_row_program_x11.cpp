@@ -1,6 +1,6 @@
 // The real program on a real X server with private XDG folders: the open Nook's row as the
-// stored order gives it, a divider between neighbours, "No widgets configured" with nothing
-// enabled. A hand-edited list that names a kind twice and carries a member
+// stored order gives it, each widget at its natural width, a divider between neighbours,
+// "No widgets configured" with nothing enabled. A hand-edited list that names a kind twice and carries a member
 // this version does not know shows the kind once, leaves the stored record as it was, and a restart
 // shows the same row. The screen is grey and the notch in its classic look, so the row is
 // measured on plain black (the glass lets the desktop through).
@@ -43,41 +43,53 @@ QImage screenTop()
 // Wider than any closed notch: the open classic notch is some 280 px wide.
 constexpr int kOpenWidth = 250;
 
-// How wide the notch is drawn on row `y`: the run through the screen's middle that is not
-// the grey desktop (its widgets are drawn within it).
-int notchWidthAt(const QImage& image, int y)
+// The columns the notch is drawn over on row `y`: the run through the screen's middle that
+// is not the grey desktop (its widgets are drawn within it); empty when none.
+std::pair<int, int> notchRunAt(const QImage& image, int y)
 {
     const int middle = image.width() / 2;
     const auto drawn = [&](int x) { return x >= 0 && x < image.width() && std::abs(qGray(image.pixel(x, y)) - 128) > 12; };
     if (!drawn(middle))
-        return 0;
+        return {0, -1};
     int left = middle, right = middle;
     while (drawn(left - 1))
         --left;
     while (drawn(right + 1))
         ++right;
+    return {left, right};
+}
+
+// How wide the notch is drawn on row `y`.
+int notchWidthAt(const QImage& image, int y)
+{
+    const auto [left, right] = notchRunAt(image, y);
     return right - left + 1;
 }
 
 // Columns drawn as the faint line between two widgets: lit over most of the row's height
 // while their neighbours three pixels aside are dark.
-int dividers(const QImage& image)
+QList<int> dividerColumns(const QImage& image)
 {
     const auto lit = [&](int x, int y) {
         const int g = qGray(image.pixel(x, y));
         return g >= 12 && g <= 60;
     };
-    int count = 0;
+    QList<int> columns;
     for (int x = 3; x < image.width() - 3; ++x) {
         int rows = 0;
         for (int y = 55; y < 190; ++y)
             rows += lit(x, y) && qGray(image.pixel(x - 3, y)) < 8 && qGray(image.pixel(x + 3, y)) < 8;
         if (rows >= 60) {
-            ++count;
+            columns << x;
             x += 3;
         }
     }
-    return count;
+    return columns;
+}
+
+int dividers(const QImage& image)
+{
+    return int(dividerColumns(image).size());
 }
 
 // Pixels of the empty Nook's grey text across the middle of the open notch.
@@ -105,6 +117,7 @@ class NookRowProgramTest : public QObject {
     QTemporaryDir home_;
     QProcess program_;
     QImage open_; // the open Nook as last measured
+    QImage plain_; // the open Nook of the timer and the to-dos
 
     QString path(const QString& relative) const { return home_.filePath(relative); }
     QString settingsPath() const { return path("config/Tarvik/settings.json"); }
@@ -216,6 +229,7 @@ private Q_SLOTS:
         QVERIFY(plain > kOpenWidth);
         // One divider, between the two widgets.
         QCOMPARE(dividers(open_), 1);
+        plain_ = open_;
         quit();
 
         // Edited by hand: the timer twice, a kind this version does not know, and a member
@@ -233,6 +247,33 @@ private Q_SLOTS:
         QCOMPARE(openWidth("nook-row-restart"), plain);
         quit();
         QCOMPARE(storedNook(settingsPath()), before);
+    }
+
+    // The widgets stand in the stored order, each at its natural width: the notes (5 cells,
+    // 250 pt), the timer and the to-dos (4 cells, 200 pt). Measured against the row of the
+    // timer and the to-dos: the notch's margin is what that row's left edge leaves beside
+    // the timer, and the notes widen the notch by their width.
+    void orderAndNaturalWidths()
+    {
+        QVERIFY(!plain_.isNull());
+        writeSettings({"notes", "timer", "todoList"});
+        launch();
+        QVERIFY(openWidth("nook-row-three") > kOpenWidth);
+        quit();
+        const QList<int> two = dividerColumns(plain_), three = dividerColumns(open_);
+        QCOMPARE(two.size(), 1);
+        QCOMPARE(three.size(), 2);
+        const auto [left2, right2] = notchRunAt(plain_, 100);
+        const auto [left3, right3] = notchRunAt(open_, 100);
+        const int timer = three[1] - three[0];
+        const int margin = two[0] - left2 - timer;
+        const QList<int> widths{three[0] - left3 - margin, timer, right3 - margin - three[1],
+                                (right3 - left3) - (right2 - left2)};
+        const QString seen = QStringLiteral("notes, timer, to-dos, notes widen by: %1, %2, %3, %4 px (margin %5)")
+                                 .arg(widths[0]).arg(widths[1]).arg(widths[2]).arg(widths[3]).arg(margin);
+        const int expected[] = {250, 200, 200, 250};
+        for (int k = 0; k < 4; ++k)
+            QVERIFY2(std::abs(widths[k] - expected[k]) <= 3, qPrintable(seen));
     }
 };
 
