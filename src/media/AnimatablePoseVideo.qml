@@ -14,6 +14,8 @@ Item {
     // function(pose) -> opacity; null shows the video opaque.
     property var opacityForPose: null
     property bool isHDR: false
+    // Frames shown only as it presents them (see VerticalAlignedVideoView).
+    property VideoFrameGate gate: null
 
     // A NaN pose would read as open.
     readonly property real finitePose: isFinite(pose) ? pose : 0
@@ -25,6 +27,7 @@ Item {
         player: root.player
         verticalAnchor: root.verticalAnchor
         isHDR: root.isHDR
+        gate: root.gate
         // A new function per pose, so the view's outline is re-read at each one.
         contour: root.contour ? root.outlineAt(root.finitePose) : null
         videoOpacity: {

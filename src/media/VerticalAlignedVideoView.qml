@@ -16,6 +16,8 @@ Item {
     property real videoOpacity: 1
     // Extended dynamic range is not available on this display server.
     property bool isHDR: false
+    // When set, the player plays into it and the view shows only the frames it presents.
+    property VideoFrameGate gate: null
 
     readonly property size naturalSize: Qt.size(output.sourceRect.width, output.sourceRect.height)
     readonly property rect videoFrame: MediaViews.videoFrame(Qt.size(width, height), naturalSize, verticalAnchor)
@@ -25,8 +27,15 @@ Item {
     clip: true
     opacity: videoOpacity
 
-    onPlayerChanged: if (player) player.videoOutput = output
-    Component.onCompleted: if (player) player.videoOutput = output
+    onPlayerChanged: attach()
+    onGateChanged: attach()
+    Component.onCompleted: attach()
+    function attach() {
+        if (gate)
+            gate.output = output.videoSink
+        if (player)
+            player.videoOutput = gate ? gate.input : output
+    }
 
     Item {
         id: content

@@ -10,6 +10,9 @@ Item {
     id: root
 
     property NotchSurface surface: null
+    // The wallpaper video's frames, presented on this tick at half its rate while it moves.
+    property var videoGate: null
+    property bool videoMoving: false
 
     GlassDecorationLayer {
         objectName: "glassVignette"
@@ -50,16 +53,21 @@ Item {
         }
     }
 
-    // The one tick of the panel's moving glass, at most 30 a second: the flicker's values
-    // and the glow's cross-fade, only while either moves.
+    // The one tick of the panel's moving glass, at most 30 a second: the flicker's values,
+    // the glow's cross-fade and every other time the video's newest frame, only while one
+    // of them moves.
     Timer {
         objectName: "glassTick"
         interval: 33
         repeat: true
-        running: spotlight.flickering || glow.moving
+        running: spotlight.flickering || glow.moving || root.videoMoving
+        property bool videoTurn: false
         onTriggered: {
             spotlight.tick()
             glow.tick()
+            videoTurn = !videoTurn
+            if (videoTurn && root.videoMoving && root.videoGate)
+                root.videoGate.present()
         }
     }
 }

@@ -1,4 +1,5 @@
 import QtQuick
+import QtMultimedia
 import Qt5Compat.GraphicalEffects
 import Tarvik.Media
 import Tarvik.Notch.Glass
@@ -42,6 +43,8 @@ Item {
         visible: !root.classic
         opacity: root.surface ? root.surface.glassFade : 1
 
+        // The video's frames wait for the panel's one tick.
+        VideoFrameGate { id: videoGate }
         NotchBackdropVideo {
             id: backdrop
             // Only glass that lets what lies beneath through shows the video; under the public
@@ -56,6 +59,7 @@ Item {
             sourceComponent: AnimatablePoseVideo {
                 pose: root.surface ? root.surface.pose : 0
                 player: backdrop.player
+                gate: videoGate
                 verticalAnchor: backdrop.verticalAnchor
                 isHDR: backdrop.isHDR
                 contour: function(p, rect) { return root.surface ? root.surface.videoContour(p, rect) : "M 0 0" }
@@ -73,6 +77,10 @@ Item {
             objectName: "glassDecorations"
             anchors.fill: parent
             surface: root.surface
+            videoGate: videoGate
+            // The video moves while it plays and shows, until the glow goes with the panel.
+            videoMoving: backdrop.player !== null && root.surface !== null && root.surface.pose > 0
+                         && root.surface.glowActive && backdrop.player.playbackState === MediaPlayer.PlayingState
             // Nothing of them shows under the closed black bubble.
             visible: root.surface !== null && root.surface.pose > 0
         }

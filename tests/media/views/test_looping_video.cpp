@@ -65,6 +65,21 @@ Rectangle {
 }
 )";
 
+// The video shown only as its gate presents frames.
+const QByteArray kGateScene = R"(
+import QtQuick
+import Tarvik.Media
+Rectangle {
+    id: root
+    width: 200; height: 60; color: "black"
+    property var player: MediaViews.loopingPlayer(videoUrl, root)
+    property alias gate: gate
+    VideoFrameGate { id: gate }
+    AnimatablePoseVideo { anchors.fill: parent; pose: 1; player: root.player; gate: gate }
+    Component.onCompleted: player.play()
+}
+)";
+
 } // namespace
 
 class TestLoopingVideo : public QObject {
@@ -178,6 +193,34 @@ private Q_SLOTS:
             QTest::qWait(500);
         }
         QCOMPARE(lines, 1);
+    }
+
+    // Behind a gate the view takes no decoded frame until the gate presents one, then one
+    // per presenting, and none again until a newer frame has come.
+    void gatedVideoShowsOnlyPresentedFrames()
+    {
+        const auto window = show(kGateScene, clouds());
+        QVERIFY(window);
+        auto* gate = window->rootObject()->property("gate").value<QObject*>();
+        auto* output = window->rootObject()->findChild<QQuickItem*>(QStringLiteral("videoOutput"));
+        QVERIFY(gate && output);
+        auto* sink = output->property("videoSink").value<QVideoSink*>();
+        QVERIFY(sink);
+        QCOMPARE(gate->property("output").value<QVideoSink*>(), sink);
+        int shown = 0;
+        connect(sink, &QVideoSink::videoFrameChanged, this, [&](const QVideoFrame& f) { shown += f.isValid(); });
+
+        QTRY_VERIFY_WITH_TIMEOUT(gate->property("pending").toBool(), 30000);
+        QTest::qWait(500); // decoded frames keep coming; none reaches the view
+        QCOMPARE(shown, 0);
+        for (int i = 1; i <= 3; ++i) {
+            QTRY_VERIFY_WITH_TIMEOUT(gate->property("pending").toBool(), 10000);
+            QVERIFY(QMetaObject::invokeMethod(gate, "present"));
+            QCOMPARE(shown, i);
+            QVERIFY(!gate->property("pending").toBool());
+            QVERIFY(QMetaObject::invokeMethod(gate, "present")); // nothing new: nothing shown
+            QCOMPARE(shown, i);
+        }
     }
 
     // The outline and opacity follow the pose through an animation, frame by frame.

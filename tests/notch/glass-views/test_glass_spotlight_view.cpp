@@ -73,6 +73,7 @@ import Tarvik.Notch.Glass
 Item {
     width: 400; height: 200
     property alias surface: decorations.surface
+    property alias videoMoving: decorations.videoMoving
     GlassDecorations { id: decorations; width: 360; height: 140 }
 }
 )QML";
@@ -186,16 +187,20 @@ private Q_SLOTS:
         QTest::addColumn<double>("pose");
         QTest::addColumn<bool>("engaged");
         QTest::addColumn<bool>("glowActive");
+        QTest::addColumn<bool>("videoMoving");
         QTest::addColumn<bool>("ticking");
-        QTest::newRow("open") << 1.0 << true << true << true;
-        QTest::newRow("closed, pointer away") << 0.0 << false << true << false;
-        QTest::newRow("open, panel gone 0.75 s") << 1.0 << true << false << false;
+        QTest::newRow("open") << 1.0 << true << true << false << true;
+        QTest::newRow("closed, pointer away") << 0.0 << false << true << false << false;
+        QTest::newRow("open, panel gone 0.75 s") << 1.0 << true << false << false << false;
+        // The wallpaper video alone, at the bead where nothing else moves.
+        QTest::newRow("the video playing at the bead") << 0.1 << true << true << true << true;
     }
     void oneTickOnlyWhileTheGlassMoves()
     {
         QFETCH(double, pose);
         QFETCH(bool, engaged);
         QFETCH(bool, glowActive);
+        QFETCH(bool, videoMoving);
         QFETCH(bool, ticking);
         NotchSurface surface;
         NotchSurfaceState s = openGlass(pose);
@@ -209,10 +214,12 @@ private Q_SLOTS:
         std::unique_ptr<QObject> root(component.create());
         QVERIFY2(root, qPrintable(component.errorString()));
         root->setProperty("surface", QVariant::fromValue(&surface));
+        root->setProperty("videoMoving", videoMoving);
         auto *tick = root->findChild<QObject *>(QStringLiteral("glassTick"));
         QVERIFY(tick);
         QCOMPARE(tick->property("running").toBool(), ticking);
-        // Closing with the pointer away stops it.
+        // Closing with the pointer away stops it (and pauses the video).
+        root->setProperty("videoMoving", false);
         surface.setState(openGlass(0.0));
         QTRY_VERIFY_WITH_TIMEOUT(!tick->property("running").toBool(), 2500);
     }
