@@ -1,11 +1,14 @@
 #include "fake_scheduler.h"
 #include "glass/renderer/backdrop/contour_sdf_baker.h"
+#include "glass/renderer/backdrop/glass_environment.h"
 #include "glass/renderer/backdrop/glass_material.h"
 #include "glass/renderer/backdrop/sdf_field_texture.h"
 #include "glass/renderer/liquid_basic_settings.h"
 #include "glass/renderer/liquid_glass_settings.h"
 #include "glass/renderer/sdf/sdf_bake_request.h"
 #include "glass/renderer/sdf/sdf_scratch.h"
+#include "platform/desktop_settings.h"
+#include "platform/wallpaper_source.h"
 
 #include <QGuiApplication>
 #include <QOffscreenSurface>
@@ -13,6 +16,9 @@
 #include <QOpenGLFunctions>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
 #include <QThreadPool>
 
 #include <benchmark/benchmark.h>
@@ -202,6 +208,52 @@ void BM_BlurScreenWallpaper(benchmark::State& state)
     }
 }
 BENCHMARK(BM_BlurScreenWallpaper)->Unit(benchmark::kMillisecond);
+
+// A material's new sample on the GUI thread when an ancestor moves it (a scrub slides the
+// notch): where it lies on its screen and the screen's blurred picture from the cache.
+void BM_MaterialResample(benchmark::State& state)
+{
+    QImage picture(1512, 982, QImage::Format_RGB32);
+    picture.fill(qRgb(40, 90, 200));
+    WallpaperSource wallpaper;
+    wallpaper.setPicture(picture, WallpaperSource::Kind::desktop);
+    DesktopSettings settings;
+    GlassEnvironment::instance().install(&settings, &wallpaper);
+    {
+        QQuickWindow window;
+        QQuickItem scrub(window.contentItem());
+        QQuickItem notch(&scrub);
+        notch.setPosition({500, 0});
+        notch.setSize({300, 40});
+        // The first sample starts the blur on a worker; wait for it to land.
+        QEventLoop wait;
+        QObject::connect(&BlurredWallpaperCache::shared(), &BlurredWallpaperCache::ready, &wait, &QEventLoop::quit);
+        QTimer::singleShot(10000, &wait, &QEventLoop::quit);
+        if (glass_material::sample(notch, GlassMaterialKind::ultraThin).picture.isNull())
+            wait.exec();
+        int frame = 0;
+        if (glass_material::sample(notch, GlassMaterialKind::ultraThin).picture.isNull())
+            state.SkipWithError("no blurred picture");
+        else
+            for (auto _ : state) {
+                scrub.setX(frame++ % 100);
+                benchmark::DoNotOptimize(glass_material::sample(notch, GlassMaterialKind::ultraThin));
+            }
+    }
+    GlassEnvironment::instance().install(nullptr, nullptr);
+}
+BENCHMARK(BM_MaterialResample)->Unit(benchmark::kMicrosecond);
+
+// The screen's part of the desktop's wallpaper, once per new wallpaper on a worker.
+void BM_WallpaperCrop(benchmark::State& state)
+{
+    QImage picture(3024, 1964, QImage::Format_RGB32);
+    picture.fill(qRgb(40, 90, 200));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(
+            WallpaperSource::crop(picture, WallpaperSource::Kind::perScreen, QRect(0, 0, 1512, 982), 2.0));
+}
+BENCHMARK(BM_WallpaperCrop)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -91,11 +91,14 @@ QImage BlurredWallpaperCache::picture(WallpaperSource* source, const QRect& scre
     // Pictures of an older wallpaper are of no further use.
     std::erase_if(done_, [&](const auto& e) { return std::get<0>(e.first) == source && std::get<1>(e.first) != source->revision(); });
     pending_[key] = true;
-    const QImage full = source->pictureFor(screen, dpr);
+    const QImage whole = source->picture();
+    const WallpaperSource::Kind kind = source->kind();
     const int blurRadius = std::max(1, int(radius * dpr / kDownscale + 0.5));
     QPointer<BlurredWallpaperCache> self(this);
-    // Blurred on the global pool; the result is handed back to this object's thread.
-    QThreadPool::globalInstance()->start([self, key, full, blurRadius] {
+    // Cropped and blurred on the global pool; the result is handed back to this object's
+    // thread.
+    QThreadPool::globalInstance()->start([self, key, whole, kind, screen, dpr, blurRadius] {
+        const QImage full = WallpaperSource::crop(whole, kind, screen, dpr);
         QImage image;
         if (!full.isNull()) {
             const QImage small = full.scaled(std::max(1, full.width() / kDownscale),
@@ -127,6 +130,13 @@ QColor veil(GlassMaterialKind kind)
 }
 } // namespace
 
+QPointF originOnScreen(const QQuickItem& item)
+{
+    QQuickWindow* window = item.window();
+    QScreen* screen = window ? window->screen() : nullptr;
+    return screen ? item.mapToGlobal(QPointF(0, 0)) - QPointF(screen->geometry().topLeft()) : QPointF();
+}
+
 MaterialSample sample(const QQuickItem& item, GlassMaterialKind kind)
 {
     MaterialSample out;
@@ -136,7 +146,7 @@ MaterialSample sample(const QQuickItem& item, GlassMaterialKind kind)
         return out;
     out.picture = BlurredWallpaperCache::shared().picture(GlassEnvironment::instance().wallpaper(), screen->geometry(),
                                                           screen->devicePixelRatio(), blurRadius(kind));
-    out.originOnScreen = item.mapToGlobal(QPointF(0, 0)) - QPointF(screen->geometry().topLeft());
+    out.originOnScreen = originOnScreen(item);
     out.pictureScale = screen->devicePixelRatio() / kDownscale;
     return out;
 }

@@ -51,6 +51,8 @@ struct MaterialSample {
 };
 
 namespace glass_material {
+// The item's top-left, logical, from its screen's top-left.
+QPointF originOnScreen(const QQuickItem& item);
 MaterialSample sample(const QQuickItem& item, GlassMaterialKind kind);
 // Fills `shape` (item coordinates) with the material over `materialRect`.
 void paint(QPainter& painter, const MaterialSample& sample, const QPainterPath& shape, GlassMaterialKind kind,

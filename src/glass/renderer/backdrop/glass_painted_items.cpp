@@ -70,8 +70,19 @@ void GlassPaintedItem::watchWindow()
         // What lies under a material moves with its window.
         windowWatch_ << connect(w, &QWindow::xChanged, this, &GlassPaintedItem::refresh)
                      << connect(w, &QWindow::yChanged, this, &GlassPaintedItem::refresh)
-                     << connect(w, &QWindow::screenChanged, this, &GlassPaintedItem::refresh);
+                     << connect(w, &QWindow::screenChanged, this, &GlassPaintedItem::refresh)
+                     // Qt tells no item that an ancestor moved it (a scrub slides the notch):
+                     // each frame checks where the material lies now.
+                     << connect(w, &QQuickWindow::afterAnimating, this, &GlassPaintedItem::followOrigin);
     }
+}
+
+void GlassPaintedItem::followOrigin()
+{
+    if (!usesMaterial() || !isVisible() || glass_material::originOnScreen(*this) == sample_.originOnScreen)
+        return;
+    sample_ = glass_material::sample(*this, materialKind());
+    update();
 }
 
 // ---- built-in pane ----

@@ -31,6 +31,7 @@ protected:
 
 private:
     void watchWindow();
+    void followOrigin();
 
     MaterialSample sample_;
     QList<QMetaObject::Connection> windowWatch_;

@@ -55,6 +55,11 @@ Item {
     }
     UserLiquidGlass { objectName: "userPane"; x: 20; y: 200; width: 100; height: 40; surface: "pane"; environment: env }
     UserLiquidGlass { objectName: "userTrack"; x: 140; y: 200; width: 100; height: 40; surface: "track"; environment: env }
+    // A material moved only by its parent, as a scrub slides the notch.
+    Item {
+        objectName: "mover"; y: 250; width: 600; height: 40
+        PublicGlassShapeFill { x: 200; width: 100; height: 40 }
+    }
 }
 )QML";
 
@@ -145,6 +150,21 @@ private Q_SLOTS:
         QVERIFY(middle.red() > 240 && middle.green() > 20 && middle.blue() > 20); // the veil lightens it
         // Outside the rounded corner: the window's black.
         QVERIFY2(near(at(image, 21, 21, dpr()), 0, 0, 0, 8), qPrintable(describe(at(image, 21, 21, dpr()))));
+    }
+
+    // Moved by an ancestor, the material shows the wallpaper under its new place: red left
+    // of x = 400, blue past it.
+    void materialFollowsAMovingAncestor()
+    {
+        const auto redder = [&](int x) { const QColor c = at(grab(), x, 270, dpr()); return c.red() > c.blue() + 60; };
+        const auto bluer = [&](int x) { const QColor c = at(grab(), x, 270, dpr()); return c.blue() > c.red() + 60; };
+        QTRY_VERIFY_WITH_TIMEOUT(redder(250), 20000);
+        QQuickItem* mover = item("mover");
+        QVERIFY(mover);
+        mover->setX(250); // the fill now spans x 450 to 550
+        QTRY_VERIFY_WITH_TIMEOUT(bluer(500), 5000);
+        mover->setX(0);
+        QTRY_VERIFY_WITH_TIMEOUT(redder(250), 5000);
     }
 
     void capsuleAndLiveRectFallbacks()
