@@ -6,9 +6,11 @@
 #include "notch/outline/glass_decorations.h"
 #include "notch/outline/notch_shape.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
+#include <QThreadPool>
 
 #include <algorithm>
 
@@ -31,9 +33,21 @@ void drawPlacedVignette(QPainter &p, const QImage &image, const QRectF &frame, d
 
 } // namespace
 
+// The stain's two discs, made on a worker when the first decoration is made, at start.
+static VignetteImageLoader &vignetteImages()
+{
+    static VignetteImageLoader *loader = [] {
+        auto *l = new VignetteImageLoader(QCoreApplication::instance());
+        l->load(QThreadPool::globalInstance());
+        return l;
+    }();
+    return *loader;
+}
+
 GlassDecorationLayer::GlassDecorationLayer(QQuickItem *parent) : QQuickPaintedItem(parent)
 {
     setAntialiasing(true);
+    connect(&vignetteImages(), &VignetteImageLoader::readyChanged, this, &GlassDecorationLayer::follow);
 }
 
 void GlassDecorationLayer::setSurface(NotchSurface *surface)
@@ -104,6 +118,9 @@ void GlassDecorationLayer::paint(QPainter *painter)
 
 void GlassDecorationLayer::paintVignette(QPainter &p, const GlassDecorationContext &ctx, const QPainterPath &clip)
 {
+    // Until the worker has made the discs the stain waits; it never makes them here.
+    if (!vignetteImages().ready())
+        return;
     const NotchVignetteLayout v = notchVignetteLayout(ctx);
     const QRectF frame(0, 0, width(), height());
     p.setClipPath(clip);

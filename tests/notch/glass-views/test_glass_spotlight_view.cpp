@@ -78,6 +78,18 @@ Item {
 }
 )QML";
 
+// The decorations over grey, as the stain darkens them.
+const char *kStainScene = R"QML(
+import QtQuick
+import Tarvik.Notch.Glass
+Rectangle {
+    width: 400; height: 200
+    color: "#808080"
+    property alias surface: decorations.surface
+    GlassDecorations { id: decorations; objectName: "decorations"; x: 20; width: 360; height: 140 }
+}
+)QML";
+
 } // namespace
 
 class TestGlassSpotlightView : public QObject {
@@ -135,6 +147,47 @@ private Q_SLOTS:
         QVERIFY2(lit > 1000, qPrintable(QString::number(lit)));
         // Brightest at the bottom middle, where the light rises from.
         QVERIFY(qGreen(after.pixel(200, 130)) > qGreen(after.pixel(200, 20)));
+    }
+
+    // The risen stain shades the glass along the inside of its outline, softened, and never
+    // what lies beside the bubble.
+    void stainDarkensOnlyInsideTheOutline()
+    {
+        NotchSurface surface;
+        surface.setState(openGlass(1.0));
+        QQuickView view;
+        view.engine()->addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(view.engine());
+        component.setData(kStainScene, QUrl());
+        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(root, qPrintable(component.errorString()));
+        root->setProperty("surface", QVariant::fromValue(&surface));
+        root->setParentItem(view.contentItem());
+        // Only the stain and the fake notch: the lights add, and are checked above.
+        for (const char *light : {"glassGlow", "glassSpotlight"}) {
+            auto *item = root->findChild<QQuickItem *>(QLatin1String(light));
+            QVERIFY(item);
+            item->setOpacity(0);
+        }
+        view.resize(400, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        const QPainterPath outline = spotlightOutline(surface.state(), QRectF(0, 0, 360, 140)).translated(20, 0);
+        QVERIFY(!outline.isEmpty());
+        const auto darkenedNearTheRim = [&] {
+            const QImage shot = view.grabWindow().convertToFormat(QImage::Format_RGB32);
+            return qGreen(shot.pixel(30, 70)) < 0x80 - 8 && qGreen(shot.pixel(370, 70)) < 0x80 - 8;
+        };
+        // The discs come from a worker.
+        QTRY_VERIFY_WITH_TIMEOUT(darkenedNearTheRim(), 10000);
+        const QImage after = view.grabWindow().convertToFormat(QImage::Format_RGB32);
+        for (int y = 0; y < after.height(); ++y)
+            for (int x = 0; x < after.width(); ++x) {
+                const int now = qGreen(after.pixel(x, y));
+                QVERIFY2(now <= 0x80 + 1, qPrintable(QStringLiteral("lighter at %1,%2").arg(x).arg(y)));
+                if (!outline.intersects(QRectF(x - 2, y - 2, 5, 5)))
+                    QVERIFY2(std::abs(now - 0x80) <= 1, qPrintable(QStringLiteral("shade outside at %1,%2: %3").arg(x).arg(y).arg(now)));
+            }
     }
 
     void veilFlickersOnlyWhileLiveAndShown_data()
