@@ -232,7 +232,14 @@ QRect GlowFieldView::place(QPainter &painter, const QImage &light, const GlassGl
     const QRectF frame((width() - GlowField::kWidth) / 2.0, height() - GlowField::kHeight, GlowField::kWidth,
                        GlowField::kHeight);
     const QPointF anchor(frame.left() + layout.anchorX * frame.width(), frame.top() + layout.anchorY * frame.height());
+    const NotchSurfaceState &s = surface_->state();
+    const GlassDecorationContext ctx = makeDecorationContext(s.pose, s.stainLag, s.morph.clamped(), s.warp,
+                                                             s.notchSize, s.fineTuning, 0.0, s.targetPose);
+    const QSizeF area(width(), height());
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Carried by the pull, and kept on the bubble's bottom edge while it squeezes into a strip.
+    painter.setTransform(glowWarpTransform(ctx, area), true);
+    painter.translate(0, glassBoxBottomOffset(ctx, area));
     // Over would skip the light's pixels for their zero alpha; the surface starts clear.
     painter.setCompositionMode(QPainter::CompositionMode_Plus);
     painter.translate(0, layout.offsetY);

@@ -45,6 +45,17 @@ QTransform fakeNotchWarpTransform(const GlassDecorationContext &ctx, QSizeF area
     return affine.transform(area, m);
 }
 
+QTransform glowWarpTransform(const GlassDecorationContext &ctx, QSizeF area, const BubbleMeasures &m)
+{
+    BubbleWarpAffine affine;
+    affine.warp = ctx.warp;
+    affine.notchSize = ctx.notchSize;
+    affine.fineTuning = ctx.fineTuning;
+    affine.morph = ctx.morph;
+    affine.glassHeightFraction = 0.8;
+    return affine.transform(area, m);
+}
+
 double glassBoxBottomOffset(const GlassDecorationContext &ctx, QSizeF viewSize,
                             const BubbleMeasures &m) noexcept
 {

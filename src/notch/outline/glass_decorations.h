@@ -54,6 +54,10 @@ FakeNotchLayout fakeNotchLayout(const GlassDecorationContext &ctx) noexcept;
 QTransform fakeNotchWarpTransform(const GlassDecorationContext &ctx, QSizeF area,
                                   const BubbleMeasures &m = BubbleGeometry::measures());
 
+// How the pull carries the glow: as the glass at 80 % of its height.
+QTransform glowWarpTransform(const GlassDecorationContext &ctx, QSizeF area,
+                             const BubbleMeasures &m = BubbleGeometry::measures());
+
 // Vertical offset that keeps a layer of `viewSize` on the bubble's bottom edge
 // while the bubble squeezes into a strip.
 double glassBoxBottomOffset(const GlassDecorationContext &ctx, QSizeF viewSize,

@@ -2,10 +2,12 @@
 // adds light, and it asks for frames only while it moves and shows.
 #include "notch/glass-views/notch_glow_field_view.h"
 #include "notch/glass-views/notch_surface.h"
+#include "notch/outline/glass_decorations.h"
 
 #include "fake_scheduler.h"
 #include "test_main.h"
 
+#include <QPainter>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -150,6 +152,74 @@ private Q_SLOTS:
         QVERIFY(bright > 0);
         // The ellipse fades out before the frame's corners.
         QCOMPARE(qGray(light.pixel(0, 0)), 0);
+    }
+
+    // The light rides the pull and keeps to the bubble's bottom edge as it squeezes into a
+    // strip: its brightness-weighted centre follows the pull and moves down with the edge.
+    void lightFollowsThePullAndTheBottomEdge_data()
+    {
+        QTest::addColumn<double>("pose");
+        QTest::addColumn<double>("strip");
+        QTest::addColumn<QPointF>("pull");
+        QTest::addColumn<QSizeF>("area");
+        QTest::newRow("pulled right") << 1.0 << 0.0 << QPointF(40, 0) << QSizeF(360, 140);
+        QTest::newRow("pulled down") << 1.0 << 0.0 << QPointF(0, 20) << QSizeF(360, 140);
+        // Nearly closed, so the small light lies wholly inside the strip.
+        QTest::newRow("squeezed into a strip") << 0.01 << 1.0 << QPointF() << QSizeF(300, 32);
+    }
+    void lightFollowsThePullAndTheBottomEdge()
+    {
+        QFETCH(double, pose);
+        QFETCH(double, strip);
+        QFETCH(QPointF, pull);
+        QFETCH(QSizeF, area);
+        FakeScheduler scheduler;
+        NotchSurface surface;
+        GlowFieldView view(&scheduler, nullptr);
+        view.setGlassAvailable(true);
+        view.setShown(true);
+        view.setSize(area);
+        view.setSurface(&surface);
+        const auto centre = [&](const NotchSurfaceState &s) {
+            surface.setState(s);
+            QImage image(area.toSize(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::black);
+            QPainter p(&image);
+            view.paint(&p);
+            p.end();
+            double sum = 0, x = 0, y = 0;
+            for (int j = 0; j < image.height(); ++j)
+                for (int i = 0; i < image.width(); ++i) {
+                    const double g = qGray(image.pixel(i, j));
+                    sum += g, x += g * i, y += g * j;
+                }
+            return sum > 0 ? QPointF(x / sum, y / sum) : QPointF(qQNaN(), qQNaN());
+        };
+        NotchSurfaceState still = glowSurface(pose, true);
+        still.morph.bead = 0;
+        still.morph.strip = strip;
+        NotchSurfaceState moved = still;
+        moved.warp.pull = pull;
+        const QPointF before = centre(still), after = centre(moved);
+        QVERIFY(std::isfinite(before.x()) && std::isfinite(after.x()));
+        if (pull.x() > 0)
+            QVERIFY2(after.x() > before.x() + 2, qPrintable(QStringLiteral("%1 -> %2").arg(before.x()).arg(after.x())));
+        if (pull.y() > 0)
+            QVERIFY2(after.y() > before.y() + 1, qPrintable(QStringLiteral("%1 -> %2").arg(before.y()).arg(after.y())));
+        if (strip > 0) {
+            // Against the same light without the strip's squeeze.
+            NotchSurfaceState unsqueezed = still;
+            unsqueezed.morph.strip = 0;
+            const GlassDecorationContext ctx = makeDecorationContext(pose, pose, still.morph, still.warp, still.notchSize,
+                                                                     false, 0.0, pose);
+            const double offset = glassBoxBottomOffset(ctx, area);
+            QVERIFY2(offset > 0.25, qPrintable(QString::number(offset)));
+            const QPointF free = centre(unsqueezed);
+            // Moved down by the offset (less where the top of the light is cut off).
+            const double shift = before.y() - free.y();
+            QVERIFY2(shift > 0.15 && shift < offset + 0.1,
+                     qPrintable(QStringLiteral("moved %1 for %2").arg(shift).arg(offset)));
+        }
     }
 };
 
