@@ -55,7 +55,16 @@ Item {
         Loader {
             objectName: "notchBackdropVideo"
             anchors.fill: parent
+            id: videoLoader
             active: backdrop.player !== null
+            // Carried by the pull as the bubble is; its outline is cut where the warp takes it.
+            // (The pose and the pull name what the warp follows.)
+            transform: Matrix4x4 {
+                matrix: root.surface
+                        ? (root.surface.pose, root.surface.pull,
+                           root.surface.videoWarpMatrix(Qt.size(videoLoader.width, videoLoader.height)))
+                        : Qt.matrix4x4()
+            }
             sourceComponent: AnimatablePoseVideo {
                 pose: root.surface ? root.surface.pose : 0
                 player: backdrop.player

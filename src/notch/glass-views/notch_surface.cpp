@@ -1,6 +1,7 @@
 #include "notch/glass-views/notch_surface.h"
 
 #include "notch/chrome/inset_glass_bubble_shape.h"
+#include "notch/outline/warp_follow.h"
 
 #include <QPainterPath>
 
@@ -128,6 +129,30 @@ QColor NotchSurface::classicFill() const
     return c;
 }
 
+QTransform unfoldedOrNone(const QTransform &t) noexcept
+{
+    // A folded stretch has no inverse to cut the video with, or mirrors it: the video then
+    // stays where it is, cut to the whole outline.
+    const double det = t.determinant();
+    const bool finite = std::isfinite(det) && std::isfinite(t.dx()) && std::isfinite(t.dy());
+    return finite && det >= 1e-6 ? t : QTransform();
+}
+
+QTransform NotchSurface::videoWarp(QSizeF size) const
+{
+    BubbleWarpAffine affine;
+    affine.warp = state_.warp;
+    affine.notchSize = state_.notchSize;
+    affine.fineTuning = state_.fineTuning;
+    affine.morph = state_.morph.clamped();
+    return unfoldedOrNone(affine.transform(size));
+}
+
+QMatrix4x4 NotchSurface::videoWarpMatrix(QSizeF size) const
+{
+    return QMatrix4x4(videoWarp(size));
+}
+
 QString NotchSurface::videoContour(double pose, const QRectF &rect) const
 {
     InsetGlassBubbleShape shape;
@@ -137,7 +162,8 @@ QString NotchSurface::videoContour(double pose, const QRectF &rect) const
     shape.restPose = state_.targetPose;
     shape.warp = state_.warp;
     shape.morph = state_.morph.clamped();
-    const QPainterPath path = shape.path(rect);
+    // The video is moved by its warp: its outline is drawn where the warp takes it back.
+    const QPainterPath path = videoWarp(rect.size()).inverted().map(shape.path(rect));
     QString svg;
     svg.reserve(path.elementCount() * 24);
     const auto num = [](double v) { return QString::number(v, 'f', 2); };

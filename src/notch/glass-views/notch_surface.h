@@ -6,6 +6,8 @@
 #include "settings-model/model_enums.h"
 
 #include <QColor>
+#include <QMatrix4x4>
+#include <QTransform>
 #include <QObject>
 #include <QPointer>
 #include <QSizeF>
@@ -36,6 +38,10 @@ double notchGlassFade(double pose, bool solidVeil, bool veilMorphing) noexcept;
 // How much of the classic outline the introduction's veil keeps (1 classic, 0 bubble);
 // none without a veil.
 std::optional<double> notchVeilInk(double pose, bool solidVeil, bool veilMorphing) noexcept;
+
+// `t`, or none where it folds (mirrors or flattens what it carries) or is not finite: the
+// wallpaper video is cut with its inverse.
+QTransform unfoldedOrNone(const QTransform &t) noexcept;
 
 // A mask, or the classic look, draws the classic notch.
 constexpr bool notchSurfaceClassic(bool glassLook, bool isMask) noexcept { return !glassLook || isMask; }
@@ -101,6 +107,7 @@ class NotchSurface : public QObject {
     Q_PROPERTY(double shadowRadius READ shadowRadius NOTIFY changed)
     Q_PROPERTY(double shadowOffsetY READ shadowOffsetY NOTIFY changed)
     Q_PROPERTY(double veilShadowOpacity READ veilShadowOpacity NOTIFY changed)
+    Q_PROPERTY(QPointF pull READ pull NOTIFY changed)
 public:
     using QObject::QObject;
 
@@ -124,9 +131,16 @@ public:
     double shadowOffsetY() const { return classicLook().shadowOffsetY; }
     double veilShadowOpacity() const;
 
+    QPointF pull() const { return state_.warp.pull; }
+
+    // How the pull carries the wallpaper video filling `size`; none while the warp would
+    // fold it (the bubble's outline stays whole rather than mirrored).
+    QTransform videoWarp(QSizeF size) const;
+    Q_INVOKABLE QMatrix4x4 videoWarpMatrix(QSizeF size) const;
+
     Q_INVOKABLE bool classicFor(bool isMask) const { return notchSurfaceClassic(state_.glassLook, isMask); }
     // The wallpaper video's outline at `pose` in its frame `rect`, as SVG path text: the
-    // bubble's inset outline.
+    // bubble's inset outline, in the video's own coordinates before its warp.
     Q_INVOKABLE QString videoContour(double pose, const QRectF &rect) const;
 
 Q_SIGNALS:

@@ -2,10 +2,12 @@
 // engaged, the glass fade and the ink of the introduction's veil, when the classic outline
 // is drawn and how, and that non-finite values never read as an open notch.
 #include "notch/glass-views/notch_surface.h"
+#include "notch/chrome/inset_glass_bubble_shape.h"
 
 #include "non_finite.h"
 #include "test_main.h"
 
+#include <QPainterPath>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -134,6 +136,72 @@ private Q_SLOTS:
         surface.setState(s);
         QCOMPARE(changed.count(), 2);
         QCOMPARE(surface.clampedPose(), 1.0);
+    }
+
+    // The pull carries the wallpaper video as it carries the bubble, and the video's outline
+    // is cut where that warp takes it back, so on screen it is the bubble's inset outline.
+    void videoFollowsThePull()
+    {
+        const QRectF frame(0, 0, 360, 140);
+        NotchSurfaceState s;
+        s.glassLook = true;
+        s.notchSize = QSizeF(200, 32);
+        s.pose = 1;
+        s.targetPose = 1;
+        s.morph = GlassMorph::fromPose(1);
+        NotchSurface surface;
+        const auto insetOutline = [&] {
+            InsetGlassBubbleShape shape;
+            shape.pose = 1;
+            shape.notchSize = s.notchSize;
+            shape.restPose = 1;
+            shape.warp = s.warp;
+            shape.morph = s.morph;
+            return shape.path(frame);
+        };
+        const auto contourPoints = [&] {
+            const QStringList parts = surface.videoContour(1, frame).split(u' ', Qt::SkipEmptyParts);
+            QPolygonF points;
+            for (int i = 0; i + 1 < parts.size(); ++i) {
+                bool okX = false, okY = false;
+                const double x = parts[i].toDouble(&okX), y = parts[i + 1].toDouble(&okY);
+                if (okX && okY) {
+                    points << QPointF(x, y);
+                    ++i;
+                }
+            }
+            return points;
+        };
+
+        surface.setState(s);
+        QVERIFY(surface.videoWarp(frame.size()).isIdentity());
+
+        s.warp.pull = QPointF(40, 10);
+        surface.setState(s);
+        const QTransform t = surface.videoWarp(frame.size());
+        QVERIFY(!t.isIdentity());
+        const QRectF onScreen = t.map(contourPoints()).boundingRect(), outline = insetOutline().controlPointRect();
+        QVERIFY2(std::abs(onScreen.left() - outline.left()) < 0.05 && std::abs(onScreen.right() - outline.right()) < 0.05,
+                 qPrintable(QStringLiteral("%1..%2 vs %3..%4").arg(onScreen.left()).arg(onScreen.right())
+                                .arg(outline.left()).arg(outline.right())));
+
+    }
+
+    void aFoldedWarpLeavesTheVideoWhole_data()
+    {
+        QTest::addColumn<QTransform>("warp");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("stretched and moved") << QTransform(1.2, 0.1, 0.05, 0.9, 12, -3) << true;
+        QTest::newRow("mirrored") << QTransform(-1, 0, 0, 1, 0, 0) << false;
+        QTest::newRow("flattened") << QTransform(1, 0, 1, 0, 0, 0) << false;
+        QTest::newRow("nearly flat") << QTransform(1e-4, 0, 0, 1e-4, 0, 0) << false;
+        QTest::newRow("NaN offset") << QTransform(1, 0, 0, 1, kNaN, 0) << false;
+    }
+    void aFoldedWarpLeavesTheVideoWhole()
+    {
+        QFETCH(QTransform, warp);
+        QFETCH(bool, kept);
+        QCOMPARE(unfoldedOrNone(warp), kept ? warp : QTransform());
     }
 
     void veilShadowFollowsTheInk()
