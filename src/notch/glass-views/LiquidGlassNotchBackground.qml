@@ -13,6 +13,9 @@ Item {
     // The glass shows what lies beneath it (our GPU glass does; the public glass's material
     // covers it).
     readonly property bool showsBeneath: glassLoader.item !== null && glassLoader.item.path === GlassEnvironment.nativePath
+    // Such glass lights even the thin bead the notch rests on for what it holds closed: there
+    // the black bubble stays over it, and the closed notch black.
+    readonly property bool blackOnBead: showsBeneath && surface !== null && surface.restsOnBead
 
     NotchGlassBackdropState {
         id: rules
@@ -52,7 +55,7 @@ Item {
         anchors.fill: parent
         surface: root.surface
         role: NotchSurfaceShape.Bubble
-        opacity: rules.bubbleOpacity
+        opacity: root.blackOnBead ? 1 : rules.bubbleOpacity
         visible: opacity > 0
     }
 }

@@ -91,7 +91,7 @@ Item {
             videoMoving: backdrop.player !== null && root.surface !== null && root.surface.pose > 0
                          && root.surface.glowActive && backdrop.player.playbackState === MediaPlayer.PlayingState
             // Nothing of them shows under the closed black bubble.
-            visible: root.surface !== null && root.surface.pose > 0
+            visible: root.surface !== null && root.surface.pose > 0 && !background.blackOnBead
         }
     }
 

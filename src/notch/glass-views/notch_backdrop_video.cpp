@@ -43,7 +43,9 @@ double NotchBackdropVideo::verticalAnchor() const
 
 void NotchBackdropVideo::follow()
 {
-    const bool engaged = surface_ && surface_->glassLook() && surface_->engaged();
+    // Resting on its bead for what it holds closed, the engaged notch plays nothing: a still
+    // closed notch draws no frame.
+    const bool engaged = surface_ && surface_->glassLook() && surface_->engaged() && !surface_->restsOnBead();
     const bool wallpaperMoved = surface_ && loaded_ && *loaded_ != surface_->state().wallpaper;
     if (engaged == engaged_ && !(engaged && wallpaperMoved))
         return;

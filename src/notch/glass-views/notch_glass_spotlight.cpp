@@ -16,9 +16,6 @@ namespace tarvik {
 
 namespace {
 
-// The light is live once the notch is past its resting bead.
-constexpr double kSpotlightLivePose = 0.16;
-
 GlassDecorationContext surfaceContext(const NotchSurface &surface)
 {
     const NotchSurfaceState &s = surface.state();
@@ -132,7 +129,7 @@ void GlassSpotlightState::follow()
         Q_EMIT argumentsChanged();
     }
     flicker_->setShown(shown_);
-    flicker_->setActive(pose > kSpotlightLivePose);
+    flicker_->setActive(pose > kGlassLivePose);
 }
 
 void GlassSpotlightState::tick()

@@ -105,6 +105,12 @@ double NotchSurface::clampedPose() const
     return unitClamped(state_.pose);
 }
 
+bool NotchSurface::restsOnBead() const
+{
+    const double target = unitClamped(state_.targetPose);
+    return !state_.isHovering && target > 0.0 && target <= kGlassLivePose && clampedPose() <= kGlassLivePose;
+}
+
 double NotchSurface::glassFade() const
 {
     return notchGlassFade(state_.pose, state_.solidVeil, state_.veilMorphing);

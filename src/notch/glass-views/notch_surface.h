@@ -88,6 +88,10 @@ struct NotchSurfaceState
     friend bool operator==(const NotchSurfaceState &, const NotchSurfaceState &) = default;
 };
 
+// Up to this pose the notch rests on its bead (closed content, the pointer away): nothing of
+// its glass moves there, no video, no flicker.
+inline constexpr double kGlassLivePose = 0.16;
+
 // One panel's notch surface, set by its presenter, read by the views that draw it.
 class NotchSurface : public QObject {
     Q_OBJECT
@@ -98,6 +102,7 @@ class NotchSurface : public QObject {
     Q_PROPERTY(double targetPose READ targetPose NOTIFY changed)
     Q_PROPERTY(bool engaged READ engaged NOTIFY changed)
     Q_PROPERTY(bool isHovering READ isHovering NOTIFY changed)
+    Q_PROPERTY(bool restsOnBead READ restsOnBead NOTIFY changed)
     Q_PROPERTY(bool renderVisible READ renderVisible NOTIFY changed)
     Q_PROPERTY(bool glowActive READ glowActive NOTIFY changed)
     Q_PROPERTY(double glassFade READ glassFade NOTIFY changed)
@@ -119,6 +124,8 @@ public:
     double targetPose() const { return state_.targetPose; }
     bool engaged() const { return state_.engaged; }
     bool isHovering() const { return state_.isHovering; }
+    // Closed with something to hold and the pointer away: resting a little open, still.
+    bool restsOnBead() const;
     bool renderVisible() const { return state_.renderVisible; }
     bool glowActive() const { return state_.glowActive; }
     double glassFade() const;

@@ -70,6 +70,41 @@ private Q_SLOTS:
         QCOMPARE(made.size(), 2);
     }
 
+    // Closed with something to hold and the pointer away, the notch rests a little open and
+    // engaged, yet still: its video waits until the pointer comes or the notch opens.
+    void restingOnTheBeadPlaysNothing()
+    {
+        QTemporaryDir folder;
+        QFile f(folder.filePath(QStringLiteral("clouds.mov")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        NotchSurface surface;
+        NotchBackdropVideo video;
+        video.setVideoFolder(folder.path());
+        int made = 0;
+        video.setMakePlayer([&](const QUrl&, QObject* owner) {
+            ++made;
+            return new AVLooperPlayer(owner);
+        });
+        video.setSurface(&surface);
+        NotchSurfaceState s;
+        s.glassLook = true;
+        s.wallpaper = SlabVideoBackdrop::clouds;
+        s.engaged = true;
+        s.pose = s.targetPose = 0.15;
+        surface.setState(s);
+        QVERIFY(surface.restsOnBead());
+        QCOMPARE(made, 0);
+        s.isHovering = true;
+        surface.setState(s);
+        QVERIFY(!surface.restsOnBead());
+        QCOMPARE(made, 1);
+        // Opening from the bead, the video plays before the pose leaves it.
+        s.isHovering = false;
+        s.targetPose = 1.0;
+        surface.setState(s);
+        QVERIFY(!surface.restsOnBead());
+    }
+
     void classicLookLoadsNothing()
     {
         NotchSurface surface;
