@@ -11,20 +11,25 @@ namespace {
 constexpr int kOpenNotchTimeout = 15000;
 
 // The glass pill under the active tab, on the tabs' middle row of the open notch's left
-// half: the run of lit pixels (its fill and the glyphs on it) that holds the pill's fill.
+// half: the run of pixels lit above the notch's own face there (the pill's fill and the
+// glyphs on it) that holds the pill's grey fill. The notch's glass may be a dark pane rather
+// than black, and the pill lit with it: both are read from the picture.
 std::optional<std::pair<int, int>> pillSpan(const QImage& top, int y)
 {
     const int m = screenMiddle();
+    // The notch's face at the top bar's middle, where nothing is drawn on it.
+    const int face = qGray(top.pixel(m, y));
     // The tab's dark icon crosses the pill's row: a run ends only after a few unlit points.
     constexpr int gap = 6;
     int start = -1, last = -1, fill = 0;
     for (int x = m - 450; x <= m; ++x) {
         const QRgb c = top.pixel(x, y);
-        const bool lit = x < m && qGray(c) >= 30 && !near(c, top.pixel(m - 700, 100), 12);
+        const bool lit = x < m && qGray(c) >= face + 20 && !near(c, top.pixel(m - 700, 100), 12);
         if (lit) {
             start = start < 0 ? x : start;
             last = x;
-            fill += near(c, qRgb(41, 41, 41), 4) ? 1 : 0;
+            const int lo = std::min({qRed(c), qGreen(c), qBlue(c)}), hi = std::max({qRed(c), qGreen(c), qBlue(c)});
+            fill += hi - lo <= 4 && hi < 120 ? 1 : 0;
             continue;
         }
         if (start >= 0 && x - last <= gap && x < m)
