@@ -9,6 +9,8 @@ namespace tarvik {
 
 namespace {
 
+static_assert(NativeGlassMaterial::kCaptureBinding == 14, "liquidglass.frag samples the capture at binding 14");
+
 enum class Pass { window, capture, layer };
 
 Pass passOf(const QSGMaterialShader::RenderState& state, const NativeGlassMaterial& mat)
@@ -70,15 +72,15 @@ public:
     {
         auto* mat = static_cast<NativeGlassMaterial*>(material);
         QSGTexture* t = nullptr;
-        if (binding == 1)
+        if (binding == NativeGlassMaterial::kBackdropBinding)
             t = mat->backdrop.get();
-        else if (binding == 6) {
+        else if (binding == NativeGlassMaterial::kCaptureBinding) {
             // Never the picture this pass draws into: there the glass is drawn transparent.
             const Pass pass = passOf(state, *mat);
             t = pass == Pass::layer ? mat->beneathInLayer : pass == Pass::capture ? nullptr : mat->capture;
         }
-        else if (binding >= 2 && binding < 2 + NativeGlassMaterial::kFieldSlots)
-            t = mat->fields[std::size_t(binding - 2)];
+        else if (binding >= NativeGlassMaterial::kFirstFieldBinding && binding < NativeGlassMaterial::kCaptureBinding)
+            t = mat->fields[std::size_t(binding - NativeGlassMaterial::kFirstFieldBinding)];
         if (!t)
             t = mat->placeholder;
         if (t)

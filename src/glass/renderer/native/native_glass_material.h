@@ -37,11 +37,15 @@ struct NativeGlassUniforms {
 };
 static_assert(sizeof(NativeGlassUniforms) == 2416 - 68);
 
-// Our glass: one material per glass item, up to 64 elements, the backdrop and up to four
-// contour fields as textures.
+// Our glass: one material per glass item, up to 64 elements, the backdrop and up to twelve
+// contour fields as textures. With the capture that is 14 samplers, within the 16 every
+// GLES 3.0 fragment stage has. The bindings match liquidglass.frag's.
 class NativeGlassMaterial : public QSGMaterial {
 public:
-    static constexpr int kFieldSlots = 4;
+    static constexpr int kFieldSlots = 12;
+    static constexpr int kBackdropBinding = 1;
+    static constexpr int kFirstFieldBinding = 2;
+    static constexpr int kCaptureBinding = kFirstFieldBinding + kFieldSlots;
     static constexpr int kUniformsOffset = 68;
 
     NativeGlassMaterial();

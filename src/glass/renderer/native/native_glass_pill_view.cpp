@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QLoggingCategory>
 #include <QRegion>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
@@ -23,6 +24,8 @@
 namespace tarvik {
 
 namespace {
+
+Q_LOGGING_CATEGORY(lcView, "tarvik.glass")
 
 // One CPU worker for every glass field of the process; the graphics pass is not used on
 // the renderers this runs on (llvmpipe bakes faster on the CPU).
@@ -618,6 +621,7 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
     m->beneathInLayer = node->beneath;
 
     int slot = 0;
+    int unslotted = 0;
     for (std::size_t i = 0; i < shown_.size(); ++i) {
         const GlassElement& e = drawn(i);
         float (&rect)[4] = u.elements[2 * i];
@@ -637,6 +641,8 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
         case GlassElement::Kind::contour: {
             int at = -1;
             const Shown* field = &shown_[i];
+            if (field->field && slot >= NativeGlassMaterial::kFieldSlots)
+                ++unslotted;
             if (field->field && slot < NativeGlassMaterial::kFieldSlots) {
                 at = slot++;
                 FieldSlot& s = node->fieldSlots[std::size_t(at)];
@@ -671,6 +677,11 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
     }
     for (int s = 0; s < NativeGlassMaterial::kFieldSlots; ++s)
         m->fields[std::size_t(s)] = node->fieldSlots[std::size_t(s)].texture;
+    if (unslotted > 0 && !warnedFieldSlots_) {
+        qCWarning(lcView) << "glass of" << slot + unslotted << "contours: only the first"
+                          << NativeGlassMaterial::kFieldSlots << "drawn";
+        warnedFieldSlots_ = true;
+    }
     u.elementCount = float(shown_.size());
     node->markDirty(QSGNode::DirtyMaterial);
     return node;

@@ -121,6 +121,7 @@ private:
     quint64 fieldRevision_ = 0;
     bool treeDirty_ = true;
     int syncs_ = 0;
+    bool warnedFieldSlots_ = false; // set on the render thread while the GUI thread waits
 };
 
 } // namespace tarvik

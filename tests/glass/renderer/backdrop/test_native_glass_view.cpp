@@ -21,12 +21,12 @@ namespace {
 
 // Glass over vertical stripes and, under its right end, a red box; a MouseArea under everything.
 // Below: glass over stripes the window draws itself, as the wallpaper's, and a round glass
-// over flat grey.
+// over flat grey; the bottom strip is left to the wallpaper.
 const char* kNativeScene = R"QML(
 import QtQuick
 import Tarvik.Glass
 Item {
-    width: 600; height: 620
+    width: 600; height: 700
     property int clicks: 0
     MouseArea { anchors.fill: parent; onClicked: parent.clicks++ }
     Rectangle { x: 380; y: 60; width: 120; height: 180; color: "red" }
@@ -388,6 +388,58 @@ private Q_SLOTS:
         }
         QTRY_VERIFY(shows({first, second, between}, {}));
         view->setSlabsProvider({});
+    }
+
+    // A row of separate glass buttons is one contour each, every one with its own field:
+    // each shows its glass, up to the twelve fields one surface samples; past them the
+    // view says so, once.
+    void everySeparateContourShowsItsGlass_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("8 buttons") << 8 << 8;
+        QTest::newRow("12, every field") << 12 << 12;
+        QTest::newRow("14, two past the fields") << 14 << 12;
+    }
+
+    void everySeparateContourShowsItsGlass()
+    {
+        QFETCH(int, count);
+        QFETCH(int, shown);
+        QTest::failOnWarning(kRenderFailures);
+        const QString tooMany = QStringLiteral("glass of %1 contours: only the first 12 drawn").arg(count);
+        if (count > shown)
+            QTest::ignoreMessage(QtWarningMsg, qPrintable(tooMany));
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("contours: only the first")));
+        // A view of its own over the wallpaper-only strip, so its one warning is its own.
+        NativeGlassPillView view(view_->rootObject());
+        view.setPosition(QPointF(20, 630));
+        view.setSize(QSizeF(560, 56));
+        double shift = 0;
+        view.setSlabsProvider([&](double, double) {
+            std::vector<GlassSlab> slabs;
+            for (int i = 0; i < count; ++i)
+                slabs.push_back(contourSlab(8 + shift + 38 * i, 8, 30, 40, {{0, 0}, {30, 0}, {30, 40}, {0, 40}}));
+            return slabs;
+        });
+        const qreal dpr = view_->devicePixelRatio();
+        int missing = -1;
+        const auto allShown = [&] {
+            QImage image = view_->grabWindow();
+            image.setDevicePixelRatio(1);
+            for (int i = 0; i < shown; ++i)
+                if (!glassAround(image, view.mapToScene(QPointF(8 + shift + 38 * i + 15, 28)).toPoint() * dpr)) {
+                    missing = i;
+                    return false;
+                }
+            missing = -1;
+            return true;
+        };
+        QTRY_VERIFY2(allShown(), qPrintable(QStringLiteral("contour %1 of %2 shows no glass").arg(missing).arg(count)));
+        // Moved and baked anew: still every one, and no second warning.
+        shift = 2;
+        view.syncTree();
+        QTRY_VERIFY2(allShown(), qPrintable(QStringLiteral("moved, contour %1 of %2 shows no glass").arg(missing).arg(count)));
     }
 
     // A zoom of 0.5 magnifies what lies beneath by 1.5 within the glass; beside it the

@@ -32,12 +32,21 @@ layout(std140, binding = 0) uniform buf {
     vec4 elements[128];  // per element: rect (x, y, w, h); (kind, radius or zero, slot, one)
 };
 
+// Bindings as NativeGlassMaterial's: backdrop, twelve contour fields, capture.
 layout(binding = 1) uniform sampler2D backdrop;
 layout(binding = 2) uniform sampler2D field0;
 layout(binding = 3) uniform sampler2D field1;
 layout(binding = 4) uniform sampler2D field2;
 layout(binding = 5) uniform sampler2D field3;
-layout(binding = 6) uniform sampler2D capture;
+layout(binding = 6) uniform sampler2D field4;
+layout(binding = 7) uniform sampler2D field5;
+layout(binding = 8) uniform sampler2D field6;
+layout(binding = 9) uniform sampler2D field7;
+layout(binding = 10) uniform sampler2D field8;
+layout(binding = 11) uniform sampler2D field9;
+layout(binding = 12) uniform sampler2D field10;
+layout(binding = 13) uniform sampler2D field11;
+layout(binding = 14) uniform sampler2D capture;
 
 float boxDistance(vec2 p, vec4 r, float radius)
 {
@@ -58,7 +67,15 @@ float fieldValue(int slot, vec2 uv)
     if (slot == 0) return texture(field0, uv).r;
     if (slot == 1) return texture(field1, uv).r;
     if (slot == 2) return texture(field2, uv).r;
-    return texture(field3, uv).r;
+    if (slot == 3) return texture(field3, uv).r;
+    if (slot == 4) return texture(field4, uv).r;
+    if (slot == 5) return texture(field5, uv).r;
+    if (slot == 6) return texture(field6, uv).r;
+    if (slot == 7) return texture(field7, uv).r;
+    if (slot == 8) return texture(field8, uv).r;
+    if (slot == 9) return texture(field9, uv).r;
+    if (slot == 10) return texture(field10, uv).r;
+    return texture(field11, uv).r;
 }
 
 float elementDistance(int i, vec2 p)
