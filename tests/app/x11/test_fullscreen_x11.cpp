@@ -28,16 +28,19 @@ public:
         wm_.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         if (!wm_.waitForStarted() || !QTest::qWaitFor([] { return QProcess::execute("wmctrl", {"-m"}) == 0; }, kStartTimeout))
             return false;
-        peer_.start(QCoreApplication::applicationDirPath() + QStringLiteral("/window_peer"),
-                    {QStringLiteral("window"), QStringLiteral("fullscreen-peer")});
-        return peer_.waitForStarted() && QTest::qWaitFor(
-                                             [] {
-                                                 QProcess l;
-                                                 l.start("wmctrl", {"-l"});
-                                                 l.waitForFinished();
-                                                 return l.readAllStandardOutput().contains("fullscreen-peer");
-                                             },
-                                             kStartTimeout);
+        // What the peer says reaches the log; a peer whose window the window manager never
+        // lists (seen once in CI, cause unknown) is started again, once.
+        peer_.setProcessChannelMode(QProcess::ForwardedChannels);
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            peer_.start(QCoreApplication::applicationDirPath() + QStringLiteral("/window_peer"),
+                        {QStringLiteral("window"), QStringLiteral("fullscreen-peer")});
+            if (peer_.waitForStarted() && QTest::qWaitFor(listed, kStartTimeout))
+                return true;
+            qWarning() << "the peer window is not listed; peer state" << peer_.state() << "exit" << peer_.exitCode();
+            peer_.kill();
+            peer_.waitForFinished();
+        }
+        return false;
     }
     bool setFullscreen(bool on)
     {
@@ -52,6 +55,14 @@ public:
     }
 
 private:
+    static bool listed()
+    {
+        QProcess l;
+        l.start("wmctrl", {"-l"});
+        l.waitForFinished();
+        return l.readAllStandardOutput().contains("fullscreen-peer");
+    }
+
     QProcess wm_;
     QProcess peer_;
 };
