@@ -166,7 +166,13 @@ private Q_SLOTS:
         // The glass's closing trails on after the desktop shows through: the half is reached
         // once the closed notch stands still.
         QVERIFY(waitStill([] { return screenTop(); }, kTimeout));
-        QVERIFY(restsOn(left->center()));
+        // Now and then a rest here opens nothing, the notch's shape no longer holding the half
+        // (not traced yet): say which.
+        const bool opened = restsOn(left->center());
+        if (!opened)
+            qWarning() << "resting on the left half opened nothing; the notch took the pointer there:"
+                       << (windowAt(left->center()) != root);
+        QVERIFY(opened);
         QVERIFY(closesAway());
         QVERIFY(run.quit());
     }
