@@ -1,5 +1,5 @@
 // Per-frame cost of the media animations' model step.
-#include "media/audio_spectrograph.h"
+#include "media/audio_bars.h"
 #include "media/media_views.h"
 #include "media/vibrating_circle.h"
 #include "media/wave_model.h"

@@ -1,7 +1,7 @@
 #include "media_views.h"
 
 #include "media/application_icons.h"
-#include "media/audio_spectrograph.h"
+#include "media/audio_bars.h"
 #include "media/now_playing_rules.h"
 #include "settings-model/model_enums.h"
 #include "ui-kit/motion/spring.h"

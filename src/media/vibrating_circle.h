@@ -1,6 +1,6 @@
 #pragma once
 
-#include "media/audio_spectrograph.h"
+#include "media/audio_bars.h"
 #include "platform/scheduler.h"
 
 #include <QColor>

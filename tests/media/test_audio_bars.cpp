@@ -1,7 +1,7 @@
 // The spectrograph's bars and frames on virtual time with a fixed random source, and the
 // tint of the media animations.
 #include "fake_scheduler.h"
-#include "media/audio_spectrograph.h"
+#include "media/audio_bars.h"
 #include "media/media_views.h"
 #include "media/wave_model.h"
 

@@ -1,7 +1,7 @@
 // The vibrating circle's noise and rings, the waves' model and the animated image, on
 // virtual time with seeded random sources.
 #include "fake_scheduler.h"
-#include "media/audio_spectrograph.h"
+#include "media/audio_bars.h"
 #include "media/gif_image.h"
 #include "media/media_views.h"
 #include "media/vibrating_circle.h"

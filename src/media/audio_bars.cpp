@@ -1,4 +1,4 @@
-#include "audio_spectrograph.h"
+#include "audio_bars.h"
 
 #include "media/media_views.h"
 #include "ui-kit/motion/color_utils.h"
