@@ -35,11 +35,24 @@ bool isGlyph(QRgb c)
     return qRed(c) > 170 && qGreen(c) > 170 && qBlue(c) > 170;
 }
 
-// The light glyphs of one half of the live activity, beside the closed notch's middle.
-std::optional<QRect> halfGlyphs(const QImage& top, bool left)
+// The light glyphs of one half of the live activity, beside the closed notch's middle. The
+// glass's light rim would pass for one: its dark body and the rim round it are left out.
+std::optional<QRect> halfGlyphs(const QImage& top, bool left, bool glass)
 {
     const int m = screenMiddle();
-    const QRect area = left ? QRect(m - 140, 0, 95, 22) : QRect(m + 45, 0, 95, 22);
+    QRect area = left ? QRect(m - 140, 0, 95, 22) : QRect(m + 45, 0, 95, 22);
+    if (glass) {
+        const int step = left ? -1 : 1;
+        int x = m;
+        while (std::abs(x - m) < 140 && qGray(top.pixel(x, 2)) < 60)
+            x += step;
+        // The rim is a few pixels wide.
+        x += 4 * step;
+        if (left)
+            area.setRight(std::min(area.right(), x));
+        else
+            area.setLeft(std::max(area.left(), x));
+    }
     return pixelsIn(top, area, isGlyph);
 }
 
@@ -124,8 +137,8 @@ private Q_SLOTS:
         std::optional<QRect> left, right;
         QVERIFY(QTest::qWaitFor([&] {
             const QImage top = screenTop();
-            left = halfGlyphs(top, true);
-            right = halfGlyphs(top, false);
+            left = halfGlyphs(top, true, glass);
+            right = halfGlyphs(top, false, glass);
             return left && right;
         }, kTimeout));
 
@@ -162,16 +175,16 @@ private Q_SLOTS:
         QVERIFY(closesAway());
         QVERIFY(opensAt(low));
         QVERIFY(closesAway());
-        QVERIFY(QTest::qWaitFor([&] { return halfGlyphs(screenTop(), true).has_value(); }, kTimeout));
-        // The glass's closing trails on after the desktop shows through: the half is reached
-        // once the closed notch stands still.
+        QVERIFY(QTest::qWaitFor([&] { return halfGlyphs(screenTop(), true, glass).has_value(); }, kTimeout));
+        // The glass's closing trails on after the desktop shows through: the half is found
+        // again, and reached, once the closed notch stands still.
         QVERIFY(waitStill([] { return screenTop(); }, kTimeout));
-        // Now and then a rest here opens nothing, the notch's shape no longer holding the half
-        // (not traced yet): say which.
-        const bool opened = restsOn(left->center());
+        const std::optional<QRect> half = halfGlyphs(screenTop(), true, glass);
+        QVERIFY(half);
+        const bool opened = restsOn(half->center());
         if (!opened)
-            qWarning() << "resting on the left half opened nothing; the notch took the pointer there:"
-                       << (windowAt(left->center()) != root);
+            qWarning() << "resting on the left half at" << half->center() << "opened nothing; the notch took the pointer there:"
+                       << (windowAt(half->center()) != root);
         QVERIFY(opened);
         QVERIFY(closesAway());
         QVERIFY(run.quit());

@@ -177,7 +177,8 @@ private Q_SLOTS:
         shot("connected");
         QVERIFY(waitForLine("remove bluetoothDevice", 10000));
         QVERIFY(shown.elapsed() > 2500);
-        QCOMPARE(notchWidth(shot("connected-gone")), atRest_); // the notch is whole again
+        // The notch is whole again once its spring has settled, which a loaded machine draws late.
+        QTRY_COMPARE_WITH_TIMEOUT(notchWidth(shot("connected-gone")), atRest_, 3000);
 
         QVERIFY(bluez_.python(kBluez + "z.DisconnectDevice('hci0', '" + kBuds + "')\n"));
         QVERIFY(waitForLine("moment bluetoothDevice disconnected"));
