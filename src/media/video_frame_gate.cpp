@@ -2,10 +2,16 @@
 
 namespace tarvik {
 
-VideoFrameGate::VideoFrameGate(QObject* parent) : QObject(parent), input_(new QVideoSink(this))
+VideoFrameGate::VideoFrameGate(QObject* parent) : QObject(parent) {}
+
+QVideoSink* VideoFrameGate::input()
 {
-    // The backend may deliver on its own thread: frames are taken in here, on ours.
-    connect(input_, &QVideoSink::videoFrameChanged, this, &VideoFrameGate::arrive, Qt::QueuedConnection);
+    if (!input_) {
+        input_ = new QVideoSink(this);
+        // The backend may deliver on its own thread: frames are taken in here, on ours.
+        connect(input_, &QVideoSink::videoFrameChanged, this, &VideoFrameGate::arrive, Qt::QueuedConnection);
+    }
+    return input_;
 }
 
 void VideoFrameGate::setOutput(QVideoSink* output)

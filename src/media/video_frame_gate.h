@@ -21,7 +21,8 @@ class VideoFrameGate : public QObject {
 public:
     explicit VideoFrameGate(QObject* parent = nullptr);
 
-    QVideoSink* input() const { return input_; }
+    // Made on first use: a sink loads the multimedia backend, which nothing at start needs.
+    QVideoSink* input();
     QVideoSink* output() const { return output_; }
     void setOutput(QVideoSink* output);
     bool pending() const { return pending_; }
@@ -36,7 +37,7 @@ Q_SIGNALS:
 private:
     void arrive(const QVideoFrame& frame);
 
-    QVideoSink* input_;
+    QVideoSink* input_ = nullptr;
     QPointer<QVideoSink> output_;
     QVideoFrame latest_;
     bool pending_ = false;

@@ -190,6 +190,31 @@ private Q_SLOTS:
         QVERIFY(run.quit());
     }
 
+    // The multimedia backend and its codecs load with the first video the glass notch plays
+    // as it opens, not at start. (Only our GPU glass shows the video beneath it.)
+    void multimediaWaitsForTheFirstVideo()
+    {
+        RunningProgram run;
+        QVERIFY(run.writeSettings(general(true)));
+        QVERIFY(run.keepTrayFile());
+        qputenv("TARVIK_GPU_GLASS", "1");
+        const bool launched = run.launch();
+        qunsetenv("TARVIK_GPU_GLASS");
+        QVERIFY(launched);
+        QVERIFY(moveTo(away));
+        const auto backendLoaded = [&run] {
+            QFile maps(QString("/proc/%1/maps").arg(run.program.processId()));
+            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("plugins/multimedia/");
+        };
+        QVERIFY(QTest::qWaitFor([] { return darkBottom(screenTop()) >= 4; }, kTimeout));
+        QTest::qWait(1000);
+        QVERIFY2(!backendLoaded(), "the multimedia backend loaded at start");
+        QVERIFY(restsOn({screenMiddle(), 2}));
+        QVERIFY(QTest::qWaitFor(backendLoaded, kTimeout));
+        QVERIFY(closesAway());
+        QVERIFY(run.quit());
+    }
+
     // Music plays, the tray is empty: a click on the closed notch opens the Nook.
     void clickWhileMusicPlaysOpensTheNook()
     {
