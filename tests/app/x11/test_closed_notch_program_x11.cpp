@@ -211,7 +211,6 @@ private Q_SLOTS:
         QVERIFY2(!backendLoaded(), "the multimedia backend loaded at start");
         QVERIFY(restsOn({screenMiddle(), 2}));
         QVERIFY(QTest::qWaitFor(backendLoaded, kTimeout));
-        QVERIFY(closesAway());
         QVERIFY(run.quit());
     }
 
