@@ -470,6 +470,75 @@ private Q_SLOTS:
         QVERIFY2(std::fabs(beside - stripe) < 1, qPrintable(QString::number(beside)));
     }
 
+    // A colour split lives in the rim's band and runs along the refraction: where that runs
+    // along the stripes beneath (the straight top and bottom) or the band has faded (deeper
+    // in), their red, green and blue edges stay together, magnified or not; at the rounded
+    // ends, where it runs across them, they part. Beside the glass the desktop shows as it lies.
+    void aberrationStaysInItsBand_data()
+    {
+        QTest::addColumn<double>("zoom");
+        QTest::addColumn<double>("magnified");
+        QTest::newRow("zoom 0.5") << 0.5 << 1.5;
+        QTest::newRow("zoom 1") << 1.0 << 1.0;
+    }
+    void aberrationStaysInItsBand()
+    {
+        QTest::failOnWarning(kRenderFailures);
+        QFETCH(double, zoom);
+        QFETCH(double, magnified);
+        auto* view = qobject_cast<NativeGlassPillView*>(item("zoomed"));
+        QVERIFY(view);
+        NativeGlassParams p = NativeGlassParams::standard();
+        p.backdropZoom = zoom;
+        p.aberrationAmount = 3;
+        p.aberrationHeight = 18;
+        p.aberrationOffset = 2;
+        view->setParams(p);
+        const qreal dpr = view_->devicePixelRatio();
+        QImage image;
+        // How far a row's channels drift apart from one another: 0 for grey or one tint.
+        const auto split = [&](int from, int to, int y) {
+            int lo[2] = {255, 255}, hi[2] = {-255, -255};
+            for (int x = int(from * dpr); x < int(to * dpr); ++x) {
+                const QColor c = image.pixelColor(x, int(y * dpr));
+                const int d[2] = {c.red() - c.green(), c.blue() - c.green()};
+                for (int k = 0; k < 2; ++k) {
+                    lo[k] = std::min(lo[k], d[k]);
+                    hi[k] = std::max(hi[k], d[k]);
+                }
+            }
+            return std::max(hi[0] - lo[0], hi[1] - lo[1]);
+        };
+        // The glass spans 160...440 and 330...430, straight between 210 and 390; the band is
+        // 18 deep.
+        const auto ends = [&] { return std::min(split(161, 178, 380), split(422, 439, 380)); };
+        QString seen;
+        const auto drawn = [&] {
+            image = view_->grabWindow();
+            image.setDevicePixelRatio(1);
+            const double period = stripePeriod(image, 380 * dpr, int(240 * dpr), int(360 * dpr));
+            const int anySplit = std::max(ends(), split(220, 380, 338));
+            seen = QStringLiteral("split by %1, stripes %2 px apart").arg(anySplit).arg(period);
+            return anySplit > 80 && std::fabs(period - 14 * dpr * magnified) < 1.5;
+        };
+        QTRY_VERIFY2_WITH_TIMEOUT(drawn(), qPrintable(seen), 10000);
+        // Along the straight top and bottom, within the band and deeper; at the ends, deeper.
+        const int together[][3] = {{220, 380, 336}, {220, 380, 344}, {220, 380, 360}, {220, 380, 380}, {220, 380, 400},
+                                   {220, 380, 416}, {220, 380, 424}, {182, 205, 380}, {395, 418, 380}};
+        for (const auto& [from, to, y] : together)
+            QVERIFY2(split(from, to, y) < 16,
+                     qPrintable(QStringLiteral("%1...%2 at %3 splits by %4").arg(from).arg(to).arg(y).arg(split(from, to, y))));
+        QVERIFY2(ends() > 80, qPrintable(QString::number(ends())));
+        for (int y : {340, 380, 420}) {
+            QCOMPARE(split(20, 150, y), 0);
+            int wrong = 0;
+            for (int x = 20; x < 150; ++x) // the window's stripes, 7 points each
+                wrong += brightAt(image, int((x + 0.5) * dpr), int(y * dpr)) != bool((x / 7) % 2);
+            QVERIFY2(wrong == 0, qPrintable(QStringLiteral("row %1: %2 pixels beside the glass changed").arg(y).arg(wrong)));
+        }
+        view->setParams(NativeGlassParams::standard());
+    }
+
     // Each highlight lights the rim where its angle points (counterclockwise from the right),
     // and the opposite one the side across; a quarter turn away the rim stays unlit.
     void highlightAtItsAngle_data()

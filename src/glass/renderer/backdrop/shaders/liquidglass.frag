@@ -182,12 +182,18 @@ void main()
         float lod = log2(1.0 + max(ring4.z, 0.0) * pxPerPt) * clamp(ringOpacityAt(-depth), 0.0, 1.0);
         vec4 c = backdropAt(bent, lod);
         if (aberration.x > 0.0 && aberration.y > 0.0) {
+            // The split lives in the rim's band and fades to nothing at its inner edge, the
+            // offset with it: a constant offset would fringe the whole face. Its angle turns
+            // it from the rim's tangent, so a quarter turn splits along the refraction.
             float band = 1.0 - clamp(depth / aberration.y, 0.0, 1.0);
-            float a = aberration.w;
-            vec2 dir = mat2(cos(a), sin(a), -sin(a), cos(a)) * n;
-            vec2 shift = dir * (aberration.x * band + aberration.z);
-            c.r = backdropAt(bent + shift, lod).r;
-            c.b = backdropAt(bent - shift, lod).b;
+            if (band > 0.0) {
+                float a = aberration.w - 1.5707963267948966;
+                vec2 dir = mat2(cos(a), sin(a), -sin(a), cos(a)) * n;
+                vec2 shift = dir * ((aberration.x * band + aberration.z) * band);
+                // Both about the magnified, bent point the other channels come from.
+                c.r = backdropAt(bent + shift, lod).r;
+                c.b = backdropAt(bent - shift, lod).b;
+            }
         }
         vec3 rgb = c.a > 0.0 ? c.rgb / c.a : vec3(0.0);
 
