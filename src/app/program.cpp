@@ -10,6 +10,7 @@
 #include "glass/buttons/glass_button_services.h"
 #include "glass/renderer/backdrop/glass_environment.h"
 #include "glass/renderer/backdrop/glass_graphics.h"
+#include "glass/renderer/native/glass_fields.h"
 #include "platform/linux/bluez_backend.h"
 #include "platform/linux/inotify_file_watch.h"
 #include "platform/linux/linux_services.h"
@@ -232,6 +233,9 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     start_up_trace::mark("shared instances");
     installOnboarding(services);
     BubbleMeasuresFeed bubbleMeasures(screens, defaults);
+    // The glass's contour fields; their graphics pass, if any, ends after the panels.
+    GlassFields glassFields(&scheduler, GlassFields::contourBaker(&defaults));
+    GlassFields::install(&glassFields);
     start_up_trace::mark("platform services and shared state");
 
     AppDelegate delegate;

@@ -1,4 +1,5 @@
 #include "glass/renderer/sdf/sdf_bake_request.h"
+#include "glass/renderer/sdf/sdf_density.h"
 #include "glass/renderer/sdf/sdf_field_source.h"
 #include "glass/renderer/sdf/sdf_scratch.h"
 #include "glass/renderer/sdf/sdf_scratch_worker.h"
@@ -237,31 +238,71 @@ private Q_SLOTS:
         QVERIFY(!s.ensure(4097, 2));
     }
 
-    // The chamfer field of a circle is close to the true distance; its normals keep within
-    // the 22.5-degree sectors of an eight-neighbour transform.
+    // The chamfer field of a circle is close to the true distance (within 1.2 pixels);
+    // its normals keep within the 22.5-degree sectors of an eight-neighbour transform. A
+    // sparser field keeps its distances in points.
+    void circleFieldMatchesTheDistance_data()
+    {
+        QTest::addColumn<double>("scale");
+        QTest::addColumn<int>("side");
+        QTest::newRow("2 px/pt") << 2.0 << 72;
+        QTest::newRow("1 px/pt") << 1.0 << 36;
+        QTest::newRow("0.75 px/pt") << 0.75 << 27;
+    }
     void circleFieldMatchesTheDistance()
     {
+        QFETCH(double, scale);
+        QFETCH(int, side);
         SDFScratch s;
-        const SDFBakeRequest r = circleRequest();
+        SDFBakeRequest r = circleRequest();
+        r.scale = scale;
         QVERIFY(s.contourField(r));
-        QCOMPARE(QSize(s.width(), s.height()), QSize(72, 72));
+        QCOMPARE(QSize(s.width(), s.height()), QSize(side, side));
+        QCOMPARE(r.pixelSize(), QSize(side, side)); // as the graphics pass sizes it
+        const int step = scale < 2 ? 1 : 3;
         double worst = 0, worstAngle = 0;
-        for (int y = 0; y < 72; y += 3) {
-            for (int x = 0; x < 72; x += 3) {
-                const double px = (x + 0.5) / 2 - 8, py = (y + 0.5) / 2 - 8;
+        for (int y = 0; y < side; y += step) {
+            for (int x = 0; x < side; x += step) {
+                const double px = (x + 0.5) / scale - 8, py = (y + 0.5) / scale - 8;
                 const double dx = px - 10, dy = py - 10, len = std::hypot(dx, dy);
                 const double truth = len - 10;
                 if (truth > 7.5 || truth < -9.5 || len < 1)
                     continue;
-                const std::uint16_t* p = s.pixels() + (std::size_t(y) * 72 + x) * 4;
+                const std::uint16_t* p = s.pixels() + (std::size_t(y) * std::size_t(side) + std::size_t(x)) * 4;
                 worst = std::max(worst, std::fabs(decodedDistance(p[0], 8, -20) - truth));
                 const double nx = (p[1] / 65535.0 - 0.5) * 2, ny = -(p[2] / 65535.0 - 0.5) * 2;
                 const double angle = std::acos(std::clamp((nx * dx + ny * dy) / len / std::hypot(nx, ny), -1.0, 1.0));
                 worstAngle = std::max(worstAngle, angle);
             }
         }
-        QVERIFY2(worst < 0.6, qPrintable(QString::number(worst)));
+        QVERIFY2(worst < 1.2 / scale, qPrintable(QString::number(worst)));
         QVERIFY2(worstAngle < 22.5 * std::numbers::pi / 180, qPrintable(QString::number(worstAngle * 180 / std::numbers::pi)));
+    }
+
+    // While an outline moves its field holds at most 0.3 Mpx, never more dense than asked;
+    // the buttons and the closed notch keep 2 px/pt.
+    void movingDensity_data()
+    {
+        QTest::addColumn<QSizeF>("size");
+        QTest::addColumn<double>("margin");
+        QTest::addColumn<double>("scale");
+        QTest::newRow("button") << QSizeF(48, 48) << 18.0 << 2.0;
+        QTest::newRow("closed notch") << QSizeF(200, 36) << 80.0 << 2.0;
+        QTest::newRow("open pane") << QSizeF(600, 200) << 80.0 << std::sqrt(3e5 / (760.0 * 360));
+        QTest::newRow("open notch") << QSizeF(640, 240) << 80.0 << std::sqrt(3e5 / (800.0 * 400));
+        QTest::newRow("NaN size keeps the request's") << QSizeF(kNaN, 240) << 80.0 << 2.0;
+    }
+    void movingDensity()
+    {
+        QFETCH(QSizeF, size);
+        QFETCH(double, margin);
+        QFETCH(double, scale);
+        SDFBakeRequest r = circleRequest(margin);
+        r.size = size;
+        QCOMPARE(sdf_density::movingScale(r), scale);
+        r.scale = sdf_density::movingScale(r);
+        if (const auto pixels = r.pixelSize())
+            QVERIFY(pixels->width() * pixels->height() <= sdf_density::kMovingPixels);
     }
 
     void contourOfWrongPointCountOrTooLarge()

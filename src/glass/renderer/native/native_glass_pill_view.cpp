@@ -3,9 +3,12 @@
 #include "glass/renderer/backdrop/glass_slab_source.h"
 #include "glass/renderer/backdrop/sdf_field_texture.h"
 #include "glass/renderer/native/glass_backdrop_source.h"
+#include "glass/renderer/native/glass_fields.h"
 #include "glass/renderer/native/native_glass_material.h"
+#include "glass/renderer/sdf/sdf_density.h"
 #include "glass/renderer/sdf/sdf_field_source.h"
 #include "glass/renderer/sdf_range.h"
+#include "platform/scheduler.h"
 
 #include <QCoreApplication>
 #include <QImage>
@@ -26,15 +29,6 @@ namespace tarvik {
 namespace {
 
 Q_LOGGING_CATEGORY(lcView, "tarvik.glass")
-
-// One CPU worker for every glass field of the process; the graphics pass is not used on
-// the renderers this runs on (llvmpipe bakes faster on the CPU).
-SDFFieldSource& fieldSource()
-{
-    static SDFScratchWorker* worker = new SDFScratchWorker(QCoreApplication::instance());
-    static SDFFieldSource source(nullptr, *worker);
-    return source;
-}
 
 // Drawn at the tree's own places with the fields on screen while the new ones bake: an
 // element grown or moved by a few points looks right that way at once. A
@@ -190,8 +184,11 @@ NativeGlassPillView::NativeGlassPillView(QQuickItem* parent)
 
 NativeGlassPillView::~NativeGlassPillView()
 {
-    for (std::size_t i = 0; i < keys_; ++i)
-        fieldSource().forget(quintptr(this) + i);
+    if (fields_)
+        for (std::size_t i = 0; i < keys_; ++i)
+            fields_->source().forget(quintptr(this) + i);
+    if (fields_ && fields_->scheduler())
+        fields_->scheduler()->cancel(settle_);
 }
 
 void NativeGlassPillView::setInputs(const glass_backdrop::NativePillInputs& in)
@@ -365,6 +362,7 @@ void NativeGlassPillView::itemChange(ItemChange change, const ItemChangeData& va
         connect(source, &GlassBackdropSource::changed, this, &QQuickItem::update, Qt::UniqueConnection);
         connect(value.window, &QWindow::xChanged, this, &QQuickItem::update, Qt::UniqueConnection);
         connect(value.window, &QWindow::yChanged, this, &QQuickItem::update, Qt::UniqueConnection);
+        GlassFields::current().watch(value.window);
         polish();
     }
 }
@@ -416,6 +414,9 @@ void NativeGlassPillView::cleared()
     next_.clear();
     ++generation_; // fields still baking belong to nothing drawn
     baking_ = again_ = fieldsDirty_ = false;
+    if (fields_ && fields_->scheduler())
+        fields_->scheduler()->cancel(settle_);
+    settle_ = Scheduler::kNoHandle;
     treeDirty_ = true;
     if (observer_)
         observer_->cleared();
@@ -458,6 +459,14 @@ void NativeGlassPillView::bakeFields()
         again_ = true;
         return;
     }
+    if (!fields_)
+        fields_ = &GlassFields::current();
+    Scheduler* clock = fields_->scheduler();
+    // A hardware pass bakes a full field within the frame; the worker is given sparser
+    // ones while outlines move, and the full ones once they have stood still.
+    const bool sparse = clock && !fields_->source().hasPass();
+    const bool still = !clock || !clock->isPending(settle_);
+    bool moving = false;
     const auto& elements = tree_.elements();
     next_.assign(elements.size(), Shown{});
     std::vector<std::size_t> bakes;
@@ -467,11 +476,29 @@ void NativeGlassPillView::bakeFields()
         out.element = e;
         if (!e.bake || e.hidden)
             continue;
+        out.scale = e.bake->scale;
         if (i < shown_.size() && shown_[i].element.revision == e.revision) {
-            out = shown_[i];
-            continue;
+            // Unchanged: kept, unless it was baked sparse and its outline has stood still since.
+            if (!still || shown_[i].scale >= e.bake->scale) {
+                out = shown_[i];
+                continue;
+            }
+        } else if (sparse) {
+            out.scale = sdf_density::movingScale(*e.bake);
+            moving = moving || out.scale < e.bake->scale;
         }
         bakes.push_back(i);
+    }
+    if (moving) {
+        // One step pending at a time, moved on by each change: 150 ms after the last one.
+        clock->cancel(settle_);
+        QPointer<NativeGlassPillView> self(this);
+        settle_ = clock->after(sdf_density::kStillSeconds, this, [self] {
+            if (!self)
+                return;
+            self->settle_ = Scheduler::kNoHandle;
+            self->bakeFields();
+        });
     }
     if (bakes.empty()) {
         shown_ = std::move(next_);
@@ -485,8 +512,9 @@ void NativeGlassPillView::bakeFields()
     const quint64 generation = ++generation_;
     QPointer<NativeGlassPillView> self(this);
     for (std::size_t i : bakes) {
-        const SDFBakeRequest request = *elements[i].bake;
-        fieldSource().bake(
+        SDFBakeRequest request = *elements[i].bake;
+        request.scale = next_[i].scale;
+        fields_->source().bake(
             quintptr(this) + i, request,
             [self, generation, i](const SDFField& baked) {
                 if (self)
@@ -510,7 +538,10 @@ void NativeGlassPillView::arrived(quint64 generation, std::size_t index, std::sh
         out.field = std::move(field);
         out.revision = ++fieldRevision_;
     } else if (index < shown_.size() && shown_[index].field) {
-        out = shown_[index]; // too large to bake: it keeps the field it had
+        // Too large to bake: it keeps the field it had, and is not asked at this density again.
+        const double asked = out.scale;
+        out = shown_[index];
+        out.scale = std::max(out.scale, asked);
     }
     if (--waiting_ > 0)
         return;

@@ -2,7 +2,9 @@
 
 #include "glass/renderer/glass_backdrop_rules.h"
 #include "glass/renderer/native/glass_tree.h"
+#include "glass/renderer/native/glass_fields.h"
 #include "glass/renderer/sdf/sdf_scratch_worker.h"
+#include "platform/scheduler.h"
 
 #include <QPointer>
 #include <QQuickItem>
@@ -39,6 +41,7 @@ public:
         GlassElement element;
         std::shared_ptr<const SDFField> field;
         quint64 revision = 0; // of the field, for its upload
+        double scale = 0;     // px/pt the field was asked at: sparser than its request's while moving
     };
 
     explicit NativeGlassPillView(QQuickItem* parent = nullptr);
@@ -104,6 +107,8 @@ private:
     QVariant smoothnessVariant_;
     QPointer<GlassSlabSource> slabSource_;
     QMetaObject::Connection slabConnection_;
+    QPointer<GlassFields> fields_; // where this view's fields bake, from its first bake on
+    Scheduler::Handle settle_ = Scheduler::kNoHandle; // the full-density re-bake, while outlines move
     GlassTree tree_;
     GlassTree::Renderer* observer_ = nullptr;
     std::optional<std::pair<QSizeF, std::vector<GlassSlab>>> lastProvided_;

@@ -21,6 +21,10 @@ public:
     // `pass` may be null (no usable graphics processor); both outlive this object.
     SDFFieldSource(ContourFieldPass* pass, SDFScratchWorker& cpu);
 
+    // The pass from now on (null: the worker alone); fields already baked stay valid.
+    void setPass(ContourFieldPass* pass) { pass_ = pass; }
+    bool hasPass() const { return pass_ != nullptr; }
+
     // A field made by the pass reaches `done` before this returns; otherwise the element
     // goes to the worker at once and keeps its previous field until that one arrives.
     void bake(quintptr element, const SDFBakeRequest& request, SDFScratchWorker::Done done,

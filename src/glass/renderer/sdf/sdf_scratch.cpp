@@ -163,9 +163,9 @@ bool SDFScratch::contourField(const SDFBakeRequest& request)
 {
     if (!request.isBakeable() || (request.contour.size() - 1) % 3 != 0)
         return false;
-    const double m = request.zeroValueDistance;
-    const long long W = fieldSide((request.size.width() + 2 * m) * 2);
-    const long long H = fieldSide((request.size.height() + 2 * m) * 2);
+    const double m = request.zeroValueDistance, scale = request.scale;
+    const long long W = fieldSide((request.size.width() + 2 * m) * scale);
+    const long long H = fieldSide((request.size.height() + 2 * m) * scale);
     if (W < 0 || H < 0 || !ensure(int(W), int(H)))
         return false;
     std::memset(mask_.get(), 0, std::size_t(W) * std::size_t(H));
@@ -179,12 +179,12 @@ bool SDFScratch::contourField(const SDFBakeRequest& request)
     {
         QPainter painter(&image);
         painter.setRenderHint(QPainter::Antialiasing);
-        // Slab point (x, y) lands on pixel 2 (m + x), 2 (m + y).
-        painter.translate(2 * m, 2 * m);
-        painter.scale(2, 2);
+        // Slab point (x, y) lands on pixel scale (m + x), scale (m + y).
+        painter.translate(scale * m, scale * m);
+        painter.scale(scale, scale);
         painter.fillPath(path, Qt::white);
     }
-    distanceField(int(W), int(H), 2, request.oneValueDistance, m);
+    distanceField(int(W), int(H), scale, request.oneValueDistance, m);
     return true;
 }
 

@@ -8,8 +8,9 @@
 
 namespace tarvik {
 
-// CPU distance fields at 2 px/pt: an 8-bit coverage mask, two distance planes and the
-// 16-bit output, reused between bakes (buffers only grow). One per worker: not shared.
+// CPU distance fields (contours at their request's density, ellipses at 2 px/pt): an
+// 8-bit coverage mask, two distance planes and the 16-bit output, reused between bakes
+// (buffers only grow). One per worker: not shared.
 class SDFScratch {
 public:
     int width() const { return w_; }

@@ -2,7 +2,10 @@
 #include "glass/renderer/backdrop/glass_graphics.h"
 #include "glass/renderer/backdrop/glass_slab_source.h"
 #include "glass/renderer/glass_backdrop_rules.h"
+#include "glass/renderer/native/glass_fields.h"
 #include "glass/renderer/native/native_glass_pill_view.h"
+#include "glass/renderer/sdf/sdf_density.h"
+#include "fake_scheduler.h"
 #include "platform/wallpaper_source.h"
 
 #include <QGuiApplication>
@@ -151,6 +154,18 @@ bool glassAround(const QImage& image, QPoint at)
         for (int x = at.x() - 7; x < at.x() + 7; ++x)
             sum += qGray(image.pixel(x, y));
     return sum / (8 * 14) > 40;
+}
+
+// A graphics pass that is made but never used here.
+class IdlePass final : public ContourFieldPass {
+public:
+    std::shared_ptr<const SDFField> bakeImage(const SDFBakeRequest&) override { return nullptr; }
+};
+
+QSize shownField(const NativeGlassPillView& view)
+{
+    const auto& shown = view.shown();
+    return shown.empty() || !shown[0].field ? QSize() : shown[0].field->size;
 }
 
 } // namespace
@@ -631,6 +646,146 @@ private Q_SLOTS:
         QVERIFY(other->redraw);
         backdrop->setProperty("pulse", QVariant());
         QVERIFY(!other->redraw);
+    }
+
+    // The graphics pass is made once, and only for a hardware OpenGL renderer; a pass that
+    // fails is not made again, and the first answer decides for every later window.
+    void contourPassOnlyOnAHardwareRenderer_data()
+    {
+        QTest::addColumn<int>("api");
+        QTest::addColumn<QByteArray>("renderer");
+        QTest::addColumn<bool>("passWorks");
+        QTest::addColumn<int>("made");
+        QTest::addColumn<bool>("graphics");
+        const int gl = QSGRendererInterface::OpenGL;
+        QTest::newRow("llvmpipe") << gl << QByteArray("llvmpipe (LLVM 15.0.6, 256 bits)") << true << 0 << false;
+        QTest::newRow("softpipe") << gl << QByteArray("softpipe") << true << 0 << false;
+        QTest::newRow("swrast") << gl << QByteArray("Mesa swrast") << true << 0 << false;
+        QTest::newRow("classic software") << gl << QByteArray("Software Rasterizer") << true << 0 << false;
+        QTest::newRow("nothing read") << gl << QByteArray() << true << 0 << false;
+        QTest::newRow("hardware") << gl << QByteArray("AMD Radeon RX 6600 (navi23, LLVM 15.0.6, DRM 3.49)") << true << 1
+                                  << true;
+        QTest::newRow("hardware, its pass fails")
+            << gl << QByteArray("Mesa Intel(R) UHD Graphics 620 (KBL GT2)") << false << 1 << false;
+        QTest::newRow("hardware on Vulkan") << int(QSGRendererInterface::Vulkan) << QByteArray("NVIDIA GeForce RTX 3060")
+                                            << true << 0 << false;
+    }
+    void contourPassOnlyOnAHardwareRenderer()
+    {
+        QFETCH(int, api);
+        QFETCH(QByteArray, renderer);
+        QFETCH(bool, passWorks);
+        QFETCH(int, made);
+        QFETCH(bool, graphics);
+        testing::FakeScheduler clock;
+        int calls = 0;
+        GlassFields fields(&clock, [&](Scheduler&) -> std::unique_ptr<ContourFieldPass> {
+            ++calls;
+            return passWorks ? std::make_unique<IdlePass>() : nullptr;
+        });
+        QCOMPARE(fields.pass(), GlassFields::Pass::undecided);
+        for (int window = 0; window < 3; ++window)
+            fields.decide(QSGRendererInterface::GraphicsApi(api), renderer);
+        fields.decide(QSGRendererInterface::OpenGL, "AMD Radeon RX 6600");
+        QCOMPARE(calls, made);
+        QCOMPARE(fields.passesMade(), made);
+        QCOMPARE(fields.source().hasPass(), graphics);
+        QCOMPARE(fields.pass(), graphics ? GlassFields::Pass::graphics : GlassFields::Pass::cpu);
+    }
+
+    // Here (Xvfb, llvmpipe) the first frame of a window with glass leaves the fields to
+    // the CPU worker, and no pass is made.
+    void thisMachineBakesOnTheWorker()
+    {
+        testing::FakeScheduler clock;
+        int calls = 0;
+        GlassFields fields(&clock, [&](Scheduler&) -> std::unique_ptr<ContourFieldPass> {
+            ++calls;
+            return nullptr;
+        });
+        GlassFields::install(&fields);
+        QCOMPARE(&GlassFields::current(), &fields);
+        QQuickWindow window;
+        window.setFlags(Qt::FramelessWindowHint);
+        window.setGeometry(700, 0, 200, 100);
+        auto* view = new NativeGlassPillView;
+        view->setSize(QSizeF(100, 40));
+        view->setParentItem(window.contentItem());
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(fields.pass() != GlassFields::Pass::undecided);
+        QCOMPARE(fields.pass(), GlassFields::Pass::cpu);
+        QCOMPARE(calls, 0);
+        QTRY_VERIFY(!view->shown().empty());
+        delete view;
+        GlassFields::install(nullptr);
+    }
+
+    // On the worker a large outline's field is baked sparser while the outline moves, so
+    // the field keeps up with a morph; 150 ms after the last move it is baked once at its
+    // full density, and then nothing is pending. A small one is always baked in full.
+    void fieldSparserWhileTheOutlineMoves_data()
+    {
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("height");
+        QTest::addColumn<bool>("sparser");
+        QTest::newRow("open notch") << 640.0 << 240.0 << true;
+        QTest::newRow("button") << 48.0 << 48.0 << false;
+    }
+    void fieldSparserWhileTheOutlineMoves()
+    {
+        QFETCH(double, width);
+        QFETCH(double, height);
+        QFETCH(bool, sparser);
+        testing::FakeScheduler clock;
+        GlassFields fields(&clock, {});
+        GlassFields::install(&fields);
+        NativeGlassPillView view;
+        view.setSize(QSizeF(width + 100, height + 60));
+        double w = width;
+        view.setSlabsProvider([&](double, double) {
+            return std::vector<GlassSlab>{contourSlab(50, 30, w, height, {{0, 0}, {w, 0}, {w, height}, {0, height}})};
+        });
+        const auto sizes = [&] {
+            const SDFBakeRequest& full = *view.tree().elements().at(0).bake;
+            SDFBakeRequest moving = full;
+            moving.scale = sdf_density::movingScale(full);
+            return std::make_pair(*full.pixelSize(), *moving.pixelSize());
+        };
+
+        view.syncTree();
+        auto [full, moving] = sizes();
+        QCOMPARE(full, QSize(int((width + 2 * view.tree().elements()[0].margin) * 2),
+                             int((height + 2 * view.tree().elements()[0].margin) * 2)));
+        QCOMPARE(moving != full, sparser);
+        QVERIFY(moving.width() * moving.height() <= sdf_density::kMovingPixels || !sparser);
+        QTRY_COMPARE(shownField(view), moving);
+        QCOMPARE(clock.pendingCount(), std::size_t(sparser ? 1 : 0));
+
+        // A frame of the morph later: sparse again, the re-bake moved on.
+        clock.advance(0.1);
+        w = width + 3;
+        view.syncTree();
+        std::tie(full, moving) = sizes();
+        QTRY_COMPARE(shownField(view), moving);
+        QCOMPARE(clock.pendingCount(), std::size_t(sparser ? 1 : 0));
+        const quint64 sparse = view.shown()[0].revision;
+
+        clock.advance(0.14); // 140 ms still: not yet
+        QTest::qWait(30);
+        QCOMPARE(view.shown()[0].revision, sparse);
+        clock.advance(0.02);
+        QTRY_COMPARE(shownField(view), full);
+        QCOMPARE(view.shown()[0].revision, sparser ? sparse + 1 : sparse);
+        QCOMPARE(clock.pendingCount(), std::size_t(0));
+
+        // At rest: the same outline asks for nothing.
+        view.syncTree();
+        clock.advance(1);
+        QTest::qWait(30);
+        QCOMPARE(view.shown()[0].revision, sparser ? sparse + 1 : sparse);
+        QCOMPARE(clock.pendingCount(), std::size_t(0));
+        GlassFields::install(nullptr);
     }
 
     void inputsArriveAsOneValue()
