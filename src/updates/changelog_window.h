@@ -30,7 +30,7 @@ public:
         // The main screen's available height; none without a screen.
         std::function<std::optional<double>()> availableHeight;
         // None: the shared looping player (tests make fakes).
-        MakePlayer makePlayer;
+        MakePlayer makePlayer = {};
     };
 
     explicit ChangelogWindow(Deps deps, QObject* parent = nullptr);
