@@ -1,7 +1,6 @@
 import QtQuick
-import QtMultimedia
-import Qt5Compat.GraphicalEffects
 import Tarvik.GlassButtons
+import Tarvik.Media
 import Tarvik.UiKit
 import Tarvik.Updates
 
@@ -14,8 +13,10 @@ Item {
     signal closeWindow()
     // The height of the scrolling content.
     property real scrollHeight: 680
-    // The page's first frame is on screen: the cards' clips start.
-    property bool presented: false
+    // The cards' looping players, made once for the page by the window that shows it;
+    // null until then, and for a clip that cannot play.
+    property AVLooperPlayer timerPlayer: null
+    property AVLooperPlayer todoPlayer: null
 
     readonly property color white: Assets.nonShockingWhite
 
@@ -136,24 +137,24 @@ Item {
 
                 Column {
                     spacing: 20
-                    // A card shows only where its clip exists.
+                    // A card shows only for a player that exists.
                     Repeater {
                         model: [
-                            { clip: "timer", title: qsTr("New Timer widget"),
+                            { player: "timerPlayer", title: qsTr("New Timer widget"),
                               text: qsTr("Scrollable wheels with haptic feedback and a Liquid Glass focus pill, calendar-style scroll glue, and progressive blur.") },
-                            { clip: "todo", title: qsTr("New To-do list widget"),
+                            { player: "todoPlayer", title: qsTr("New To-do list widget"),
                               text: qsTr("A quick task list with favorites, completion, and auto-archiving.") }
                         ]
                         Loader {
                             required property var modelData
-                            readonly property url source: WhatsNew.clipSource(modelData.clip)
-                            active: source.toString() !== ""
+                            readonly property AVLooperPlayer player: root[modelData.player]
+                            active: player !== null
                             sourceComponent: VideoFeatureView {
-                                source: parent.source
+                                objectName: "featureCard"
+                                player: parent.player
                                 title: parent.modelData.title
                                 description: parent.modelData.text
                                 videoHeight: 120
-                                playerWanted: root.presented
                             }
                         }
                     }

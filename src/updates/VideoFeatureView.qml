@@ -1,24 +1,25 @@
 import QtQuick
-import QtMultimedia
 import Qt5Compat.GraphicalEffects
+import Tarvik.Media
 import Tarvik.UiKit
 
-// A feature card of the what's-new page: its clip looping beside its title and text. The
+// A feature card of the what's-new page: its looping clip beside its title and text. The
 // clip plays while the card is shown.
 Row {
     id: root
 
-    property url source
+    // A looping player; the page shows a card only for a player it has.
+    required property AVLooperPlayer player
     property string title
     property string description
     property real videoHeight: 120
-    // The player is made once the page is on screen, so the page shows without waiting for
-    // the media backend; it plays while the card lives.
-    property bool playerWanted: false
 
     spacing: 24
 
-    // The clip, rounded; a plain rounded tile until the player is made.
+    Component.onCompleted: if (player) player.play()
+    Component.onDestruction: if (player) player.pause()
+
+    // The clip, rounded, over a faint tile until its first frame.
     Item {
         width: 250
         height: root.videoHeight
@@ -28,43 +29,17 @@ Row {
             radius: 16
             color: Qt.rgba(1, 1, 1, 0.06)
         }
-        Loader {
+        VPlayer {
+            id: video
+            objectName: "featureVideo"
             anchors.fill: parent
-            active: root.playerWanted
-            sourceComponent: Item {
-                MediaPlayer {
-                    id: player
-                    objectName: "featureClip"
-                    source: root.source
-                    loops: MediaPlayer.Infinite
-                    videoOutput: video
-                    Component.onCompleted: play()
-                    Component.onDestruction: pause()
-                    // The FFmpeg backend ignores `loops` and stops at the end: start the next
-                    // round once it has finished reporting it. A clip without a length is not
-                    // restarted, so a broken file cannot spin.
-                    onMediaStatusChanged: if (mediaStatus === MediaPlayer.EndOfMedia && duration > 0)
-                                              Qt.callLater(restart)
-                    function restart() {
-                        if (mediaStatus !== MediaPlayer.EndOfMedia)
-                            return
-                        position = 0
-                        play()
-                    }
-                }
-                VideoOutput {
-                    id: video
-                    objectName: "featureVideo"
-                    anchors.fill: parent
-                    fillMode: VideoOutput.PreserveAspectCrop
-                    layer.enabled: true
-                    layer.effect: OpacityMask {
-                        maskSource: Rectangle {
-                            width: video.width
-                            height: video.height
-                            radius: 16
-                        }
-                    }
+            player: root.player
+            layer.enabled: true
+            layer.effect: OpacityMask {
+                maskSource: Rectangle {
+                    width: video.width
+                    height: video.height
+                    radius: 16
                 }
             }
         }

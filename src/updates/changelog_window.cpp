@@ -1,5 +1,6 @@
 #include "updates/changelog_window.h"
 
+#include "media/av_looper_player.h"
 #include "updates/whats_new.h"
 
 #include <QGuiApplication>
@@ -10,13 +11,25 @@
 #include <QQuickWindow>
 #include <QScreen>
 
+#include <utility>
+
 namespace tarvik {
 
 namespace {
 Q_LOGGING_CATEGORY(lcWhatsNew, "tarvik.whatsnew")
+
+// The page's players, by the clip each plays, in the order of the cards.
+constexpr std::pair<const char*, const char*> kFeatureClips[] = {
+    {"timerPlayer", "timer"},
+    {"todoPlayer", "todo"},
+};
 }
 
-ChangelogWindow::ChangelogWindow(Deps deps, QObject* parent) : QObject(parent), deps_(std::move(deps)) {}
+ChangelogWindow::ChangelogWindow(Deps deps, QObject* parent) : QObject(parent), deps_(std::move(deps))
+{
+    if (!deps_.makePlayer)
+        deps_.makePlayer = [](const QUrl& url, QObject* owner) { return AVLooperPlayer::loopingPlayer(url, owner); };
+}
 
 ChangelogWindow::~ChangelogWindow()
 {
@@ -66,7 +79,7 @@ void ChangelogWindow::show()
         disconnect(*first);
         *first = {};
         if (weakPage)
-            weakPage->setProperty("presented", true);
+            makePlayers(weakPage);
         Q_EMIT presented();
     });
     // Closed by the window manager too: the page and its clips go with the window.
@@ -76,6 +89,15 @@ void ChangelogWindow::show()
     });
     window->show();
     window->requestActivate();
+}
+
+void ChangelogWindow::makePlayers(QQuickItem* page)
+{
+    // The page owns its players: they go with it. A card shows only for a player made.
+    for (const auto& [property, clip] : kFeatureClips) {
+        AVLooperPlayer* player = deps_.makePlayer(whats_new::clipSource(QString::fromLatin1(clip)), page);
+        page->setProperty(property, QVariant::fromValue(player));
+    }
 }
 
 void ChangelogWindow::close()

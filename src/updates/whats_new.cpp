@@ -1,7 +1,6 @@
 #include "updates/whats_new.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QQmlEngine>
 
 namespace tarvik {
@@ -15,10 +14,7 @@ double scrollHeight(std::optional<double> availableHeight)
 
 QUrl clipSource(const QString& name)
 {
-    const QString path = QStringLiteral(":/tarvik/videos/whatsnew-%1.mp4").arg(name);
-    if (!QFile::exists(path))
-        return {};
-    return QUrl(QStringLiteral("qrc") + path);
+    return QUrl(QStringLiteral("qrc:/tarvik/videos/whatsnew-%1.mp4").arg(name));
 }
 
 } // namespace whats_new

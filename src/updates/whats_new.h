@@ -18,12 +18,13 @@ namespace whats_new {
 // The page's scroll height: the main screen's available height less 120, or 680 without a
 // screen.
 double scrollHeight(std::optional<double> availableHeight);
-// The clip of a feature card ("todo", "timer") in the resources; empty when there is none.
+// Where the clip of a feature card ("todo", "timer") is in the resources; the player made of
+// it tells when it is not there.
 QUrl clipSource(const QString& name);
 
 } // namespace whats_new
 
-// What the what's-new page reads: the program's version and the cards' clips.
+// What the what's-new page reads: the program's version.
 class WhatsNew : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -34,7 +35,6 @@ public:
 
     // The running version; empty when the build has none.
     QString version() const;
-    Q_INVOKABLE QUrl clipSource(const QString& name) const { return whats_new::clipSource(name); }
 
 private:
     using QObject::QObject;
