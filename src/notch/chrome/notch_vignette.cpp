@@ -57,6 +57,18 @@ const QImage &vignettePoolImage()
     return image;
 }
 
+const QImage &vignetteRimImage8()
+{
+    static const QImage image = vignetteRimImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return image;
+}
+
+const QImage &vignettePoolImage8()
+{
+    static const QImage image = vignettePoolImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return image;
+}
+
 void VignetteImageLoader::load(QThreadPool *pool)
 {
     if (m_loading || m_ready || !pool)
@@ -64,8 +76,8 @@ void VignetteImageLoader::load(QThreadPool *pool)
     m_loading = true;
     QPointer<VignetteImageLoader> self(this);
     pool->start([self = std::move(self)]() mutable {
-        (void)vignetteRimImage();
-        (void)vignettePoolImage();
+        (void)vignetteRimImage8();
+        (void)vignettePoolImage8();
         if (QCoreApplication *app = QCoreApplication::instance()) {
             QMetaObject::invokeMethod(
                 app,

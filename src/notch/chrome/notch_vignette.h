@@ -23,6 +23,10 @@ QImage makeVignetteImage(const UnitCurve &falloff, double innerRadius);
 // thread, and kept for the life of the process.
 const QImage &vignetteRimImage();
 const QImage &vignettePoolImage();
+// The same discs in the 8-bit premultiplied format a painted layer draws in, so painting
+// one converts nothing.
+const QImage &vignetteRimImage8();
+const QImage &vignettePoolImage8();
 
 // Makes both vignette images on a worker so the first opening does not stall;
 // `ready` turns true on the GUI thread once they exist.

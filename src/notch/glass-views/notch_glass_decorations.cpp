@@ -9,7 +9,6 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
-#include <QQuickWindow>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -24,11 +23,13 @@ double shownBlur(double radius)
     return radius < 0.5 ? 0.0 : radius;
 }
 
-void drawPlacedVignette(QPainter &p, const QImage &image, const QRectF &frame, double radius, QPointF center)
+// `image` spread over `rect`, as a brush.
+QBrush discBrush(const QImage &image, const QRectF &rect)
 {
-    if (image.isNull())
-        return;
-    p.drawImage(placedVignetteRect(frame, radius, center), image);
+    QBrush brush(image);
+    brush.setTransform(QTransform::fromTranslate(rect.x(), rect.y())
+                           .scale(rect.width() / image.width(), rect.height() / image.height()));
+    return brush;
 }
 
 } // namespace
@@ -54,6 +55,7 @@ void GlassDecorationLayer::setSurface(NotchSurface *surface)
 {
     if (!followSurface(this, surface_, link_, surface, &GlassDecorationLayer::follow))
         return;
+    painted_.reset();
     Q_EMIT surfaceChanged();
     follow();
 }
@@ -63,6 +65,7 @@ void GlassDecorationLayer::setKind(Kind kind)
     if (kind == kind_)
         return;
     kind_ = kind;
+    painted_.reset();
     Q_EMIT kindChanged();
     follow();
 }
@@ -86,16 +89,26 @@ void GlassDecorationLayer::follow()
         blurRadius_ = blur;
         Q_EMIT blurRadiusChanged();
     }
-    // Nothing shows of a layer the glass stack has faded out.
-    if (isVisible() && opacity() > 0)
+    // Nothing shows of a layer the glass stack has faded out; a layer whose pose, stain and
+    // size are those it last painted keeps its picture.
+    if (isVisible() && opacity() > 0 && paintedKey() != painted_)
         update();
+}
+
+std::optional<GlassDecorationLayer::PaintKey> GlassDecorationLayer::paintedKey() const
+{
+    if (!surface_ || (kind_ == Kind::Vignette && !vignetteImages().ready()))
+        return std::nullopt;
+    return PaintKey{context(), size()};
 }
 
 void GlassDecorationLayer::paint(QPainter *painter)
 {
-    if (!surface_ || !(width() > 0) || !(height() > 0))
+    painted_ = paintedKey();
+    // Until the worker has made the discs the stain waits; it never makes them here.
+    if (!painted_ || !(width() > 0) || !(height() > 0))
         return;
-    const GlassDecorationContext ctx = context();
+    const GlassDecorationContext &ctx = painted_->context;
     InsetGlassBubbleShape shape;
     shape.pose = ctx.pose;
     shape.notchSize = ctx.notchSize;
@@ -118,47 +131,31 @@ void GlassDecorationLayer::paint(QPainter *painter)
 
 void GlassDecorationLayer::paintVignette(QPainter &p, const GlassDecorationContext &ctx, const QPainterPath &clip)
 {
-    // Until the worker has made the discs the stain waits; it never makes them here.
-    if (!vignetteImages().ready())
-        return;
     const NotchVignetteLayout v = notchVignetteLayout(ctx);
     const QRectF frame(0, 0, width(), height());
     p.setClipPath(clip);
-    // The rim's shade, only within half the stroke inside the outline.
+    // The rim's shade, only within half the stroke inside the outline: the outline stroked
+    // with the disc as its brush, under the outline's clip. The disc is drawn once, where
+    // it shows, rather than composed in frame-sized images.
     if (v.rimStrokeWidth > 0.0) {
-        const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-        QImage rim(frame.size().toSize() * dpr, QImage::Format_ARGB32_Premultiplied);
-        rim.setDevicePixelRatio(dpr);
-        rim.fill(Qt::transparent);
-        {
-            QPainter r(&rim);
-            r.setRenderHint(QPainter::Antialiasing);
-            r.setRenderHint(QPainter::SmoothPixmapTransform);
-            drawPlacedVignette(r, vignetteRimImage(), frame, v.level, QPointF(0.5, 0.0));
-            QImage band(rim.size(), QImage::Format_ARGB32_Premultiplied);
-            band.setDevicePixelRatio(dpr);
-            band.fill(Qt::transparent);
-            {
-                QPainter b(&band);
-                b.setRenderHint(QPainter::Antialiasing);
-                QPen pen(Qt::black, v.rimStrokeWidth, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-                pen.setMiterLimit(10);
-                b.strokePath(clip, pen);
-            }
-            r.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-            r.drawImage(QPointF(0, 0), band);
-        }
-        p.drawImage(QPointF(0, 0), rim);
+        const QRectF disc = placedVignetteRect(frame, v.level, QPointF(0.5, 0.0));
+        p.save();
+        // A brush repeats its image: outside the disc there is no shade.
+        p.setClipRect(disc, Qt::IntersectClip);
+        QPen pen(discBrush(vignetteRimImage8(), disc), v.rimStrokeWidth, Qt::SolidLine, Qt::FlatCap,
+                 Qt::MiterJoin);
+        pen.setMiterLimit(10);
+        p.strokePath(clip, pen);
+        p.restore();
     }
     // The pool of light under the notch.
     const QRectF grown = vignettePoolFrame(frame);
-    p.save();
+    const QRectF pool = placedVignetteRect(grown, 0.9, QPointF(0.5, 0.075));
     QPainterPath ellipse;
     ellipse.addEllipse(grown.translated(0, -25));
-    p.setClipPath(ellipse, Qt::IntersectClip);
+    p.setClipRect(pool, Qt::IntersectClip);
     p.setOpacity(v.poolOpacity);
-    drawPlacedVignette(p, vignettePoolImage(), grown, 0.9, QPointF(0.5, 0.075));
-    p.restore();
+    p.fillPath(ellipse, discBrush(vignettePoolImage8(), pool));
 }
 
 void GlassDecorationLayer::paintFakeNotch(QPainter &p, const GlassDecorationContext &ctx, const QPainterPath &clip)

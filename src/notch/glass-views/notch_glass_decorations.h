@@ -1,13 +1,16 @@
 #pragma once
 
+#include "notch/outline/glass_decorations.h"
+
 #include <QPointer>
 #include <QQuickPaintedItem>
 #include <QtQml/qqmlregistration.h>
 
+#include <optional>
+
 namespace tarvik {
 
 class NotchSurface;
-struct GlassDecorationContext;
 
 // The still decorations over the glass bubble, cut to its inset outline: the stain's rim
 // shade and light pool, and the black copy of the notch that swells as the stain rises.
@@ -40,7 +43,15 @@ Q_SIGNALS:
     void blurRadiusChanged();
 
 private:
+    struct PaintKey {
+        GlassDecorationContext context;
+        QSizeF size;
+        friend bool operator==(const PaintKey &, const PaintKey &) = default;
+    };
+
     GlassDecorationContext context() const;
+    // What a paint now would draw from; none while it would draw nothing yet.
+    std::optional<PaintKey> paintedKey() const;
     void follow();
     void paintVignette(QPainter &p, const GlassDecorationContext &ctx, const QPainterPath &clip);
     void paintFakeNotch(QPainter &p, const GlassDecorationContext &ctx, const QPainterPath &clip);
@@ -49,6 +60,8 @@ private:
     QMetaObject::Connection link_;
     Kind kind_ = Kind::Vignette;
     double blurRadius_ = 0.0;
+    // What the layer's picture was last painted from: none before its first paint.
+    std::optional<PaintKey> painted_;
 };
 
 } // namespace tarvik

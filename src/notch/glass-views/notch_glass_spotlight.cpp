@@ -32,17 +32,33 @@ GlassOutlineMask::GlassOutlineMask(QQuickItem *parent) : QQuickPaintedItem(paren
 
 void GlassOutlineMask::setSurface(NotchSurface *surface)
 {
-    if (!followSurface(this, surface_, link_, surface, [this] { update(); }))
+    if (!followSurface(this, surface_, link_, surface, &GlassOutlineMask::follow))
         return;
+    painted_.reset();
     Q_EMIT surfaceChanged();
-    update();
+    follow();
+}
+
+std::optional<GlassOutlineMask::PaintKey> GlassOutlineMask::paintedKey() const
+{
+    if (!surface_)
+        return std::nullopt;
+    return PaintKey{surfaceContext(*surface_), size()};
+}
+
+void GlassOutlineMask::follow()
+{
+    // The outline stays while the pose, the pull and the size do.
+    if (paintedKey() != painted_)
+        update();
 }
 
 void GlassOutlineMask::paint(QPainter *painter)
 {
-    if (!surface_ || !(width() > 0) || !(height() > 0))
+    painted_ = paintedKey();
+    if (!painted_ || !(width() > 0) || !(height() > 0))
         return;
-    const GlassDecorationContext ctx = surfaceContext(*surface_);
+    const GlassDecorationContext &ctx = painted_->context;
     InsetGlassBubbleShape shape;
     shape.pose = ctx.pose;
     shape.notchSize = ctx.notchSize;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "glass/renderer/liquid_basic_settings.h"
+#include "notch/outline/glass_decorations.h"
 
 #include <QPointer>
 #include <QQuickPaintedItem>
@@ -8,6 +9,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
+#include <optional>
 
 namespace tarvik {
 
@@ -33,8 +35,18 @@ Q_SIGNALS:
     void surfaceChanged();
 
 private:
+    struct PaintKey {
+        GlassDecorationContext context;
+        QSizeF size;
+        friend bool operator==(const PaintKey &, const PaintKey &) = default;
+    };
+    std::optional<PaintKey> paintedKey() const;
+    void follow();
+
     QPointer<NotchSurface> surface_;
     QMetaObject::Connection link_;
+    // What the mask was last painted from: none before its first paint.
+    std::optional<PaintKey> painted_;
 };
 
 // What the spotlight's shader is given at the surface's pose, and the flicker veil over it:

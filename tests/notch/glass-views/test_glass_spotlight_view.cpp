@@ -190,6 +190,57 @@ private Q_SLOTS:
             }
     }
 
+    // A change of the surface that leaves the decorations' pose, pull and size as they
+    // were draws no frame: the stain and the outline keep their pictures.
+    void unchangedDecorationsDrawNoFrame_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<bool>("framed");
+        QTest::newRow("pointer leaves") << "hover" << false;
+        QTest::newRow("disengaged") << "engaged" << false;
+        QTest::newRow("pose") << "pose" << true;
+        QTest::newRow("pull") << "pull" << true;
+    }
+
+    void unchangedDecorationsDrawNoFrame()
+    {
+        QFETCH(QString, change);
+        QFETCH(bool, framed);
+        NotchSurfaceState s = openGlass(1.0);
+        s.isHovering = true;
+        // No light moves: only the still layers could ask for a frame.
+        s.glowActive = false;
+        NotchSurface surface;
+        surface.setState(s);
+        QQuickView view;
+        view.engine()->addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(view.engine());
+        component.setData(kStainScene, QUrl());
+        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(root, qPrintable(component.errorString()));
+        root->setProperty("surface", QVariant::fromValue(&surface));
+        root->setParentItem(view.contentItem());
+        view.resize(400, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        // The discs come from a worker; the stain shows once they are made.
+        QTRY_VERIFY_WITH_TIMEOUT(qGreen(view.grabWindow().pixel(30, 70)) < 0x80 - 8, 10000);
+        QTest::qWait(100);
+        int frames = 0;
+        connect(&view, &QQuickWindow::beforeSynchronizing, this, [&] { ++frames; });
+        if (change == QLatin1String("hover"))
+            s.isHovering = false;
+        else if (change == QLatin1String("engaged"))
+            s.engaged = false;
+        else if (change == QLatin1String("pose"))
+            s.pose = 0.9;
+        else
+            s.warp.pull = QPointF(6, 3);
+        surface.setState(s);
+        QTest::qWait(150);
+        QCOMPARE(frames > 0, framed);
+    }
+
     void veilFlickersOnlyWhileLiveAndShown_data()
     {
         QTest::addColumn<double>("pose");
