@@ -17,6 +17,11 @@ NotchPanelBridge::NotchPanelBridge(WindowsManager& manager, ForceFocusableWindow
     connect(&window, &QWindow::yChanged, this, &NotchPanelBridge::updateHitArea);
     connect(&window, &QWindow::widthChanged, this, &NotchPanelBridge::updateHitArea);
     connect(&window, &QWindow::heightChanged, this, &NotchPanelBridge::updateHitArea);
+    // Swapped on the render thread, so told here queued.
+    connect(&window, &QQuickWindow::frameSwapped, this, [this] {
+        drawn_ = true;
+        Q_EMIT drawnChanged();
+    }, Qt::SingleShotConnection);
 }
 
 bool NotchPanelBridge::disableTarvik() const
