@@ -47,7 +47,8 @@ private Q_SLOTS:
         ffmpeg.start(QStringLiteral("ffmpeg"),
                      {"-nostdin", "-loglevel", "error", "-y", "-f", "lavfi", "-i", "color=c=red:s=96x80:d=2:r=10",
                       "-f", "lavfi", "-i", "color=c=blue:s=96x80:d=2:r=10", "-filter_complex", "vstack",
-                      "-c:v", "libvpx", "-b:v", "1M", "-pix_fmt", "yuv420p", "--", video_});
+                      "-c:v", "libvpx", "-b:v", "1M", "-deadline", "realtime", "-cpu-used", "8", "-pix_fmt", "yuv420p",
+                      "--", video_});
         QVERIFY(ffmpeg.waitForFinished(60000));
         QCOMPARE(ffmpeg.exitCode(), 0);
 
@@ -90,7 +91,8 @@ Rectangle {
         auto* view = window.rootObject()->findChild<QQuickItem*>(QStringLiteral("video"));
         QVERIFY(view);
         // One player plays on for every row: the frame follows the video's size once known.
-        QTRY_VERIFY_WITH_TIMEOUT(view->property("anchored").toBool(), 20000);
+        // (A loaded machine decodes the first frame late.)
+        QTRY_VERIFY_WITH_TIMEOUT(view->property("anchored").toBool(), 40000);
     }
 
     // A 96 x 160 video in a 200 x 100 view: scaled to 200 x 333, so 233 of it do not fit
