@@ -59,22 +59,12 @@ int main(int argc, char** argv)
         // Then wait until every panel is on screen and has drawn its first frame.
         auto drawn = std::make_shared<std::set<QQuickWindow*>>();
         auto exposed = std::make_shared<bool>(false);
-        auto finishing = std::make_shared<bool>(false);
         const auto& kits = delegate.windowsManager()->displayKits();
-        auto finishWhenDone = [drawn, exposed, finishing, &delegate] {
+        auto finishWhenDone = [drawn, exposed, &delegate] {
             // The offscreen platform swaps no frame.
             const bool drawsNothing = QGuiApplication::platformName() == QLatin1String("offscreen");
-            if (*finishing || !*exposed
-                || (!drawsNothing && drawn->size() < delegate.windowsManager()->displayKits().size()))
-                return;
-            *finishing = true;
-            // SETTLE_MS=N stays N ms longer, for what the panels make after their first frame.
-            const int settle = qEnvironmentVariableIntValue("SETTLE_MS");
-            QTimer::singleShot(settle, qApp, [settle] {
-                if (settle > 0)
-                    std::printf("rss_kib_settled %ld\n", rssKiB());
-                QCoreApplication::quit();
-            });
+            if (*exposed && (drawsNothing || drawn->size() >= delegate.windowsManager()->displayKits().size()))
+                QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
         };
         for (const auto& kit : kits) {
             QQuickWindow* window = kit->window.get();

@@ -3,10 +3,8 @@
 # panel's size started the same way in the same run (runs alternate), with their ratios.
 # QSG_RENDER_LOOP=basic|threaded picks the scene graph's render loop for both programs.
 # START=first (default) starts as a new user, with the introduction; START=daily as every later
-# login, past it. SETTLE_MS=N also gives the panel program's resident size N ms after its first
-# frames, with what it makes in the background by then, beside the bare window's at its first
-# frame (it makes nothing later). Both programs run on a session bus of their own, as in a
-# desktop session: without one, the first client of the bus would wait for one to be launched.
+# login, past it. Both programs run on a session bus of their own, as in a desktop session:
+# without one, the first client of the bus would wait for one to be launched.
 set -euo pipefail
 if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null; then
   exec dbus-run-session -- "$0" "$@" 2> >(grep -v "Failed to set fd limit" >&2)
@@ -22,7 +20,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 median() { grep "^$2 " "$1" | awk '{print $2}' | sort -n | awk '{a[NR]=$1} END {if (NR) print a[int((NR+1)/2)]}'; }
 report() {
   for key in launch_ms_since_main launch_ms_since_process_start rss_kib_after_launch panels panels_shown_ms_since_main \
-             rss_kib_with_panels first_frames_ms_since_main rss_kib_at_first_frames rss_kib_settled; do
+             rss_kib_with_panels first_frames_ms_since_main rss_kib_at_first_frames; do
     grep "^$key " "$1" | awk '{print $2}' | sort -n |
       awk -v k="$key" '{a[NR]=$1} END {if (NR) print "  " k, "median", a[int((NR+1)/2)], "min", a[1], "max", a[NR]}'
   done
@@ -32,11 +30,6 @@ report() {
     [ -n "$ours" ] && [ -n "$floor" ] &&
       awk -v k=$key -v o="$ours" -v f="$floor" 'BEGIN {printf "  %s bare window median %s, ratio %.2f\n", k, f, o / f}'
   done
-  local settled floor
-  settled=$(median "$1" rss_kib_settled); floor=$(median "$1.bare" rss_kib_at_first_frames)
-  [ -n "$settled" ] && [ -n "$floor" ] &&
-    awk -v o="$settled" -v f="$floor" 'BEGIN {printf "  rss_kib_settled against the bare window at its first frame %s, ratio %.2f\n", f, o / f}'
-  return 0
 }
 # Three screens on X: three X screens of one server, each a screen of its own to Qt.
 x11screens=("-screen 0 1512x982x24" "-screen 0 1512x982x24 -screen 1 1920x1080x24 -screen 2 1280x800x24")

@@ -17,11 +17,6 @@ NotchPanelBridge::NotchPanelBridge(WindowsManager& manager, ForceFocusableWindow
     connect(&window, &QWindow::yChanged, this, &NotchPanelBridge::updateHitArea);
     connect(&window, &QWindow::widthChanged, this, &NotchPanelBridge::updateHitArea);
     connect(&window, &QWindow::heightChanged, this, &NotchPanelBridge::updateHitArea);
-    // Swapped on the render thread, so told here queued.
-    connect(&window, &QQuickWindow::frameSwapped, this, [this] {
-        drawn_ = true;
-        Q_EMIT drawnChanged();
-    }, Qt::SingleShotConnection);
 }
 
 bool NotchPanelBridge::disableTarvik() const

@@ -20,14 +20,11 @@ class NotchPanelBridge : public QObject {
     QML_UNCREATABLE("made with its panel")
     Q_PROPERTY(bool disableTarvik READ disableTarvik NOTIFY notchStateChanged)
     Q_PROPERTY(bool fineTuning READ fineTuning NOTIFY notchStateChanged)
-    // The panel has drawn its first frame: the view may make what that frame did without.
-    Q_PROPERTY(bool drawn READ drawn NOTIFY drawnChanged)
 public:
     NotchPanelBridge(WindowsManager& manager, ForceFocusableWindow& window, NotchViewModel& model);
 
     bool disableTarvik() const;
     bool fineTuning() const;
-    bool drawn() const { return drawn_; }
 
     Q_INVOKABLE void setMenuTracking(bool tracking);
     Q_INVOKABLE void quit();
@@ -36,14 +33,12 @@ public:
 
 Q_SIGNALS:
     void notchStateChanged();
-    void drawnChanged();
 
 private:
     QPointer<WindowsManager> manager_;
     QPointer<ForceFocusableWindow> window_;
     QPointer<NotchViewModel> model_;
     bool menuTracking_ = false;
-    bool drawn_ = false;
 };
 
 } // namespace tarvik

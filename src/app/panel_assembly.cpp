@@ -25,7 +25,6 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
-#include <QQmlEngine>
 
 namespace tarvik {
 
@@ -41,10 +40,6 @@ void PanelAssembly::build(WindowsManager::DisplayKit& kit, QQmlEngine& engine, b
     makeWindow(kit);
     start_up_trace::mark("panel window");
     ForceFocusableWindow* window = kit.window.get();
-    // What the views make in the background is made between this window's frames (one
-    // engine, one controller: the next panel's window takes over when this one goes).
-    if (!engine.incubationController())
-        engine.setIncubationController(window->incubationController());
     NotchViewModel* viewModel = makePointerModel();
     auto* logic = new RootViewLogic(*kit.environment, kit.screen, userDefaults(), viewModel, window,
                                     composition_.collaboratorsFor(kit, *viewModel));

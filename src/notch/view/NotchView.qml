@@ -6,6 +6,9 @@ import Tarvik.NotchView
 import Tarvik.Hud
 import Tarvik.LiveActivities
 import Tarvik.UiKit as UiKit
+import Tarvik.Onboarding
+import Tarvik.TrayViews as TrayViews
+import Tarvik.Nook as Nook
 import Tarvik.Notch.Glass as NotchGlass
 
 // The content of one notch panel: the notch hanging from the top centre, composed from
@@ -26,9 +29,6 @@ Item {
 
     readonly property PanelEnvironment environment: Env.environment
     readonly property bool disableTarvik: controller ? controller.disabled : (bridge ? bridge.disableTarvik : false)
-    // The open notch's pages are made in the background once the panel has drawn its first
-    // frame (at once without a panel), so that frame comes sooner.
-    readonly property bool pagesWarm: bridge === null || bridge.drawn === true
 
     Binding {
         target: root.controller
@@ -49,10 +49,6 @@ Item {
         readonly property var tarvik: env ? env.tarvik : null
         // Where the album cover's flight measures its ends.
         readonly property Item flightSpace: coverFlight
-        // What the open notch's pages, made apart from it, measure in and follow.
-        readonly property Item editSpace: editWidgetsWindow
-        readonly property Item bubble: bubbleContent
-        readonly property QtObject viewModel: root.viewModel
 
         // Widget editing measures drag positions here.
         Item {
@@ -63,14 +59,17 @@ Item {
             readonly property var editSession: content.tarvik ? content.tarvik.editSession : null
 
             // The widget editor's sheet behind the notch, while the screen edits its widgets.
-            DeferredView {
+            Loader {
                 objectName: "editWidgetsSheet"
                 anchors.fill: parent
-                view: "EditWidgetsSheet.qml"
-                properties: ({content: content})
-                wanted: editWidgetsWindow.editSession !== null
-                keep: false
-                visible: wanted
+                active: editWidgetsWindow.editSession !== null
+                visible: active
+                sourceComponent: Nook.EditWidgetsBackgroundView {
+                    session: editWidgetsWindow.editSession
+                    tarvik: content.tarvik
+                    environment: content.env
+                    space: editWidgetsWindow
+                }
             }
 
             // The album cover's flight measures its ends here; the whole panel shifts
@@ -258,13 +257,24 @@ Item {
                                 }
                             }
 
-                            DeferredView {
-                                objectName: "introLoader"
+                            Loader {
                                 anchors.centerIn: parent
-                                view: "IntroPage.qml"
-                                properties: ({content: content})
-                                wanted: contentGroup.branch === 4
-                                keep: false
+                                active: contentGroup.branch === 4
+                                sourceComponent: IntroView {
+                                    pager: root.viewModel ? root.viewModel.introPager : null
+                                    steps: ["accessibility", "calendar", "bluetooth", "camera", "automation"]
+                                    stretch: content.c ? content.c.introStretch : Qt.size(0, 0)
+                                    warp: Component {
+                                        BubbleWarpContent {
+                                            source: content.c ? content.c.warpSource : null
+                                            space: bubbleContent
+                                        }
+                                    }
+                                    onWidthChanged: if (content.c) content.c.reportIntroSize(Qt.size(width, height))
+                                    onHeightChanged: if (content.c) content.c.reportIntroSize(Qt.size(width, height))
+                                    Component.onCompleted: if (content.c) content.c.reportIntroSize(Qt.size(width, height))
+                                    Component.onDestruction: if (content.c) content.c.reportIntroSize(Qt.size(0, 0))
+                                }
                             }
 
                             // The standard content: the top part, then the pages.
@@ -327,7 +337,6 @@ Item {
                                     readonly property var transition: content.c ? content.c.pageTransition : undefined
 
                                     PagePresence {
-                                        id: nookPresence
                                         objectName: "nookPresence"
                                         anchors.fill: parent
                                         shown: content.c !== null && content.c.nookPage
@@ -335,33 +344,66 @@ Item {
                                         PageSlideEffect {
                                             anchors.fill: parent
                                             slide: content.c ? content.c.nookSlide : undefined
-                                            DeferredView {
-                                                anchors.fill: parent
-                                                view: "NookPage.qml"
-                                                properties: ({content: content})
-                                                wanted: nookPresence.shown
-                                                warm: root.pagesWarm
+                                            NookView {
+                                                id: nookPage
+                                                objectName: "nookPage"
+                                                environment: content.env
+                                                editSpace: editWidgetsWindow
+                                                coverCanFly: content.c !== null && content.c.coverCanFly
+                                                coverFlight: content.c ? content.c.coverFlight : null
+                                                flightSpace: content.flightSpace
+                                                nookScrubbing: content.c !== null && content.c.nookScrubbing
+                                                nookPrewarming: content.c !== null && content.c.nookPrewarming
+                                                enabled: content.c !== null && content.c.nookTakesHits
+                                                anchors.horizontalCenter: parent.horizontalCenter
+                                                anchors.bottom: parent.bottom
+                                                anchors.bottomMargin: 8
+                                                height: 50 * (content.env && content.env.nookSettings
+                                                              ? content.env.nookSettings.size.height.value : 2) - 8
+                                                // The reveal: fades, sharpens and grows in over the last of the opening.
+                                                opacity: content.c ? content.c.nookReveal : 1
+                                                scale: content.c ? 0.96 + 0.04 * content.c.nookReveal : 1
+                                                transformOrigin: Item.Top
+                                                layer.enabled: content.c !== null && content.c.nookRevealBlur >= 0.5
+                                                layer.effect: FastBlur {
+                                                    radius: content.c ? content.c.nookRevealBlur : 0
+                                                    transparentBorder: true
+                                                }
                                             }
                                         }
                                     }
 
                                     PagePresence {
-                                        id: dropAreaPresence
                                         objectName: "dropAreaPresence"
                                         anchors.fill: parent
                                         shown: content.c !== null && content.c.dropArea
                                         transition: pages.transition
-                                        DeferredView {
-                                            anchors.fill: parent
-                                            view: "DropAreaPage.qml"
-                                            properties: ({content: content})
-                                            wanted: dropAreaPresence.shown
-                                            warm: root.pagesWarm
+                                        TrayViews.DropArea {
+                                            objectName: "dropArea"
+                                            anchors.centerIn: parent
+                                            dropZone: bubbleContent
+                                            availableActions: root.viewModel ? root.viewModel.availableActions : []
+                                            hoveredDropTargetID: root.viewModel ? root.viewModel.hoveredDropAction : undefined
+                                            dropAreaSettings: content.env ? content.env.dropAreaSettings : undefined
+                                            tray: content.env ? content.env.tray : null
+                                            report: function(key, frame) {
+                                                if (content.c)
+                                                    content.c.reportDropTarget(key, frame)
+                                            }
+                                            // The open notch grows to hold it while it shows.
+                                            readonly property size asks: Qt.size(width, height)
+                                            readonly property var sizeTaker: content.c
+                                            function reportSize() {
+                                                if (sizeTaker)
+                                                    sizeTaker.reportDropAreaSize(asks)
+                                            }
+                                            onAsksChanged: reportSize()
+                                            onSizeTakerChanged: reportSize()
+                                            Component.onCompleted: reportSize()
                                         }
                                     }
 
                                     PagePresence {
-                                        id: trayPresence
                                         objectName: "trayPresence"
                                         anchors.fill: parent
                                         shown: content.c !== null && content.c.trayPage
@@ -369,12 +411,30 @@ Item {
                                         PageSlideEffect {
                                             anchors.fill: parent
                                             slide: content.c ? content.c.traySlide : undefined
-                                            DeferredView {
-                                                anchors.fill: parent
-                                                view: "TrayPage.qml"
-                                                properties: ({content: content})
-                                                wanted: trayPresence.shown
-                                                warm: root.pagesWarm
+                                            TrayViews.TrayView {
+                                                objectName: "trayPage"
+                                                enabled: content.c !== null && content.c.trayTakesHits
+                                                anchors.horizontalCenter: parent.horizontalCenter
+                                                // Glass: below the notch inside the bubble; classic: on the panel's floor
+                                                // under the top bar, as the Nook sits.
+                                                y: (content.c ? content.c.trayOffsetY : 0) + 40
+                                                anchors.bottom: content.c && !content.c.glass ? parent.bottom : undefined
+                                                anchors.bottomMargin: 8
+                                                environment: content.env
+                                                glassOutline: content.c && content.c.glass ? content.c.trayGlassOutline : undefined
+                                                warpSource: content.c ? content.c.warpSource : null
+                                                warp: Component {
+                                                    BubbleWarpContent {
+                                                        source: content.c ? content.c.warpSource : null
+                                                        space: bubbleContent
+                                                    }
+                                                }
+                                                offeredWidth: content.c && content.c.glass ? content.c.trayFrame.width
+                                                                                          : parent.width - 16
+                                                // The page's own size, never past what the panel offers.
+                                                width: Math.min(implicitWidth, parent.width - 16)
+                                                height: content.c && content.c.glass ? Math.min(implicitHeight, content.c.trayFrame.height)
+                                                                                      : Math.min(implicitHeight - 8, parent.height - 48)
                                             }
                                         }
                                     }
@@ -478,21 +538,16 @@ Item {
             }
 
             // The floating copy of a dragged widget, above everything.
-            DeferredView {
+            Nook.EditWidgetsOverlayView {
                 anchors.fill: parent
-                view: "EditWidgetsOverlay.qml"
-                properties: ({content: content})
-                wanted: editWidgetsWindow.editSession !== null
-                warm: root.pagesWarm
+                session: editWidgetsWindow.editSession
+                environment: content.env
             }
 
-            DeferredView {
+            Nook.EditPullHintView {
                 objectName: "editPullHint"
-                view: "EditPullHint.qml"
-                properties: ({content: content})
-                wanted: content.c !== null && content.c.editPullHint
-                warm: root.pagesWarm
-                visible: wanted
+                environment: content.env
+                visible: content.c !== null && content.c.editPullHint
                 anchors.horizontalCenter: parent.horizontalCenter
                 y: (content.c ? content.c.bodyHeight : 0) + 10
             }

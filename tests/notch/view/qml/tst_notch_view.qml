@@ -99,12 +99,6 @@ Item {
             return item.visible
         }
 
-        // The open notch's pages are made apart from it: one not made yet is not shown.
-        function madeAndShown(view, name) {
-            const item = findChild(view, name)
-            return item !== null && item.visible
-        }
-
         function test_keepsItsModelAndReportsTheClosedArea() {
             const p = makePanel()
             compare(p.view.viewModel, p.model)
@@ -244,7 +238,7 @@ Item {
             const p = makePanel()
             Fixture.setMode(p.env, "dragging")
             verify(shown(p.view, "dropArea"))
-            verify(!madeAndShown(p.view, "nookPage"))
+            verify(!shown(p.view, "nookPage"))
             tryVerify(() => Fixture.dropTargets(p.model).indexOf("sheld") >= 0, 1000, "the tray target reports")
         }
 
