@@ -302,13 +302,22 @@ def upgrade():
         program.stop()
 
 
+def a11y_bus_up():
+    asked = subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.freedesktop.DBus", "/",
+                            "org.freedesktop.DBus.NameHasOwner", "string:org.a11y.Bus"],
+                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, text=True, timeout=10)
+    return asked.returncode == 0 and "boolean true" in asked.stdout
+
+
 def main():
     # Every look at the tree asks the program again: its pages come and go.
     pyatspi.setCacheLevel(None)
     # The accessibility bus for this private session.
     launcher = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                                 stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    time.sleep(1.0)
+    # The program asks for the bus once, as it starts: on a loaded machine a fixed pause was
+    # sometimes too short, and the program then never showed in the tree.
+    until(a11y_bus_up, "the accessibility bus comes up")
     # A coloured desktop, so that the notch's edges show in the pictures; set after the bus
     # launcher, whose start leaves the root window black.
     subprocess.run(["hsetroot", "-solid", "#3366aa"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
