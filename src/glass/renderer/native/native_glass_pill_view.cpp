@@ -5,6 +5,7 @@
 #include "glass/renderer/native/glass_backdrop_source.h"
 #include "glass/renderer/native/glass_fields.h"
 #include "glass/renderer/native/native_glass_material.h"
+#include "glass/renderer/native/native_glass_node.h"
 #include "glass/renderer/sdf/sdf_density.h"
 #include "glass/renderer/sdf/sdf_field_source.h"
 #include "glass/renderer/sdf_range.h"
@@ -95,77 +96,6 @@ double rowValue(const GlassFilterInputs& in, const char* key, double fallback = 
         return fallback;
     return row->a;
 }
-
-struct FieldSlot {
-    GLuint id = 0;
-    QSGTexture* texture = nullptr;
-    quint64 revision = 0;
-    QSize size;
-};
-
-class NativeGlassNode : public QSGGeometryNode {
-public:
-    NativeGlassNode()
-    {
-        auto* geometry = new QSGGeometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 0);
-        geometry->setDrawingMode(QSGGeometry::DrawTriangles);
-        setGeometry(geometry);
-        setMaterial(new NativeGlassMaterial);
-        setFlags(OwnsGeometry | OwnsMaterial | UsePreprocess);
-    }
-
-    // The capture is sampled by no one else: it is rendered here, before the frame, when
-    // what it shows changed (Qt leaves it unrendered otherwise).
-    void preprocess() override
-    {
-        if (provider)
-            if (auto* live = qobject_cast<QSGDynamicTexture*>(provider->texture()))
-                live->updateTexture();
-    }
-    ~NativeGlassNode() override
-    {
-        for (FieldSlot& s : fieldSlots)
-            delete s.texture;
-        delete placeholder;
-        delete beneath;
-        QOpenGLContext* context = QOpenGLContext::currentContext();
-        if (context)
-            for (FieldSlot& s : fieldSlots)
-                if (s.id)
-                    context->functions()->glDeleteTextures(1, &s.id);
-    }
-
-    // Quads over `cover` only, apart from each other: a frame shades only where glass is,
-    // and no point twice.
-    void setCover(const QRegion& cover)
-    {
-        if (cover == cover_)
-            return;
-        cover_ = cover;
-        QSGGeometry* g = geometry();
-        g->allocate(int(cover.rectCount()) * 6);
-        auto* v = g->vertexDataAsTexturedPoint2D();
-        for (const QRect& r : cover) {
-            // Texture coordinates carry the item's own points to the shader.
-            const float x0 = float(r.left()), y0 = float(r.top());
-            const float x1 = float(r.left() + r.width()), y1 = float(r.top() + r.height());
-            const float corners[6][2] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y0}, {x1, y1}, {x0, y1}};
-            for (const auto& c : corners)
-                (v++)->set(c[0], c[1], c[0], c[1]);
-        }
-        markDirty(DirtyGeometry);
-    }
-
-    NativeGlassMaterial* glass() { return static_cast<NativeGlassMaterial*>(material()); }
-
-    std::array<FieldSlot, NativeGlassMaterial::kFieldSlots> fieldSlots;
-    QSGTexture* placeholder = nullptr;
-    QSGTexture* beneath = nullptr;
-    QPointer<QSGTextureProvider> provider;
-
-private:
-    QRegion cover_;
-};
 
 } // namespace
 
