@@ -28,7 +28,10 @@ settle() {
     if [ "$(differs "$out/prev-outline.png" "$out/outline.png")" -lt 50 ] && $2 "$1"; then return 0; fi
     cp "$1" "$prev"; cp "$out/outline.png" "$out/prev-outline.png"
   done
-  echo "$(basename "$1"): the picture did not settle as expected"; return 1
+  echo "$(basename "$1"): the picture did not settle as expected" \
+    "(at 5,5 and 450,3: $(convert "$1" -format '%[hex:p{5,5}] %[hex:p{450,3}]' info:);" \
+    "the desktop far below: $(import -window root -crop 1x1+5+900 +repage -format '%[hex:p{0,0}]' info:))"
+  tail -n 20 "$out/stderr.log"; return 1
 }
 opened() { [ "$(differs "$out/closed.png" "$1")" -gt 2000 ]; }
 # Open with the Nook's widgets drawn: they are made at the first opening, so on a loaded

@@ -57,6 +57,24 @@ int openBottom(const QImage& top, QRgb desktop)
     return y;
 }
 
+// The open notch's lowest row once the opening has come to rest (a spring's overshoot
+// reaches lower). A first opening has the most to set up: on a loaded machine that can hold
+// the picture mid-way for longer than a still look lasts, so a rest short of open is waited
+// out.
+int settledOpenBottom(QRgb desktop)
+{
+    int bottom = -1;
+    QTest::qWaitFor(
+        [&] {
+            if (!waitStill([&] { return openBottom(screenTop(), desktop); }, kOpenNotchTimeout))
+                return false;
+            bottom = openBottom(screenTop(), desktop);
+            return bottom > 120;
+        },
+        kOpenNotchTimeout);
+    return bottom;
+}
+
 } // namespace
 
 class OpenNotchProgramTest : public QObject {
@@ -96,10 +114,8 @@ private Q_SLOTS:
             QTest::qWait(300);
             QVERIFY(clickAt({m, 4}));
             QVERIFY2(QTest::qWaitFor(open, kOpenNotchTimeout), qPrintable(QString("round %1").arg(round)));
-            // Measured once the opening has come to rest: a spring's overshoot reaches lower.
-            QVERIFY(waitStill([&] { return openBottom(screenTop(), desktop); }, kOpenNotchTimeout));
-            const int bottom = openBottom(screenTop(), desktop);
-            QVERIFY(bottom > 120);
+            const int bottom = settledOpenBottom(desktop);
+            QVERIFY2(bottom > 120, qPrintable(QString("the open notch rests at %1").arg(bottom)));
             // Down through the open notch and across it: it stays open all the way. (The open
             // classic notch's shadow darkens up to 28 px of the desktop below it.)
             const int shadow = composited && !glass ? 28 : 0;
@@ -130,7 +146,10 @@ private Q_SLOTS:
         const int m = screenMiddle();
         QVERIFY(moveTo({m, 600}));
         QVERIFY(QTest::qWaitFor([m] { return near(screenTop().pixel(m, 3), qRgb(0, 0, 0), 10); }, kOpenNotchTimeout));
+        const QRgb desktop = screenTop().pixel(m, 100);
         QVERIFY(clickAt({m, 4}));
+        QVERIFY(QTest::qWaitFor([desktop] { return isOpen(screenTop(), desktop); }, kOpenNotchTimeout));
+        QVERIFY(settledOpenBottom(desktop) > 120);
 
         // The Nook's pill on the tabs' middle row, once the opening has settled: its right end
         // is the Nook tab's inner edge; the Tray tab begins 2 pt further on.
@@ -161,7 +180,12 @@ private Q_SLOTS:
         // 3 pt inside the Nook tab's inner edge: the Nook stays.
         QVERIFY(clickAt({nookInner - 3, row}));
         QTest::qWait(800);
-        QVERIFY(onNook() && !onTray());
+        const auto span = [&] {
+            const auto p = pillSpan(screenTop(), row);
+            return p ? QString("pill %1-%2, Nook's inner edge %3").arg(p->first).arg(p->second).arg(nookInner)
+                     : QString("no pill, Nook's inner edge %1").arg(nookInner);
+        };
+        QVERIFY2(onNook() && !onTray(), qPrintable(span()));
         // 3 pt inside the Tray tab: the pages swap, the pill slides there.
         QVERIFY(clickAt({trayInner + 3, row}));
         QVERIFY(QTest::qWaitFor(onTray, kOpenNotchTimeout));
