@@ -1,6 +1,7 @@
 #include "notch_vignette.h"
 
 #include "notch/outline/outline_math.h"
+#include "notch/outline/warp_follow.h"
 #include "unit_curves.h"
 
 #include <QColorSpace>
@@ -124,6 +125,20 @@ QRectF placedVignetteRect(const QRectF &frame, double radius, QPointF center) no
 QRectF vignettePoolFrame(const QRectF &stack) noexcept
 {
     return stack.adjusted(-12, -28, 12, 28);
+}
+
+QTransform vignettePoolWarp(const GlassDecorationContext &ctx, const QRectF &stack)
+{
+    const QRectF grown = vignettePoolFrame(stack);
+    BubbleWarpAffine affine;
+    affine.warp = ctx.warp;
+    affine.notchSize = ctx.notchSize;
+    affine.fineTuning = ctx.fineTuning;
+    affine.morph = ctx.morph;
+    affine.pinTopY = stack.top() - grown.top();
+    // The warp works in the grown frame's own coordinates.
+    return QTransform::fromTranslate(-grown.left(), -grown.top()) * affine.transform(grown.size())
+           * QTransform::fromTranslate(grown.left(), grown.top());
 }
 
 } // namespace tarvik

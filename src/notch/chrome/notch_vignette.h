@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QObject>
 #include <QRectF>
+#include <QTransform>
 
 class QThreadPool;
 
@@ -68,5 +69,9 @@ QRectF placedVignetteRect(const QRectF &frame, double radius, QPointF center) no
 // The pool is laid out in the stack's frame grown by 12 points left and right
 // and 28 at the top and bottom.
 QRectF vignettePoolFrame(const QRectF &stack) noexcept;
+
+// How the pull bends the pool, in the stack's coordinates: as the bubble, its top kept on
+// the stack's top edge.
+QTransform vignettePoolWarp(const GlassDecorationContext &ctx, const QRectF &stack);
 
 } // namespace tarvik

@@ -95,7 +95,23 @@ Item {
         }
     }
 
+    // The veil's shadow deepens with its ink, so the classic outline casts one and the bubble
+    // it melts into none; made only while there is one to draw. Under the veil, over the glass.
+    Loader {
+        objectName: "inkVeilShadow"
+        anchors.fill: inkVeil
+        active: inkVeil.visible && root.surface.veilShadowOpacity > 0
+        sourceComponent: DropShadow {
+            source: inkVeil
+            transparentBorder: true
+            color: Qt.rgba(0, 0, 0, root.surface ? root.surface.veilShadowOpacity : 0)
+            radius: 20
+            samples: 41
+            verticalOffset: 8
+        }
+    }
     NotchSurfaceShape {
+        id: inkVeil
         objectName: "inkVeil"
         anchors.fill: parent
         visible: !root.classic && root.surface !== null && root.surface.veilShown

@@ -9,9 +9,12 @@
 #include <QCoreApplication>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
 #include <QThreadPool>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace tarvik {
 
@@ -30,6 +33,36 @@ QBrush discBrush(const QImage &image, const QRectF &rect)
     brush.setTransform(QTransform::fromTranslate(rect.x(), rect.y())
                            .scale(rect.width() / image.width(), rect.height() / image.height()));
     return brush;
+}
+
+// One pass of a 1-2-1 filter across and down `image` (premultiplied), edges held.
+void smoothOnce(QImage &image)
+{
+    const int w = image.width(), h = image.height();
+    std::vector<quint32> line(std::size_t(std::max(w, h)));
+    const auto mix = [](quint32 a, quint32 b, quint32 c) {
+        quint32 out = 0;
+        for (int shift = 0; shift < 32; shift += 8) {
+            const quint32 v = ((a >> shift & 0xff) + 2 * (b >> shift & 0xff) + (c >> shift & 0xff) + 2) / 4;
+            out |= v << shift;
+        }
+        return out;
+    };
+    for (int y = 0; y < h; ++y) {
+        auto *row = reinterpret_cast<quint32 *>(image.scanLine(y));
+        std::copy(row, row + w, line.begin());
+        for (int x = 0; x < w; ++x)
+            row[x] = mix(line[std::size_t(std::max(0, x - 1))], line[std::size_t(x)], line[std::size_t(std::min(w - 1, x + 1))]);
+    }
+    const qsizetype stride = image.bytesPerLine() / 4;
+    auto *bits = reinterpret_cast<quint32 *>(image.bits());
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < h; ++y)
+            line[std::size_t(y)] = bits[y * stride + x];
+        for (int y = 0; y < h; ++y)
+            bits[y * stride + x] = mix(line[std::size_t(std::max(0, y - 1))], line[std::size_t(y)],
+                                       line[std::size_t(std::min(h - 1, y + 1))]);
+    }
 }
 
 } // namespace
@@ -132,11 +165,39 @@ void GlassDecorationLayer::paint(QPainter *painter)
 void GlassDecorationLayer::paintVignette(QPainter &p, const GlassDecorationContext &ctx, const QPainterPath &clip)
 {
     const NotchVignetteLayout v = notchVignetteLayout(ctx);
-    const QRectF frame(0, 0, width(), height());
+    const double blur = shownBlur(v.blurRadius);
     p.setClipPath(clip);
-    // The rim's shade, only within half the stroke inside the outline: the outline stroked
-    // with the disc as its brush, under the outline's clip. The disc is drawn once, where
-    // it shows, rather than composed in frame-sized images.
+    if (!(blur > 0)) {
+        paintStain(p, ctx, v, clip);
+        return;
+    }
+    // Rim and pool are softened together before the outline cuts them, so the rim's shade
+    // fades inward from the edge rather than stopping at it. What is this soft can be
+    // drawn coarsely: a texel of half the blur, smoothed twice and stretched back smoothly,
+    // costs little on this thread, where a full-size blur would take most of a frame.
+    const double perPoint = pixelRatio() * std::clamp(2.0 / blur, 1.0 / 8, 1.0);
+    QImage canvas(QSize(std::max(1, int(std::ceil(width() * perPoint))), std::max(1, int(std::ceil(height() * perPoint)))),
+                  QImage::Format_ARGB32_Premultiplied);
+    canvas.fill(Qt::transparent);
+    {
+        QPainter c(&canvas);
+        c.setRenderHint(QPainter::Antialiasing);
+        c.setRenderHint(QPainter::SmoothPixmapTransform);
+        c.scale(perPoint, perPoint);
+        paintStain(c, ctx, v, clip);
+    }
+    smoothOnce(canvas);
+    smoothOnce(canvas);
+    p.drawImage(QRectF(0, 0, width(), height()), canvas);
+}
+
+void GlassDecorationLayer::paintStain(QPainter &p, const GlassDecorationContext &ctx, const NotchVignetteLayout &v,
+                                      const QPainterPath &outline) const
+{
+    const QRectF frame(0, 0, width(), height());
+    // The rim's shade: the outline stroked with the disc as its brush, half of it inside the
+    // outline. The disc is drawn once, where it shows, rather than composed in frame-sized
+    // images.
     if (v.rimStrokeWidth > 0.0) {
         const QRectF disc = placedVignetteRect(frame, v.level, QPointF(0.5, 0.0));
         p.save();
@@ -145,17 +206,26 @@ void GlassDecorationLayer::paintVignette(QPainter &p, const GlassDecorationConte
         QPen pen(discBrush(vignetteRimImage8(), disc), v.rimStrokeWidth, Qt::SolidLine, Qt::FlatCap,
                  Qt::MiterJoin);
         pen.setMiterLimit(10);
-        p.strokePath(clip, pen);
+        p.strokePath(outline, pen);
         p.restore();
     }
-    // The pool of light under the notch.
+    // The pool under the notch, bent by the pull as the bubble is.
     const QRectF grown = vignettePoolFrame(frame);
     const QRectF pool = placedVignetteRect(grown, 0.9, QPointF(0.5, 0.075));
     QPainterPath ellipse;
     ellipse.addEllipse(grown.translated(0, -25));
+    p.save();
+    p.setTransform(vignettePoolWarp(ctx, frame), true);
     p.setClipRect(pool, Qt::IntersectClip);
     p.setOpacity(v.poolOpacity);
     p.fillPath(ellipse, discBrush(vignettePoolImage8(), pool));
+    p.restore();
+}
+
+double GlassDecorationLayer::pixelRatio() const
+{
+    const double dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    return std::isfinite(dpr) && dpr > 0 ? dpr : 1.0;
 }
 
 void GlassDecorationLayer::paintFakeNotch(QPainter &p, const GlassDecorationContext &ctx, const QPainterPath &clip)

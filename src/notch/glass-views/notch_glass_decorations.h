@@ -11,6 +11,7 @@
 namespace tarvik {
 
 class NotchSurface;
+struct NotchVignetteLayout;
 
 // The still decorations over the glass bubble, cut to its inset outline: the stain's rim
 // shade and light pool, and the black copy of the notch that swells as the stain rises.
@@ -21,7 +22,8 @@ class GlassDecorationLayer : public QQuickPaintedItem {
     Q_MOC_INCLUDE("notch/glass-views/notch_surface.h")
     Q_PROPERTY(tarvik::NotchSurface* surface READ surface WRITE setSurface NOTIFY surfaceChanged)
     Q_PROPERTY(Kind kind READ kind WRITE setKind NOTIFY kindChanged)
-    // The vignette's or the fake notch's softening, for the view to blur it with.
+    // The layer's softening: the vignette works its own in its paint, the fake notch's is
+    // for the view to blur it with.
     Q_PROPERTY(double blurRadius READ blurRadius NOTIFY blurRadiusChanged)
 public:
     enum class Kind { Vignette, FakeNotch };
@@ -54,6 +56,10 @@ private:
     std::optional<PaintKey> paintedKey() const;
     void follow();
     void paintVignette(QPainter &p, const GlassDecorationContext &ctx, const QPainterPath &clip);
+    // The rim's shade and the pool, unsoftened.
+    void paintStain(QPainter &p, const GlassDecorationContext &ctx, const NotchVignetteLayout &v,
+                    const QPainterPath &outline) const;
+    double pixelRatio() const;
     void paintFakeNotch(QPainter &p, const GlassDecorationContext &ctx, const QPainterPath &clip);
 
     QPointer<NotchSurface> surface_;

@@ -130,6 +130,24 @@ private slots:
         QCOMPARE(vignettePoolFrame(frame), QRectF(-2, -28, 324, 156));
     }
 
+    // The pool bends with the bubble under the pull, its top held on the stack's top edge.
+    void poolFollowsThePull()
+    {
+        const QRectF frame(0, 0, 400, 120);
+        GlassDecorationContext ctx = contextAt(0.6, 0.6);
+        QVERIFY(vignettePoolWarp(ctx, frame).isIdentity());
+        ctx.warp.pull = QPointF(14, 22);
+        const QTransform t = vignettePoolWarp(ctx, frame);
+        QVERIFY(t.isAffine() && !t.isIdentity());
+        for (double x : {0.0, 200.0, 400.0})
+            COMPARE_NEAR(t.map(QPointF(x, 0)).y(), 0.0, 1e-9);
+        const QPointF low = t.map(QPointF(200, 90));
+        QVERIFY(low.y() > 90);
+        QVERIFY(low.x() > 200);
+        ctx.warp.pull = QPointF(-14, 22);
+        QVERIFY(vignettePoolWarp(ctx, frame).map(QPointF(200, 90)).x() < 200);
+    }
+
     void imagesLoadOnAWorker()
     {
         QThreadPool pool;

@@ -19,6 +19,7 @@
 #include <QtTest>
 
 TARVIK_IMPORT_QML_PLUGIN(Tarvik_Notch_GlassPlugin)
+TARVIK_IMPORT_QML_PLUGIN(Tarvik_MediaPlugin)
 
 using namespace tarvik;
 using tarvik::testing::FakeScheduler;
@@ -87,6 +88,18 @@ Rectangle {
     color: "#808080"
     property alias surface: decorations.surface
     GlassDecorations { id: decorations; objectName: "decorations"; x: 20; width: 360; height: 140 }
+}
+)QML";
+
+// The whole surface over grey, for what the introduction's veil casts below it.
+const char *kSurfaceScene = R"QML(
+import QtQuick
+import Tarvik.Notch.Glass
+Rectangle {
+    width: 400; height: 200
+    color: "#808080"
+    property alias surface: notch.surface
+    ShadowedNotchShapeView { id: notch; width: 400; height: 140 }
 }
 )QML";
 
@@ -344,6 +357,47 @@ private Q_SLOTS:
         surface.setState(s);
         QCOMPARE(state.canvas(), QSizeF(1152, 576));
         QCOMPARE(state.strength(), float(GlassSpotlightSettings{}.strength * 4.0 / 15.0));
+    }
+
+    // The introduction's veil, still the classic outline (here the item's whole size), casts
+    // its shadow below it when the notch is shadowed, and none otherwise.
+    void inkVeilCastsItsShadow_data()
+    {
+        QTest::addColumn<bool>("shadowed");
+        QTest::newRow("shadowed") << true;
+        QTest::newRow("not shadowed") << false;
+    }
+    void inkVeilCastsItsShadow()
+    {
+        QFETCH(bool, shadowed);
+        NotchSurface surface;
+        NotchSurfaceState s = openGlass(0.0);
+        s.solidVeil = true;
+        s.veilMorphing = true;
+        s.isShadowed = shadowed;
+        surface.setState(s);
+        QQuickView view;
+        view.engine()->addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(view.engine());
+        component.setData(kSurfaceScene, QUrl());
+        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(root, qPrintable(component.errorString()));
+        root->setProperty("surface", QVariant::fromValue(&surface));
+        root->setParentItem(view.contentItem());
+        view.resize(400, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QTest::qWait(50);
+        const QImage shot = view.grabWindow().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(qGreen(shot.pixel(200, 10)), 0); // the veil itself
+        int bottom = 10;
+        while (bottom + 1 < shot.height() && qGreen(shot.pixel(200, bottom + 1)) < 0x10)
+            ++bottom;
+        const int below = qGreen(shot.pixel(200, bottom + 8));
+        if (shadowed)
+            QVERIFY2(below < 0x80 - 10, qPrintable(QString::number(below)));
+        else
+            QCOMPARE(below, 0x80);
     }
 };
 
