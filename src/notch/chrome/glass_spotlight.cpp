@@ -1,6 +1,7 @@
 #include "glass_spotlight.h"
 
 #include "notch/outline/outline_math.h"
+#include "notch/outline/warp_follow.h"
 #include "platform/scheduler.h"
 #include "unit_curves.h"
 
@@ -74,6 +75,18 @@ SpotlightArguments spotlightArguments(const GlassSpotlightSettings &raw, double 
 QRectF spotlightArea(const QRectF &frame) noexcept
 {
     return frame.adjusted(-10, 0, 10, 0.5);
+}
+
+QTransform spotlightWarp(const GlassDecorationContext &ctx, const QRectF &area)
+{
+    BubbleWarpAffine affine;
+    affine.warp = ctx.warp;
+    affine.notchSize = ctx.notchSize;
+    affine.fineTuning = ctx.fineTuning;
+    affine.morph = ctx.morph;
+    affine.glassHeightFraction = 1.0;
+    return QTransform::fromTranslate(-area.left(), -area.top()) * affine.transform(area.size())
+           * QTransform::fromTranslate(area.left(), area.top());
 }
 
 double flickerOpacity(double u) noexcept

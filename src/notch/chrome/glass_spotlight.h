@@ -1,11 +1,13 @@
 #pragma once
 
 #include "glass/renderer/liquid_basic_settings.h"
+#include "notch/outline/glass_decorations.h"
 
 #include <QList>
 #include <QObject>
 #include <QRectF>
 #include <QSize>
+#include <QTransform>
 
 namespace tarvik {
 
@@ -36,6 +38,10 @@ SpotlightArguments spotlightArguments(const GlassSpotlightSettings &settings,
 // The area the canvas is stretched over: the decoration frame grown by 10
 // points left and right and half a point at the bottom.
 QRectF spotlightArea(const QRectF &frame) noexcept;
+
+// How the pull bends the light over `area` (in the frame's coordinates): as the glass, its
+// whole height.
+QTransform spotlightWarp(const GlassDecorationContext &ctx, const QRectF &area);
 
 // The veil's opacity at time u (seconds): slow drift below 0.12 with bursts of
 // fast flutter, always within [0, 0.32).

@@ -3,7 +3,7 @@ import Tarvik.Notch.Glass
 
 // The light rising from the bottom of the glass, strongest open, dimmed by its flicker veil
 // and kept inside the bubble's inset outline. Its canvas covers the frame grown by 10 points
-// at either side and half a point below.
+// at either side and half a point below, bent with the glass under the pull.
 Item {
     id: root
 
@@ -13,6 +13,7 @@ Item {
     GlassSpotlightState {
         id: light
         surface: root.surface
+        size: Qt.size(root.width, root.height)
         shown: root.visible && root.opacity > 0 && root.width > 0 && root.height > 0
                && root.surface !== null && root.surface.glowActive
     }
@@ -43,6 +44,7 @@ Item {
         property real fade: light.fade
         property real haze: light.haze
         property real veil: light.veil
+        property matrix4x4 unwarp: light.unwarp
         fragmentShader: "qrc:/Tarvik/Notch/Glass/shaders/glassSpotlight.frag.qsb"
     }
 

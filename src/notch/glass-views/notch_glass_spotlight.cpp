@@ -146,6 +146,28 @@ void GlassSpotlightState::follow()
     }
     flicker_->setShown(shown_);
     flicker_->setActive(pose > kGlassLivePose);
+    QMatrix4x4 unwarp;
+    if (surface_ && size_.width() > 0 && size_.height() > 0) {
+        bool invertible = false;
+        const QTransform back =
+            spotlightWarp(surfaceContext(*surface_), spotlightArea(QRectF(QPointF(0, 0), size_))).inverted(&invertible);
+        // A warp folded flat leaves the light where it was.
+        if (invertible)
+            unwarp = QMatrix4x4(back);
+    }
+    if (unwarp != unwarp_) {
+        unwarp_ = unwarp;
+        Q_EMIT unwarpChanged();
+    }
+}
+
+void GlassSpotlightState::setSize(QSizeF size)
+{
+    if (size == size_)
+        return;
+    size_ = size;
+    Q_EMIT sizeChanged();
+    follow();
 }
 
 void GlassSpotlightState::tick()

@@ -3,6 +3,7 @@
 #include "glass/renderer/liquid_basic_settings.h"
 #include "notch/outline/glass_decorations.h"
 
+#include <QMatrix4x4>
 #include <QPointer>
 #include <QQuickPaintedItem>
 #include <QSizeF>
@@ -65,6 +66,9 @@ class GlassSpotlightState : public QObject {
     Q_PROPERTY(double haze READ haze NOTIFY argumentsChanged)
     Q_PROPERTY(bool flickering READ flickering NOTIFY flickeringChanged)
     Q_PROPERTY(double veil READ veil NOTIFY veilChanged)
+    // The light's frame, and the way back from where the pull has carried a point of it.
+    Q_PROPERTY(QSizeF size READ size WRITE setSize NOTIFY sizeChanged)
+    Q_PROPERTY(QMatrix4x4 unwarp READ unwarp NOTIFY unwarpChanged)
 public:
     explicit GlassSpotlightState(QObject *parent = nullptr);
     // For tests: the veil's renewals and clock on `scheduler`.
@@ -84,6 +88,9 @@ public:
     double haze() const { return haze_; }
     bool flickering() const;
     double veil() const { return veil_; }
+    QSizeF size() const { return size_; }
+    void setSize(QSizeF size);
+    QMatrix4x4 unwarp() const { return unwarp_; }
 
     // Moves the veil to the track's value now; nothing while the veil is idle.
     Q_INVOKABLE void tick();
@@ -94,6 +101,8 @@ Q_SIGNALS:
     void argumentsChanged();
     void flickeringChanged();
     void veilChanged();
+    void sizeChanged();
+    void unwarpChanged();
 
 private:
     void follow();
@@ -112,6 +121,8 @@ private:
     double fade_ = 0.01;
     double haze_ = 0.001;
     double veil_ = 0.0;
+    QSizeF size_;
+    QMatrix4x4 unwarp_;
 };
 
 } // namespace tarvik

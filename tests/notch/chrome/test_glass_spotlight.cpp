@@ -115,6 +115,23 @@ private slots:
         QCOMPARE(spotlightArea(QRectF(0, 0, 300, 100)), QRectF(-10, 0, 320, 100.5));
     }
 
+    // The light bends with the glass under the pull, and stays put without one.
+    void bendsWithThePull()
+    {
+        const QRectF area = spotlightArea(QRectF(0, 0, 400, 120));
+        GlassDecorationContext ctx = makeDecorationContext(1, 1, GlassMorph::fromPose(1), BubbleWarp::zero(),
+                                                           QSizeF(200, 32), false, 0, 1);
+        QVERIFY(spotlightWarp(ctx, area).isIdentity());
+        ctx.warp.pull = QPointF(14, 22);
+        const QTransform t = spotlightWarp(ctx, area);
+        QVERIFY(t.isAffine() && !t.isIdentity());
+        const QPointF bottom = t.map(QPointF(200, 110));
+        QVERIFY(bottom.x() > 200);
+        QVERIFY(bottom.y() > 110);
+        ctx.warp.pull = QPointF(-14, 22);
+        QVERIFY(spotlightWarp(ctx, area).map(QPointF(200, 110)).x() < 200);
+    }
+
     void flickerStaysBelowTheCap()
     {
         double lo = 1, hi = 0;

@@ -162,6 +162,52 @@ private Q_SLOTS:
         QVERIFY(qGreen(after.pixel(200, 130)) > qGreen(after.pixel(200, 20)));
     }
 
+    // Pulled sideways, the light leans with the glass: where it is added moves that way.
+    void lightBendsWithThePull()
+    {
+        NotchSurface surface;
+        surface.setState(openGlass(1.0));
+        QQuickView view;
+        view.engine()->addImportPath(QStringLiteral("qrc:/"));
+        QQmlComponent component(view.engine());
+        component.setData(kSpotlightScene, QUrl());
+        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem *>(component.create()));
+        QVERIFY2(root, qPrintable(component.errorString()));
+        root->setProperty("surface", QVariant::fromValue(&surface));
+        root->setParentItem(view.contentItem());
+        view.resize(400, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        // Where the light is brightest on a row near the bottom, where it rises from; its
+        // middle where it is as bright over a span.
+        const auto middle = [&] {
+            const QImage shot = view.grabWindow().convertToFormat(QImage::Format_RGB32);
+            int best = -1, from = -1, to = -1;
+            for (int x = 0; x < shot.width(); ++x) {
+                const int g = qGreen(shot.pixel(x, 120));
+                if (g > best) {
+                    best = g;
+                    from = to = x;
+                } else if (g == best) {
+                    to = x;
+                }
+            }
+            return (from + to) / 2.0;
+        };
+        QTest::qWait(50);
+        const double still = middle();
+        QVERIFY(std::abs(still - 200) < 3);
+        for (const double pull : {24.0, -24.0}) {
+            NotchSurfaceState s = openGlass(1.0);
+            s.warp.pull = QPointF(pull, 10);
+            surface.setState(s);
+            QTest::qWait(50);
+            const double pulled = middle();
+            QVERIFY2(pull > 0 ? pulled > still + 2 : pulled < still - 2,
+                     qPrintable(QStringLiteral("%1 pulled by %2").arg(pulled).arg(pull)));
+        }
+    }
+
     // The risen stain shades the glass along the inside of its outline, softened, and never
     // what lies beside the bubble.
     void stainDarkensOnlyInsideTheOutline()

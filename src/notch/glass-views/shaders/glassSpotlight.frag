@@ -1,6 +1,6 @@
 #version 440
 // The light rising from the bottom of the glass, worked out on a canvas of fixed size that
-// is stretched over `area` (item points). Added onto what lies beneath: the colour comes out
+// is stretched over `area` (item points) and bent by the pull (`unwarp` undoes it). Added onto what lies beneath: the colour comes out
 // premultiplied with no alpha, so the usual blend only adds it. The flicker veil takes its
 // share of the light away, the outline's mask keeps it inside the glass.
 layout(location = 0) in vec2 qt_TexCoord0;
@@ -17,12 +17,14 @@ layout(std140, binding = 0) uniform buf {
     float fade;
     float haze;
     float veil;
+    mat4 unwarp;
 };
 layout(binding = 1) uniform sampler2D maskSource;
 
 void main()
 {
-    vec2 point = qt_TexCoord0 * itemSize;
+    // Where the pull carried this point from: the light bends with the glass.
+    vec2 point = (unwarp * vec4(qt_TexCoord0 * itemSize, 0.0, 1.0)).xy;
     vec2 p = (point - area.xy) / max(area.zw, vec2(1.0)) * canvas;
     // Heights of the canvas: the spot sits at the middle of its bottom edge.
     vec2 q = (p - vec2(0.5 * canvas.x, canvas.y)) / max(canvas.y, 1.0);
