@@ -147,7 +147,9 @@ class NookRowProgramTest : public QObject {
     }
 
     // Opens the Nook with a click on the notch and measures it once it has settled.
-    int openWidth(const char* shot, int row = 100)
+    // `dividersShown`: how many the row should show; the picture is taken once they all do (a
+    // widget can show a little after the notch has opened), or after 10 s.
+    int openWidth(const char* shot, int row = 100, int dividersShown = 0)
     {
         const int middle = QGuiApplication::primaryScreen()->geometry().center().x();
         int width = 0;
@@ -167,6 +169,8 @@ class NookRowProgramTest : public QObject {
                 // The opening's last reveal settles slowly: measure once it has surely ended.
                 QTest::qWait(1500);
                 open_ = screenTop();
+                if (dividersShown > 0)
+                    QTest::qWaitFor([&] { return dividers(open_ = screenTop()) == dividersShown; }, 10000);
                 width = notchWidthAt(open_, row);
             }
         }
@@ -225,7 +229,7 @@ private Q_SLOTS:
     {
         writeSettings({"timer", "todoList"});
         launch();
-        const int plain = openWidth("nook-row-plain");
+        const int plain = openWidth("nook-row-plain", 100, 1);
         QVERIFY(plain > kOpenWidth);
         // One divider, between the two widgets.
         QCOMPARE(dividers(open_), 1);
@@ -237,14 +241,14 @@ private Q_SLOTS:
         writeSettings({"timer", "todoList", "timer", "hologram"}, {{"fromElsewhere", true}});
         const QString before = storedNook(settingsPath());
         launch();
-        QCOMPARE(openWidth("nook-row-duplicate"), plain);
+        QCOMPARE(openWidth("nook-row-duplicate", 100, 1), plain);
         QCOMPARE(dividers(open_), 1);
         quit();
         QCOMPARE(storedNook(settingsPath()), before);
 
         // A restart shows the same row.
         launch();
-        QCOMPARE(openWidth("nook-row-restart"), plain);
+        QCOMPARE(openWidth("nook-row-restart", 100, 1), plain);
         quit();
         QCOMPARE(storedNook(settingsPath()), before);
     }
@@ -258,7 +262,7 @@ private Q_SLOTS:
         QVERIFY(!plain_.isNull());
         writeSettings({"notes", "timer", "todoList"});
         launch();
-        QVERIFY(openWidth("nook-row-three") > kOpenWidth);
+        QVERIFY(openWidth("nook-row-three", 100, 2) > kOpenWidth);
         quit();
         const QList<int> two = dividerColumns(plain_), three = dividerColumns(open_);
         QCOMPARE(two.size(), 1);
