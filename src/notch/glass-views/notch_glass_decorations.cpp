@@ -40,13 +40,12 @@ void smoothOnce(QImage &image)
 {
     const int w = image.width(), h = image.height();
     std::vector<quint32> line(std::size_t(std::max(w, h)));
+    // Two channels at a time, each in 16 bits of its own: a + 2b + c never carries over.
     const auto mix = [](quint32 a, quint32 b, quint32 c) {
-        quint32 out = 0;
-        for (int shift = 0; shift < 32; shift += 8) {
-            const quint32 v = ((a >> shift & 0xff) + 2 * (b >> shift & 0xff) + (c >> shift & 0xff) + 2) / 4;
-            out |= v << shift;
-        }
-        return out;
+        constexpr quint32 lanes = 0x00ff00ff;
+        const quint32 even = (a & lanes) + 2 * (b & lanes) + (c & lanes) + 0x00020002;
+        const quint32 odd = (a >> 8 & lanes) + 2 * (b >> 8 & lanes) + (c >> 8 & lanes) + 0x00020002;
+        return (even >> 2 & lanes) | (odd >> 2 & lanes) << 8;
     };
     for (int y = 0; y < h; ++y) {
         auto *row = reinterpret_cast<quint32 *>(image.scanLine(y));
