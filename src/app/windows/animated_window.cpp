@@ -84,6 +84,7 @@ void AnimatedWindow::showAnimated()
         window_->setOpacity(1);
         window_->show();
         window_->requestActivate();
+        qCDebug(lcAnimatedWindow) << "window shown";
         return;
     }
     animateThroughSnapshot(false);
@@ -219,6 +220,8 @@ void AnimatedWindow::tick()
     removeFakeWindow();
     if (closing)
         finishClose();
+    else
+        qCDebug(lcAnimatedWindow) << "window shown";
     Q_EMIT transitionFinished(closing);
 }
 
@@ -257,6 +260,7 @@ void AnimatedWindow::stopEarly(bool closing)
         finishClose();
     } else if (window_) {
         window_->show();
+        qCDebug(lcAnimatedWindow) << "window shown";
     }
     Q_EMIT transitionFinished(closing);
 }

@@ -80,7 +80,7 @@ class NotesProgramTest : public QObject {
     void launch()
     {
         auto e = home_.environment();
-        e.insert("QT_LOGGING_RULES", "tarvik.notes.debug=true");
+        e.insert("QT_LOGGING_RULES", "tarvik.notes.debug=true;tarvik.windows.animated.debug=true");
         QFile::remove(home_.socketPath());
         log_.clear();
         program_.setProcessEnvironment(e);
@@ -161,11 +161,12 @@ class NotesProgramTest : public QObject {
         QVERIFY(settledCard());
         const auto expand = control("expand");
         QVERIFY(expand);
-        const qsizetype before = log_.count("expand note-");
+        const qsizetype before = log_.count("expand note-"), shown = log_.count("window shown");
         QVERIFY(clickAt(expand->center()));
         QTRY_VERIFY2_WITH_TIMEOUT(log_.count("expand note-") > before, log_.right(3000).constData(), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(log_.contains("flown away true"), 15000);
-        QTest::qWait(1200); // the window's growth and the message's fade
+        QTRY_VERIFY_WITH_TIMEOUT(log_.count("window shown") > shown, 15000);
+        QTest::qWait(1200); // the message's fade
     }
 
 private Q_SLOTS:
@@ -250,11 +251,14 @@ private Q_SLOTS:
         const auto expand = control("expand");
         QVERIFY(expand);
         const QImage before = testing::screenTop(300);
+        const qsizetype shown = log_.count("window shown");
         QVERIFY(clickAt(expand->center()));
         QVERIFY(clickAt(expand->center())); // a double click opens one window
         QTRY_VERIFY2_WITH_TIMEOUT(log_.contains("expand note-"), log_.right(3000).constData(), 15000);
         QTRY_VERIFY_WITH_TIMEOUT(log_.contains("flown away true"), 15000);
-        QTest::qWait(1200); // the window's growth and the message's fade
+        // Until the window has grown it takes no close: a loaded machine can take a while.
+        QTRY_VERIFY_WITH_TIMEOUT(log_.count("window shown") > shown, 15000);
+        QTest::qWait(1200); // the message's fade
         QCOMPARE(log_.count("expand note-"), 1);
         keep(QGuiApplication::primaryScreen()->grabWindow(0).toImage(), "3-window");
         const QImage after = testing::screenTop(300);
