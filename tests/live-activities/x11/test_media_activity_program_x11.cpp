@@ -318,11 +318,12 @@ private Q_SLOTS:
         const QRgb barTint = qRgb(255, 47, 48);
         std::optional<QPoint> bar;
         const auto findBar = [&] {
-            const QImage top = screenTop(40);
+            const QImage top = screenTop(60);
             std::vector<int> xs;
             std::vector<int> ys;
-            for (int x = m + 20; x < m + 140; ++x)
-                for (int y = 0; y < 30; ++y)
+            // Hovered, the notch grows and carries the bars out and down.
+            for (int x = m + 20; x < m + 300; ++x)
+                for (int y = 0; y < 56; ++y)
                     if (nearColour(top.pixel(x, y), barTint, 60)) {
                         xs.push_back(x);
                         ys.push_back(y);
@@ -334,7 +335,15 @@ private Q_SLOTS:
             return true;
         };
         QVERIFY2(QTest::qWaitFor(findBar, 5000), "no bars drawn right of the notch");
-        QVERIFY(xdotoolCall({"mousemove", QString::number(bar->x()), QString::number(bar->y()), "click", "1"}));
+        // Pointed at first, then found again and clicked once the hovered notch has settled,
+        // as a user follows them: a click sent with the move can land as the hover slides the
+        // bars away from under the pointer.
+        QVERIFY(xdotoolCall({"mousemove", QString::number(bar->x()), QString::number(bar->y())}));
+        QTest::qWait(800);
+        QVERIFY2(QTest::qWaitFor(findBar, 5000), "no bars drawn right of the hovered notch");
+        QVERIFY(xdotoolCall({"mousemove", QString::number(bar->x()), QString::number(bar->y())}));
+        QTest::qWait(300);
+        QVERIFY(xdotoolCall({"click", "1"}));
         QTRY_COMPARE_WITH_TIMEOUT(playbackStatus(), QStringLiteral("Paused"), 5000);
         QVERIFY(xdotoolCall({"mousemove", "200", "700"}));
         // Half a second for the pause, then the frames have stopped.
