@@ -11,5 +11,7 @@ chmod 700 "$XDG_RUNTIME_DIR"
 # Read only by sanitized builds: a finding fails its test with a stack.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-halt_on_error=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+# Every virtual display a check starts gets a number of its own (see the shim).
+export PATH="$(cd "$(dirname "$0")" && pwd)/xvfb-shim:$PATH"
 cd "$dir"
 ctest --output-on-failure -j "$(nproc)" --timeout 300 "$@"

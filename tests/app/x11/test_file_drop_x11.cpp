@@ -139,6 +139,11 @@ private Q_SLOTS:
 
         QVERIFY(dragFromPeerTo(nativeFromLogical(run.notchRect().center().toPoint())));
         QTRY_COMPARE_WITH_TIMEOUT(run.state().mode(), NotchMode::dragging, kDropTimeout);
+        // Released once the open drop page has seen the drag over it, as a user lets go once
+        // the page is there: a loaded machine can open it after the last move came.
+        QVERIFY(xdotool({"mousemove_relative", "--", "1", "0"}));
+        QTRY_VERIFY_WITH_TIMEOUT(run.model()->drops().droppingCoords().has_value(), kDropTimeout);
+        QTest::qWait(300);
         QVERIFY(xdotool({"mouseup", "1"}));
 
         QTRY_VERIFY_WITH_TIMEOUT(tray->hasFiles(), kDropTimeout);
