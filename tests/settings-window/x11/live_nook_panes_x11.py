@@ -159,6 +159,21 @@ def open_notch():
     run(["xdotool", "click", "1"])
 
 
+def open_notch_showing(name, what):
+    """Clicks the notch open until `name` shows in it, as a user clicks again when the first
+    click came before the notch took the pointer (a loaded machine can take a while)."""
+    for _ in range(3):
+        open_notch()
+        end = time.monotonic() + 6
+        while time.monotonic() < end:
+            item = in_notch(name)
+            if item:
+                return item
+            time.sleep(0.1)
+        close_notch()
+    fail(what)
+
+
 def close_notch():
     move(100, 900)
     time.sleep(1.0)
@@ -178,8 +193,7 @@ try:
     program = start()
 
     # "Choose Shortcuts" in the open Nook lands on the Nook pane's widgets tab.
-    open_notch()
-    choose = until(lambda: in_notch("Choose Shortcuts"), "the open Nook offers no Choose Shortcuts")
+    choose = open_notch_showing("Choose Shortcuts", "the open Nook offers no Choose Shortcuts")
     click(choose)
     until(lambda: (a := find("Add To-dos", [pyatspi.ROLE_PUSH_BUTTON])) and showing(a),
           "Choose Shortcuts did not land on the widgets tab")
@@ -234,8 +248,7 @@ try:
           "the shortcut was not stored")
 
     # The open notch shows the to-do widget and the shortcut.
-    open_notch()
-    find("New task", None, "the open notch shows no to-do widget")
+    open_notch_showing("New task", "the open notch shows no to-do widget")
     time.sleep(1.0)
     shot("notch-with-todo")
     # The widget's buttons carry no accessible names: it offers them instead of its empty state.
