@@ -1,7 +1,6 @@
 #include "glass_spotlight.h"
 
 #include "notch/outline/outline_math.h"
-#include "notch/outline/warp_follow.h"
 #include "platform/scheduler.h"
 #include "unit_curves.h"
 
@@ -79,14 +78,7 @@ QRectF spotlightArea(const QRectF &frame) noexcept
 
 QTransform spotlightWarp(const GlassDecorationContext &ctx, const QRectF &area)
 {
-    BubbleWarpAffine affine;
-    affine.warp = ctx.warp;
-    affine.notchSize = ctx.notchSize;
-    affine.fineTuning = ctx.fineTuning;
-    affine.morph = ctx.morph;
-    affine.glassHeightFraction = 1.0;
-    return QTransform::fromTranslate(-area.left(), -area.top()) * affine.transform(area.size())
-           * QTransform::fromTranslate(area.left(), area.top());
+    return decorationWarp(ctx, area, {std::nullopt, 1.0, std::nullopt});
 }
 
 double flickerOpacity(double u) noexcept

@@ -1,7 +1,6 @@
 #include "notch_vignette.h"
 
 #include "notch/outline/outline_math.h"
-#include "notch/outline/warp_follow.h"
 #include "unit_curves.h"
 
 #include <QColorSpace>
@@ -130,15 +129,7 @@ QRectF vignettePoolFrame(const QRectF &stack) noexcept
 QTransform vignettePoolWarp(const GlassDecorationContext &ctx, const QRectF &stack)
 {
     const QRectF grown = vignettePoolFrame(stack);
-    BubbleWarpAffine affine;
-    affine.warp = ctx.warp;
-    affine.notchSize = ctx.notchSize;
-    affine.fineTuning = ctx.fineTuning;
-    affine.morph = ctx.morph;
-    affine.pinTopY = stack.top() - grown.top();
-    // The warp works in the grown frame's own coordinates.
-    return QTransform::fromTranslate(-grown.left(), -grown.top()) * affine.transform(grown.size())
-           * QTransform::fromTranslate(grown.left(), grown.top());
+    return decorationWarp(ctx, grown, {std::nullopt, std::nullopt, stack.top() - grown.top()});
 }
 
 } // namespace tarvik

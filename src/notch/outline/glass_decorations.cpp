@@ -32,28 +32,33 @@ FakeNotchLayout fakeNotchLayout(const GlassDecorationContext &ctx) noexcept
                            (1.0 + 0.4 * s) * nonNegative(ctx.notchSize.height()) / 2.0};
 }
 
-QTransform fakeNotchWarpTransform(const GlassDecorationContext &ctx, QSizeF area,
-                                  const BubbleMeasures &m)
+QTransform decorationWarp(const GlassDecorationContext &ctx, const QRectF &area, const DecorationWarpAnchors &anchors,
+                          const BubbleMeasures &m)
 {
     BubbleWarpAffine affine;
     affine.warp = ctx.warp;
     affine.notchSize = ctx.notchSize;
     affine.fineTuning = ctx.fineTuning;
     affine.morph = ctx.morph;
-    affine.topCenterY = fakeNotchLayout(ctx).topCenterY;
-    affine.pinTopY = 0.0;
-    return affine.transform(area, m);
+    affine.topCenterY = anchors.topCenterY;
+    affine.glassHeightFraction = anchors.glassHeightFraction;
+    affine.pinTopY = anchors.pinTopY;
+    const QTransform inArea = affine.transform(area.size(), m);
+    if (area.topLeft().isNull())
+        return inArea;
+    return QTransform::fromTranslate(-area.left(), -area.top()) * inArea
+           * QTransform::fromTranslate(area.left(), area.top());
+}
+
+QTransform fakeNotchWarpTransform(const GlassDecorationContext &ctx, QSizeF area,
+                                  const BubbleMeasures &m)
+{
+    return decorationWarp(ctx, QRectF(QPointF(0, 0), area), {fakeNotchLayout(ctx).topCenterY, std::nullopt, 0.0}, m);
 }
 
 QTransform glowWarpTransform(const GlassDecorationContext &ctx, QSizeF area, const BubbleMeasures &m)
 {
-    BubbleWarpAffine affine;
-    affine.warp = ctx.warp;
-    affine.notchSize = ctx.notchSize;
-    affine.fineTuning = ctx.fineTuning;
-    affine.morph = ctx.morph;
-    affine.glassHeightFraction = 0.8;
-    return affine.transform(area, m);
+    return decorationWarp(ctx, QRectF(QPointF(0, 0), area), {std::nullopt, 0.8, std::nullopt}, m);
 }
 
 double glassBoxBottomOffset(const GlassDecorationContext &ctx, QSizeF viewSize,

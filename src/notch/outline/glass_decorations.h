@@ -4,7 +4,11 @@
 #include "bubble_warp.h"
 #include "glass_morph.h"
 
+#include <QRectF>
 #include <QSizeF>
+#include <QTransform>
+
+#include <optional>
 
 class QTransform;
 
@@ -48,6 +52,18 @@ struct FakeNotchLayout
     double topCenterY = 0.0; // vertical centre of the scaled silhouette
 };
 FakeNotchLayout fakeNotchLayout(const GlassDecorationContext &ctx) noexcept;
+
+// How the pull carries a decoration laid out over `area` (in the caller's coordinates):
+// the bubble's warp with the context's pull, notch, fine-tuning and morph, anchored as the
+// decoration asks.
+struct DecorationWarpAnchors
+{
+    std::optional<double> topCenterY;
+    std::optional<double> glassHeightFraction;
+    std::optional<double> pinTopY; // in `area`'s own coordinates
+};
+QTransform decorationWarp(const GlassDecorationContext &ctx, const QRectF &area, const DecorationWarpAnchors &anchors,
+                          const BubbleMeasures &m = BubbleGeometry::measures());
 
 // How the pull carries the fake notch inside a decoration area of `area`; the
 // top edge stays on the screen edge.

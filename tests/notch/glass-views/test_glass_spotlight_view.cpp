@@ -103,6 +103,22 @@ Rectangle {
 }
 )QML";
 
+// `scene` made in `view` over `surface`; none, with the reason in `error`, when it does not build.
+std::unique_ptr<QQuickItem> sceneIn(QQuickView &view, const char *scene, NotchSurface &surface, QString *error)
+{
+    view.engine()->addImportPath(QStringLiteral("qrc:/"));
+    QQmlComponent component(view.engine());
+    component.setData(scene, QUrl());
+    std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem *>(component.create()));
+    if (!root) {
+        *error = component.errorString();
+        return nullptr;
+    }
+    root->setProperty("surface", QVariant::fromValue(&surface));
+    root->setParentItem(view.contentItem());
+    return root;
+}
+
 } // namespace
 
 class TestGlassSpotlightView : public QObject {
@@ -123,13 +139,9 @@ private Q_SLOTS:
         NotchSurface surface;
         surface.setState(openGlass(1.0));
         QQuickView view;
-        view.engine()->addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(view.engine());
-        component.setData(kSpotlightScene, QUrl());
-        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem *>(component.create()));
-        QVERIFY2(root, qPrintable(component.errorString()));
-        root->setProperty("surface", QVariant::fromValue(&surface));
-        root->setParentItem(view.contentItem());
+        QString error;
+        const std::unique_ptr<QQuickItem> root = sceneIn(view, kSpotlightScene, surface, &error);
+        QVERIFY2(root, qPrintable(error));
         view.resize(400, 200);
         QQuickItem *light = root->findChild<QQuickItem *>(QStringLiteral("light"));
         QVERIFY(light);
@@ -168,13 +180,9 @@ private Q_SLOTS:
         NotchSurface surface;
         surface.setState(openGlass(1.0));
         QQuickView view;
-        view.engine()->addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(view.engine());
-        component.setData(kSpotlightScene, QUrl());
-        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem *>(component.create()));
-        QVERIFY2(root, qPrintable(component.errorString()));
-        root->setProperty("surface", QVariant::fromValue(&surface));
-        root->setParentItem(view.contentItem());
+        QString error;
+        const std::unique_ptr<QQuickItem> root = sceneIn(view, kSpotlightScene, surface, &error);
+        QVERIFY2(root, qPrintable(error));
         view.resize(400, 200);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -215,13 +223,9 @@ private Q_SLOTS:
         NotchSurface surface;
         surface.setState(openGlass(1.0));
         QQuickView view;
-        view.engine()->addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(view.engine());
-        component.setData(kStainScene, QUrl());
-        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem *>(component.create()));
-        QVERIFY2(root, qPrintable(component.errorString()));
-        root->setProperty("surface", QVariant::fromValue(&surface));
-        root->setParentItem(view.contentItem());
+        QString error;
+        const std::unique_ptr<QQuickItem> root = sceneIn(view, kStainScene, surface, &error);
+        QVERIFY2(root, qPrintable(error));
         // Only the stain and the fake notch: the lights add, and are checked above.
         for (const char *light : {"glassGlow", "glassSpotlight"}) {
             auto *item = root->findChild<QQuickItem *>(QLatin1String(light));
@@ -272,13 +276,9 @@ private Q_SLOTS:
         NotchSurface surface;
         surface.setState(s);
         QQuickView view;
-        view.engine()->addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(view.engine());
-        component.setData(kStainScene, QUrl());
-        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem *>(component.create()));
-        QVERIFY2(root, qPrintable(component.errorString()));
-        root->setProperty("surface", QVariant::fromValue(&surface));
-        root->setParentItem(view.contentItem());
+        QString error;
+        const std::unique_ptr<QQuickItem> root = sceneIn(view, kStainScene, surface, &error);
+        QVERIFY2(root, qPrintable(error));
         view.resize(400, 200);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -423,13 +423,9 @@ private Q_SLOTS:
         s.isShadowed = shadowed;
         surface.setState(s);
         QQuickView view;
-        view.engine()->addImportPath(QStringLiteral("qrc:/"));
-        QQmlComponent component(view.engine());
-        component.setData(kSurfaceScene, QUrl());
-        std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem *>(component.create()));
-        QVERIFY2(root, qPrintable(component.errorString()));
-        root->setProperty("surface", QVariant::fromValue(&surface));
-        root->setParentItem(view.contentItem());
+        QString error;
+        const std::unique_ptr<QQuickItem> root = sceneIn(view, kSurfaceScene, surface, &error);
+        QVERIFY2(root, qPrintable(error));
         view.resize(400, 200);
         view.show();
         QVERIFY(QTest::qWaitForWindowExposed(&view));
