@@ -5,14 +5,28 @@ import Tarvik.Notch.Glass
 
 // The decorations over the glass bubble, back to front: the stain's vignette, the glow, the
 // spotlight and the fake notch, following one pose and the stain; all but the glow are cut
-// to the bubble's inset outline.
+// to the bubble's inset outline, by one mask drawn once per pose.
 Item {
     id: root
 
     property NotchSurface surface: null
+    // That mask, for the wallpaper video beneath as well.
+    readonly property alias insetMask: insetMaskSource
     // The wallpaper video's frames, presented on this tick at half its rate while it moves.
     property var videoGate: null
     property bool videoMoving: false
+
+    GlassOutlineMask {
+        id: insetOutline
+        anchors.fill: parent
+        surface: root.surface
+    }
+    ShaderEffectSource {
+        id: insetMaskSource
+        sourceItem: insetOutline
+        hideSource: true
+        visible: false
+    }
 
     GlassDecorationLayer {
         objectName: "glassVignette"
@@ -36,6 +50,7 @@ Item {
         objectName: "glassSpotlight"
         anchors.fill: parent
         surface: root.surface
+        maskSource: insetMaskSource
         // With our GPU glass, as the glow: over the public glass its flicker redraws the
         // whole panel on the processor.
         visible: GlassEnvironment.privateGlassAvailable

@@ -8,6 +8,8 @@ Item {
     id: root
 
     property NotchSurface surface: null
+    // The bubble's inset mask over this item's area (GlassDecorations' insetMask).
+    property var maskSource: null
     readonly property alias flickering: light.flickering
 
     GlassSpotlightState {
@@ -18,23 +20,11 @@ Item {
                && root.surface !== null && root.surface.glowActive
     }
 
-    GlassOutlineMask {
-        id: outline
-        anchors.fill: parent
-        surface: root.surface
-    }
-
-    ShaderEffectSource {
-        id: outlineMask
-        sourceItem: outline
-        hideSource: true
-        visible: false
-    }
-
     ShaderEffect {
         objectName: "glassSpotlightShader"
         anchors.fill: parent
-        property var maskSource: outlineMask
+        visible: root.maskSource !== null
+        property var maskSource: root.maskSource
         property size canvas: light.canvas
         property size itemSize: Qt.size(width, height)
         property rect area: Qt.rect(-10, 0, width + 20, height + 0.5)

@@ -51,29 +51,38 @@ Item {
             // glass's material it would play unseen.
             surface: root.classic || !background.showsBeneath ? null : root.surface
         }
-        // The wallpaper video under the glass, cut to the bubble, fading in as it opens.
-        Loader {
-            objectName: "notchBackdropVideo"
+        // The wallpaper video under the glass, cut to the bubble by the decorations' mask,
+        // fading in as it opens. Carried by the pull as the bubble is; the cut is made after
+        // the warp, where the bubble is.
+        Item {
+            id: videoCut
             anchors.fill: parent
-            id: videoLoader
-            active: backdrop.player !== null
-            // Carried by the pull as the bubble is; its outline is cut where the warp takes it.
-            // (The pose and the pull name what the warp follows.)
-            transform: Matrix4x4 {
-                matrix: root.surface
-                        ? (root.surface.pose, root.surface.pull,
-                           root.surface.videoWarpMatrix(Qt.size(videoLoader.width, videoLoader.height)))
-                        : Qt.matrix4x4()
+            visible: videoLoader.active && (root.surface ? root.surface.pose : 0) > 0
+            layer.enabled: visible
+            layer.effect: ShaderEffect {
+                property var maskSource: decorations.insetMask
+                fragmentShader: "qrc:/Tarvik/Media/shaders/contourMask.frag.qsb"
             }
-            sourceComponent: AnimatablePoseVideo {
-                pose: root.surface ? root.surface.pose : 0
-                player: backdrop.player
-                gate: videoGate
-                verticalAnchor: backdrop.verticalAnchor
-                isHDR: backdrop.isHDR
-                contour: function(p, rect) { return root.surface ? root.surface.videoContour(p, rect) : "M 0 0" }
-                opacityForPose: function(p) { const x = Math.max(0, Math.min(1, p)); return x * x * (3 - 2 * x) }
-                visible: (root.surface ? root.surface.pose : 0) > 0
+            Loader {
+                objectName: "notchBackdropVideo"
+                anchors.fill: parent
+                id: videoLoader
+                active: backdrop.player !== null
+                // (The pose and the pull name what the warp follows.)
+                transform: Matrix4x4 {
+                    matrix: root.surface
+                            ? (root.surface.pose, root.surface.pull,
+                               root.surface.videoWarpMatrix(Qt.size(videoLoader.width, videoLoader.height)))
+                            : Qt.matrix4x4()
+                }
+                sourceComponent: AnimatablePoseVideo {
+                    pose: root.surface ? root.surface.pose : 0
+                    player: backdrop.player
+                    gate: videoGate
+                    verticalAnchor: backdrop.verticalAnchor
+                    isHDR: backdrop.isHDR
+                    opacityForPose: function(p) { const x = Math.max(0, Math.min(1, p)); return x * x * (3 - 2 * x) }
+                }
             }
         }
         LiquidGlassNotchBackground {
@@ -83,6 +92,7 @@ Item {
             surface: root.surface
         }
         GlassDecorations {
+            id: decorations
             objectName: "glassDecorations"
             anchors.fill: parent
             surface: root.surface

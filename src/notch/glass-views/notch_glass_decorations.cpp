@@ -1,6 +1,5 @@
 #include "notch/glass-views/notch_glass_decorations.h"
 
-#include "notch/chrome/inset_glass_bubble_shape.h"
 #include "notch/chrome/notch_vignette.h"
 #include "notch/glass-views/notch_surface.h"
 #include "notch/outline/glass_decorations.h"
@@ -141,33 +140,31 @@ void GlassDecorationLayer::paint(QPainter *painter)
     if (!painted_ || !(width() > 0) || !(height() > 0))
         return;
     const GlassDecorationContext &ctx = painted_->context;
-    InsetGlassBubbleShape shape;
-    shape.pose = ctx.pose;
-    shape.notchSize = ctx.notchSize;
-    shape.fineTuning = ctx.fineTuning;
-    shape.snapScale = ctx.snapScale;
-    shape.restPose = ctx.restPose;
-    shape.warp = ctx.warp;
-    shape.morph = ctx.morph;
-    QPainterPath clip = shape.path(QRectF(0, 0, width(), height()));
-    if (clip.isEmpty())
+    QPainterPath outline = surface_->insetShape().path(QRectF(0, 0, width(), height()));
+    const QImage &mask = surface_->insetMask(size(), pixelRatio());
+    if (outline.isEmpty() || mask.isNull())
         return;
-    clip.setFillRule(Qt::WindingFill);
+    outline.setFillRule(Qt::WindingFill);
     painter->setRenderHint(QPainter::Antialiasing);
     painter->setRenderHint(QPainter::SmoothPixmapTransform);
+    painter->save();
     if (kind_ == Kind::Vignette)
-        paintVignette(*painter, ctx, clip);
+        paintVignette(*painter, ctx, outline);
     else
-        paintFakeNotch(*painter, ctx, clip);
+        paintFakeNotch(*painter, ctx);
+    painter->restore();
+    // Cut to the outline by the surface's one mask, with the same soft edge as every other
+    // layer cut to it.
+    painter->setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    painter->drawImage(QRectF(0, 0, width(), height()), mask);
 }
 
-void GlassDecorationLayer::paintVignette(QPainter &p, const GlassDecorationContext &ctx, const QPainterPath &clip)
+void GlassDecorationLayer::paintVignette(QPainter &p, const GlassDecorationContext &ctx, const QPainterPath &outline)
 {
     const NotchVignetteLayout v = notchVignetteLayout(ctx);
     const double blur = shownBlur(v.blurRadius);
-    p.setClipPath(clip);
     if (!(blur > 0)) {
-        paintStain(p, ctx, v, clip);
+        paintStain(p, ctx, v, outline);
         return;
     }
     // Rim and pool are softened together before the outline cuts them, so the rim's shade
@@ -183,7 +180,7 @@ void GlassDecorationLayer::paintVignette(QPainter &p, const GlassDecorationConte
         c.setRenderHint(QPainter::Antialiasing);
         c.setRenderHint(QPainter::SmoothPixmapTransform);
         c.scale(perPoint, perPoint);
-        paintStain(c, ctx, v, clip);
+        paintStain(c, ctx, v, outline);
     }
     smoothOnce(canvas);
     smoothOnce(canvas);
@@ -227,7 +224,7 @@ double GlassDecorationLayer::pixelRatio() const
     return std::isfinite(dpr) && dpr > 0 ? dpr : 1.0;
 }
 
-void GlassDecorationLayer::paintFakeNotch(QPainter &p, const GlassDecorationContext &ctx, const QPainterPath &clip)
+void GlassDecorationLayer::paintFakeNotch(QPainter &p, const GlassDecorationContext &ctx)
 {
     const double nw = ctx.notchSize.width(), nh = ctx.notchSize.height();
     if (!(nw > 0) || !(nh > 0))
@@ -241,7 +238,6 @@ void GlassDecorationLayer::paintFakeNotch(QPainter &p, const GlassDecorationCont
                                  .scale(f.scaleX, f.scaleY)
                                  .translate(-nw / 2, 0);
     const QTransform pulled = fakeNotchWarpTransform(ctx, QSizeF(width(), height()));
-    p.setClipPath(clip);
     p.setTransform(place * pulled);
     p.fillPath(silhouette, Qt::black);
 }

@@ -13,7 +13,7 @@ namespace tarvik {
 class NotchSurface;
 struct NotchVignetteLayout;
 
-// The still decorations over the glass bubble, cut to its inset outline: the stain's rim
+// The still decorations over the glass bubble, cut to its inset outline (the surface's mask): the stain's rim
 // shade and light pool, and the black copy of the notch that swells as the stain rises.
 // Each paints from the surface's presented pose and lagging stain.
 class GlassDecorationLayer : public QQuickPaintedItem {
@@ -55,12 +55,12 @@ private:
     // What a paint now would draw from; none while it would draw nothing yet.
     std::optional<PaintKey> paintedKey() const;
     void follow();
-    void paintVignette(QPainter &p, const GlassDecorationContext &ctx, const QPainterPath &clip);
+    void paintVignette(QPainter &p, const GlassDecorationContext &ctx, const QPainterPath &outline);
     // The rim's shade and the pool, unsoftened.
     void paintStain(QPainter &p, const GlassDecorationContext &ctx, const NotchVignetteLayout &v,
                     const QPainterPath &outline) const;
     double pixelRatio() const;
-    void paintFakeNotch(QPainter &p, const GlassDecorationContext &ctx, const QPainterPath &clip);
+    void paintFakeNotch(QPainter &p, const GlassDecorationContext &ctx);
 
     QPointer<NotchSurface> surface_;
     QMetaObject::Connection link_;

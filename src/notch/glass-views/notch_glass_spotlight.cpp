@@ -1,13 +1,12 @@
 #include "notch/glass-views/notch_glass_spotlight.h"
 
 #include "notch/chrome/glass_spotlight.h"
-#include "notch/chrome/inset_glass_bubble_shape.h"
 #include "notch/glass-views/notch_surface.h"
 #include "notch/outline/glass_decorations.h"
 #include "platform/scheduler.h"
 
 #include <QPainter>
-#include <QPainterPath>
+#include <QQuickWindow>
 
 #include <algorithm>
 #include <cmath>
@@ -43,7 +42,7 @@ std::optional<GlassOutlineMask::PaintKey> GlassOutlineMask::paintedKey() const
 {
     if (!surface_)
         return std::nullopt;
-    return PaintKey{surfaceContext(*surface_), size()};
+    return PaintKey{surface_->insetShape(), size()};
 }
 
 void GlassOutlineMask::follow()
@@ -56,23 +55,12 @@ void GlassOutlineMask::follow()
 void GlassOutlineMask::paint(QPainter *painter)
 {
     painted_ = paintedKey();
-    if (!painted_ || !(width() > 0) || !(height() > 0))
+    if (!painted_)
         return;
-    const GlassDecorationContext &ctx = painted_->context;
-    InsetGlassBubbleShape shape;
-    shape.pose = ctx.pose;
-    shape.notchSize = ctx.notchSize;
-    shape.fineTuning = ctx.fineTuning;
-    shape.snapScale = ctx.snapScale;
-    shape.restPose = ctx.restPose;
-    shape.warp = ctx.warp;
-    shape.morph = ctx.morph;
-    QPainterPath clip = shape.path(QRectF(0, 0, width(), height()));
-    if (clip.isEmpty())
-        return;
-    clip.setFillRule(Qt::WindingFill);
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->fillPath(clip, Qt::white);
+    const double dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QImage &mask = surface_->insetMask(size(), dpr);
+    if (!mask.isNull())
+        painter->drawImage(QRectF(0, 0, width(), height()), mask);
 }
 
 GlassSpotlightState::GlassSpotlightState(QObject *parent)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "glass/renderer/liquid_basic_settings.h"
+#include "notch/chrome/inset_glass_bubble_shape.h"
 #include "notch/outline/glass_decorations.h"
 
 #include <QMatrix4x4>
@@ -18,8 +19,8 @@ class NotchSurface;
 class FlickerVeil;
 class Scheduler;
 
-// The glass bubble's inset outline filled white: the mask the spotlight's shader keeps its
-// light inside.
+// The surface's one inset mask on the scene graph: what the spotlight keeps its light inside
+// and the wallpaper video is cut to.
 class GlassOutlineMask : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -37,7 +38,7 @@ Q_SIGNALS:
 
 private:
     struct PaintKey {
-        GlassDecorationContext context;
+        InsetGlassBubbleShape shape;
         QSizeF size;
         friend bool operator==(const PaintKey &, const PaintKey &) = default;
     };

@@ -3,6 +3,7 @@
 #include "notch/chrome/inset_glass_bubble_shape.h"
 #include "notch/outline/warp_follow.h"
 
+#include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
@@ -159,38 +160,41 @@ QMatrix4x4 NotchSurface::videoWarpMatrix(QSizeF size) const
     return QMatrix4x4(videoWarp(size));
 }
 
-QString NotchSurface::videoContour(double pose, const QRectF &rect) const
+InsetGlassBubbleShape NotchSurface::insetShape() const
 {
     InsetGlassBubbleShape shape;
-    shape.pose = unitClamped(finiteOrZero(pose));
+    shape.pose = unitClamped(finiteOrZero(state_.pose));
     shape.notchSize = state_.notchSize;
     shape.fineTuning = state_.fineTuning;
     shape.restPose = state_.targetPose;
     shape.warp = state_.warp;
     shape.morph = state_.morph.clamped();
-    // The video is moved by its warp: its outline is drawn where the warp takes it back.
-    const QPainterPath path = videoWarp(rect.size()).inverted().map(shape.path(rect));
-    QString svg;
-    svg.reserve(path.elementCount() * 24);
-    const auto num = [](double v) { return QString::number(v, 'f', 2); };
-    for (int i = 0; i < path.elementCount(); ++i) {
-        const QPainterPath::Element e = path.elementAt(i);
-        if (e.isMoveTo()) {
-            if (i > 0)
-                svg += QLatin1String("Z ");
-            svg += QLatin1String("M ") + num(e.x) + u' ' + num(e.y) + u' ';
-        } else if (e.isLineTo()) {
-            svg += QLatin1String("L ") + num(e.x) + u' ' + num(e.y) + u' ';
-        } else if (e.isCurveTo() && i + 2 < path.elementCount()) {
-            const QPainterPath::Element c2 = path.elementAt(i + 1), end = path.elementAt(i + 2);
-            svg += QLatin1String("C ") + num(e.x) + u' ' + num(e.y) + u' ' + num(c2.x) + u' ' + num(c2.y) + u' '
-                + num(end.x) + u' ' + num(end.y) + u' ';
-            i += 2;
-        }
+    return shape;
+}
+
+const QImage &NotchSurface::insetMask(QSizeF size, double dpr) const
+{
+    MaskKey key{insetShape(), size, std::isfinite(dpr) && dpr > 0 ? dpr : 1.0};
+    if (key == maskKey_)
+        return mask_;
+    maskKey_ = key;
+    const auto extent = [&](double points) {
+        return int(std::ceil(std::clamp(finiteOrZero(points), 0.0, 16384.0) * std::min(key.dpr, 8.0)));
+    };
+    const QSize pixels(extent(size.width()), extent(size.height()));
+    QPainterPath outline = key.shape.path(QRectF(QPointF(), size));
+    if (pixels.isEmpty() || outline.isEmpty()) {
+        mask_ = QImage();
+        return mask_;
     }
-    if (!svg.isEmpty())
-        svg += u'Z';
-    return svg;
+    mask_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    mask_.setDevicePixelRatio(std::min(key.dpr, 8.0));
+    mask_.fill(Qt::transparent);
+    outline.setFillRule(Qt::WindingFill);
+    QPainter p(&mask_);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.fillPath(outline, Qt::white);
+    return mask_;
 }
 
 double NotchSurface::veilShadowOpacity() const

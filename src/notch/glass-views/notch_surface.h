@@ -1,11 +1,13 @@
 #pragma once
 
 #include "glass/renderer/liquid_basic_settings.h"
+#include "notch/chrome/inset_glass_bubble_shape.h"
 #include "notch/outline/bubble_warp.h"
 #include "notch/outline/glass_morph.h"
 #include "settings-model/model_enums.h"
 
 #include <QColor>
+#include <QImage>
 #include <QMatrix4x4>
 #include <QTransform>
 #include <QObject>
@@ -146,15 +148,28 @@ public:
     Q_INVOKABLE QMatrix4x4 videoWarpMatrix(QSizeF size) const;
 
     Q_INVOKABLE bool classicFor(bool isMask) const { return notchSurfaceClassic(state_.glassLook, isMask); }
-    // The wallpaper video's outline at `pose` in its frame `rect`, as SVG path text: the
-    // bubble's inset outline, in the video's own coordinates before its warp.
-    Q_INVOKABLE QString videoContour(double pose, const QRectF &rect) const;
+
+    // The bubble's inset outline at the presented pose: what the video and the decorations
+    // are cut to.
+    InsetGlassBubbleShape insetShape() const;
+    // That outline over `size` points at `dpr` as antialiased coverage (alpha), drawn once
+    // per pose and shared by every layer cut to it; a null picture for an empty size.
+    // Called where the layers paint, while the GUI thread waits for them.
+    const QImage &insetMask(QSizeF size, double dpr) const;
 
 Q_SIGNALS:
     void changed();
 
 private:
     NotchSurfaceState state_;
+    struct MaskKey {
+        InsetGlassBubbleShape shape;
+        QSizeF size;
+        double dpr = 0.0;
+        friend bool operator==(const MaskKey &, const MaskKey &) = default;
+    };
+    mutable std::optional<MaskKey> maskKey_;
+    mutable QImage mask_;
 };
 
 // Points `held` at `surface` for `owner`, moving `link` (to the surface's changes, calling

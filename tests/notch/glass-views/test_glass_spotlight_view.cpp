@@ -34,7 +34,11 @@ Rectangle {
     width: 400; height: 200
     color: "#404040"
     property alias surface: light.surface
-    GlassSpotlight { id: light; objectName: "light"; x: 20; y: 0; width: 360; height: 140 }
+    GlassSpotlight {
+        id: light; objectName: "light"; x: 20; y: 0; width: 360; height: 140
+        maskSource: ShaderEffectSource { sourceItem: outline; hideSource: true; visible: false }
+        GlassOutlineMask { id: outline; anchors.fill: parent; surface: light.surface }
+    }
 }
 )QML";
 

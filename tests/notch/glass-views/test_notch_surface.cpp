@@ -138,9 +138,10 @@ private Q_SLOTS:
         QCOMPARE(surface.clampedPose(), 1.0);
     }
 
-    // The pull carries the wallpaper video as it carries the bubble, and the video's outline
-    // is cut where that warp takes it back, so on screen it is the bubble's inset outline.
-    void videoFollowsThePull()
+    // The pull carries the wallpaper video as it carries the bubble; the video, the stain,
+    // the light and the fake notch are all cut by one mask of the bubble's inset outline,
+    // drawn where the bubble is (after the warp) once per pose, at the screen's density.
+    void videoAndDecorationsShareOneInsetMask()
     {
         const QRectF frame(0, 0, 360, 140);
         NotchSurfaceState s;
@@ -150,41 +151,52 @@ private Q_SLOTS:
         s.targetPose = 1;
         s.morph = GlassMorph::fromPose(1);
         NotchSurface surface;
-        const auto insetOutline = [&] {
-            InsetGlassBubbleShape shape;
-            shape.pose = 1;
-            shape.notchSize = s.notchSize;
-            shape.restPose = 1;
-            shape.warp = s.warp;
-            shape.morph = s.morph;
-            return shape.path(frame);
-        };
-        const auto contourPoints = [&] {
-            const QStringList parts = surface.videoContour(1, frame).split(u' ', Qt::SkipEmptyParts);
-            QPolygonF points;
-            for (int i = 0; i + 1 < parts.size(); ++i) {
-                bool okX = false, okY = false;
-                const double x = parts[i].toDouble(&okX), y = parts[i + 1].toDouble(&okY);
-                if (okX && okY) {
-                    points << QPointF(x, y);
-                    ++i;
-                }
-            }
-            return points;
-        };
-
         surface.setState(s);
         QVERIFY(surface.videoWarp(frame.size()).isIdentity());
 
         s.warp.pull = QPointF(40, 10);
         surface.setState(s);
-        const QTransform t = surface.videoWarp(frame.size());
-        QVERIFY(!t.isIdentity());
-        const QRectF onScreen = t.map(contourPoints()).boundingRect(), outline = insetOutline().controlPointRect();
-        QVERIFY2(std::abs(onScreen.left() - outline.left()) < 0.05 && std::abs(onScreen.right() - outline.right()) < 0.05,
-                 qPrintable(QStringLiteral("%1..%2 vs %3..%4").arg(onScreen.left()).arg(onScreen.right())
-                                .arg(outline.left()).arg(outline.right())));
+        QVERIFY(!surface.videoWarp(frame.size()).isIdentity());
+        InsetGlassBubbleShape shape;
+        shape.pose = 1;
+        shape.notchSize = s.notchSize;
+        shape.restPose = 1;
+        shape.warp = s.warp;
+        shape.morph = s.morph;
+        QCOMPARE(surface.insetShape(), shape);
+        const QPainterPath outline = shape.path(frame);
 
+        for (const double dpr : {1.0, 2.0}) {
+            const QImage &mask = surface.insetMask(frame.size(), dpr);
+            QCOMPARE(mask.size(), (frame.size() * dpr).toSize());
+            const qint64 drawn = mask.cacheKey();
+            int inside = 0, outside = 0;
+            for (int y = 0; y < mask.height(); y += 3)
+                for (int x = 0; x < mask.width(); x += 3) {
+                    const QPointF at((x + 0.5) / dpr, (y + 0.5) / dpr);
+                    const QRectF near(at - QPointF(1.5, 1.5), QSizeF(3, 3));
+                    const int alpha = qAlpha(mask.pixel(x, y));
+                    if (outline.contains(near)) {
+                        QCOMPARE(alpha, 255);
+                        ++inside;
+                    } else if (!outline.intersects(near)) {
+                        QVERIFY2(alpha == 0, qPrintable(QStringLiteral("%1 at %2,%3 x%4").arg(alpha).arg(at.x()).arg(at.y()).arg(dpr)));
+                        ++outside;
+                    }
+                }
+            QVERIFY(inside > 100 && outside > 100);
+            // Every layer of the same pose takes the same picture; nothing is drawn again.
+            QCOMPARE(surface.insetMask(frame.size(), dpr).cacheKey(), drawn);
+        }
+        const qint64 pulled = surface.insetMask(frame.size(), 1).cacheKey();
+        s.warp.pull = QPointF(-40, 10);
+        surface.setState(s);
+        QVERIFY(surface.insetMask(frame.size(), 1).cacheKey() != pulled);
+
+        // Nothing to cover, or a size or density that is not a number: no picture, or a finite one.
+        QVERIFY(surface.insetMask(QSizeF(0, 140), 1).isNull());
+        QVERIFY(surface.insetMask(QSizeF(kNaN, kInf), 1).isNull());
+        QCOMPARE(surface.insetMask(frame.size(), kNaN).size(), frame.size().toSize());
     }
 
     void aFoldedWarpLeavesTheVideoWhole_data()
