@@ -3,6 +3,7 @@
 #include <QSGMaterialShader>
 #include <QSGTexture>
 
+#include <array>
 #include <cstring>
 
 namespace tarvik {
@@ -23,12 +24,17 @@ Pass passOf(const QSGMaterialShader::RenderState& state, const NativeGlassMateri
     return Pass::window;
 }
 
+constexpr std::array<int, 4> kFieldVariants{0, 1, 4, NativeGlassMaterial::kFieldSlots};
+
 class NativeGlassShader : public QSGMaterialShader {
 public:
-    NativeGlassShader()
+    explicit NativeGlassShader(int variant)
     {
         setShaderFileName(VertexStage, QStringLiteral(":/tarvik/glass/shaders/liquidglass.vert.qsb"));
-        setShaderFileName(FragmentStage, QStringLiteral(":/tarvik/glass/shaders/liquidglass.frag.qsb"));
+        const int count = kFieldVariants[std::size_t(variant)];
+        setShaderFileName(FragmentStage, count == NativeGlassMaterial::kFieldSlots
+                                             ? QStringLiteral(":/tarvik/glass/shaders/liquidglass.frag.qsb")
+                                             : QStringLiteral(":/tarvik/glass/shaders/liquidglass-fields%1.frag.qsb").arg(count));
     }
 
     bool updateUniformData(RenderState& state, QSGMaterial* material, QSGMaterial* old) override
@@ -93,15 +99,23 @@ public:
 
 NativeGlassMaterial::NativeGlassMaterial() { setFlag(Blending); }
 
+int NativeGlassMaterial::fieldVariant(int slotsUsed) noexcept
+{
+    for (std::size_t i = 0; i < kFieldVariants.size(); ++i)
+        if (slotsUsed <= kFieldVariants[i])
+            return int(i);
+    return int(kFieldVariants.size() - 1);
+}
+
 QSGMaterialType* NativeGlassMaterial::type() const
 {
-    static QSGMaterialType type;
-    return &type;
+    static std::array<QSGMaterialType, kFieldVariants.size()> types;
+    return &types[std::size_t(fieldVariant(fieldSlotsUsed))];
 }
 
 QSGMaterialShader* NativeGlassMaterial::createShader(QSGRendererInterface::RenderMode) const
 {
-    return new NativeGlassShader;
+    return new NativeGlassShader(fieldVariant(fieldSlotsUsed));
 }
 
 int NativeGlassMaterial::compare(const QSGMaterial* other) const

@@ -49,6 +49,9 @@ public:
     static constexpr int kUniformsOffset = 68;
 
     NativeGlassMaterial();
+    // The shader is built for 0, 1, 4 or 12 field slots; the smallest that holds the slots
+    // in use draws.
+    static int fieldVariant(int slotsUsed) noexcept;
     QSGMaterialType* type() const override;
     QSGMaterialShader* createShader(QSGRendererInterface::RenderMode) const override;
     int compare(const QSGMaterial* other) const override;
@@ -65,6 +68,8 @@ public:
     QSize windowPixels;
     QSGTexture* beneathInLayer = nullptr;
     std::array<QSGTexture*, kFieldSlots> fields{};
+    // How many of `fields` the elements sample, from the first.
+    int fieldSlotsUsed = kFieldSlots;
     QSGTexture* placeholder = nullptr;
 };
 

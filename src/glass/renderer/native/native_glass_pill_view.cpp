@@ -637,7 +637,8 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
         }
     }
     for (int s = 0; s < NativeGlassMaterial::kFieldSlots; ++s)
-        m->fields[std::size_t(s)] = node->fieldSlots[std::size_t(s)].texture;
+        m->fields[std::size_t(s)] = s < slot ? node->fieldSlots[std::size_t(s)].texture : nullptr;
+    m->fieldSlotsUsed = slot;
     if (unslotted > 0 && !warnedFieldSlots_) {
         qCWarning(lcView) << "glass of" << slot + unslotted << "contours: only the first"
                           << NativeGlassMaterial::kFieldSlots << "drawn";

@@ -412,6 +412,10 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("count");
         QTest::addColumn<int>("shown");
+        // The glass is built for 1, 4 and 12 fields: each size's last slot, and one past four.
+        QTest::newRow("one") << 1 << 1;
+        QTest::newRow("4 buttons") << 4 << 4;
+        QTest::newRow("5 buttons") << 5 << 5;
         QTest::newRow("8 buttons") << 8 << 8;
         QTest::newRow("12, every field") << 12 << 12;
         QTest::newRow("14, two past the fields") << 14 << 12;

@@ -48,26 +48,46 @@ layout(binding = 12) uniform sampler2D field10;
 layout(binding = 13) uniform sampler2D field11;
 layout(binding = 14) uniform sampler2D capture;
 
-float boxDistance(vec2 p, vec4 r, float radius)
+// Each distance comes with its gradient (x: d, yz: its gradient), so one pass over the
+// elements gives the rim's normal and the offset shadow too.
+vec3 boxDistance(vec2 p, vec4 r, float radius)
 {
-    vec2 c = r.xy + 0.5 * r.zw;
-    vec2 q = abs(p - c) - 0.5 * r.zw + vec2(radius);
-    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - radius;
+    vec2 w = p - (r.xy + 0.5 * r.zw);
+    vec2 s = vec2(w.x < 0.0 ? -1.0 : 1.0, w.y < 0.0 ? -1.0 : 1.0);
+    vec2 q = abs(w) - 0.5 * r.zw + vec2(radius);
+    float g = max(q.x, q.y);
+    vec2 m = max(q, 0.0);
+    float l = length(m);
+    vec2 grad = g > 0.0 ? m / max(l, 1e-6) : (q.x > q.y ? vec2(1.0, 0.0) : vec2(0.0, 1.0));
+    return vec3(l + min(g, 0.0) - radius, s * grad);
 }
 
-float ellipseDistance(vec2 p, vec4 r)
+vec3 ellipseDistance(vec2 p, vec4 r)
 {
     vec2 ab = max(0.5 * r.zw, vec2(0.001));
     vec2 q = (p - (r.xy + 0.5 * r.zw)) / ab;
-    return (length(q) - 1.0) * min(ab.x, ab.y);
+    float l = length(q);
+    float m = min(ab.x, ab.y);
+    return vec3((l - 1.0) * m, l > 1e-6 ? m * (q / l) / ab : vec2(0.0));
 }
+
+// Built once per number of field slots (0, 1, 4, 12): a software rasteriser runs every
+// branch of a shader, so a slot that is never sampled must not be in it.
+#ifndef FIELD_SLOTS
+#define FIELD_SLOTS 12
+#endif
 
 float fieldValue(int slot, vec2 uv)
 {
-    if (slot == 0) return texture(field0, uv).r;
+#if FIELD_SLOTS == 0
+    return 0.0;
+#else
+#if FIELD_SLOTS > 1
     if (slot == 1) return texture(field1, uv).r;
     if (slot == 2) return texture(field2, uv).r;
     if (slot == 3) return texture(field3, uv).r;
+#endif
+#if FIELD_SLOTS > 4
     if (slot == 4) return texture(field4, uv).r;
     if (slot == 5) return texture(field5, uv).r;
     if (slot == 6) return texture(field6, uv).r;
@@ -75,15 +95,18 @@ float fieldValue(int slot, vec2 uv)
     if (slot == 8) return texture(field8, uv).r;
     if (slot == 9) return texture(field9, uv).r;
     if (slot == 10) return texture(field10, uv).r;
-    return texture(field11, uv).r;
+    if (slot == 11) return texture(field11, uv).r;
+#endif
+    return texture(field0, uv).r;
+#endif
 }
 
-float elementDistance(int i, vec2 p)
+vec3 elementDistance(int i, vec2 p)
 {
     vec4 r = elements[2 * i];
     vec4 e = elements[2 * i + 1];
     if (e.x < -0.5)
-        return 1e6;
+        return vec3(1e6, 0.0, 0.0);
     if (e.x < 0.5)
         return boxDistance(p, r, e.y);
     float zero = e.y;
@@ -91,25 +114,33 @@ float elementDistance(int i, vec2 p)
     if (e.x < 1.5)
         return ellipseDistance(p, inner);
     if (e.z < -0.5)
-        return 1e6; // its field is still on its way
-    vec2 uv = (p - r.xy) / max(r.zw, vec2(0.001));
-    if (any(lessThan(uv, vec2(0.0))) || any(greaterThan(uv, vec2(1.0))))
-        return max(boxDistance(p, r, 0.0), 0.0) + zero;
-    float v = fieldValue(int(e.z + 0.5), uv);
-    return zero - v * (zero - e.w);
+        return vec3(1e6, 0.0, 0.0); // its field is still on its way
+    vec2 size = max(r.zw, vec2(0.001));
+    vec2 uv = (p - r.xy) / size;
+    if (any(lessThan(uv, vec2(0.0))) || any(greaterThan(uv, vec2(1.0)))) {
+        vec3 box = boxDistance(p, r, 0.0);
+        return vec3(max(box.x, 0.0) + zero, box.yz);
+    }
+    // The field's slope over half a point each way, as the rim's normal was always taken.
+    int slot = int(e.z + 0.5);
+    float h = 0.5;
+    float v = fieldValue(slot, uv);
+    vec2 slope = vec2(fieldValue(slot, uv + vec2(h / size.x, 0.0)), fieldValue(slot, uv + vec2(0.0, h / size.y))) - v;
+    return vec3(zero - v * (zero - e.w), -(zero - e.w) * slope / h);
 }
 
-float smin(float a, float b, float k)
+// The polynomial smooth union; its gradient is the same blend of the two.
+vec3 smin(vec3 a, vec3 b, float k)
 {
     if (k <= 0.0)
-        return min(a, b);
-    float h = clamp(0.5 + 0.5 * (b - a) / k, 0.0, 1.0);
-    return mix(b, a, h) - k * h * (1.0 - h);
+        return a.x < b.x ? a : b;
+    float h = clamp(0.5 + 0.5 * (b.x - a.x) / k, 0.0, 1.0);
+    return vec3(mix(b.x, a.x, h) - k * h * (1.0 - h), mix(b.yz, a.yz, h));
 }
 
-float sceneDistance(vec2 p)
+vec3 sceneDistance(vec2 p)
 {
-    float d = 1e6;
+    vec3 d = vec3(1e6, 0.0, 0.0);
     int n = int(elementCount + 0.5);
     float k = min(smoothness, 64.0) * 0.25;
     for (int i = 0; i < n; ++i)
@@ -149,14 +180,18 @@ vec4 backdropAt(vec2 p, float lod)
 void main()
 {
     vec2 p = vPoint;
-    float d = sceneDistance(p);
+    vec3 scene = sceneDistance(p);
+    float d = scene.x;
     float pxPerPt = max(view.z, 0.0001);
     float coverage = clamp(0.5 - d * pxPerPt, 0.0, 1.0);
+    vec2 n = length(scene.yz) > 1e-5 ? normalize(scene.yz) : vec2(0.0);
 
-    // Shadow beyond the outline: a soft falloff of the offset outline, black.
+    // Shadow beyond the outline: a soft falloff of the offset outline, black. The offset
+    // outline's distance is taken along the gradient: exact beside straight edges, off by
+    // less than the offset squared over the distance at the corners, where it is faint.
     float shadowAlpha = 0.0;
     if (coverage < 1.0 && shadow.z > 0.0) {
-        float ds = sceneDistance(p - shadow.xy) - shadow2.z;
+        float ds = d - dot(scene.yz, shadow.xy) - shadow2.z;
         float sigma = max(0.25 * (shadow2.x + shadow.w), 0.5);
         shadowAlpha = shadow.z * (ds <= 0.0 ? 1.0 : exp(-(ds * ds) / (2.0 * sigma * sigma)));
     }
@@ -164,9 +199,6 @@ void main()
         fragColor = vec4(0.0, 0.0, 0.0, shadowAlpha) * qt_Opacity;
         return;
     }
-    float e = 0.5;
-    vec2 grad = vec2(sceneDistance(p + vec2(e, 0.0)) - d, sceneDistance(p + vec2(0.0, e)) - d);
-    vec2 n = length(grad) > 1e-5 ? normalize(grad) : vec2(0.0);
 
     vec4 glass = vec4(0.0);
     {
