@@ -37,7 +37,12 @@ QSGTexture* wrap(QQuickWindow* window, unsigned texture, const QSize& size)
 {
     if (!window || !texture)
         return nullptr;
-    return QNativeInterface::QSGOpenGLTexture::fromNative(texture, window, size);
+    QSGTexture* wrapped = QNativeInterface::QSGOpenGLTexture::fromNative(texture, window, size);
+    // The scene graph binds its own sampler, nearest unless told: the rim's distances
+    // would step from texel to texel, and the refraction bent along them in blocks.
+    if (wrapped)
+        wrapped->setFiltering(QSGTexture::Linear);
+    return wrapped;
 }
 
 } // namespace tarvik::sdf_texture

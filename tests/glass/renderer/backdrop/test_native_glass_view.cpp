@@ -1,6 +1,7 @@
 #include "glass/renderer/backdrop/glass_environment.h"
 #include "glass/renderer/backdrop/glass_graphics.h"
 #include "glass/renderer/backdrop/glass_slab_source.h"
+#include "glass/renderer/backdrop/sdf_field_texture.h"
 #include "glass/renderer/glass_backdrop_rules.h"
 #include "glass/renderer/native/glass_fields.h"
 #include "glass/renderer/native/native_glass_pill_view.h"
@@ -9,6 +10,9 @@
 #include "platform/wallpaper_source.h"
 
 #include <QGuiApplication>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
+#include <QSGTexture>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -408,6 +412,27 @@ private Q_SLOTS:
     // A row of separate glass buttons is one contour each, every one with its own field:
     // each shows its glass, up to the twelve fields one surface samples; past them the
     // view says so, once.
+    // A field is sampled smoothly: the scene graph binds a texture nearest unless told, and
+    // a rim's distances then stepped from texel to texel, its refraction bent in blocks.
+    void fieldsAreSampledSmoothly()
+    {
+        std::atomic<int> filtering{-1};
+        const SDFField field{QSize(2, 2), std::vector<std::uint16_t>(16, 0x8000)};
+        const QMetaObject::Connection link = connect(view_.get(), &QQuickWindow::beforeRendering, view_.get(), [&] {
+            if (filtering >= 0)
+                return;
+            unsigned id = sdf_texture::uploadField(field);
+            const std::unique_ptr<QSGTexture> wrapped(sdf_texture::wrap(view_.get(), id, field.size));
+            filtering = wrapped ? int(wrapped->filtering()) : int(QSGTexture::None);
+            if (id)
+                QOpenGLContext::currentContext()->functions()->glDeleteTextures(1, &id);
+        }, Qt::DirectConnection);
+        view_->update();
+        QTRY_VERIFY(filtering >= 0);
+        disconnect(link);
+        QCOMPARE(QSGTexture::Filtering(filtering.load()), QSGTexture::Linear);
+    }
+
     void everySeparateContourShowsItsGlass_data()
     {
         QTest::addColumn<int>("count");
