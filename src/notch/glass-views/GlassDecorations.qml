@@ -10,8 +10,10 @@ Item {
     id: root
 
     property NotchSurface surface: null
-    // That mask, for the wallpaper video beneath as well.
+    // That mask, for the wallpaper video beneath as well; drawn only while the light or
+    // the video uses it.
     readonly property alias insetMask: insetMaskSource
+    property bool videoCut: false
     // The wallpaper video's frames, presented on this tick at half its rate while it moves.
     property var videoGate: null
     property bool videoMoving: false
@@ -20,6 +22,7 @@ Item {
         id: insetOutline
         anchors.fill: parent
         surface: root.surface
+        visible: spotlight.visible || root.videoCut
     }
     ShaderEffectSource {
         id: insetMaskSource

@@ -47,9 +47,16 @@ std::optional<GlassOutlineMask::PaintKey> GlassOutlineMask::paintedKey() const
 
 void GlassOutlineMask::follow()
 {
-    // The outline stays while the pose, the pull and the size do.
-    if (paintedKey() != painted_)
+    // The outline stays while the pose, the pull and the size do; unused, it is not drawn.
+    if (isVisible() && paintedKey() != painted_)
         update();
+}
+
+void GlassOutlineMask::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickPaintedItem::itemChange(change, value);
+    if (change == ItemVisibleHasChanged)
+        follow();
 }
 
 void GlassOutlineMask::paint(QPainter *painter)

@@ -36,6 +36,9 @@ public:
 Q_SIGNALS:
     void surfaceChanged();
 
+protected:
+    void itemChange(ItemChange change, const ItemChangeData &value) override;
+
 private:
     struct PaintKey {
         InsetGlassBubbleShape shape;
