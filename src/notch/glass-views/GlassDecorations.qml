@@ -13,7 +13,7 @@ Item {
     // That mask, for the wallpaper video beneath as well; drawn only while the light or
     // the video uses it.
     readonly property alias insetMask: insetMaskSource
-    property bool videoCut: false
+    property bool videoUsesMask: false
     // The wallpaper video's frames, presented on this tick at half its rate while it moves.
     property var videoGate: null
     property bool videoMoving: false
@@ -22,7 +22,7 @@ Item {
         id: insetOutline
         anchors.fill: parent
         surface: root.surface
-        visible: spotlight.visible || root.videoCut
+        visible: spotlight.visible || root.videoUsesMask
     }
     ShaderEffectSource {
         id: insetMaskSource

@@ -97,7 +97,7 @@ Item {
             anchors.fill: parent
             surface: root.surface
             videoGate: videoGate
-            videoCut: videoCut.visible
+            videoUsesMask: videoCut.visible
             // The video moves while it plays and shows, until the glow goes with the panel.
             videoMoving: backdrop.player !== null && root.surface !== null && root.surface.pose > 0
                          && root.surface.glowActive && backdrop.player.playbackState === MediaPlayer.PlayingState

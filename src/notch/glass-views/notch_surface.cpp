@@ -174,12 +174,12 @@ InsetGlassBubbleShape NotchSurface::insetShape() const
 
 const QImage &NotchSurface::insetMask(QSizeF size, double dpr) const
 {
-    MaskKey key{insetShape(), size, std::isfinite(dpr) && dpr > 0 ? dpr : 1.0};
+    MaskKey key{insetShape(), size, std::isfinite(dpr) && dpr > 0 ? std::min(dpr, 8.0) : 1.0};
     if (key == maskKey_)
         return mask_;
     maskKey_ = key;
     const auto extent = [&](double points) {
-        return int(std::ceil(std::clamp(finiteOrZero(points), 0.0, 16384.0) * std::min(key.dpr, 8.0)));
+        return int(std::ceil(std::clamp(finiteOrZero(points), 0.0, 16384.0) * key.dpr));
     };
     const QSize pixels(extent(size.width()), extent(size.height()));
     QPainterPath outline = key.shape.path(QRectF(QPointF(), size));
@@ -188,7 +188,7 @@ const QImage &NotchSurface::insetMask(QSizeF size, double dpr) const
         return mask_;
     }
     mask_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-    mask_.setDevicePixelRatio(std::min(key.dpr, 8.0));
+    mask_.setDevicePixelRatio(key.dpr);
     mask_.fill(Qt::transparent);
     outline.setFillRule(Qt::WindingFill);
     QPainter p(&mask_);
