@@ -167,10 +167,19 @@ class NookRowProgramTest : public QObject {
             }, 4000);
             if (last > kOpenWidth) {
                 // The opening's last reveal settles slowly: measure once it has surely ended.
+                // Under load a widget can show its divider while the notch still widens for
+                // it: take the picture once two in a row, 400 ms apart, agree.
                 QTest::qWait(1500);
                 open_ = screenTop();
-                if (dividersShown > 0)
-                    QTest::qWaitFor([&] { return dividers(open_ = screenTop()) == dividersShown; }, 10000);
+                QTest::qWaitFor([&] {
+                    QTest::qWait(400);
+                    const QImage now = screenTop();
+                    const bool settled = notchRunAt(now, row) == notchRunAt(open_, row)
+                        && dividerColumns(now) == dividerColumns(open_)
+                        && (dividersShown == 0 || dividers(now) == dividersShown);
+                    open_ = now;
+                    return settled;
+                }, 10000);
                 width = notchWidthAt(open_, row);
             }
         }
