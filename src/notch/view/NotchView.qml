@@ -49,6 +49,10 @@ Item {
         readonly property var tarvik: env ? env.tarvik : null
         // Where the album cover's flight measures its ends.
         readonly property Item flightSpace: coverFlight
+        // What the pages, made from their own files, reach here.
+        readonly property Item editSpace: editWidgetsWindow
+        readonly property Item dropZone: bubbleContent
+        readonly property QtObject viewModel: root.viewModel
 
         // Widget editing measures drag positions here.
         Item {
@@ -59,17 +63,14 @@ Item {
             readonly property var editSession: content.tarvik ? content.tarvik.editSession : null
 
             // The widget editor's sheet behind the notch, while the screen edits its widgets.
-            Loader {
+            PartLoader {
                 objectName: "editWidgetsSheet"
                 anchors.fill: parent
-                active: editWidgetsWindow.editSession !== null
-                visible: active
-                sourceComponent: Nook.EditWidgetsBackgroundView {
-                    session: editWidgetsWindow.editSession
-                    tarvik: content.tarvik
-                    environment: content.env
-                    space: editWidgetsWindow
-                }
+                part: Qt.resolvedUrl("EditSheetPart.qml")
+                host: content
+                wanted: editWidgetsWindow.editSession !== null
+                keep: false
+                visible: wanted
             }
 
             // The album cover's flight measures its ends here; the whole panel shifts
@@ -257,24 +258,12 @@ Item {
                                 }
                             }
 
-                            Loader {
+                            PartLoader {
                                 anchors.centerIn: parent
-                                active: contentGroup.branch === 4
-                                sourceComponent: IntroView {
-                                    pager: root.viewModel ? root.viewModel.introPager : null
-                                    steps: ["accessibility", "calendar", "bluetooth", "camera", "automation"]
-                                    stretch: content.c ? content.c.introStretch : Qt.size(0, 0)
-                                    warp: Component {
-                                        BubbleWarpContent {
-                                            source: content.c ? content.c.warpSource : null
-                                            space: bubbleContent
-                                        }
-                                    }
-                                    onWidthChanged: if (content.c) content.c.reportIntroSize(Qt.size(width, height))
-                                    onHeightChanged: if (content.c) content.c.reportIntroSize(Qt.size(width, height))
-                                    Component.onCompleted: if (content.c) content.c.reportIntroSize(Qt.size(width, height))
-                                    Component.onDestruction: if (content.c) content.c.reportIntroSize(Qt.size(0, 0))
-                                }
+                                part: Qt.resolvedUrl("IntroPart.qml")
+                                host: content
+                                wanted: contentGroup.branch === 4
+                                keep: false
                             }
 
                             // The standard content: the top part, then the pages.
@@ -337,105 +326,44 @@ Item {
                                     readonly property var transition: content.c ? content.c.pageTransition : undefined
 
                                     PagePresence {
+                                        id: nookPresence
                                         objectName: "nookPresence"
                                         anchors.fill: parent
                                         shown: content.c !== null && content.c.nookPage
                                         transition: pages.transition
-                                        PageSlideEffect {
+                                        PartLoader {
                                             anchors.fill: parent
-                                            slide: content.c ? content.c.nookSlide : undefined
-                                            NookView {
-                                                id: nookPage
-                                                objectName: "nookPage"
-                                                environment: content.env
-                                                editSpace: editWidgetsWindow
-                                                coverCanFly: content.c !== null && content.c.coverCanFly
-                                                coverFlight: content.c ? content.c.coverFlight : null
-                                                flightSpace: content.flightSpace
-                                                nookScrubbing: content.c !== null && content.c.nookScrubbing
-                                                nookPrewarming: content.c !== null && content.c.nookPrewarming
-                                                enabled: content.c !== null && content.c.nookTakesHits
-                                                anchors.horizontalCenter: parent.horizontalCenter
-                                                anchors.bottom: parent.bottom
-                                                anchors.bottomMargin: 8
-                                                height: 50 * (content.env && content.env.nookSettings
-                                                              ? content.env.nookSettings.size.height.value : 2) - 8
-                                                // The reveal: fades, sharpens and grows in over the last of the opening.
-                                                opacity: content.c ? content.c.nookReveal : 1
-                                                scale: content.c ? 0.96 + 0.04 * content.c.nookReveal : 1
-                                                transformOrigin: Item.Top
-                                                layer.enabled: content.c !== null && content.c.nookRevealBlur >= 0.5
-                                                layer.effect: FastBlur {
-                                                    radius: content.c ? content.c.nookRevealBlur : 0
-                                                    transparentBorder: true
-                                                }
-                                            }
+                                            part: Qt.resolvedUrl("NookPage.qml")
+                                            host: content
+                                            wanted: nookPresence.shown
                                         }
                                     }
 
                                     PagePresence {
+                                        id: dropAreaPresence
                                         objectName: "dropAreaPresence"
                                         anchors.fill: parent
                                         shown: content.c !== null && content.c.dropArea
                                         transition: pages.transition
-                                        TrayViews.DropArea {
-                                            objectName: "dropArea"
-                                            anchors.centerIn: parent
-                                            dropZone: bubbleContent
-                                            availableActions: root.viewModel ? root.viewModel.availableActions : []
-                                            hoveredDropTargetID: root.viewModel ? root.viewModel.hoveredDropAction : undefined
-                                            dropAreaSettings: content.env ? content.env.dropAreaSettings : undefined
-                                            tray: content.env ? content.env.tray : null
-                                            report: function(key, frame) {
-                                                if (content.c)
-                                                    content.c.reportDropTarget(key, frame)
-                                            }
-                                            // The open notch grows to hold it while it shows.
-                                            readonly property size asks: Qt.size(width, height)
-                                            readonly property var sizeTaker: content.c
-                                            function reportSize() {
-                                                if (sizeTaker)
-                                                    sizeTaker.reportDropAreaSize(asks)
-                                            }
-                                            onAsksChanged: reportSize()
-                                            onSizeTakerChanged: reportSize()
-                                            Component.onCompleted: reportSize()
+                                        PartLoader {
+                                            anchors.fill: parent
+                                            part: Qt.resolvedUrl("DropAreaPage.qml")
+                                            host: content
+                                            wanted: dropAreaPresence.shown
                                         }
                                     }
 
                                     PagePresence {
+                                        id: trayPresence
                                         objectName: "trayPresence"
                                         anchors.fill: parent
                                         shown: content.c !== null && content.c.trayPage
                                         transition: pages.transition
-                                        PageSlideEffect {
+                                        PartLoader {
                                             anchors.fill: parent
-                                            slide: content.c ? content.c.traySlide : undefined
-                                            TrayViews.TrayView {
-                                                objectName: "trayPage"
-                                                enabled: content.c !== null && content.c.trayTakesHits
-                                                anchors.horizontalCenter: parent.horizontalCenter
-                                                // Glass: below the notch inside the bubble; classic: on the panel's floor
-                                                // under the top bar, as the Nook sits.
-                                                y: (content.c ? content.c.trayOffsetY : 0) + 40
-                                                anchors.bottom: content.c && !content.c.glass ? parent.bottom : undefined
-                                                anchors.bottomMargin: 8
-                                                environment: content.env
-                                                glassOutline: content.c && content.c.glass ? content.c.trayGlassOutline : undefined
-                                                warpSource: content.c ? content.c.warpSource : null
-                                                warp: Component {
-                                                    BubbleWarpContent {
-                                                        source: content.c ? content.c.warpSource : null
-                                                        space: bubbleContent
-                                                    }
-                                                }
-                                                offeredWidth: content.c && content.c.glass ? content.c.trayFrame.width
-                                                                                          : parent.width - 16
-                                                // The page's own size, never past what the panel offers.
-                                                width: Math.min(implicitWidth, parent.width - 16)
-                                                height: content.c && content.c.glass ? Math.min(implicitHeight, content.c.trayFrame.height)
-                                                                                      : Math.min(implicitHeight - 8, parent.height - 48)
-                                            }
+                                            part: Qt.resolvedUrl("TrayPage.qml")
+                                            host: content
+                                            wanted: trayPresence.shown
                                         }
                                     }
                                 }

@@ -103,6 +103,9 @@ Item {
             const p = makePanel()
             compare(p.view.viewModel, p.model)
             compare(p.controller.view, p.view)
+            // A closed notch makes none of its pages: they come at their first showing.
+            for (const page of ["nookPage", "trayPage", "dropArea"])
+                verify(findChild(p.view, page) === null, page + " is not made yet")
             verify(Fixture.closedArea(p.model) !== undefined, "the closed area is reported when shown")
             compare(Fixture.openArea(p.model), undefined)
             compare(p.notch.width, 185)
@@ -238,7 +241,8 @@ Item {
             const p = makePanel()
             Fixture.setMode(p.env, "dragging")
             verify(shown(p.view, "dropArea"))
-            verify(!shown(p.view, "nookPage"))
+            const nook = findChild(p.view, "nookPage")
+            verify(!nook || !nook.visible, "the Nook is not shown")
             tryVerify(() => Fixture.dropTargets(p.model).indexOf("sheld") >= 0, 1000, "the tray target reports")
         }
 
