@@ -1,5 +1,7 @@
 // The floor the launch figures are read against: a bare Qt Quick window of the panel's size
 // on each screen, one QML engine, one small component; the same keys as bench_launch prints.
+#include "rest_then_quit.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -56,7 +58,7 @@ int main(int argc, char** argv)
         // The offscreen platform swaps no frame.
         const bool drawsNothing = QGuiApplication::platformName() == QLatin1String("offscreen");
         if (exposed && (drawsNothing || drawn.size() >= windows.size()))
-            QTimer::singleShot(0, &app, [] { QCoreApplication::quit(); });
+            restThenQuit(bareRssKiB);
     };
     for (const auto& w : windows) {
         QQuickWindow* window = w.get();

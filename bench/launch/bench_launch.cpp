@@ -6,6 +6,8 @@
 #include "app/program.h"
 #include "app/windows_manager.h"
 
+#include "rest_then_quit.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QGuiApplication>
@@ -64,7 +66,7 @@ int main(int argc, char** argv)
             // The offscreen platform swaps no frame.
             const bool drawsNothing = QGuiApplication::platformName() == QLatin1String("offscreen");
             if (*exposed && (drawsNothing || drawn->size() >= delegate.windowsManager()->displayKits().size()))
-                QTimer::singleShot(0, qApp, [] { QCoreApplication::quit(); });
+                restThenQuit(rssKiB);
         };
         for (const auto& kit : kits) {
             QQuickWindow* window = kit->window.get();

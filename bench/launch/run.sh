@@ -20,11 +20,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 median() { grep "^$2 " "$1" | awk '{print $2}' | sort -n | awk '{a[NR]=$1} END {if (NR) print a[int((NR+1)/2)]}'; }
 report() {
   for key in launch_ms_since_main launch_ms_since_process_start rss_kib_after_launch panels panels_shown_ms_since_main \
-             rss_kib_with_panels first_frames_ms_since_main rss_kib_at_first_frames; do
+             rss_kib_with_panels first_frames_ms_since_main rss_kib_at_first_frames rss_kib_at_rest; do
     grep "^$key " "$1" | awk '{print $2}' | sort -n |
       awk -v k="$key" '{a[NR]=$1} END {if (NR) print "  " k, "median", a[int((NR+1)/2)], "min", a[1], "max", a[NR]}'
   done
-  for key in panels_shown_ms_since_main rss_kib_with_panels first_frames_ms_since_main rss_kib_at_first_frames; do
+  for key in panels_shown_ms_since_main rss_kib_with_panels first_frames_ms_since_main rss_kib_at_first_frames rss_kib_at_rest; do
     local ours floor
     ours=$(median "$1" $key); floor=$(median "$1.bare" $key)
     [ -n "$ours" ] && [ -n "$floor" ] &&

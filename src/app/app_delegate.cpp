@@ -96,6 +96,10 @@ void AppDelegate::performLaunch()
         if (hooks_.tidyNotesStore)
             hooks_.tidyNotesStore();
         created("tidyNotesStore");
+        // Compiling and building the views freed much of what the start took: a program that
+        // sits all day hands those pages back rather than keep them.
+        if (auto release = Services::current().releaseFreedMemory)
+            release();
     };
     if (windowsManager_ && !windowsManager_->displayKits().empty() && !windowsManager_->hasDrawnPanel())
         connect(windowsManager_, &WindowsManager::firstPanelDrawn, this, tidy, Qt::SingleShotConnection);

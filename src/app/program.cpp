@@ -225,6 +225,7 @@ int runProgram(int argc, char** argv, std::function<void(AppDelegate&)> afterLau
     services.dragPasteboard = dragPasteboard.get();
     services.clipboardReader = clipboardReader.get();
     services.loginItem = &loginItem;
+    services.releaseFreedMemory = &linux_platform::releaseFreedMemory;
     // Filled by the desktop's wallpaper watcher below, once the desktop settings exist.
     WallpaperSource wallpaper;
     services.wallpaper = &wallpaper;

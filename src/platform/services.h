@@ -58,6 +58,7 @@ struct Services {
     PowerSource* powerSource = nullptr; // none: no battery
     BluetoothBackend* bluetoothBackend = nullptr; // none: Bluetooth unavailable
     LoginItem* loginItem = nullptr; // none: launch at login shows off and cannot be switched on
+    void (*releaseFreedMemory)() = nullptr; // none: what the program frees stays its own
 
     // The installed services; every member is set once `install` has run, except where
     // a member says what none means.

@@ -7,7 +7,14 @@
 #include <QDBusPendingReply>
 #include <QPointer>
 
+#include <malloc.h>
+
 namespace tarvik::linux_platform {
+
+void releaseFreedMemory()
+{
+    malloc_trim(0);
+}
 
 BluezAccess::BluezAccess(QDBusConnection bus, QObject* parent) : QObject(parent), bus_(std::move(bus)) {}
 

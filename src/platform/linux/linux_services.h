@@ -11,6 +11,9 @@
 
 namespace tarvik::linux_platform {
 
+// Hands the allocator's free pages back to the system.
+void releaseFreedMemory();
+
 // Linux has no trackpad haptics.
 class NoHaptics final : public Haptics {
 public:
