@@ -75,43 +75,36 @@ void SDFScratch::releaseBuffers()
     dIn_.reset();
 }
 
+// One sweep down and one up. Each row first takes what the row before it offers, straight
+// and diagonal (independent per pixel, so it vectorises), then runs along itself: the same
+// minimum as taking the five neighbours pixel by pixel, as the row before is already final.
 void SDFScratch::chamfer(float* d, int w, int h)
 {
     if (w <= 0 || h <= 0)
         return;
+    const auto fromRow = [w](float* row, const float* prev) {
+        if (w == 1) {
+            row[0] = std::min(row[0], prev[0] + 1);
+            return;
+        }
+        row[0] = std::min(row[0], std::min(prev[0] + 1, prev[1] + kDiagonal));
+        for (int x = 1; x + 1 < w; ++x)
+            row[x] = std::min(row[x], std::min(prev[x] + 1, std::min(prev[x - 1], prev[x + 1]) + kDiagonal));
+        row[w - 1] = std::min(row[w - 1], std::min(prev[w - 1] + 1, prev[w - 2] + kDiagonal));
+    };
     for (int y = 0; y < h; ++y) {
         float* row = d + std::size_t(y) * w;
-        const float* up = y > 0 ? row - w : nullptr;
-        for (int x = 0; x < w; ++x) {
-            float v = row[x];
-            if (x > 0)
-                v = std::min(v, row[x - 1] + 1);
-            if (up) {
-                v = std::min(v, up[x] + 1);
-                if (x > 0)
-                    v = std::min(v, up[x - 1] + kDiagonal);
-                if (x + 1 < w)
-                    v = std::min(v, up[x + 1] + kDiagonal);
-            }
-            row[x] = v;
-        }
+        if (y > 0)
+            fromRow(row, row - w);
+        for (int x = 1; x < w; ++x)
+            row[x] = std::min(row[x], row[x - 1] + 1);
     }
     for (int y = h - 1; y >= 0; --y) {
         float* row = d + std::size_t(y) * w;
-        const float* down = y + 1 < h ? row + w : nullptr;
-        for (int x = w - 1; x >= 0; --x) {
-            float v = row[x];
-            if (x + 1 < w)
-                v = std::min(v, row[x + 1] + 1);
-            if (down) {
-                v = std::min(v, down[x] + 1);
-                if (x + 1 < w)
-                    v = std::min(v, down[x + 1] + kDiagonal);
-                if (x > 0)
-                    v = std::min(v, down[x - 1] + kDiagonal);
-            }
-            row[x] = v;
-        }
+        if (y + 1 < h)
+            fromRow(row, row + w);
+        for (int x = w - 2; x >= 0; --x)
+            row[x] = std::min(row[x], row[x + 1] + 1);
     }
 }
 
