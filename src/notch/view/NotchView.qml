@@ -6,9 +6,6 @@ import Tarvik.NotchView
 import Tarvik.Hud
 import Tarvik.LiveActivities
 import Tarvik.UiKit as UiKit
-import Tarvik.Onboarding
-import Tarvik.TrayViews as TrayViews
-import Tarvik.Nook as Nook
 import Tarvik.Notch.Glass as NotchGlass
 
 // The content of one notch panel: the notch hanging from the top centre, composed from
@@ -465,16 +462,19 @@ Item {
                 }
             }
 
-            // The floating copy of a dragged widget, above everything.
-            Nook.EditWidgetsOverlayView {
+            // The floating copy of a dragged widget, above everything, from the first edit on.
+            PartLoader {
                 anchors.fill: parent
-                session: editWidgetsWindow.editSession
-                environment: content.env
+                part: Qt.resolvedUrl("EditOverlayPart.qml")
+                host: content
+                wanted: editWidgetsWindow.editSession !== null
             }
 
-            Nook.EditPullHintView {
+            PartLoader {
                 objectName: "editPullHint"
-                environment: content.env
+                part: Qt.resolvedUrl("EditPullHintPart.qml")
+                host: content
+                wanted: visible
                 visible: content.c !== null && content.c.editPullHint
                 anchors.horizontalCenter: parent.horizontalCenter
                 y: (content.c ? content.c.bodyHeight : 0) + 10
