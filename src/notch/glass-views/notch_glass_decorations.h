@@ -13,9 +13,9 @@ namespace tarvik {
 class NotchSurface;
 struct NotchVignetteLayout;
 
-// The still decorations over the glass bubble, cut to its inset outline (the surface's mask): the stain's rim
-// shade and light pool, and the black copy of the notch that swells as the stain rises.
-// Each paints from the surface's presented pose and lagging stain.
+// The still decorations over the glass bubble, cut to its inset outline by the surface's
+// mask: the stain's rim shade and light pool, and the black copy of the notch that swells
+// as the stain rises. Each paints from the surface's presented pose and lagging stain.
 class GlassDecorationLayer : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
