@@ -1,5 +1,9 @@
 include(${CMAKE_CURRENT_LIST_DIR}/Sanitize.cmake)
 
+# The virtual display checks on the built program run on. -noreset: an X server resets when
+# its last client leaves, wiping the desktop a check set (hsetroot) before the program connects.
+set(TARVIK_XVFB_RUN xvfb-run -a -s "-screen 0 1512x982x24 -noreset")
+
 # Test executables start through one shared main (tests/support/test_main.h): a test file
 # registers its class under its file name, and an executable holding several classes runs the
 # one its first argument names. Each ctest entry still runs one class in a process of its own.
@@ -29,7 +33,7 @@ function(_tarvik_register_test name target xvfb)
   set_property(GLOBAL PROPERTY TARVIK_TEST_TARGET_${name} ${target})
   set_property(GLOBAL PROPERTY TARVIK_TEST_COMMAND_${name} "${_command}")
   if(xvfb)
-    add_test(NAME ${name} COMMAND xvfb-run -a -s "-screen 0 1512x982x24" ${_command})
+    add_test(NAME ${name} COMMAND ${TARVIK_XVFB_RUN} ${_command})
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=xcb" LABELS xvfb)
   else()
     add_test(NAME ${name} COMMAND ${_command})

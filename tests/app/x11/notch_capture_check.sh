@@ -65,7 +65,7 @@ for run in plain composited; do
   comp=no; [ $run = composited ] && comp=yes
   HOME=$work/$run XDG_CONFIG_HOME=$work/$run/config XDG_DATA_HOME=$work/$run/data \
   XDG_CACHE_HOME=$work/$run/cache XDG_RUNTIME_DIR=$work/$run/run \
-    xvfb-run -a -s "-screen 0 1512x982x24" bash "$work/session.sh" "$bin" $comp "$work/$run"
+    xvfb-run -a -s "-screen 0 1512x982x24 -noreset" bash "$work/session.sh" "$bin" $comp "$work/$run"
 done
 
 differs() { { compare -metric AE -fuzz 10% "$1" "$2" null: 2>&1 || true; } | awk '{print int($1)}'; }
