@@ -1,5 +1,4 @@
 import QtQuick
-import QtMultimedia
 import Qt5Compat.GraphicalEffects
 import Tarvik.Media
 import Tarvik.Notch.Glass
@@ -13,6 +12,9 @@ Item {
     // Used as a mask: always the classic outline.
     property bool isMask: false
     readonly property bool classic: surface === null || surface.classicFor(isMask)
+    // For the video's part.
+    readonly property NotchBackdropVideo backdropVideo: backdrop
+    readonly property VideoFrameGate frameGate: videoGate
 
     NotchSurfaceShape {
         id: classicShape
@@ -68,20 +70,22 @@ Item {
                 anchors.fill: parent
                 id: videoLoader
                 active: backdrop.player !== null
+                // Made from a file of its own when a video first shows: a notch that never
+                // shows one loads no video modules.
+                function follow() {
+                    if (active)
+                        setSource("NotchVideoPart.qml", {host: root})
+                    else
+                        source = ""
+                }
+                onActiveChanged: follow()
+                Component.onCompleted: follow()
                 // (The pose and the pull name what the warp follows.)
                 transform: Matrix4x4 {
                     matrix: root.surface
                             ? (root.surface.pose, root.surface.pull,
                                root.surface.videoWarpMatrix(Qt.size(videoLoader.width, videoLoader.height)))
                             : Qt.matrix4x4()
-                }
-                sourceComponent: AnimatablePoseVideo {
-                    pose: root.surface ? root.surface.pose : 0
-                    player: backdrop.player
-                    gate: videoGate
-                    verticalAnchor: backdrop.verticalAnchor
-                    isHDR: backdrop.isHDR
-                    opacityForPose: function(p) { const x = Math.max(0, Math.min(1, p)); return x * x * (3 - 2 * x) }
                 }
             }
         }
@@ -100,7 +104,7 @@ Item {
             videoUsesMask: videoCut.visible
             // The video moves while it plays and shows, until the glow goes with the panel.
             videoMoving: backdrop.player !== null && root.surface !== null && root.surface.pose > 0
-                         && root.surface.glowActive && backdrop.player.playbackState === MediaPlayer.PlayingState
+                         && root.surface.glowActive && backdrop.playing
             // Nothing of them shows under the closed black bubble.
             visible: root.surface !== null && root.surface.pose > 0 && !background.blackOnBead
         }

@@ -70,11 +70,16 @@ void NotchBackdropVideo::loadIfNeeded()
     AVLooperPlayer* next = video ? make_(video->url, this) : nullptr;
     if (next)
         next->setPlaybackRate(wallpaperVideoRate(wallpaper));
+    const bool wasPlaying = playing();
     if (player_)
         player_->deleteLater();
     player_ = next;
     loadedIsHDR_ = next && video->isHDR;
+    if (next)
+        connect(next, &QMediaPlayer::playbackStateChanged, this, &NotchBackdropVideo::playingChanged);
     Q_EMIT playerChanged();
+    if (playing() != wasPlaying)
+        Q_EMIT playingChanged();
 }
 
 } // namespace tarvik

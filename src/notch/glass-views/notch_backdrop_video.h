@@ -26,6 +26,7 @@ class NotchBackdropVideo : public QObject {
     Q_PROPERTY(tarvik::AVLooperPlayer* player READ player NOTIFY playerChanged)
     Q_PROPERTY(double verticalAnchor READ verticalAnchor NOTIFY playerChanged)
     Q_PROPERTY(bool isHDR READ isHDR NOTIFY playerChanged)
+    Q_PROPERTY(bool playing READ playing NOTIFY playingChanged)
 public:
     // Makes a looping, silent, paused player of a video; null when it cannot.
     using MakePlayer = std::function<AVLooperPlayer*(const QUrl&, QObject* owner)>;
@@ -38,6 +39,7 @@ public:
     AVLooperPlayer* player() const { return player_; }
     double verticalAnchor() const;
     bool isHDR() const { return loadedIsHDR_; }
+    bool playing() const { return player_ && player_->playbackState() == QMediaPlayer::PlayingState; }
 
     // Tests look the videos up elsewhere and make fake players.
     void setMakePlayer(MakePlayer make) { make_ = std::move(make); }
@@ -48,6 +50,7 @@ public:
 Q_SIGNALS:
     void surfaceChanged();
     void playerChanged();
+    void playingChanged();
 
 private:
     void follow();

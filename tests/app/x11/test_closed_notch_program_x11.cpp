@@ -190,8 +190,9 @@ private Q_SLOTS:
         QVERIFY(run.quit());
     }
 
-    // The multimedia backend and its codecs load with the first video the glass notch plays
-    // as it opens, not at start. (Only our GPU glass shows the video beneath it.)
+    // The multimedia backend, its codecs and the video views' module load with the first
+    // video the glass notch plays as it opens, not at start. (Only our GPU glass shows the
+    // video beneath it.)
     void multimediaWaitsForTheFirstVideo()
     {
         RunningProgram run;
@@ -202,15 +203,18 @@ private Q_SLOTS:
         qunsetenv("TARVIK_GPU_GLASS");
         QVERIFY(launched);
         QVERIFY(moveTo(away));
-        const auto backendLoaded = [&run] {
+        const auto loaded = [&run](const char* what) {
             QFile maps(QString("/proc/%1/maps").arg(run.program.processId()));
-            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("plugins/multimedia/");
+            return maps.open(QIODevice::ReadOnly) && maps.readAll().contains(what);
         };
+        const char* backend = "plugins/multimedia/";
+        const char* views = "qml/QtMultimedia/";
         QVERIFY(QTest::qWaitFor([] { return darkBottom(screenTop()) >= 4; }, kTimeout));
         QTest::qWait(1000);
-        QVERIFY2(!backendLoaded(), "the multimedia backend loaded at start");
+        QVERIFY2(!loaded(backend), "the multimedia backend loaded at start");
+        QVERIFY2(!loaded(views), "the video views' module loaded at start");
         QVERIFY(restsOn({screenMiddle(), 2}));
-        QVERIFY(QTest::qWaitFor(backendLoaded, kTimeout));
+        QVERIFY(QTest::qWaitFor([&] { return loaded(backend) && loaded(views); }, kTimeout));
         QVERIFY(run.quit());
     }
 
