@@ -70,16 +70,27 @@ void NotchBackdropVideo::loadIfNeeded()
     AVLooperPlayer* next = video ? make_(video->url, this) : nullptr;
     if (next)
         next->setPlaybackRate(wallpaperVideoRate(wallpaper));
-    const bool wasPlaying = playing();
-    if (player_)
+    if (player_) {
+        // Stopped as it goes, it no longer speaks for the video.
+        disconnect(player_, nullptr, this, nullptr);
         player_->deleteLater();
+    }
     player_ = next;
     loadedIsHDR_ = next && video->isHDR;
     if (next)
-        connect(next, &QMediaPlayer::playbackStateChanged, this, &NotchBackdropVideo::playingChanged);
+        connect(next, &QMediaPlayer::playbackStateChanged, this, &NotchBackdropVideo::refreshPlaying);
     Q_EMIT playerChanged();
-    if (playing() != wasPlaying)
-        Q_EMIT playingChanged();
+    refreshPlaying();
+}
+
+// Told only when it changes: a pause after a stop plays no more than before.
+void NotchBackdropVideo::refreshPlaying()
+{
+    const bool now = player_ && player_->playbackState() == QMediaPlayer::PlayingState;
+    if (now == playing_)
+        return;
+    playing_ = now;
+    Q_EMIT playingChanged();
 }
 
 } // namespace tarvik

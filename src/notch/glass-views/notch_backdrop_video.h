@@ -39,7 +39,7 @@ public:
     AVLooperPlayer* player() const { return player_; }
     double verticalAnchor() const;
     bool isHDR() const { return loadedIsHDR_; }
-    bool playing() const { return player_ && player_->playbackState() == QMediaPlayer::PlayingState; }
+    bool playing() const { return playing_; }
 
     // Tests look the videos up elsewhere and make fake players.
     void setMakePlayer(MakePlayer make) { make_ = std::move(make); }
@@ -55,6 +55,7 @@ Q_SIGNALS:
 private:
     void follow();
     void loadIfNeeded();
+    void refreshPlaying();
 
     QPointer<NotchSurface> surface_;
     QMetaObject::Connection link_;
@@ -64,6 +65,7 @@ private:
     std::optional<SlabVideoBackdrop> loaded_;
     bool loadedIsHDR_ = false;
     bool engaged_ = false;
+    bool playing_ = false;
 };
 
 // Where the wallpaper's video is anchored vertically and how fast it plays.
