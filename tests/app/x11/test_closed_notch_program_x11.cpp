@@ -234,12 +234,22 @@ private Q_SLOTS:
             const QImage top = screenTop();
             return isBlack(top.pixel(m - 80, 12)) && isBlack(top.pixel(m + 80, 12)) && !isBlack(top.pixel(m, 12));
         }, kTimeout));
-        const QPoint low(m, darkBottom(screenTop()));
+        // Clicked inside the dark once the halves have come to rest, where the window takes
+        // the pointer (its shape can follow the frames by a moment on a loaded machine).
+        QPoint low(m, 0);
+        QVERIFY(QTest::qWaitFor([&] {
+            const int before = darkBottom(screenTop());
+            QTest::qWait(300);
+            low.setY(std::max(1, darkBottom(screenTop()) - 1));
+            return before == low.y() + 1 && windowAt(low) != rootWindow();
+        }, kTimeout));
         QVERIFY(moveTo(low));
         QTest::qWait(300);
         QVERIFY(!isOpen(screenTop()));
         QVERIFY(clickAt(low));
-        QVERIFY(QTest::qWaitFor([] { return isOpen(screenTop()); }, kTimeout));
+        QVERIFY2(QTest::qWaitFor([] { return isOpen(screenTop()); }, kTimeout),
+                 qPrintable(QString("a click at %1,%2 left the notch closed; the program said:\n%3")
+                                .arg(low.x()).arg(low.y()).arg(QString::fromLocal8Bit(run.log))));
         QVERIFY(closesAway());
         QVERIFY(run.quit());
     }

@@ -631,9 +631,19 @@ private Q_SLOTS:
             QVERIFY(closeNook());
             QTest::qWait(2500); // listings are at least two seconds apart
             QVERIFY(openNook());
-            // A listing runs on a worker when the widget shows; two cores shared with compilers
-            // took just over 20 s for the new buttons.
-            QTRY_COMPARE_WITH_TIMEOUT(shortcutButtons(screenTop()).size(), buttons, 40000);
+            // Counted once the opening has settled: a frame of it can show the first of two
+            // buttons only. Two pictures in a row agree on the tile and the count.
+            qsizetype seen = -1;
+            const auto shows = [&] {
+                const QImage before = screenTop();
+                QTest::qWait(300);
+                const QImage now = screenTop();
+                seen = shortcutButtons(now).size();
+                return mirrorTile(before) == mirrorTile(now) && shortcutButtons(before).size() == seen
+                    && seen == buttons;
+            };
+            // A listing runs on a worker when the widget shows.
+            QVERIFY2(QTest::qWaitFor(shows, 20000), qPrintable(QStringLiteral("%1 buttons").arg(seen)));
         };
         QVERIFY(QFile::remove(path("share/applications/other.desktop")));
         reopenWith(1);
