@@ -55,9 +55,39 @@ def walk(node):
         try:
             if item.getRole() != pyatspi.ROLE_APPLICATION and not item.getState().contains(pyatspi.STATE_VISIBLE):
                 continue
-            stack.extend(reversed([item.getChildAtIndex(i) for i in range(item.childCount)]))
+            count = item.childCount
         except Exception:
-            pass
+            continue
+        children = []
+        for i in range(count):
+            # A child that went away meanwhile (a closed popup) hides none of its siblings.
+            try:
+                children.append(item.getChildAtIndex(i))
+            except Exception:
+                pass
+        stack.extend(reversed(children))
+
+
+def describe_application():
+    """What the accessibility bus shows of the program's windows, for a failure's message."""
+    try:
+        names = [a.name for a in pyatspi.Registry.getDesktop(0) if a is not None]
+        app = application()
+        if not app:
+            return f"no tarvik among the applications {names}"
+        lines = [f"applications {names}; tarvik has {app.childCount} windows:"]
+        for i in range(app.childCount):
+            try:
+                w = app.getChildAtIndex(i)
+                state = w.getState()
+                lines.append(f"  {w.getRoleName()} {w.name!r} visible={state.contains(pyatspi.STATE_VISIBLE)} "
+                             f"showing={state.contains(pyatspi.STATE_SHOWING)} at {extents(w)}, "
+                             f"{w.childCount} children")
+            except Exception as e:
+                lines.append(f"  window {i}: {e}")
+        return "\n".join(lines)
+    except Exception as e:
+        return f"the accessibility bus did not answer: {e}"
 
 
 def showing(item):

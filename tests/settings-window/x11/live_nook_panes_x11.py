@@ -171,7 +171,7 @@ def open_notch_showing(name, what):
                 return item
             time.sleep(0.1)
         close_notch()
-    fail(what)
+    fail(f"{what}\n{describe_application()}")
 
 
 def close_notch():
