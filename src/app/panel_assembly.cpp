@@ -57,12 +57,12 @@ void PanelAssembly::build(WindowsManager::DisplayKit& kit, QQmlEngine& engine, b
                       *shared_.scheduler, shared_.dragEdgeShield, kit.screen);
     auto* drawn = new PanelDrawnArea(*window, kit.rootView, logic->controller(), logic->viewModel());
     pointer->attachNotch(kit.rootView, logic->controller(), drawn);
-    // A widget's own menu, as the notch's: the panel takes the pointer and is shaped to it.
+    // An open menu, the notch's or a widget's: the panel takes the pointer and is shaped to it.
     const QPointer<NotchPanelBridge> bridge(pointer->bridge());
     const QPointer<PanelDrawnArea> weakDrawn(drawn);
     kit.environment->setTrackMenu([bridge, weakDrawn](QQuickItem* menu, bool open) {
         if (weakDrawn)
-            weakDrawn->setWidgetMenu(open ? menu : nullptr);
+            weakDrawn->setOpenMenu(open ? menu : nullptr);
         if (bridge)
             bridge->setMenuTracking(open);
     });

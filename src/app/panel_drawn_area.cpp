@@ -28,11 +28,6 @@ PanelDrawnArea::PanelDrawnArea(ForceFocusableWindow& window, QQuickItem* root, N
     badgeDrawn_ = badge_ ? badge_->findChild<QQuickItem*>(QStringLiteral("lockBadgeDrawn")) : nullptr;
     heightGuide_ = notch_->findChild<QQuickItem*>(QStringLiteral("heightGuide"));
     hero_ = notchView ? notchView->findChild<QQuickItem*>(QStringLiteral("coverHero")) : nullptr;
-    QObject* menu = notchView ? notchView->findChild<QObject*>(QStringLiteral("contextMenu")) : nullptr;
-    QQuickItem* menuPart = menu ? menu->property("background").value<QQuickItem*>() : nullptr;
-    if (!menuPart && menu)
-        menuPart = menu->property("contentItem").value<QQuickItem*>();
-    menuDrawn_ = menuPart ? menuPart->parentItem() : nullptr;
     editor_ = notchView ? notchView->findChild<QQuickItem*>(QStringLiteral("editWidgetsSheet")) : nullptr;
     pullHint_ = notchView ? notchView->findChild<QQuickItem*>(QStringLiteral("editPullHint")) : nullptr;
     const char* sides[] = {"liveActivityLeft", "liveActivityRight"};
@@ -56,12 +51,6 @@ void PanelDrawnArea::follow(NotchViewController* controller)
         connect(item, &QQuickItem::heightChanged, this, &PanelDrawnArea::update);
         connect(item, &QQuickItem::visibleChanged, this, &PanelDrawnArea::update);
     }
-    if (menuDrawn_) {
-        connect(menuDrawn_, &QQuickItem::xChanged, this, &PanelDrawnArea::update);
-        connect(menuDrawn_, &QQuickItem::yChanged, this, &PanelDrawnArea::update);
-        connect(menuDrawn_, &QQuickItem::widthChanged, this, &PanelDrawnArea::update);
-        connect(menuDrawn_, &QQuickItem::heightChanged, this, &PanelDrawnArea::update);
-    }
     if (hero_) {
         for (auto signal : {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged,
                             &QQuickItem::heightChanged, &QQuickItem::visibleChanged, &QQuickItem::opacityChanged})
@@ -75,7 +64,7 @@ void PanelDrawnArea::follow(NotchViewController* controller)
         connect(item, &QQuickItem::heightChanged, this, &PanelDrawnArea::update);
         connect(item, &QQuickItem::yChanged, this, &PanelDrawnArea::update);
     }
-    for (QQuickItem* item : {outline, badge_.data(), badgeDrawn_.data(), menuDrawn_.data(), heightGuide_.data()}) {
+    for (QQuickItem* item : {outline, badge_.data(), badgeDrawn_.data(), heightGuide_.data()}) {
         if (!item)
             continue;
         connect(item, &QQuickItem::opacityChanged, this, &PanelDrawnArea::update);
@@ -131,18 +120,18 @@ void PanelDrawnArea::refreshHalves()
     update();
 }
 
-void PanelDrawnArea::setWidgetMenu(QQuickItem* drawn)
+void PanelDrawnArea::setOpenMenu(QQuickItem* drawn)
 {
-    if (drawn == widgetMenu_)
+    if (drawn == menu_)
         return;
-    for (const QMetaObject::Connection& c : std::as_const(widgetMenuWatch_))
+    for (const QMetaObject::Connection& c : std::as_const(menuWatch_))
         disconnect(c);
-    widgetMenuWatch_.clear();
-    widgetMenu_ = drawn;
+    menuWatch_.clear();
+    menu_ = drawn;
     if (drawn) {
         for (auto signal : {&QQuickItem::xChanged, &QQuickItem::yChanged, &QQuickItem::widthChanged,
                             &QQuickItem::heightChanged, &QQuickItem::visibleChanged, &QQuickItem::opacityChanged})
-            widgetMenuWatch_ << connect(drawn, signal, this, &PanelDrawnArea::update);
+            menuWatch_ << connect(drawn, signal, this, &PanelDrawnArea::update);
     }
     update();
 }
@@ -208,9 +197,8 @@ void PanelDrawnArea::update()
     for (QQuickItem* item : {editor_.data(), pullHint_.data()})
         if (shown(item))
             region |= item->mapRectToScene(QRectF(QPointF(0, 0), item->size())).toAlignedRect();
-    for (QQuickItem* menu : {menuDrawn_.data(), widgetMenu_.data()})
-        if (shown(menu))
-            region |= menu->mapRectToScene(QRectF(QPointF(0, 0), menu->size())).toAlignedRect();
+    if (shown(menu_))
+        region |= menu_->mapRectToScene(QRectF(QPointF(0, 0), menu_->size())).toAlignedRect();
     window_->setDrawnArea(region);
     if (activities != activityRects_) {
         activityRects_ = activities;

@@ -32,8 +32,8 @@ public:
     // Measures what is drawn now and hands it to the window.
     Q_SLOT void update();
 
-    // A widget's menu that has opened (`drawn` is the popup's item), or none once it closed.
-    void setWidgetMenu(QQuickItem* drawn);
+    // A menu that has opened (`drawn` is the popup's item), or none once it closed.
+    void setOpenMenu(QQuickItem* drawn);
 
     // Where the live activity's halves are drawn, in the window's scene.
     const QList<QRectF>& activityRects() const { return activityRects_; }
@@ -62,10 +62,10 @@ private:
     QPointer<QQuickItem> badge_;
     // The badge's own drawing: none while unlocked and away from the pointer.
     QPointer<QQuickItem> badgeDrawn_;
-    // The context menu opens inside the panel's scene; its popup item holds what it draws.
-    QPointer<QQuickItem> menuDrawn_;
-    QPointer<QQuickItem> widgetMenu_;
-    QList<QMetaObject::Connection> widgetMenuWatch_;
+    // The menu open inside the panel's scene, the notch's or a widget's: its popup item holds
+    // what it draws.
+    QPointer<QQuickItem> menu_;
+    QList<QMetaObject::Connection> menuWatch_;
     // The album cover flying between the wing and the open player, outside the outline on
     // its way.
     QPointer<QQuickItem> hero_;

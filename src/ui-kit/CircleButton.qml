@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Qt5Compat.GraphicalEffects
 import Tarvik.GlassButtons
 import Tarvik.UiKit
@@ -7,7 +7,7 @@ import Tarvik.UiKit
 // A 27 × 27 round button with one symbol: a background that shows on hover, a label that
 // shrinks while pressed, an optional rest at 75 % opacity and a spin on each press. In the
 // glass look it is a glass button over a soft shadow instead.
-AbstractButton {
+T.AbstractButton {
     id: root
 
     // The symbol (`icon` is the button's own).

@@ -1,11 +1,16 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Tarvik.UiKit.Motion
 import Tarvik.GlassButtons
 
 // A button whose label shrinks to `minSize` while pressed, along the shared shrink spring.
-AbstractButton {
+T.AbstractButton {
     id: control
+    // Sized by its content, as the controls' own buttons are.
+    implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
+                            implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(implicitBackgroundHeight + topInset + bottomInset,
+                             implicitContentHeight + topPadding + bottomPadding)
     property real minSize: 0.9
 
     scale: ButtonStyles.shrinkScale(control.down, control.minSize)

@@ -1,10 +1,10 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Templates as T
 import Tarvik.GlassButtons
 
 // A widget's glass button: `buttonHeight` high and `buttonWidth` wide (square without a
 // width), or as wide as its label when `hugging`; its glass follows the press.
-AbstractButton {
+T.AbstractButton {
     id: control
     property real buttonWidth: -1
     property real buttonHeight: 27

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Qt5Compat.GraphicalEffects
 import Tarvik.Panel
 import Tarvik.NotchView
@@ -50,6 +49,7 @@ Item {
         readonly property Item editSpace: editWidgetsWindow
         readonly property Item dropZone: bubbleContent
         readonly property QtObject viewModel: root.viewModel
+        readonly property QtObject bridge: root.bridge
 
         // Widget editing measures drag positions here.
         Item {
@@ -482,26 +482,16 @@ Item {
         }
     }
 
-    Menu {
+    // The menu and its controls' module are made on the first right click: most runs never
+    // open it, and the module costs the start about 20 ms.
+    PartLoader {
         id: contextMenu
-        objectName: "contextMenu"
-        onAboutToShow: if (root.bridge) root.bridge.setMenuTracking(true)
-        onClosed: if (root.bridge) root.bridge.setMenuTracking(false)
-
-        // Neither item has a submenu or a check mark: the style's arrow and check pictures,
-        // recoloured at creation, would leave their originals in the image cache, whose
-        // expiry wakes the program 30 s after start.
-        MenuItem {
-            text: "Open Settings"
-            arrow: null
-            indicator: null
-            onTriggered: content.env.openSettings("")
-        }
-        MenuItem {
-            text: "Quit TARVIK!"
-            arrow: null
-            indicator: null
-            onTriggered: if (root.bridge) root.bridge.quit()
+        part: Qt.resolvedUrl("NotchMenuPart.qml")
+        host: content
+        function popup() {
+            wanted = true
+            if (item)
+                item.popup()
         }
     }
 }
