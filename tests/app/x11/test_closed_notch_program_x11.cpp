@@ -240,8 +240,9 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitFor([&] {
             const int before = darkBottom(screenTop());
             QTest::qWait(300);
-            low.setY(std::max(1, darkBottom(screenTop()) - 1));
-            return before == low.y() + 1 && windowAt(low) != rootWindow();
+            const int after = darkBottom(screenTop());
+            low.setY(std::max(1, after - 1));
+            return before == after && windowAt(low) != rootWindow();
         }, kTimeout));
         QVERIFY(moveTo(low));
         QTest::qWait(300);
