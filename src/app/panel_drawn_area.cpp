@@ -24,8 +24,6 @@ PanelDrawnArea::PanelDrawnArea(ForceFocusableWindow& window, QQuickItem* root, N
     if (!notch_)
         return;
     outline_ = notch_->findChild<NotchShapeView*>(QStringLiteral("notchOutline"));
-    badge_ = notch_->findChild<QQuickItem*>(QStringLiteral("lockBadge"));
-    badgeDrawn_ = badge_ ? badge_->findChild<QQuickItem*>(QStringLiteral("lockBadgeDrawn")) : nullptr;
     heightGuide_ = notch_->findChild<QQuickItem*>(QStringLiteral("heightGuide"));
     hero_ = notchView ? notchView->findChild<QQuickItem*>(QStringLiteral("coverHero")) : nullptr;
     editor_ = notchView ? notchView->findChild<QQuickItem*>(QStringLiteral("editWidgetsSheet")) : nullptr;
@@ -64,23 +62,45 @@ void PanelDrawnArea::follow(NotchViewController* controller)
         connect(item, &QQuickItem::heightChanged, this, &PanelDrawnArea::update);
         connect(item, &QQuickItem::yChanged, this, &PanelDrawnArea::update);
     }
-    for (QQuickItem* item : {outline, badge_.data(), badgeDrawn_.data(), heightGuide_.data()}) {
+    for (QQuickItem* item : {outline, heightGuide_.data()}) {
         if (!item)
             continue;
         connect(item, &QQuickItem::opacityChanged, this, &PanelDrawnArea::update);
         connect(item, &QQuickItem::visibleChanged, this, &PanelDrawnArea::update);
     }
-    if (badge_) {
-        connect(badge_, &QQuickItem::scaleChanged, this, &PanelDrawnArea::update);
-        if (QQuickItem* presence = notch_->findChild<QQuickItem*>(QStringLiteral("lockBadgeTransition")))
-            followGrowth(presence);
+    if (QQuickItem* presence = notch_->findChild<QQuickItem*>(QStringLiteral("lockBadgeTransition")))
+        followGrowth(presence);
+    // The badge is made when it first comes, and may be there already.
+    if (QQuickItem* loader = notch_->findChild<QQuickItem*>(QStringLiteral("lockBadgeLoader"))) {
+        const QMetaObject* meta = loader->metaObject();
+        const int loaded = meta->indexOfSignal("loaded()");
+        if (loaded >= 0)
+            connect(loader, meta->method(loaded), this, metaObject()->method(metaObject()->indexOfSlot("followBadge()")));
     }
+    followBadge();
     for (Half& half : halves_)
         followHalf(half);
     refreshHalves();
     // The outline's curves follow the bloom at an unchanged size.
     if (controller && controller->shape())
         connect(controller->shape(), &NotchShapePresenter::presentedChanged, this, &PanelDrawnArea::update);
+}
+
+void PanelDrawnArea::followBadge()
+{
+    QQuickItem* badge = notch_ ? notch_->findChild<QQuickItem*>(QStringLiteral("lockBadge")) : nullptr;
+    if (!badge || badge == badge_)
+        return;
+    badge_ = badge;
+    badgeDrawn_ = badge->findChild<QQuickItem*>(QStringLiteral("lockBadgeDrawn"));
+    for (QQuickItem* item : {badge_.data(), badgeDrawn_.data()}) {
+        if (!item)
+            continue;
+        connect(item, &QQuickItem::opacityChanged, this, &PanelDrawnArea::update);
+        connect(item, &QQuickItem::visibleChanged, this, &PanelDrawnArea::update);
+    }
+    connect(badge_, &QQuickItem::scaleChanged, this, &PanelDrawnArea::update);
+    update();
 }
 
 void PanelDrawnArea::followGrowth(QQuickItem* effect)

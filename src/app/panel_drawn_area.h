@@ -22,10 +22,10 @@ class NotchViewModel;
 class PanelDrawnArea : public QObject {
     Q_OBJECT
 public:
-    // Follows the named items of the notch view under `root`, found once and only read;
-    // `controller` (may be none) tells when the outline's curves change at an unchanged
-    // size; `model` (may be none) is told where the halves are drawn. Does nothing
-    // without a notch.
+    // Follows the named items of the notch view under `root`, found once (the lock badge
+    // when it is made) and only read; `controller` (may be none) tells when the outline's
+    // curves change at an unchanged size; `model` (may be none) is told where the halves
+    // are drawn. Does nothing without a notch.
     PanelDrawnArea(ForceFocusableWindow& window, QQuickItem* root, NotchViewController* controller,
                    NotchViewModel* model = nullptr);
 
@@ -50,6 +50,8 @@ private:
     };
 
     void follow(NotchViewController* controller);
+    // The lock badge, once its part is made.
+    Q_SLOT void followBadge();
     void followHalf(Half& half);
     void followGrowth(QQuickItem* effect);
     QList<QRectF> drawnActivityRects() const;

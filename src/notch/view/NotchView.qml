@@ -386,24 +386,18 @@ Item {
                         isActive: content.c !== null && content.c.lockBadge
                         blur: 30
                         anchor: Qt.point(0, 0)
-                        width: lockBadge.width
-                        height: lockBadge.height
+                        width: 48
+                        height: 48
                         anchors.right: parent.right
                         anchors.bottom: parent.bottom
                         anchors.rightMargin: -27
                         anchors.bottomMargin: -31
-                        LockedIndicatorView {
-                            id: lockBadge
-                            objectName: "lockBadge"
-                            opacity: content.c ? content.c.badgeFade : 0
-                            scale: content.c ? content.c.badgeScale : 1
-                            transformOrigin: Item.TopLeft
-                            badge: content.c ? content.c.badge : null
-                            layer.enabled: content.c !== null && content.c.badgeBlur >= 0.5
-                            layer.effect: FastBlur {
-                                radius: content.c ? content.c.badgeBlur : 0
-                                transparentBorder: true
-                            }
+                        PartLoader {
+                            objectName: "lockBadgeLoader"
+                            anchors.fill: parent
+                            part: Qt.resolvedUrl("LockBadgePart.qml")
+                            host: content
+                            wanted: content.c !== null && content.c.lockBadge
                         }
                     }
 

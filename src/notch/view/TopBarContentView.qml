@@ -45,48 +45,13 @@ Item {
             transparentBorder: true
         }
 
-        TopBarTabsView {
-            visible: root.isLeft
-            anchors.left: parent.left
-            anchors.verticalCenter: parent.verticalCenter
-            width: root.collapsed ? 88 : implicitWidth
-            collapsed: root.collapsed
-            reduceMotion: root.controller ? root.controller.reduceMotion : false
-        }
-
-        Row {
-            visible: !root.isLeft
-            anchors.right: parent.right
-            anchors.verticalCenter: parent.verticalCenter
-            spacing: 2
-
-            Loader {
-                objectName: "miniPlayer"
-                anchors.verticalCenter: parent.verticalCenter
-                active: !root.isLeft && TopBarRules.showsMiniPlayer(root.tarvik ? root.tarvik.isEditing : false,
-                                                                    root.controller ? root.controller.nookHasMediaWidget
-                                                                                    : false,
-                                                                    root.mode, root.nookCells, root.trayCells)
-                sourceComponent: MiniPlayerView {
-                    reduceMotion: root.controller ? root.controller.reduceMotion : false
-                }
-            }
-            CircleButton {
-                objectName: "settingsButton"
-                anchors.verticalCenter: parent.verticalCenter
-                iconName: "gearshape.fill"
-                iconSize: 13
-                fade: true
-                bgColor: Assets.selected
-                glass: root.glass
-                hitTop: 5
-                hitLeading: 1
-                hitBottom: 5
-                hitTrailing: 6
-                spinsOnPress: true
-                reduceMotion: root.controller ? root.controller.reduceMotion : false
-                onClicked: if (root.env) root.env.openSettings("")
-            }
+        // Made the first time this side opens: a closed notch needs neither the tabs nor the
+        // buttons, nor their types.
+        PartLoader {
+            anchors.fill: parent
+            part: Qt.resolvedUrl(root.isLeft ? "TopBarTabsPart.qml" : "TopBarControlsPart.qml")
+            host: root
+            wanted: root.content === 1
         }
     }
 }

@@ -30,6 +30,22 @@ protected:
     }
 };
 
+// The window's bounding shape as the server holds it, in device pixels.
+QRegion boundingShape(RunningPanels& run, QWindow& window)
+{
+    run.x.sync();
+    std::unique_ptr<xcb_shape_get_rectangles_reply_t, decltype(&std::free)> r(
+        xcb_shape_get_rectangles_reply(
+            run.x.get(), xcb_shape_get_rectangles(run.x.get(), xcb_window_t(window.winId()), XCB_SHAPE_SK_BOUNDING),
+            nullptr),
+        &std::free);
+    QRegion region;
+    const xcb_rectangle_t* rects = r ? xcb_shape_get_rectangles_rectangles(r.get()) : nullptr;
+    for (int i = 0; r && i < xcb_shape_get_rectangles_rectangles_length(r.get()); ++i)
+        region += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
+    return region;
+}
+
 } // namespace
 
 class PanelsX11Test : public QObject {
@@ -109,19 +125,7 @@ private Q_SLOTS:
         QQuickItem* hero = run.find("coverHero");
         QQuickItem* notch = run.find("notch");
         QVERIFY(hero && notch);
-        const auto bounding = [&] {
-            run.x.sync();
-            std::unique_ptr<xcb_shape_get_rectangles_reply_t, decltype(&std::free)> r(
-                xcb_shape_get_rectangles_reply(
-                    run.x.get(), xcb_shape_get_rectangles(run.x.get(), xcb_window_t(panel->winId()), XCB_SHAPE_SK_BOUNDING),
-                    nullptr),
-                &std::free);
-            QRegion region;
-            const xcb_rectangle_t* rects = r ? xcb_shape_get_rectangles_rectangles(r.get()) : nullptr;
-            for (int i = 0; r && i < xcb_shape_get_rectangles_rectangles_length(r.get()); ++i)
-                region += QRect(rects[i].x, rects[i].y, rects[i].width, rects[i].height);
-            return region;
-        };
+        const auto bounding = [&] { return boundingShape(run, *panel); };
         // On its way, well left of the closed notch and below the wing: nothing else is drawn there.
         const QRectF notchRect = notch->mapRectToScene(QRectF(0, 0, notch->width(), notch->height()));
         const QRectF flying(notchRect.left() - 120, notchRect.bottom() + 30, 40, 40);
@@ -137,6 +141,31 @@ private Q_SLOTS:
 
         hero->setVisible(false);
         QTRY_VERIFY2(!bounding().contains(middle), "the landed cover leaves a black square");
+    }
+
+    // The lock badge is made when the notch first opens, yet the window is shaped to it as it
+    // shows (at the pointer) beside the outline, and cut back when it hides again.
+    void lockBadgeMadeLateIsInTheWindowShape()
+    {
+        RunningPanels run;
+        ForceFocusableWindow* panel = run.panel();
+        QVERIFY(QTest::qWaitForWindowExposed(panel));
+        QVERIFY(!run.region.compositingManagerRunning(panel->screen()));
+        QVERIFY2(!run.find("lockBadge"), "the closed notch makes no lock badge");
+        run.state().setMode(NotchMode::nook);
+        QTRY_VERIFY(run.find("lockBadge"));
+        QQuickItem* badge = run.find("lockBadge");
+        QObject* look = qvariant_cast<QObject*>(badge->property("badge"));
+        QVERIFY(look);
+        // Its lower right quarter lies outside the outline, where nothing else is drawn.
+        const QPointF corner = badge->mapToScene(QPointF(badge->width() * 0.7, badge->height() * 0.7));
+        const QPoint point = (corner * panel->devicePixelRatio()).toPoint();
+        QTRY_VERIFY(badge->isVisible() && badge->opacity() > 0.99);
+        QTRY_VERIFY2(!boundingShape(run, *panel).contains(point), "unhovered, the badge draws nothing");
+        look->setProperty("hovered", true);
+        QTRY_VERIFY2(boundingShape(run, *panel).contains(point), "the hovered badge is cut away");
+        look->setProperty("hovered", false);
+        QTRY_VERIFY2(!boundingShape(run, *panel).contains(point), "the hidden badge leaves a black disc");
     }
 };
 

@@ -120,7 +120,8 @@ Item {
         function test_followsModeChanges(data) {
             const p = makePanel()
             const closedHeight = p.notch.height
-            verify(!shown(p.view, "lockBadge"))
+            const closedBadge = findChild(p.view, "lockBadge")
+            verify(!closedBadge || !closedBadge.visible, "the closed notch shows no lock badge")
             Fixture.setMode(p.env, data.mode)
             verify(p.notch.height > closedHeight, "the open notch is taller")
             verify(Fixture.openArea(p.model) !== undefined, "the open area is reported")
