@@ -3,7 +3,6 @@ import Tarvik.Panel
 import Tarvik.UiKit
 import Tarvik.UiKit.Motion
 import Tarvik.LiveActivities
-import Tarvik.Media
 
 // One half of the chosen live activity beside the closed notch: the item its model
 // names for this side, entering and leaving with its transition.
@@ -61,63 +60,52 @@ Item {
             property string chosen: ""
             Binding on item { when: root.present; value: half.item; restoreMode: Binding.RestoreNone }
             Binding on chosen { when: root.present; value: half.chosen; restoreMode: Binding.RestoreNone }
-            sourceComponent: {
-                switch (item) {
+            // Items drawn by views of their own modules are made from their own files when
+            // first shown: a notch showing no media, event, update or Bluetooth item loads none
+            // of those views.
+            readonly property var parts: ({
+                miniAlbumCover: "MiniAlbumCoverPart.qml",
+                audioAnimation: "AudioAnimationPart.qml",
+                eventIcon: "EventIconPart.qml",
+                eventTime: "EventTimePart.qml",
+                updateAppIcon: "UpdateAppIconPart.qml",
+                updateButtonIcon: "UpdateButtonIconPart.qml"
+            })
+            // These take nothing from the half.
+            readonly property var views: ({
+                bluetoothDeviceIcon: "BluetoothDeviceIconView.qml",
+                bluetoothConnectDisconnect: "BluetoothConnectDisconnectView.qml"
+            })
+            property string madeFrom: ""
+            function inline(name) {
+                switch (name) {
                 case "icon": return iconItem
                 case "trayFilesCount": return trayItem
                 case "expiredLabel": return labelItem
-                case "updateAppIcon": return updateIconItem
-                case "updateButtonIcon": return updateButtonItem
-                case "bluetoothDeviceIcon": return bluetoothIconItem
-                case "bluetoothConnectDisconnect": return bluetoothMarkItem
                 case "batteryIcon": return batteryIconItem
                 case "timeLeft": return timeLeftItem
-                case "miniAlbumCover": return miniAlbumCoverItem
-                case "audioAnimation": return audioAnimationItem
-                case "eventIcon": return eventIconItem
-                case "eventTime": return eventTimeItem
                 case "spacer": return spacerItem
                 default: return null
                 }
             }
+            function follow() {
+                const file = parts[item] || views[item] || ""
+                if (file === "") {
+                    madeFrom = ""
+                    sourceComponent = inline(item)
+                } else if (file !== madeFrom) {
+                    madeFrom = file
+                    if (parts[item])
+                        setSource(Qt.resolvedUrl(file), {host: root})
+                    else
+                        setSource(Qt.resolvedUrl(file))
+                }
+            }
+            onItemChanged: follow()
+            Component.onCompleted: follow()
         }
     }
 
-    Component {
-        id: miniAlbumCoverItem
-        MiniAlbumCoverView {
-            enableQuickPeek: half.itemQuickPeek
-            quickPeekEvent: root.env ? root.env.liveActivitiesSettings.quickPeekEvent : false
-            albumCornerRadius: root.env ? root.env.mediaLiveActivitySettings.albumCornerRadius : 5
-            canFly: root.canFly
-            coverFlight: root.coverFlight
-            flightSpace: root.flightSpace
-            shown: root.present
-        }
-    }
-    Component {
-        id: audioAnimationItem
-        AudioAnimationView {
-            objectName: "audioAnimation"
-            settings: root.env ? root.env.mediaLiveActivitySettings : ({})
-            reduceMotion: root.env ? root.env.reduceMotion : false
-        }
-    }
-    Component {
-        id: eventIconItem
-        EventIconView {
-            event: half.event
-            enableQuickPeek: half.itemQuickPeek
-        }
-    }
-    Component {
-        id: eventTimeItem
-        EventTimeView {
-            event: half.event
-            enableQuickPeek: half.itemQuickPeek
-            showEventTimeLapsed: root.env ? root.env.calendarLiveActivitySettings.showEventTimeLapsed : false
-        }
-    }
     Component {
         id: spacerItem
         Item {}
@@ -151,22 +139,6 @@ Item {
                 color: Qt.rgba(1, 1, 1, 0.85)
             }
         }
-    }
-    Component {
-        id: updateIconItem
-        UpdateAppIconView { enableQuickPeek: half.itemQuickPeek; activities: root.activities }
-    }
-    Component {
-        id: updateButtonItem
-        UpdateButtonIconView { activities: root.activities }
-    }
-    Component {
-        id: bluetoothIconItem
-        BluetoothDeviceIconView {}
-    }
-    Component {
-        id: bluetoothMarkItem
-        BluetoothConnectDisconnectView {}
     }
     Component {
         id: batteryIconItem

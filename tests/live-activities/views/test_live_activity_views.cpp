@@ -415,11 +415,18 @@ private Q_SLOTS:
             QTRY_VERIFY(loaded(view));
             QQuickItem* item = loaded(view);
             const QString className = QString::fromLatin1(item->metaObject()->className());
+            // The view itself, or a file of its own that sets it up.
+            const auto isA = [&](const QMetaObject* meta) {
+                for (; meta; meta = meta->superClass())
+                    if (QString::fromLatin1(meta->className()).startsWith(type + "_QMLTYPE_"))
+                        return true;
+                return false;
+            };
             if (type.isEmpty()) {
                 QCOMPARE(className, QString("QQuickItem"));
                 QVERIFY(item->childItems().isEmpty());
             } else {
-                QVERIFY2(className.startsWith(type + "_QMLTYPE_"), qPrintable(className));
+                QVERIFY2(isA(item->metaObject()), qPrintable(className));
                 QVERIFY(!item->childItems().isEmpty());
             }
             QCOMPARE(item->size(), view->size());
