@@ -19,12 +19,16 @@ def run(cmd, **kw):
 
 
 def until(predicate, what, timeout=20):
+    """The predicate's first true value within `timeout` s; without one, fails saying `what`,
+    or returns None when `what` is None."""
     end = time.monotonic() + timeout
     while time.monotonic() < end:
         value = predicate()
         if value:
             return value
         time.sleep(0.1)
+    if what is None:
+        return None
     fail(what)
 
 
@@ -115,7 +119,10 @@ def find(name, roles=None, what=None, timeout=20):
             if matches(name, roles)(item):
                 return item
         return None
-    return until(look, what or f"no {name!r} on screen", timeout)
+    found = until(look, None, timeout)
+    if not found:
+        fail(f"{what or f'no {name!r} on screen'}\n{describe_application()}")
+    return found
 
 
 def in_view(name, roles, window_title="General"):
