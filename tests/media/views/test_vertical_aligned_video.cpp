@@ -37,6 +37,15 @@ class TestVerticalAlignedVideo : public QObject {
     QString video_;
     std::unique_ptr<QQuickView> window_;
 
+public:
+    static void initMain()
+    {
+        // The backend the program plays with: the other one can stall its first frame for
+        // minutes on a loaded machine.
+        if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+            qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    }
+
 private Q_SLOTS:
     void initTestCase()
     {
