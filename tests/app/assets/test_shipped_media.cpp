@@ -15,6 +15,14 @@ using namespace tarvik;
 class ShippedMediaTest : public QObject {
     Q_OBJECT
 
+public:
+    static void initMain()
+    {
+        // The backend the program plays with.
+        if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+            qputenv("QT_MEDIA_BACKEND", "ffmpeg");
+    }
+
 private Q_SLOTS:
     void everyChoiceResolves()
     {
