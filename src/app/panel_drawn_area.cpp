@@ -68,6 +68,9 @@ void PanelDrawnArea::follow(NotchViewController* controller)
         connect(item, &QQuickItem::opacityChanged, this, &PanelDrawnArea::update);
         connect(item, &QQuickItem::visibleChanged, this, &PanelDrawnArea::update);
     }
+    // The height guide takes its height when it is first made, as it shows.
+    if (heightGuide_)
+        connect(heightGuide_, &QQuickItem::heightChanged, this, &PanelDrawnArea::update);
     if (QQuickItem* presence = notch_->findChild<QQuickItem*>(QStringLiteral("lockBadgeTransition")))
         followGrowth(presence);
     // The badge is made when it first comes, and may be there already.

@@ -52,8 +52,9 @@ Item {
             xScale: root.absent.scale + (root.present.scale - root.absent.scale) * root.shown
             yScale: xScale
         }
-        // Drawn through a layer only while blurred: nothing extra at rest.
-        layer.enabled: root.shown < 0.999 && root.blur > 0
+        // Drawn through a layer only while blurred and shown: nothing extra at rest, and no
+        // blur made for content that has not come yet.
+        layer.enabled: root.shown > 0 && root.shown < 0.999 && root.blur > 0
         layer.effect: FastBlur {
             radius: root.absent.blur * Math.max(0, 1 - root.shown)
             transparentBorder: true

@@ -18,6 +18,8 @@ Item {
     readonly property bool active: tracker.active && !suppressed
     readonly property real presence: tracker.presence
     readonly property bool closing: tracker.closing
+    // What the indicator shows: the current one, then the last one while it fades.
+    readonly property var shownIndicator: tracker.shown
 
     width: content.item ? content.item.width : 0
     height: content.item ? content.item.implicitHeight : 0
@@ -28,14 +30,12 @@ Item {
         indicator: root.indicator
     }
 
+    // Made from its file the first time one shows: a start shows none, and its views would
+    // otherwise be compiled with the notch.
     Loader {
         id: content
         active: root.active
         opacity: Math.max(0, Math.min(1, tracker.presence))
-        sourceComponent: IndicatorView {
-            indicator: tracker.shown
-            notchWidth: root.notchWidth
-            disableColors: root.disableColors
-        }
+        Component.onCompleted: setSource(Qt.resolvedUrl("IndicatorPart.qml"), {host: root})
     }
 }

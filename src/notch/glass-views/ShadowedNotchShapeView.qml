@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Tarvik.Media
 import Tarvik.Notch.Glass
 
@@ -15,6 +14,9 @@ Item {
     // For the video's part.
     readonly property NotchBackdropVideo backdropVideo: backdrop
     readonly property VideoFrameGate frameGate: videoGate
+    // For the shadows' parts.
+    readonly property Item classicOutline: classicShape
+    readonly property Item inkVeilOutline: inkVeil
 
     NotchSurfaceShape {
         id: classicShape
@@ -24,18 +26,13 @@ Item {
         surface: root.surface
         role: NotchSurfaceShape.Classic
     }
+    // The shadows are made from files of their own when first cast: the glass look casts
+    // neither, and their blur would be compiled with the notch.
     Loader {
         anchors.fill: classicShape
         active: root.classic && root.surface !== null && root.surface.shadowOpacity > 0
         z: -1
-        sourceComponent: DropShadow {
-            source: classicShape
-            transparentBorder: true
-            color: Qt.rgba(0, 0, 0, root.surface ? root.surface.shadowOpacity : 0)
-            radius: root.surface ? root.surface.shadowRadius : 0
-            samples: 41
-            verticalOffset: root.surface ? root.surface.shadowOffsetY : 0
-        }
+        Component.onCompleted: setSource("ClassicShadowPart.qml", {host: root})
     }
 
     Item {
@@ -116,14 +113,7 @@ Item {
         objectName: "inkVeilShadow"
         anchors.fill: inkVeil
         active: inkVeil.visible && root.surface.veilShadowOpacity > 0
-        sourceComponent: DropShadow {
-            source: inkVeil
-            transparentBorder: true
-            color: Qt.rgba(0, 0, 0, root.surface ? root.surface.veilShadowOpacity : 0)
-            radius: 20
-            samples: 41
-            verticalOffset: 8
-        }
+        Component.onCompleted: setSource("InkVeilShadowPart.qml", {host: root})
     }
     NotchSurfaceShape {
         id: inkVeil

@@ -50,6 +50,7 @@ Item {
         readonly property Item dropZone: bubbleContent
         readonly property QtObject viewModel: root.viewModel
         readonly property QtObject bridge: root.bridge
+        readonly property var quickPeekList: tarvik ? tarvik._quickPeek : undefined
 
         // Widget editing measures drag positions here.
         Item {
@@ -182,7 +183,7 @@ Item {
                         anchors.fill: parent
                         clip: true
                         layer.enabled: content.c !== null && notch.width > 0 && notch.height > 0
-                        layer.effect: OpacityMask {
+                        layer.effect: UiKit.AlphaMask {
                             maskSource: contentMask
                         }
 
@@ -246,11 +247,13 @@ Item {
                                     removalSpring: "notchContentOutSpring"
                                     insertionDelay: 100
                                     width: contentGroup.width
-                                    height: widthGuide.implicitHeight
-                                    WidthFineTuningView {
+                                    height: widthGuide.item ? widthGuide.item.implicitHeight : 0
+                                    PartLoader {
                                         id: widthGuide
                                         width: parent.width
-                                        fineTuningValue: content.env ? content.env.generalSettings.notchWidthFineTune : 0
+                                        part: Qt.resolvedUrl("WidthGuidePart.qml")
+                                        host: content
+                                        wanted: content.c !== null && (content.c.widthGuide || contentGroup.branch === 1)
                                     }
                                 }
                             }
@@ -276,28 +279,21 @@ Item {
                                         width: content.c ? content.c.glassSpacerWidth : 0
                                         height: 32
                                     }
-                                    QuickPeeksView {
-                                        visible: content.c !== null && content.c.glassQuickPeeks
-                                        quickPeeks: content.tarvik ? content.tarvik._quickPeek : undefined
+                                    PartLoader {
+                                        visible: wanted
+                                        part: Qt.resolvedUrl("QuickPeeksPart.qml")
+                                        host: content
+                                        wanted: content.c !== null && content.c.glassQuickPeeks
                                     }
                                 }
 
-                                TopBarView {
-                                    objectName: "classicTopBar"
-                                    visible: content.c !== null && !content.c.glass
+                                // The classic look's bar, made when that look first shows.
+                                PartLoader {
+                                    visible: wanted
                                     width: parent.width
-                                    controller: content.c
-                                    panGestureCounter: root.viewModel ? root.viewModel.panGestureCounter : 0
-                                    panPadding: root.viewModel ? root.viewModel.panPadding : undefined
-                                    horizontalPanPadding: root.viewModel ? root.viewModel.horizontalPanPadding
-                                                                         : undefined
-                                    isDisabledDueToFullscreen: content.c !== null && content.c.fullscreenDisabled
-                                    scaleX: content.c ? content.c.scaleX : 1
-                                    scaleY: content.c ? content.c.scaleY : 1
-                                    isHidden: content.tarvik ? content.tarvik.hidden : false
-                                    reveal: content.c ? content.c.topBarReveal : 1
-                                    showsQuickPeeks: true
-                                    opacity: content.tarvik && content.tarvik.indicator !== undefined ? 0 : 1
+                                    part: Qt.resolvedUrl("ClassicTopBarPart.qml")
+                                    host: content
+                                    wanted: content.c !== null && !content.c.glass
                                 }
 
                                 // The pages, shifted by the swipe's rubber band.
@@ -370,12 +366,14 @@ Item {
 
                     // The height guide beside the notch, 40 pt wide and 100 pt left of its middle:
                     // outside the outline it is measured against, so not cut to it.
-                    HeightFineTuningView {
+                    PartLoader {
                         objectName: "heightGuide"
                         visible: content.c !== null && content.c.heightGuide && !root.disableTarvik
                         width: 40
                         x: (notch.width - width) / 2 - 100
-                        fineTuningValue: content.env ? content.env.generalSettings.notchHeightFineTune : 0
+                        part: Qt.resolvedUrl("HeightGuidePart.qml")
+                        host: content
+                        wanted: content.c !== null && content.c.heightGuide
                     }
 
                     // The lock badge, bottom-trailing, fading in over the last of the opening,
@@ -421,7 +419,7 @@ Item {
                     height: notch.height
                     visible: content.c !== null && content.c.glassTopBar && !root.disableTarvik
                     layer.enabled: bubbleContent.layer.enabled
-                    layer.effect: OpacityMask {
+                    layer.effect: UiKit.AlphaMask {
                         maskSource: contentMask
                     }
 

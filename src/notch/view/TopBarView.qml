@@ -116,6 +116,7 @@ Column {
     }
 
     ScaleAndBlurEffect {
+        id: peeksPresence
         objectName: "quickPeeks"
         isActive: root.showsQuickPeeks && root.quickPeekList !== undefined
         blur: 15
@@ -123,9 +124,11 @@ Column {
         anchors.horizontalCenter: parent.horizontalCenter
         width: peeks.implicitWidth
         height: isActive ? peeks.implicitHeight : 0
-        QuickPeeksView {
+        PartLoader {
             id: peeks
-            quickPeeks: root.quickPeekList || []
+            part: Qt.resolvedUrl("QuickPeeksPart.qml")
+            host: root
+            wanted: peeksPresence.isActive
         }
     }
 }

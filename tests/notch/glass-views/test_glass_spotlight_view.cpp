@@ -409,21 +409,27 @@ private Q_SLOTS:
         QCOMPARE(state.strength(), float(GlassSpotlightSettings{}.strength * 4.0 / 15.0));
     }
 
-    // The introduction's veil, still the classic outline (here the item's whole size), casts
-    // its shadow below it when the notch is shadowed, and none otherwise.
-    void inkVeilCastsItsShadow_data()
+    // The classic outline, and the introduction's veil that is still that outline (here the
+    // item's whole size), cast their shadow below them when the notch is shadowed, and none
+    // otherwise.
+    void outlineCastsItsShadow_data()
     {
+        QTest::addColumn<bool>("veil");
         QTest::addColumn<bool>("shadowed");
-        QTest::newRow("shadowed") << true;
-        QTest::newRow("not shadowed") << false;
+        QTest::newRow("veil, shadowed") << true << true;
+        QTest::newRow("veil, not shadowed") << true << false;
+        QTest::newRow("classic, shadowed") << false << true;
+        QTest::newRow("classic, not shadowed") << false << false;
     }
-    void inkVeilCastsItsShadow()
+    void outlineCastsItsShadow()
     {
+        QFETCH(bool, veil);
         QFETCH(bool, shadowed);
         NotchSurface surface;
         NotchSurfaceState s = openGlass(0.0);
-        s.solidVeil = true;
-        s.veilMorphing = true;
+        s.glassLook = veil;
+        s.solidVeil = veil;
+        s.veilMorphing = veil;
         s.isShadowed = shadowed;
         surface.setState(s);
         QQuickView view;
@@ -435,7 +441,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&view));
         QTest::qWait(50);
         const QImage shot = view.grabWindow().convertToFormat(QImage::Format_RGB32);
-        QCOMPARE(qGreen(shot.pixel(200, 10)), 0); // the veil itself
+        QCOMPARE(qGreen(shot.pixel(200, 10)), 0); // the outline itself
         int bottom = 10;
         while (bottom + 1 < shot.height() && qGreen(shot.pixel(200, bottom + 1)) < 0x10)
             ++bottom;

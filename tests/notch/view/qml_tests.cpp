@@ -87,6 +87,15 @@ public:
         if (auto* env = qobject_cast<PanelEnvironment*>(environment))
             env->tarvik()->setIndicator(Indicator(Indicator::Kind::volume, value));
     }
+    Q_INVOKABLE void showQuickPeek(QObject* environment, const QString& text)
+    {
+        if (auto* env = qobject_cast<PanelEnvironment*>(environment)) {
+            TarvikState::QuickPeek peek;
+            peek.icon = QStringLiteral("tray.fill");
+            peek.text = text;
+            env->tarvik()->showQuickPeeks(TarvikState::QuickPeeks{peek});
+        }
+    }
     Q_INVOKABLE QStringList dropTargets(QObject* model) const
     {
         auto* m = qobject_cast<NotchViewModel*>(model);

@@ -247,6 +247,21 @@ Item {
             tryVerify(() => Fixture.dropTargets(p.model).indexOf("sheld") >= 0, 1000, "the tray target reports")
         }
 
+        // What a closed notch rarely shows is made the first time it shows, bound as if it
+        // had always been there.
+        function test_rareContentIsMadeWhenFirstShown() {
+            const p = makePanel()
+            for (const name of ["classicTopBar", "quickPeekSymbol"])
+                verify(!findChild(p.view, name), name + " is not made at start")
+            Fixture.showQuickPeek(p.env, "Files")
+            tryVerify(() => findChild(p.view, "quickPeekSymbol") !== null, 1000, "the glass look's peek")
+            Fixture.setGlass(p.env, false)
+            const bar = findChild(p.view, "classicTopBar")
+            verify(bar && bar.visible, "the classic look shows its bar")
+            compare(bar.controller, p.controller)
+            tryVerify(() => findChild(bar, "quickPeekSymbol") !== null, 1000, "the classic bar's peek")
+        }
+
         function test_indicatorReplacesTheContent() {
             const p = makePanel()
             Fixture.setMode(p.env, "nook")
