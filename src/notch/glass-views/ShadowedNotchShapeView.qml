@@ -17,6 +17,11 @@ Item {
     // For the shadows' parts.
     readonly property Item classicOutline: classicShape
     readonly property Item inkVeilOutline: inkVeil
+    // For the decorations' part.
+    readonly property bool videoCutShown: videoCut.visible
+    // The video moves while it plays and shows, until the glow goes with the panel.
+    readonly property bool videoMoving: backdrop.player !== null && surface !== null && surface.pose > 0
+                                        && surface.glowActive && backdrop.playing
 
     NotchSurfaceShape {
         id: classicShape
@@ -59,7 +64,7 @@ Item {
             visible: videoLoader.active && (root.surface ? root.surface.pose : 0) > 0
             layer.enabled: visible
             layer.effect: ShaderEffect {
-                property var maskSource: decorations.insetMask
+                property var maskSource: decorations.item ? decorations.item.insetMask : null
                 fragmentShader: "qrc:/Tarvik/Media/shaders/contourMask.frag.qsb"
             }
             Loader {
@@ -92,18 +97,20 @@ Item {
             anchors.fill: parent
             surface: root.surface
         }
-        GlassDecorations {
+        // The decorations are made the first time the bubble opens, and stay: nothing of
+        // them shows under the closed black bubble.
+        Loader {
             id: decorations
-            objectName: "glassDecorations"
             anchors.fill: parent
-            surface: root.surface
-            videoGate: videoGate
-            videoUsesMask: videoCut.visible
-            // The video moves while it plays and shows, until the glow goes with the panel.
-            videoMoving: backdrop.player !== null && root.surface !== null && root.surface.pose > 0
-                         && root.surface.glowActive && backdrop.playing
-            // Nothing of them shows under the closed black bubble.
-            visible: root.surface !== null && root.surface.pose > 0 && !background.blackOnBead
+            active: false
+            readonly property bool opened: root.surface !== null && root.surface.pose > 0
+            visible: opened && !background.blackOnBead
+            onOpenedChanged: if (opened) active = true
+            Component.onCompleted: {
+                setSource("GlassDecorationsPart.qml", {host: root})
+                if (opened)
+                    active = true
+            }
         }
     }
 
