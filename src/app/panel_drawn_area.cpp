@@ -62,12 +62,8 @@ void PanelDrawnArea::follow(NotchViewController* controller)
         connect(item, &QQuickItem::heightChanged, this, &PanelDrawnArea::update);
         connect(item, &QQuickItem::yChanged, this, &PanelDrawnArea::update);
     }
-    for (QQuickItem* item : {outline, heightGuide_.data()}) {
-        if (!item)
-            continue;
-        connect(item, &QQuickItem::opacityChanged, this, &PanelDrawnArea::update);
-        connect(item, &QQuickItem::visibleChanged, this, &PanelDrawnArea::update);
-    }
+    for (QQuickItem* item : {outline, heightGuide_.data()})
+        followShown(item);
     // The height guide takes its height when it is first made, as it shows.
     if (heightGuide_)
         connect(heightGuide_, &QQuickItem::heightChanged, this, &PanelDrawnArea::update);
@@ -96,14 +92,18 @@ void PanelDrawnArea::followBadge()
         return;
     badge_ = badge;
     badgeDrawn_ = badge->findChild<QQuickItem*>(QStringLiteral("lockBadgeDrawn"));
-    for (QQuickItem* item : {badge_.data(), badgeDrawn_.data()}) {
-        if (!item)
-            continue;
-        connect(item, &QQuickItem::opacityChanged, this, &PanelDrawnArea::update);
-        connect(item, &QQuickItem::visibleChanged, this, &PanelDrawnArea::update);
-    }
+    for (QQuickItem* item : {badge_.data(), badgeDrawn_.data()})
+        followShown(item);
     connect(badge_, &QQuickItem::scaleChanged, this, &PanelDrawnArea::update);
     update();
+}
+
+void PanelDrawnArea::followShown(QQuickItem* item)
+{
+    if (!item)
+        return;
+    connect(item, &QQuickItem::opacityChanged, this, &PanelDrawnArea::update);
+    connect(item, &QQuickItem::visibleChanged, this, &PanelDrawnArea::update);
 }
 
 void PanelDrawnArea::followGrowth(QQuickItem* effect)

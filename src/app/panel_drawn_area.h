@@ -53,6 +53,8 @@ private:
     // The lock badge, once its part is made.
     Q_SLOT void followBadge();
     void followHalf(Half& half);
+    // Its opacity and visibility reshape the window.
+    void followShown(QQuickItem* item);
     void followGrowth(QQuickItem* effect);
     QList<QRectF> drawnActivityRects() const;
     void refreshHalves();
