@@ -409,6 +409,26 @@ private Q_SLOTS:
         QCOMPARE(state.strength(), float(GlassSpotlightSettings{}.strength * 4.0 / 15.0));
     }
 
+    // The decorations are made the first time the bubble opens and stay after it closes.
+    void decorationsComeWithTheFirstOpening()
+    {
+        NotchSurface surface;
+        surface.setState(openGlass(0.0));
+        QQuickView view;
+        QString error;
+        const std::unique_ptr<QQuickItem> root = sceneIn(view, kSurfaceScene, surface, &error);
+        QVERIFY2(root, qPrintable(error));
+        QVERIFY(!root->findChild<QQuickItem *>(QStringLiteral("glassDecorations")));
+        surface.setState(openGlass(1.0));
+        auto *decorations = root->findChild<QQuickItem *>(QStringLiteral("glassDecorations"));
+        QVERIFY(decorations);
+        QVERIFY(decorations->isVisible());
+        QVERIFY(root->findChild<QQuickItem *>(QStringLiteral("glassGlow")));
+        surface.setState(openGlass(0.0));
+        QCOMPARE(root->findChild<QQuickItem *>(QStringLiteral("glassDecorations")), decorations);
+        QVERIFY(!decorations->isVisible());
+    }
+
     // The classic outline, and the introduction's veil that is still that outline (here the
     // item's whole size), cast their shadow below them when the notch is shadowed, and none
     // otherwise.
