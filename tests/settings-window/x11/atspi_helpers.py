@@ -72,8 +72,31 @@ def walk(node):
         stack.extend(reversed(children))
 
 
+_watched = None
+
+
+def watch(program):
+    """The program (a Popen) whose state a failure's message reports."""
+    global _watched
+    _watched = program
+
+
+def program_state():
+    if _watched is None:
+        return "the program is not watched"
+    code = _watched.poll()
+    if code is None:
+        return "the program is running"
+    return f"the program ended by signal {-code}" if code < 0 else f"the program ended with code {code}"
+
+
 def describe_application():
-    """What the accessibility bus shows of the program's windows, for a failure's message."""
+    """What the accessibility bus shows of the program's windows, and whether the program
+    still runs, for a failure's message."""
+    return f"{program_state()}; {describe_tree()}"
+
+
+def describe_tree():
     try:
         names = [a.name for a in pyatspi.Registry.getDesktop(0) if a is not None]
         app = application()

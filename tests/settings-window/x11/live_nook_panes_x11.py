@@ -186,6 +186,7 @@ def close_notch():
 
 def start():
     program = subprocess.Popen([TARVIK], env=env)
+    watch(program)
     until(lambda: os.path.exists(os.path.join(env["XDG_RUNTIME_DIR"], "tarvik.socket")), "the program did not start")
     time.sleep(1.0)
     open_settings()

@@ -106,6 +106,7 @@ program = None
 try:
     run(["hsetroot", "-solid", BACKGROUND], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     program = subprocess.Popen([TARVIK], env=env)
+    watch(program)
     until(lambda: os.path.exists(os.path.join(env["XDG_RUNTIME_DIR"], "tarvik.socket")), "the program did not start")
     until(lambda: handle_width() > 100, "no handle drawn at the top of the screen")
     if subprocess.run([TARVIK], env=env, timeout=30).returncode != 0:
