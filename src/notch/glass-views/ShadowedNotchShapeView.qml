@@ -1,6 +1,7 @@
 import QtQuick
 import Tarvik.Media
 import Tarvik.Notch.Glass
+import Tarvik.UiKit as UiKit
 
 // The surface of the notch itself: the classic outline with its shadow, or the glass stack
 // (glass, decorations) following one presented pose, under the introduction's ink veil.
@@ -61,27 +62,22 @@ Item {
         Item {
             id: videoCut
             anchors.fill: parent
-            visible: videoLoader.active && (root.surface ? root.surface.pose : 0) > 0
+            visible: videoLoader.wanted && (root.surface ? root.surface.pose : 0) > 0
             layer.enabled: visible
             layer.effect: ShaderEffect {
                 property var maskSource: decorations.item ? decorations.item.insetMask : null
                 fragmentShader: "qrc:/Tarvik/Media/shaders/contourMask.frag.qsb"
             }
-            Loader {
+            // Made from a file of its own when a video first shows, and gone with its player:
+            // a notch that never shows one loads no video modules.
+            UiKit.PartLoader {
+                id: videoLoader
                 objectName: "notchBackdropVideo"
                 anchors.fill: parent
-                id: videoLoader
-                active: backdrop.player !== null
-                // Made from a file of its own when a video first shows: a notch that never
-                // shows one loads no video modules.
-                function follow() {
-                    if (active)
-                        setSource("NotchVideoPart.qml", {host: root})
-                    else
-                        source = ""
-                }
-                onActiveChanged: follow()
-                Component.onCompleted: follow()
+                part: Qt.resolvedUrl("NotchVideoPart.qml")
+                host: root
+                wanted: backdrop.player !== null
+                keep: false
                 // (The pose and the pull name what the warp follows.)
                 transform: Matrix4x4 {
                     matrix: root.surface
@@ -99,18 +95,13 @@ Item {
         }
         // The decorations are made the first time the bubble opens, and stay: nothing of
         // them shows under the closed black bubble.
-        Loader {
+        UiKit.PartLoader {
             id: decorations
             anchors.fill: parent
-            active: false
-            readonly property bool opened: root.surface !== null && root.surface.pose > 0
-            visible: opened && !background.blackOnBead
-            onOpenedChanged: if (opened) active = true
-            Component.onCompleted: {
-                setSource("GlassDecorationsPart.qml", {host: root})
-                if (opened)
-                    active = true
-            }
+            part: Qt.resolvedUrl("GlassDecorationsPart.qml")
+            host: root
+            wanted: root.surface !== null && root.surface.pose > 0
+            visible: wanted && !background.blackOnBead
         }
     }
 

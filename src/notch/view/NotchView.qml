@@ -61,7 +61,7 @@ Item {
             readonly property var editSession: content.tarvik ? content.tarvik.editSession : null
 
             // The widget editor's sheet behind the notch, while the screen edits its widgets.
-            PartLoader {
+            UiKit.PartLoader {
                 objectName: "editWidgetsSheet"
                 anchors.fill: parent
                 part: Qt.resolvedUrl("EditSheetPart.qml")
@@ -248,7 +248,7 @@ Item {
                                     insertionDelay: 100
                                     width: contentGroup.width
                                     height: widthGuide.item ? widthGuide.item.implicitHeight : 0
-                                    PartLoader {
+                                    UiKit.PartLoader {
                                         id: widthGuide
                                         width: parent.width
                                         part: Qt.resolvedUrl("WidthGuidePart.qml")
@@ -258,7 +258,7 @@ Item {
                                 }
                             }
 
-                            PartLoader {
+                            UiKit.PartLoader {
                                 anchors.centerIn: parent
                                 part: Qt.resolvedUrl("IntroPart.qml")
                                 host: content
@@ -279,7 +279,7 @@ Item {
                                         width: content.c ? content.c.glassSpacerWidth : 0
                                         height: 32
                                     }
-                                    PartLoader {
+                                    UiKit.PartLoader {
                                         visible: wanted
                                         part: Qt.resolvedUrl("QuickPeeksPart.qml")
                                         host: content
@@ -288,7 +288,7 @@ Item {
                                 }
 
                                 // The classic look's bar, made when that look first shows.
-                                PartLoader {
+                                UiKit.PartLoader {
                                     visible: wanted
                                     width: parent.width
                                     part: Qt.resolvedUrl("ClassicTopBarPart.qml")
@@ -324,7 +324,7 @@ Item {
                                         anchors.fill: parent
                                         shown: content.c !== null && content.c.nookPage
                                         transition: pages.transition
-                                        PartLoader {
+                                        UiKit.PartLoader {
                                             anchors.fill: parent
                                             part: Qt.resolvedUrl("NookPage.qml")
                                             host: content
@@ -338,7 +338,7 @@ Item {
                                         anchors.fill: parent
                                         shown: content.c !== null && content.c.dropArea
                                         transition: pages.transition
-                                        PartLoader {
+                                        UiKit.PartLoader {
                                             anchors.fill: parent
                                             part: Qt.resolvedUrl("DropAreaPage.qml")
                                             host: content
@@ -352,7 +352,7 @@ Item {
                                         anchors.fill: parent
                                         shown: content.c !== null && content.c.trayPage
                                         transition: pages.transition
-                                        PartLoader {
+                                        UiKit.PartLoader {
                                             anchors.fill: parent
                                             part: Qt.resolvedUrl("TrayPage.qml")
                                             host: content
@@ -366,7 +366,7 @@ Item {
 
                     // The height guide beside the notch, 40 pt wide and 100 pt left of its middle:
                     // outside the outline it is measured against, so not cut to it.
-                    PartLoader {
+                    UiKit.PartLoader {
                         objectName: "heightGuide"
                         visible: content.c !== null && content.c.heightGuide && !root.disableTarvik
                         width: 40
@@ -390,7 +390,7 @@ Item {
                         anchors.bottom: parent.bottom
                         anchors.rightMargin: -27
                         anchors.bottomMargin: -31
-                        PartLoader {
+                        UiKit.PartLoader {
                             objectName: "lockBadgeLoader"
                             anchors.fill: parent
                             part: Qt.resolvedUrl("LockBadgePart.qml")
@@ -455,14 +455,14 @@ Item {
             }
 
             // The floating copy of a dragged widget, above everything, from the first edit on.
-            PartLoader {
+            UiKit.PartLoader {
                 anchors.fill: parent
                 part: Qt.resolvedUrl("EditOverlayPart.qml")
                 host: content
                 wanted: editWidgetsWindow.editSession !== null
             }
 
-            PartLoader {
+            UiKit.PartLoader {
                 objectName: "editPullHint"
                 part: Qt.resolvedUrl("EditPullHintPart.qml")
                 host: content
@@ -476,7 +476,7 @@ Item {
 
     // The menu and its controls' module are made on the first right click: most runs never
     // open it, and the module costs the start about 20 ms.
-    PartLoader {
+    UiKit.PartLoader {
         id: contextMenu
         part: Qt.resolvedUrl("NotchMenuPart.qml")
         host: content

@@ -1,9 +1,9 @@
 import QtQuick
 
-// Makes a part of the notch view from its own file when it is first wanted: a closed notch
-// needs none of the pages, the introduction or the widget editor, nor their types. A part
-// that `keep`s stays made after; one that does not goes when it is no longer wanted. The
-// part is handed `host`, whose properties it binds to.
+// Makes a part of a view from its own file when it is first wanted: what a closed notch does
+// not show (the pages, the introduction, the widget editor, the glass's decorations) is not
+// made, nor are its types loaded. A part that `keep`s stays made after; one that does not
+// goes when it is no longer wanted. The part is handed `host`, whose properties it binds to.
 Loader {
     id: loader
     required property url part
