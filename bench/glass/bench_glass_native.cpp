@@ -1,12 +1,14 @@
 // Our native glass: GPU frames of an open notch (640 x 240 with a shadow, a contour slab
 // whose field comes from the CPU worker) and of a group of 8 glass buttons over stripes,
 // with the glass (argument 1) and without it (0): the difference is the glass's share.
-// Then the GUI thread's share: a layout whose slabs did not change, and the comparison of
-// 16 slabs. Run on Xvfb with llvmpipe: QT_QPA_PLATFORM=xcb LP_NUM_THREADS=2 xvfb-run -a ...
+// Then the GUI thread's share: a layout whose slabs did not change, the comparison of
+// 16 slabs, and the quads of a notch's glass made anew.
+// Run on Xvfb with llvmpipe: QT_QPA_PLATFORM=xcb LP_NUM_THREADS=2 xvfb-run -a ...
 
 #include "glass/renderer/backdrop/glass_graphics.h"
 #include "glass/renderer/backdrop/glass_slab_source.h"
 #include "glass/renderer/glass_backdrop_rules.h"
+#include "glass/renderer/native/glass_cover.h"
 #include "glass/renderer/native/glass_tree.h"
 #include "glass/renderer/native/native_glass_pill_view.h"
 
@@ -213,6 +215,30 @@ void BM_SixteenSlabCompare(benchmark::State& state)
         benchmark::DoNotOptimize(glass_sync::slabsNearlyEqual(a, b));
 }
 BENCHMARK(BM_SixteenSlabCompare)->Unit(benchmark::kMicrosecond);
+
+// The quads of an open notch's glass (a contour flat inside, with its shadow) made anew, as
+// on a frame of the morph whose outline moved.
+void BM_NotchCoverSplit(benchmark::State& state)
+{
+    SDFField field;
+    field.size = QSize(1616, 816); // 640 x 240 points and a margin of 84, at 2 px/pt
+    field.pixels.assign(std::size_t(field.size.width()) * std::size_t(field.size.height()) * 4, 0x2000);
+    for (int y = 240; y < 576; ++y)
+        for (int x = 240; x < 1376; ++x)
+            field.pixels[(std::size_t(y) * std::size_t(field.size.width()) + std::size_t(x)) * 4] = 0xffff;
+    summarize(field);
+    const std::vector<CoverElement> elements{glass_cover::contour(QRectF(-84, -84, 808, 408), &field, 84, -27, 2)};
+    double x = 0;
+    for (auto _ : state) {
+        std::vector<CoverElement> moved = elements;
+        moved[0].rect.translate(x, 0);
+        moved[0].body.translate(x, 0);
+        moved[0].core.translate(x, 0);
+        x = x > 10 ? 0 : x + 0.5;
+        benchmark::DoNotOptimize(glass_cover::split(moved, 84, 2, true));
+    }
+}
+BENCHMARK(BM_NotchCoverSplit)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

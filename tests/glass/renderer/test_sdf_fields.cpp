@@ -279,6 +279,53 @@ private Q_SLOTS:
         QVERIFY2(worstAngle < 22.5 * std::numbers::pi / 180, qPrintable(QString::number(worstAngle * 180 / std::numbers::pi)));
     }
 
+    // A field's summary: its rows' and columns' largest values and the largest block at the
+    // full value. An L of full pixels holds a taller block and a wider one; the larger wins.
+    void summaryOfAField()
+    {
+        const char* rows[] = {
+            "........",
+            ".##.....",
+            ".##.....",
+            ".######.",
+            ".######.",
+            ".......:",
+        };
+        SDFField f;
+        f.size = QSize(8, 6);
+        f.pixels.assign(8 * 6 * 4, 0);
+        for (int y = 0; y < 6; ++y)
+            for (int x = 0; x < 8; ++x)
+                f.pixels[std::size_t(y * 8 + x) * 4] = rows[y][x] == '#' ? 0xffff : rows[y][x] == ':' ? 0x8000 : 0x100;
+        summarize(f);
+        QCOMPARE(f.saturated, QRect(1, 3, 6, 2));
+        QCOMPARE(f.rowMax, (std::vector<std::uint16_t>{0x100, 0xffff, 0xffff, 0xffff, 0xffff, 0x8000}));
+        QCOMPARE(f.columnMax, (std::vector<std::uint16_t>{0x100, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0x8000}));
+        // A field with no full pixel, and a field with pixels missing, have no block.
+        f.pixels[std::size_t(3 * 8 + 1) * 4] = 0;
+        for (auto& p : f.pixels)
+            p = std::min<std::uint16_t>(p, 0xfffe);
+        summarize(f);
+        QVERIFY(f.saturated.isEmpty());
+        f.pixels.resize(10);
+        summarize(f);
+        QVERIFY(f.saturated.isEmpty());
+        QCOMPARE(f.rowMax, std::vector<std::uint16_t>(6, 0));
+
+        // The worker's fields come summarised: a circle's block lies where its field is full
+        // (4 points deep of its 10).
+        SDFScratchWorker worker;
+        SDFField baked;
+        SDFBakeRequest shallow = circleRequest();
+        shallow.oneValueDistance = -4;
+        worker.bake(1, shallow, [&](const SDFField& field) { baked = field; });
+        QTRY_VERIFY(!baked.size.isEmpty());
+        QVERIFY(!baked.saturated.isEmpty());
+        for (int y = baked.saturated.top(); y <= baked.saturated.bottom(); ++y)
+            for (int x = baked.saturated.left(); x <= baked.saturated.right(); ++x)
+                QCOMPARE(baked.pixels[(std::size_t(y) * std::size_t(baked.size.width()) + std::size_t(x)) * 4], 0xffff);
+    }
+
     // While an outline moves its field holds at most 0.3 Mpx, never more dense than asked;
     // the buttons and the closed notch keep 2 px/pt.
     void movingDensity_data()

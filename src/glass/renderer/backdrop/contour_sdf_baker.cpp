@@ -184,6 +184,7 @@ std::shared_ptr<const SDFField> ContourSDFBaker::bakeImage(const SDFBakeRequest&
     auto field = std::make_shared<SDFField>();
     if (!runPass(request, *field))
         return nullptr;
+    summarize(*field);
     d->lastKey = std::move(key);
     d->lastImage = std::move(field);
     return d->lastImage;

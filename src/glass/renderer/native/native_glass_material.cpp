@@ -28,13 +28,20 @@ constexpr std::array<int, 4> kFieldVariants{0, 1, 4, NativeGlassMaterial::kField
 
 class NativeGlassShader : public QSGMaterialShader {
 public:
-    explicit NativeGlassShader(int variant)
+    NativeGlassShader(NativeGlassMaterial::Region region, int variant)
     {
         setShaderFileName(VertexStage, QStringLiteral(":/tarvik/glass/shaders/liquidglass.vert.qsb"));
         const int count = kFieldVariants[std::size_t(variant)];
-        setShaderFileName(FragmentStage, count == NativeGlassMaterial::kFieldSlots
-                                             ? QStringLiteral(":/tarvik/glass/shaders/liquidglass.frag.qsb")
-                                             : QStringLiteral(":/tarvik/glass/shaders/liquidglass-fields%1.frag.qsb").arg(count));
+        QString fragment;
+        if (region == NativeGlassMaterial::Region::core)
+            fragment = QStringLiteral(":/tarvik/glass/shaders/liquidglass-core.frag.qsb");
+        else if (region == NativeGlassMaterial::Region::shadow)
+            fragment = QStringLiteral(":/tarvik/glass/shaders/liquidglass-shadow-fields%1.frag.qsb").arg(count);
+        else if (count == NativeGlassMaterial::kFieldSlots)
+            fragment = QStringLiteral(":/tarvik/glass/shaders/liquidglass.frag.qsb");
+        else
+            fragment = QStringLiteral(":/tarvik/glass/shaders/liquidglass-fields%1.frag.qsb").arg(count);
+        setShaderFileName(FragmentStage, fragment);
     }
 
     bool updateUniformData(RenderState& state, QSGMaterial* material, QSGMaterial* old) override
@@ -97,7 +104,24 @@ public:
 
 } // namespace
 
-NativeGlassMaterial::NativeGlassMaterial() { setFlag(Blending); }
+NativeGlassMaterial::NativeGlassMaterial(Region region)
+    : region(region)
+{
+    setFlag(Blending);
+}
+
+void NativeGlassMaterial::takeStateOf(const NativeGlassMaterial& other)
+{
+    uniforms = other.uniforms;
+    backdrop = other.backdrop;
+    capture = other.capture;
+    capturePixels = other.capturePixels;
+    windowPixels = other.windowPixels;
+    beneathInLayer = other.beneathInLayer;
+    fields = other.fields;
+    fieldSlotsUsed = other.fieldSlotsUsed;
+    placeholder = other.placeholder;
+}
 
 int NativeGlassMaterial::fieldVariant(int slotsUsed) noexcept
 {
@@ -109,13 +133,15 @@ int NativeGlassMaterial::fieldVariant(int slotsUsed) noexcept
 
 QSGMaterialType* NativeGlassMaterial::type() const
 {
-    static std::array<QSGMaterialType, kFieldVariants.size()> types;
-    return &types[std::size_t(fieldVariant(fieldSlotsUsed))];
+    // The core's shader samples no field: one type for all.
+    static std::array<std::array<QSGMaterialType, kFieldVariants.size()>, 3> types;
+    const int variant = region == Region::core ? 0 : fieldVariant(fieldSlotsUsed);
+    return &types[std::size_t(region)][std::size_t(variant)];
 }
 
 QSGMaterialShader* NativeGlassMaterial::createShader(QSGRendererInterface::RenderMode) const
 {
-    return new NativeGlassShader(fieldVariant(fieldSlotsUsed));
+    return new NativeGlassShader(region, region == Region::core ? 0 : fieldVariant(fieldSlotsUsed));
 }
 
 int NativeGlassMaterial::compare(const QSGMaterial* other) const

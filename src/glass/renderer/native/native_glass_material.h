@@ -33,9 +33,13 @@ struct NativeGlassUniforms {
     float highlightColorB[4] = {};
     float aberration[4] = {};
     float captureMap[4] = {}; // capture uv = xy + point * zw; zw 0: no capture
+    // What every point would work out alike: the highlight's direction, the split's turn,
+    // the blur's level per unit of ring opacity, the highlight's width, the shadow's falloff.
+    float turns[4] = {};
+    float derived[4] = {};
     float elements[128][4] = {};
 };
-static_assert(sizeof(NativeGlassUniforms) == 2416 - 68);
+static_assert(sizeof(NativeGlassUniforms) == 2448 - 68);
 
 // Our glass: one material per glass item, up to 64 elements, the backdrop and up to twelve
 // contour fields as textures. With the capture that is 14 samplers, within the 16 every
@@ -48,7 +52,12 @@ public:
     static constexpr int kCaptureBinding = kFirstFieldBinding + kFieldSlots;
     static constexpr int kUniformsOffset = 68;
 
-    NativeGlassMaterial();
+    // Which quads it draws: the rim (everything), the cores or the shadow beyond the outline.
+    enum class Region { rim, core, shadow };
+
+    explicit NativeGlassMaterial(Region region = Region::rim);
+    // Everything but the region, from the material of the same glass's rim.
+    void takeStateOf(const NativeGlassMaterial& other);
     // The shader is built for 0, 1, 4 or 12 field slots; the smallest that holds the slots
     // in use draws.
     static int fieldVariant(int slotsUsed) noexcept;
@@ -71,6 +80,7 @@ public:
     // How many of `fields` the elements sample, from the first.
     int fieldSlotsUsed = kFieldSlots;
     QSGTexture* placeholder = nullptr;
+    const Region region;
 };
 
 } // namespace tarvik

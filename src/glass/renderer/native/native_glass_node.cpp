@@ -9,13 +9,85 @@
 
 namespace tarvik {
 
-NativeGlassNode::NativeGlassNode()
+namespace {
+
+// Per vertex: its position, the item's point there, and its quad's element span and depth.
+struct GlassVertex {
+    float x, y, px, py, first, end, depth;
+};
+
+const QSGGeometry::AttributeSet& glassAttributes()
 {
-    auto* geometry = new QSGGeometry(QSGGeometry::defaultAttributes_TexturedPoint2D(), 0);
+    static const QSGGeometry::Attribute attributes[] = {
+        QSGGeometry::Attribute::createWithAttributeType(0, 2, QSGGeometry::FloatType, QSGGeometry::PositionAttribute),
+        QSGGeometry::Attribute::createWithAttributeType(1, 2, QSGGeometry::FloatType, QSGGeometry::TexCoordAttribute),
+        QSGGeometry::Attribute::createWithAttributeType(2, 3, QSGGeometry::FloatType, QSGGeometry::TexCoord1Attribute),
+    };
+    static const QSGGeometry::AttributeSet set = {3, sizeof(GlassVertex), attributes};
+    return set;
+}
+
+QSGGeometry* makeGeometry()
+{
+    auto* geometry = new QSGGeometry(glassAttributes(), 0);
     geometry->setDrawingMode(QSGGeometry::DrawTriangles);
-    setGeometry(geometry);
+    return geometry;
+}
+
+void fill(QSGGeometryNode& node, const std::vector<CoverQuad>& quads)
+{
+    QSGGeometry* g = node.geometry();
+    g->allocate(int(quads.size()) * 6);
+    auto* v = static_cast<GlassVertex*>(g->vertexData());
+    for (const CoverQuad& q : quads) {
+        const QRect& r = q.rect;
+        const float x0 = float(r.left()), y0 = float(r.top());
+        const float x1 = float(r.left() + r.width()), y1 = float(r.top() + r.height());
+        const float corners[6][2] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y0}, {x1, y1}, {x0, y1}};
+        for (const auto& c : corners)
+            *v++ = {c[0], c[1], c[0], c[1], q.first, q.end, q.depth};
+    }
+    node.markDirty(QSGNode::DirtyGeometry);
+}
+
+QSGGeometryNode* makeChild(NativeGlassMaterial::Region region)
+{
+    auto* node = new QSGGeometryNode;
+    node->setGeometry(makeGeometry());
+    node->setMaterial(new NativeGlassMaterial(region));
+    node->setFlags(QSGNode::OwnsGeometry | QSGNode::OwnsMaterial | QSGNode::OwnedByParent);
+    return node;
+}
+
+} // namespace
+
+NativeGlassNode::NativeGlassNode()
+    : core_(makeChild(NativeGlassMaterial::Region::core))
+    , shadow_(makeChild(NativeGlassMaterial::Region::shadow))
+{
+    setGeometry(makeGeometry());
     setMaterial(new NativeGlassMaterial);
     setFlags(OwnsGeometry | OwnsMaterial | UsePreprocess);
+    appendChildNode(core_);
+    appendChildNode(shadow_);
+}
+
+void NativeGlassNode::shareMaterial()
+{
+    // The renderer reads every material's uniforms and textures each frame it draws. A
+    // node marked dirty would also mark the window's capture of what lies beneath glass
+    // for rendering again, though the glass draws nothing in it; so only a change of
+    // shader (which the renderer must see to pick it) is marked.
+    for (QSGGeometryNode* node : {static_cast<QSGGeometryNode*>(this), core_, shadow_}) {
+        auto* m = static_cast<NativeGlassMaterial*>(node->material());
+        if (node != this)
+            m->takeStateOf(*glass());
+        QSGMaterialType*& shown = node == this ? types_[0] : node == core_ ? types_[1] : types_[2];
+        if (shown != m->type()) {
+            shown = m->type();
+            node->markDirty(DirtyMaterial);
+        }
+    }
 }
 
 void NativeGlassNode::preprocess()
@@ -38,23 +110,17 @@ NativeGlassNode::~NativeGlassNode()
                 context->functions()->glDeleteTextures(1, &s.id);
 }
 
-void NativeGlassNode::setCover(const QRegion& cover)
+void NativeGlassNode::setCover(const GlassCover& cover)
 {
     if (cover == cover_)
         return;
+    if (cover.rim != cover_.rim)
+        fill(*this, cover.rim);
+    if (cover.core != cover_.core)
+        fill(*core_, cover.core);
+    if (cover.shadow != cover_.shadow)
+        fill(*shadow_, cover.shadow);
     cover_ = cover;
-    QSGGeometry* g = geometry();
-    g->allocate(int(cover.rectCount()) * 6);
-    auto* v = g->vertexDataAsTexturedPoint2D();
-    for (const QRect& r : cover) {
-        // Texture coordinates carry the item's own points to the shader.
-        const float x0 = float(r.left()), y0 = float(r.top());
-        const float x1 = float(r.left() + r.width()), y1 = float(r.top() + r.height());
-        const float corners[6][2] = {{x0, y0}, {x1, y0}, {x0, y1}, {x1, y0}, {x1, y1}, {x0, y1}};
-        for (const auto& c : corners)
-            (v++)->set(c[0], c[1], c[0], c[1]);
-    }
-    markDirty(DirtyGeometry);
 }
 
 } // namespace tarvik

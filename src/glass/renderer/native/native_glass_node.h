@@ -1,9 +1,9 @@
 #pragma once
 
+#include "glass/renderer/native/glass_cover.h"
 #include "glass/renderer/native/native_glass_material.h"
 
 #include <QPointer>
-#include <QRegion>
 #include <QSGGeometryNode>
 #include <QSize>
 #include <QtGui/qopengl.h>
@@ -23,7 +23,8 @@ struct FieldSlot {
     QSize size;
 };
 
-// The native glass's one scene-graph node: its quads, its material, the textures it samples.
+// The native glass's scene-graph node: its rim's quads and material, the textures it
+// samples, and two children for its cores and its shadow, each with a copy of the material.
 class NativeGlassNode : public QSGGeometryNode {
 public:
     NativeGlassNode();
@@ -35,9 +36,12 @@ public:
 
     // Quads over `cover` only, apart from each other: a frame shades only where glass is,
     // and no point twice.
-    void setCover(const QRegion& cover);
+    void setCover(const GlassCover& cover);
+    const GlassCover& cover() const { return cover_; }
 
     NativeGlassMaterial* glass() { return static_cast<NativeGlassMaterial*>(material()); }
+    // After the rim's material changed: the cores and the shadow draw with the same state.
+    void shareMaterial();
 
     std::array<FieldSlot, NativeGlassMaterial::kFieldSlots> fieldSlots;
     QSGTexture* placeholder = nullptr;
@@ -45,7 +49,10 @@ public:
     QPointer<QSGTextureProvider> provider;
 
 private:
-    QRegion cover_;
+    GlassCover cover_;
+    QSGGeometryNode* core_;
+    QSGGeometryNode* shadow_;
+    std::array<QSGMaterialType*, 3> types_{};
 };
 
 } // namespace tarvik

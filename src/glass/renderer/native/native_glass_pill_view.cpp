@@ -3,6 +3,7 @@
 #include "glass/renderer/backdrop/glass_slab_source.h"
 #include "glass/renderer/backdrop/sdf_field_texture.h"
 #include "glass/renderer/native/glass_backdrop_source.h"
+#include "glass/renderer/native/glass_cover.h"
 #include "glass/renderer/native/glass_fields.h"
 #include "glass/renderer/native/native_glass_material.h"
 #include "glass/renderer/native/native_glass_node.h"
@@ -14,7 +15,6 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QLoggingCategory>
-#include <QRegion>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QQuickWindow>
@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tarvik {
 
@@ -493,8 +494,10 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
         return nullptr;
     }
     auto* node = static_cast<NativeGlassNode*>(old);
-    if (!node)
+    if (!node) {
         node = new NativeGlassNode;
+        coverMade_ = false;
+    }
     NativeGlassMaterial* m = node->glass();
     const NativeGlassParams& p = tree_.params();
     const GlassFilterInputs& in = tree_.filter();
@@ -503,16 +506,10 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
         + std::max(0.0, double(finiteFloat(p.sdrShadowOpacity)) * scale);
     const double reach = shadowOpacity > 0 ? GlassTree::margin(p) : 0;
 
-    // The node covers each element and its shadow, a point more for the edge's smoothing.
     const bool live = followsTree(shown_, tree_.elements());
     const auto drawn = [&](std::size_t i) -> const GlassElement& {
         return live ? tree_.elements()[i] : shown_[i].element;
     };
-    QRegion cover;
-    for (std::size_t i = 0; i < shown_.size(); ++i)
-        if (const GlassElement& e = drawn(i); !e.hidden && e.rect.isValid())
-            cover += e.rect.adjusted(-reach - 1, -reach - 1, reach + 1, reach + 1).toAlignedRect();
-    node->setCover(cover);
 
     NativeGlassUniforms& u = m->uniforms;
     u = NativeGlassUniforms{};
@@ -567,6 +564,11 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
     putHighlight(u.highlightColorB, in.highlights[1].color);
     putVec4(u.aberration, rowValue(in, "inputAberrationAmount"), rowValue(in, "inputAberrationHeight"),
         rowValue(in, "inputAberrationOffset"), rowValue(in, "inputAberrationAngle"));
+    const double turn = u.aberration[3] - M_PI / 2;
+    putVec4(u.turns, std::cos(u.highlight[1]), -std::sin(u.highlight[1]), std::cos(turn), std::sin(turn));
+    const double sigma = std::max(0.25 * (u.shadow2[0] + u.shadow[3]), 0.5);
+    putVec4(u.derived, std::log2(1 + std::max(u.ring4[2], 0.f) * dpr), std::max(u.highlight[3] * 1.5, 1.0) + 0.02 * u.view[3],
+        -1 / (2 * sigma * sigma), 0);
 
     if (!node->placeholder) {
         QImage texel(1, 1, QImage::Format_RGBA8888_Premultiplied);
@@ -581,6 +583,12 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
     }
     m->beneathInLayer = node->beneath;
 
+    // The node covers each element and its shadow, a point more for the edge's smoothing,
+    // in quads of three kinds (see GlassCover).
+    const double smoothing = std::clamp(double(u.smoothness), 0.0, 64.0) * 0.25;
+    const double slack = 0.5 / std::max(dpr, 0.0001) + 0.25 * smoothing + 1;
+    const double flat = glass_cover::flatDepth(u);
+    std::vector<CoverElement> covered(shown_.size());
     int slot = 0;
     int unslotted = 0;
     for (std::size_t i = 0; i < shown_.size(); ++i) {
@@ -588,13 +596,15 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
         float (&rect)[4] = u.elements[2 * i];
         float (&info)[4] = u.elements[2 * i + 1];
         putVec4(rect, e.rect.x(), e.rect.y(), e.rect.width(), e.rect.height());
-        if (e.hidden) {
+        if (e.hidden || !e.rect.isValid()) {
             putVec4(info, -1, 0, 0, 0);
             continue;
         }
+        covered[i] = glass_cover::box(e.rect, 0, slack, std::numeric_limits<double>::infinity());
         switch (e.kind) {
         case GlassElement::Kind::box:
             putVec4(info, 0, e.cornerRadius, 0, 0);
+            covered[i] = glass_cover::box(e.rect, e.cornerRadius, slack, flat);
             break;
         case GlassElement::Kind::ellipse:
             putVec4(info, 1, e.zeroValueDistance, 0, e.oneValueDistance);
@@ -632,6 +642,11 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
             } else {
                 putVec4(info, 2, e.zeroValueDistance, at, e.oneValueDistance);
             }
+            if (at >= 0)
+                covered[i] = glass_cover::contour(QRectF(rect[0], rect[1], rect[2], rect[3]), field->field.get(),
+                                                  info[1], info[3], slack);
+            else
+                covered[i].body = QRectF(); // not drawn until its field comes
             break;
         }
         }
@@ -645,7 +660,24 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
         warnedFieldSlots_ = true;
     }
     u.elementCount = float(shown_.size());
-    node->markDirty(QSGNode::DirtyMaterial);
+    if (unsplit_)
+        for (CoverElement& e : covered)
+            e = {e.rect, e.rect.adjusted(-reach - 1, -reach - 1, reach + 1, reach + 1), {}, 0, false};
+    // Made again only when what it is made of changed: most frames only move uniforms.
+    const bool shadowed = shadowOpacity > 0;
+    if (!coverMade_ || covered != coverOf_ || reach != coverReach_ || smoothing != coverSmoothing_ || shadowed != coverShadowed_) {
+        GlassCover cover = glass_cover::split(covered, reach, smoothing, shadowed);
+        if (unsplit_)
+            for (CoverQuad& q : cover.rim)
+                q.end = float(covered.size()), q.first = 0;
+        node->setCover(cover);
+        coverOf_ = std::move(covered);
+        coverReach_ = reach;
+        coverSmoothing_ = smoothing;
+        coverShadowed_ = shadowed;
+        coverMade_ = true;
+    }
+    node->shareMaterial();
     return node;
 }
 

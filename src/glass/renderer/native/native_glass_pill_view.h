@@ -1,6 +1,7 @@
 #pragma once
 
 #include "glass/renderer/glass_backdrop_rules.h"
+#include "glass/renderer/native/glass_cover.h"
 #include "glass/renderer/native/glass_tree.h"
 #include "glass/renderer/native/glass_fields.h"
 #include "glass/renderer/sdf/sdf_scratch_worker.h"
@@ -77,6 +78,13 @@ public:
     const std::vector<Shown>& shown() const { return shown_; }
     // Who follows the model: the node by default; a test may record instead.
     void setTreeObserver(GlassTree::Renderer* observer) { observer_ = observer; }
+    // Every quad draws all of the glass, unsplit by kind: what the split kinds must match.
+    void setUnsplit(bool unsplit)
+    {
+        unsplit_ = unsplit;
+        coverMade_ = false;
+        update();
+    }
     int syncs() const { return syncs_; }
 
     // A parameter block from QML: a map of fields over the standard block.
@@ -127,6 +135,11 @@ private:
     bool treeDirty_ = true;
     int syncs_ = 0;
     bool warnedFieldSlots_ = false; // set on the render thread while the GUI thread waits
+    bool unsplit_ = false;
+    // What the node's quads were last made of (render thread, while the GUI thread waits).
+    std::vector<CoverElement> coverOf_;
+    double coverReach_ = 0, coverSmoothing_ = 0;
+    bool coverShadowed_ = false, coverMade_ = false;
 };
 
 } // namespace tarvik

@@ -4,6 +4,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
 #include <QSize>
 #include <QThreadPool>
 
@@ -20,7 +21,15 @@ namespace tarvik {
 struct SDFField {
     QSize size;
     std::vector<std::uint16_t> pixels; // 4 per pixel, row 0 at the top
+    // Where the glass over it can be cheap: each row's and column's largest value, and the
+    // largest rectangle of pixels at the full value (empty when none), as `summarize` finds.
+    std::vector<std::uint16_t> rowMax, columnMax;
+    QRect saturated;
 };
+
+// Fills a field's row and column maxima and its saturated rectangle (once, off the GUI thread
+// where it can be: the scan reads every pixel).
+void summarize(SDFField& field);
 
 // Bakes contour fields on two worker threads ("SDFScratch.cpu"). Per element the latest
 // request wins: an older one still queued is skipped, an older result is dropped, and

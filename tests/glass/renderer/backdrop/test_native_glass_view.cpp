@@ -409,6 +409,64 @@ private Q_SLOTS:
         view->setSlabsProvider({});
     }
 
+    // The glass is drawn in quads of three kinds (the rim, the flat inside, the shadow
+    // beyond), each with only the code it needs, and each considering only the elements that
+    // reach it: together they draw what quads drawing everything draw. Over a contour whose
+    // field is full inside and two boxes blending into each other, with a shadow, a colour
+    // split and a zoom.
+    void splitQuadsDrawWhatWholeQuadsDraw()
+    {
+        QTest::failOnWarning(kRenderFailures);
+        auto* view = qobject_cast<NativeGlassPillView*>(item("zoomed"));
+        QVERIFY(view);
+        NativeGlassParams p = NativeGlassParams::standard();
+        p.shadowOpacity = 0.3;
+        p.aberrationAmount = 3;
+        p.aberrationHeight = 18;
+        p.backdropZoom = 0.8;
+        view->setParams(p);
+        const std::vector<QPointF> octagon{{30, 0}, {120, 0}, {150, 30}, {150, 66}, {120, 96}, {30, 96}, {0, 66}, {0, 30}};
+        std::vector<GlassSlab> slabs{contourSlab(0, 2, 150, 96, octagon), viewSlab(160, 56), viewSlab(222, 56)};
+        for (std::size_t i : {1, 2}) {
+            slabs[i].height = 96;
+            slabs[i].cornerRadius = 16;
+            slabs[i].top = 2;
+        }
+        view->setSlabsProvider([slabs](double, double) { return slabs; });
+        const auto restore = qScopeGuard([view] {
+            view->setUnsplit(false);
+            view->setSlabsProvider({});
+            view->setParams(NativeGlassParams::standard());
+        });
+        QTRY_VERIFY(!view->shown().empty() && view->shown()[0].field);
+        QVERIFY2(!view->shown()[0].field->saturated.isEmpty(), "the contour is flat nowhere inside");
+        const qreal dpr = view_->devicePixelRatio();
+        const QRect area = (QRectF(view->mapToScene(QPointF(0, 0)), view->size()).adjusted(0, -20, 0, 20).toRect().intersected(
+                                QRect(QPoint(0, 0), view_->size())));
+        const auto drawn = [&](bool unsplit) {
+            view->setUnsplit(unsplit);
+            QImage image = view_->grabWindow();
+            image.setDevicePixelRatio(1);
+            return image.copy(QRect(area.topLeft() * dpr, area.size() * dpr));
+        };
+        QImage split = drawn(false);
+        QTRY_VERIFY((split = drawn(false)) == drawn(false)); // settled
+        const QImage whole = drawn(true);
+        int differ = 0, worst = 0;
+        for (int y = 0; y < split.height(); ++y)
+            for (int x = 0; x < split.width(); ++x) {
+                const QRgb a = split.pixel(x, y), b = whole.pixel(x, y);
+                const int d = std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+                worst = std::max(worst, d);
+                differ += d > 2;
+            }
+        if (differ && qEnvironmentVariableIsSet("TARVIK_GLASS_SHOT")) {
+            split.save(qEnvironmentVariable("TARVIK_GLASS_SHOT") + ".split.png");
+            whole.save(qEnvironmentVariable("TARVIK_GLASS_SHOT") + ".whole.png");
+        }
+        QVERIFY2(differ == 0, qPrintable(QStringLiteral("%1 pixels differ, by up to %2").arg(differ).arg(worst)));
+    }
+
     // A row of separate glass buttons is one contour each, every one with its own field:
     // each shows its glass, up to the twelve fields one surface samples; past them the
     // view says so, once.
@@ -417,7 +475,9 @@ private Q_SLOTS:
     void fieldsAreSampledSmoothly()
     {
         std::atomic<int> filtering{-1};
-        const SDFField field{QSize(2, 2), std::vector<std::uint16_t>(16, 0x8000)};
+        SDFField field;
+        field.size = QSize(2, 2);
+        field.pixels.assign(16, 0x8000);
         const QMetaObject::Connection link = connect(view_.get(), &QQuickWindow::beforeRendering, view_.get(), [&] {
             if (filtering >= 0)
                 return;

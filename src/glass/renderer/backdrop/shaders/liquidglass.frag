@@ -3,6 +3,8 @@
 // (points, negative inside), refracted and blurred near the rim, toned and tinted, lit by
 // two highlights and, outside, shadowed. Output is premultiplied.
 layout(location = 0) in vec2 vPoint;
+// Per quad: the elements that can reach it (first, end) and, deep inside, its depth.
+layout(location = 1) flat in vec3 vSpan;
 layout(location = 0) out vec4 fragColor;
 
 layout(std140, binding = 0) uniform buf {
@@ -29,8 +31,17 @@ layout(std140, binding = 0) uniform buf {
     vec4 highlightColorB;
     vec4 aberration;     // amount, height, offset, angle (amount 0: off)
     vec4 captureMap;     // capture uv = xy + point * zw (zw 0: none)
+    vec4 turns;          // highlight direction (x, y), the split's turn (cos, sin)
+    vec4 derived;        // blur level per unit of ring opacity, highlight width, shadow falloff
     vec4 elements[128];  // per element: rect (x, y, w, h); (kind, radius or zero, slot, one)
 };
+
+// Which quads this build draws: 0 the rim (everything), 1 the deep inside (no outline,
+// no rim effects), 2 beyond the outline (its shadow only). A software rasteriser runs every
+// branch of a shader, so each kind of quad gets only the code it needs.
+#ifndef GLASS_REGION
+#define GLASS_REGION 0
+#endif
 
 // Bindings as NativeGlassMaterial's: backdrop, twelve contour fields, capture.
 layout(binding = 1) uniform sampler2D backdrop;
@@ -141,9 +152,9 @@ vec3 smin(vec3 a, vec3 b, float k)
 vec3 sceneDistance(vec2 p)
 {
     vec3 d = vec3(1e6, 0.0, 0.0);
-    int n = int(elementCount + 0.5);
+    int n = min(int(vSpan.y + 0.5), int(elementCount + 0.5));
     float k = min(smoothness, 64.0) * 0.25;
-    for (int i = 0; i < n; ++i)
+    for (int i = int(vSpan.x + 0.5); i < n; ++i)
         d = smin(d, elementDistance(i, p), k);
     return d;
 }
@@ -177,85 +188,96 @@ vec4 backdropAt(vec2 p, float lod)
     return drawn + wall * (1.0 - drawn.a);
 }
 
+// The glass's colour at a point `depth` inside its outline, `n` the outline's normal there.
+vec3 glassAt(vec2 p, float depth, vec2 n, float pxPerPt)
+{
+    vec2 centre = 0.5 * view.xy;
+    // Magnified about the centre, then bent along the rim.
+    vec2 q = centre + (p - centre) / (1.0 + lensStrength);
+    float fi = 1.0 - clamp(depth / max(refraction.y, 0.001), 0.0, 1.0);
+    float fo = 1.0 - clamp(depth / max(refraction.w, 0.001), 0.0, 1.0);
+    vec2 offset = n * (refraction.x * fi * fi + 0.5 * refraction.z * fo * fo);
+    vec2 bent = q + offset * refraction2.z;
+
+    float lod = derived.x * clamp(ringOpacityAt(-depth), 0.0, 1.0);
+    vec4 c = backdropAt(bent, lod);
+#if GLASS_REGION != 1
+    // (Deep inside, the normal is zero: no split, no highlight, no bend.)
+    if (aberration.x > 0.0 && aberration.y > 0.0) {
+        // The split lives in the rim's band and fades to nothing at its inner edge, the
+        // offset with it: a constant offset would fringe the whole face. Its angle turns
+        // it from the rim's tangent, so a quarter turn splits along the refraction.
+        float band = 1.0 - clamp(depth / aberration.y, 0.0, 1.0);
+        if (band > 0.0) {
+            vec2 dir = mat2(turns.z, turns.w, -turns.w, turns.z) * n;
+            vec2 shift = dir * ((aberration.x * band + aberration.z) * band);
+            // Both about the magnified, bent point the other channels come from.
+            c.r = backdropAt(bent + shift, lod).r;
+            c.b = backdropAt(bent - shift, lod).b;
+        }
+    }
+#endif
+    vec3 rgb = c.a > 0.0 ? c.rgb / c.a : vec3(0.0);
+
+    // Bleed: the rim darkens toward what lies outside.
+    if (bleed.y > 0.0 && bleed.z > 0.0) {
+        float band = 1.0 - clamp(depth / bleed.y, 0.0, 1.0);
+        rgb = mix(rgb, rgb * (1.0 - 0.25 * bleed.w), band * bleed.z * 0.5);
+    }
+
+    // The face's levels lift black and cap white, like a veil over what lies beneath.
+    vec3 toned = mix(vec3(face.x), vec3(face.y), clamp(rgb, 0.0, 1.0));
+    float luma = dot(toned, vec3(0.2126, 0.7152, 0.0722));
+    toned = clamp(mix(vec3(luma), toned, face.z), 0.0, 1.0);
+    toned = mix(toned, faceTint.rgb, faceTint.a);
+    rgb = mix(rgb, toned, clamp(face.w, 0.0, 1.0));
+
+#if GLASS_REGION != 1
+    // Two highlights on opposite sides of the rim.
+    float rim = 1.0 - smoothstep(0.0, derived.y, depth);
+    vec2 dirA = turns.xy;
+    float curvature = max(highlight.z, 0.0001);
+    float la = pow(max(dot(n, dirA), 0.0), curvature);
+    float lb = pow(max(dot(n, -dirA), 0.0), curvature);
+    float spread = clamp(highlight2.x, 0.0, 1.0);
+    la = mix(la, smoothstep(1.0 - spread, 1.0, la), 0.5);
+    lb = mix(lb, smoothstep(1.0 - spread, 1.0, lb), 0.5);
+    rgb += highlight.x * rim * (la * highlightColorA.rgb * highlightColorA.a + lb * highlightColorB.rgb * highlightColorB.a);
+#endif
+    return clamp(rgb, 0.0, 1.0);
+}
+
+// Shadow beyond the outline: a soft falloff of the offset outline, black. The offset
+// outline's distance is taken along the gradient: exact beside straight edges, off by
+// less than the offset squared over the distance at the corners, where it is faint.
+float shadowAt(vec3 scene)
+{
+    if (shadow.z <= 0.0)
+        return 0.0;
+    float ds = max(scene.x - dot(scene.yz, shadow.xy) - shadow2.z, 0.0);
+    return shadow.z * exp(ds * ds * derived.z);
+}
+
 void main()
 {
     vec2 p = vPoint;
+    float pxPerPt = max(view.z, 0.0001);
+#if GLASS_REGION == 1
+    fragColor = vec4(glassAt(p, vSpan.z, vec2(0.0), pxPerPt), 1.0) * qt_Opacity;
+#elif GLASS_REGION == 2
+    fragColor = vec4(0.0, 0.0, 0.0, shadowAt(sceneDistance(p))) * qt_Opacity;
+#else
     vec3 scene = sceneDistance(p);
     float d = scene.x;
-    float pxPerPt = max(view.z, 0.0001);
     float coverage = clamp(0.5 - d * pxPerPt, 0.0, 1.0);
     vec2 n = length(scene.yz) > 1e-5 ? normalize(scene.yz) : vec2(0.0);
-
-    // Shadow beyond the outline: a soft falloff of the offset outline, black. The offset
-    // outline's distance is taken along the gradient: exact beside straight edges, off by
-    // less than the offset squared over the distance at the corners, where it is faint.
-    float shadowAlpha = 0.0;
-    if (coverage < 1.0 && shadow.z > 0.0) {
-        float ds = d - dot(scene.yz, shadow.xy) - shadow2.z;
-        float sigma = max(0.25 * (shadow2.x + shadow.w), 0.5);
-        shadowAlpha = shadow.z * (ds <= 0.0 ? 1.0 : exp(-(ds * ds) / (2.0 * sigma * sigma)));
-    }
+    float shadowAlpha = coverage < 1.0 ? shadowAt(scene) : 0.0;
     if (coverage <= 0.0) {
         fragColor = vec4(0.0, 0.0, 0.0, shadowAlpha) * qt_Opacity;
         return;
     }
-
-    vec4 glass = vec4(0.0);
-    {
-        float depth = max(-d, 0.0);
-        vec2 centre = 0.5 * view.xy;
-        // Magnified about the centre, then bent along the rim.
-        vec2 q = centre + (p - centre) / (1.0 + lensStrength);
-        float fi = 1.0 - clamp(depth / max(refraction.y, 0.001), 0.0, 1.0);
-        float fo = 1.0 - clamp(depth / max(refraction.w, 0.001), 0.0, 1.0);
-        vec2 offset = n * (refraction.x * fi * fi + 0.5 * refraction.z * fo * fo);
-        vec2 bent = q + offset * refraction2.z;
-
-        float lod = log2(1.0 + max(ring4.z, 0.0) * pxPerPt) * clamp(ringOpacityAt(-depth), 0.0, 1.0);
-        vec4 c = backdropAt(bent, lod);
-        if (aberration.x > 0.0 && aberration.y > 0.0) {
-            // The split lives in the rim's band and fades to nothing at its inner edge, the
-            // offset with it: a constant offset would fringe the whole face. Its angle turns
-            // it from the rim's tangent, so a quarter turn splits along the refraction.
-            float band = 1.0 - clamp(depth / aberration.y, 0.0, 1.0);
-            if (band > 0.0) {
-                float a = aberration.w - 1.5707963267948966;
-                vec2 dir = mat2(cos(a), sin(a), -sin(a), cos(a)) * n;
-                vec2 shift = dir * ((aberration.x * band + aberration.z) * band);
-                // Both about the magnified, bent point the other channels come from.
-                c.r = backdropAt(bent + shift, lod).r;
-                c.b = backdropAt(bent - shift, lod).b;
-            }
-        }
-        vec3 rgb = c.a > 0.0 ? c.rgb / c.a : vec3(0.0);
-
-        // Bleed: the rim darkens toward what lies outside.
-        if (bleed.y > 0.0 && bleed.z > 0.0) {
-            float band = 1.0 - clamp(depth / bleed.y, 0.0, 1.0);
-            rgb = mix(rgb, rgb * (1.0 - 0.25 * bleed.w), band * bleed.z * 0.5);
-        }
-
-        // The face's levels lift black and cap white, like a veil over what lies beneath.
-        vec3 toned = mix(vec3(face.x), vec3(face.y), clamp(rgb, 0.0, 1.0));
-        float luma = dot(toned, vec3(0.2126, 0.7152, 0.0722));
-        toned = clamp(mix(vec3(luma), toned, face.z), 0.0, 1.0);
-        toned = mix(toned, faceTint.rgb, faceTint.a);
-        rgb = mix(rgb, toned, clamp(face.w, 0.0, 1.0));
-
-        // Two highlights on opposite sides of the rim.
-        float width = max(highlight.w * 1.5, 1.0) + 0.02 * view.w;
-        float rim = 1.0 - smoothstep(0.0, width, depth);
-        vec2 dirA = vec2(cos(highlight.y), -sin(highlight.y));
-        float curvature = max(highlight.z, 0.0001);
-        float la = pow(max(dot(n, dirA), 0.0), curvature);
-        float lb = pow(max(dot(n, -dirA), 0.0), curvature);
-        float spread = clamp(highlight2.x, 0.0, 1.0);
-        la = mix(la, smoothstep(1.0 - spread, 1.0, la), 0.5);
-        lb = mix(lb, smoothstep(1.0 - spread, 1.0, lb), 0.5);
-        rgb += highlight.x * rim * (la * highlightColorA.rgb * highlightColorA.a + lb * highlightColorB.rgb * highlightColorB.a);
-
-        glass = vec4(clamp(rgb, 0.0, 1.0), 1.0) * coverage;
-    }
+    vec4 glass = vec4(glassAt(p, max(-d, 0.0), n, pxPerPt), 1.0) * coverage;
     vec4 under = vec4(0.0, 0.0, 0.0, shadowAlpha) * (1.0 - coverage);
     fragColor = (glass + under) * qt_Opacity;
+#endif
 }

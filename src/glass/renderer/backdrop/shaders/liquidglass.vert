@@ -2,8 +2,10 @@
 
 layout(location = 0) in vec4 qt_VertexPosition;
 layout(location = 1) in vec2 itemPoint;
+layout(location = 2) in vec3 span;
 
 layout(location = 0) out vec2 vPoint;
+layout(location = 1) flat out vec3 vSpan;
 
 // The same block as the fragment stage: the two share one buffer.
 layout(std140, binding = 0) uniform buf {
@@ -30,6 +32,8 @@ layout(std140, binding = 0) uniform buf {
     vec4 highlightColorB;
     vec4 aberration;     // amount, height, offset, angle (amount 0: off)
     vec4 captureMap;     // capture uv = xy + point * zw (zw 0: none)
+    vec4 turns;          // highlight direction (x, y), the split's turn (cos, sin)
+    vec4 derived;        // blur level per unit of ring opacity, highlight width, shadow falloff
     vec4 elements[128];  // per element: rect (x, y, w, h); (kind, radius or zero, slot, one)
 };
 
@@ -38,6 +42,7 @@ out gl_PerVertex { vec4 gl_Position; };
 void main()
 {
     vPoint = itemPoint;
+    vSpan = span;
     // Drawn at opacity 0 (its window's capture of what lies beneath glass): no fragment at all.
     gl_Position = qt_Opacity > 0.0 ? qt_Matrix * qt_VertexPosition : vec4(2.0, 2.0, 2.0, 1.0);
 }
