@@ -7,6 +7,7 @@
 #include "glass/renderer/liquid_glass_settings.h"
 #include "glass/renderer/sdf/sdf_bake_request.h"
 #include "glass/renderer/sdf/sdf_scratch.h"
+#include "glass/renderer/sdf/sdf_scratch_worker.h"
 #include "platform/desktop_settings.h"
 #include "platform/wallpaper_source.h"
 
@@ -80,6 +81,25 @@ BENCHMARK(BM_CpuContourField)
     ->Args({600, 200, 80})
     ->Args({600, 200, 160})
     ->Unit(benchmark::kMillisecond);
+
+// What the worker adds to each field it bakes: the summary that says where the glass over it
+// is flat and where it may cover.
+void BM_FieldSummary(benchmark::State& state)
+{
+    const SDFBakeRequest r = request(double(state.range(0)), double(state.range(1)), double(state.range(2)));
+    SDFScratch scratch;
+    if (!scratch.contourField(r)) {
+        state.SkipWithError("no field");
+        return;
+    }
+    SDFField field;
+    field.size = QSize(scratch.width(), scratch.height());
+    field.pixels.assign(scratch.pixels(), scratch.pixels() + std::size_t(scratch.width()) * scratch.height() * 4);
+    for (auto _ : state)
+        summarize(field);
+    state.SetLabel(QStringLiteral("%1x%2 px").arg(scratch.width()).arg(scratch.height()).toStdString());
+}
+BENCHMARK(BM_FieldSummary)->Args({48, 48, 18})->Args({600, 200, 80})->Args({600, 200, 160})->Unit(benchmark::kMillisecond);
 
 // The graphics pass at the same sizes (forced on a software renderer, where the CPU path
 // is what runs): render, wait and read back on the GUI thread.
