@@ -88,27 +88,28 @@ vec3 ellipseDistance(vec2 p, vec4 r)
 #define FIELD_SLOTS 12
 #endif
 
-float fieldValue(int slot, vec2 uv)
+// A field's texel: its distance in red, the outline's outward normal in green and blue.
+vec4 fieldAt(int slot, vec2 uv)
 {
 #if FIELD_SLOTS == 0
-    return 0.0;
+    return vec4(0.0);
 #else
 #if FIELD_SLOTS > 1
-    if (slot == 1) return texture(field1, uv).r;
-    if (slot == 2) return texture(field2, uv).r;
-    if (slot == 3) return texture(field3, uv).r;
+    if (slot == 1) return texture(field1, uv);
+    if (slot == 2) return texture(field2, uv);
+    if (slot == 3) return texture(field3, uv);
 #endif
 #if FIELD_SLOTS > 4
-    if (slot == 4) return texture(field4, uv).r;
-    if (slot == 5) return texture(field5, uv).r;
-    if (slot == 6) return texture(field6, uv).r;
-    if (slot == 7) return texture(field7, uv).r;
-    if (slot == 8) return texture(field8, uv).r;
-    if (slot == 9) return texture(field9, uv).r;
-    if (slot == 10) return texture(field10, uv).r;
-    if (slot == 11) return texture(field11, uv).r;
+    if (slot == 4) return texture(field4, uv);
+    if (slot == 5) return texture(field5, uv);
+    if (slot == 6) return texture(field6, uv);
+    if (slot == 7) return texture(field7, uv);
+    if (slot == 8) return texture(field8, uv);
+    if (slot == 9) return texture(field9, uv);
+    if (slot == 10) return texture(field10, uv);
+    if (slot == 11) return texture(field11, uv);
 #endif
-    return texture(field0, uv).r;
+    return texture(field0, uv);
 #endif
 }
 
@@ -132,12 +133,12 @@ vec3 elementDistance(int i, vec2 p)
         vec3 box = boxDistance(p, r, 0.0);
         return vec3(max(box.x, 0.0) + zero, box.yz);
     }
-    // The field's slope over half a point each way, as the rim's normal was always taken.
-    int slot = int(e.z + 0.5);
-    float h = 0.5;
-    float v = fieldValue(slot, uv);
-    vec2 slope = vec2(fieldValue(slot, uv + vec2(h / size.x, 0.0)), fieldValue(slot, uv + vec2(0.0, h / size.y))) - v;
-    return vec3(zero - v * (zero - e.w), -(zero - e.w) * slope / h);
+    // The distance's slope is one point a point along the outline's normal, and none where
+    // the field holds at either end of its range.
+    vec4 f = fieldAt(int(e.z + 0.5), uv);
+    vec2 normal = vec2(f.g - 0.5, 0.5 - f.b) * 2.0;
+    float sloped = f.r > 0.0 && f.r < 1.0 ? 1.0 : 0.0;
+    return vec3(zero - f.r * (zero - e.w), normal * sloped);
 }
 
 // The polynomial smooth union; its gradient is the same blend of the two.
