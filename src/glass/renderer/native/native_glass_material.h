@@ -41,9 +41,9 @@ struct NativeGlassUniforms {
 };
 static_assert(sizeof(NativeGlassUniforms) == 2448 - 68);
 
-// Our glass: one material per glass item, up to 64 elements, the backdrop and up to twelve
-// contour fields as textures. With the capture that is 14 samplers, within the 16 every
-// GLES 3.0 fragment stage has. The bindings match liquidglass.frag's.
+// Our glass: one material per kind of quad of a glass item (see Region), up to 64 elements,
+// the backdrop and up to twelve contour fields as textures. With the capture that is 14
+// samplers, within the 16 every GLES 3.0 fragment stage has. The bindings match liquidglass.frag's.
 class NativeGlassMaterial : public QSGMaterial {
 public:
     static constexpr int kFieldSlots = 12;
