@@ -131,6 +131,8 @@ struct RunningProgram {
     QByteArray log;
     std::unique_ptr<QProcess> compositor;
     std::unique_ptr<QProcess> player;
+    // Variables the program starts with beyond the test's own (e.g. which glass draws).
+    QProcessEnvironment extraEnvironment;
 
     QString path(const QString& relative) const { return home.filePath(relative); }
 
@@ -215,6 +217,7 @@ struct RunningProgram {
         e.insert("XDG_DATA_HOME", path("data"));
         e.insert("XDG_CACHE_HOME", path("cache"));
         e.insert("XDG_RUNTIME_DIR", path("run"));
+        e.insert(extraEnvironment);
         QFile::remove(path("run/tarvik.socket"));
         log.clear();
         program.setProcessEnvironment(e);

@@ -198,10 +198,8 @@ private Q_SLOTS:
         RunningProgram run;
         QVERIFY(run.writeSettings(general(true)));
         QVERIFY(run.keepTrayFile());
-        qputenv("TARVIK_GPU_GLASS", "1");
-        const bool launched = run.launch();
-        qunsetenv("TARVIK_GPU_GLASS");
-        QVERIFY(launched);
+        run.extraEnvironment.insert("TARVIK_GPU_GLASS", "1");
+        QVERIFY(run.launch());
         QVERIFY(moveTo(away));
         const auto loaded = [&run](const char* what) {
             QFile maps(QString("/proc/%1/maps").arg(run.program.processId()));

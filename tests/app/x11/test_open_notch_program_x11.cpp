@@ -1,6 +1,7 @@
 // The built program's open notch: a click opens it every time and it stays open while the
-// pointer moves through it, in both looks; its page tabs take clicks as far as their own
-// reach and no further, so a click just inside the active tab never swaps the page.
+// pointer moves through it, in every look (classic, the public glass, ours); its page tabs
+// take clicks as far as their own reach and no further, so a click just inside the active
+// tab never swaps the page.
 #include "running_program.h"
 
 using namespace tarvik;
@@ -84,20 +85,25 @@ private Q_SLOTS:
     void clickOpensAndTheOpenNotchHoldsThePointer_data()
     {
         QTest::addColumn<bool>("glass");
+        QTest::addColumn<bool>("ours");
         QTest::addColumn<bool>("composited");
-        QTest::newRow("glass") << true << false;
-        QTest::newRow("glass, compositing manager") << true << true;
-        QTest::newRow("classic") << false << false;
-        QTest::newRow("classic, compositing manager") << false << true;
+        QTest::newRow("our glass") << true << true << false;
+        QTest::newRow("our glass, compositing manager") << true << true << true;
+        QTest::newRow("public glass") << true << false << false;
+        QTest::newRow("public glass, compositing manager") << true << false << true;
+        QTest::newRow("classic") << false << false << false;
+        QTest::newRow("classic, compositing manager") << false << false << true;
     }
     void clickOpensAndTheOpenNotchHoldsThePointer()
     {
         QFETCH(bool, glass);
+        QFETCH(bool, ours);
         QFETCH(bool, composited);
         RunningProgram run;
         GeneralSettings general;
         general.transluscent = glass;
         QVERIFY(run.writeSettings(general));
+        run.extraEnvironment.insert("TARVIK_GPU_GLASS", ours ? "1" : "0");
         if (composited && !run.startCompositor())
             QSKIP("xcompmgr cannot run here");
         QVERIFY(run.launch());
@@ -116,9 +122,10 @@ private Q_SLOTS:
             QVERIFY2(QTest::qWaitFor(open, kOpenNotchTimeout), qPrintable(QString("round %1").arg(round)));
             const int bottom = settledOpenBottom(desktop);
             QVERIFY2(bottom > 120, qPrintable(QString("the open notch rests at %1").arg(bottom)));
-            // Down through the open notch and across it: it stays open all the way. (The open
-            // classic notch's shadow darkens up to 28 px of the desktop below it.)
-            const int shadow = composited && !glass ? 28 : 0;
+            // Down through the open notch and across it: it stays open all the way. (Under a
+            // compositor the open classic notch's shadow, and our glass's, darken up to 28 px of
+            // the desktop below it; the public glass casts none.)
+            const int shadow = composited && (!glass || ours) ? 28 : 0;
             for (const QPoint p : {QPoint(m, 20), QPoint(m, 60), QPoint(m + 5, bottom / 2), QPoint(m - 150, bottom / 2),
                                    QPoint(m + 150, bottom - shadow - 30), QPoint(m, bottom - shadow - 10)}) {
                 QVERIFY(moveTo(p));
