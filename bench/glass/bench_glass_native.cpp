@@ -227,13 +227,15 @@ void BM_NotchCoverSplit(benchmark::State& state)
         for (int x = 240; x < 1376; ++x)
             field.pixels[(std::size_t(y) * std::size_t(field.size.width()) + std::size_t(x)) * 4] = 0xffff;
     summarize(field);
-    const std::vector<CoverElement> elements{glass_cover::contour(QRectF(-84, -84, 808, 408), &field, 84, -27, 2)};
+    const std::vector<CoverElement> elements{glass_cover::contour(QRectF(-84, -84, 808, 408), &field, 84, -27, 2, 61)};
     double x = 0;
     for (auto _ : state) {
         std::vector<CoverElement> moved = elements;
         moved[0].rect.translate(x, 0);
-        moved[0].body.translate(x, 0);
-        moved[0].core.translate(x, 0);
+        moved[0].reached->translate(x, 0);
+        for (auto* rects : {&moved[0].body, &moved[0].core})
+            for (QRectF& r : *rects)
+                r.translate(x, 0);
         x = x > 10 ? 0 : x + 0.5;
         benchmark::DoNotOptimize(glass_cover::split(moved, 84, 2, true));
     }

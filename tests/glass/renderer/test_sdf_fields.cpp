@@ -279,8 +279,8 @@ private Q_SLOTS:
         QVERIFY2(worstAngle < 22.5 * std::numbers::pi / 180, qPrintable(QString::number(worstAngle * 180 / std::numbers::pi)));
     }
 
-    // A field's summary: its rows' and columns' largest values and the largest block at the
-    // full value. An L of full pixels holds a taller block and a wider one; the larger wins.
+    // A field's summary: its rows' and columns' largest values, and per row where it holds
+    // values and its longest run at the full value, over an L of full pixels.
     void summaryOfAField()
     {
         const char* rows[] = {
@@ -298,21 +298,27 @@ private Q_SLOTS:
             for (int x = 0; x < 8; ++x)
                 f.pixels[std::size_t(y * 8 + x) * 4] = rows[y][x] == '#' ? 0xffff : rows[y][x] == ':' ? 0x8000 : 0x100;
         summarize(f);
-        QCOMPARE(f.saturated, QRect(1, 3, 6, 2));
+        using Row = SDFField::Row;
+        QCOMPARE(f.rows, (std::vector<Row>{{0, 8, 0, 0}, {0, 8, 1, 3}, {0, 8, 1, 3}, {0, 8, 1, 7}, {0, 8, 1, 7}, {0, 8, 0, 0}}));
         QCOMPARE(f.rowMax, (std::vector<std::uint16_t>{0x100, 0xffff, 0xffff, 0xffff, 0xffff, 0x8000}));
         QCOMPARE(f.columnMax, (std::vector<std::uint16_t>{0x100, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0xffff, 0x8000}));
-        // A field with no full pixel, and a field with pixels missing, have no block.
-        f.pixels[std::size_t(3 * 8 + 1) * 4] = 0;
+        // A row's values start and end where its pixels above nothing do; a field with no
+        // full pixel has no run, nor has a field with pixels missing.
+        f.pixels[0] = 0;
+        f.pixels[std::size_t(3 * 8 + 7) * 4] = 0;
+        f.pixels[std::size_t(3 * 8 + 6) * 4] = 0;
         for (auto& p : f.pixels)
             p = std::min<std::uint16_t>(p, 0xfffe);
         summarize(f);
-        QVERIFY(f.saturated.isEmpty());
+        QCOMPARE(f.rows[0], (Row{1, 8, 0, 0}));
+        QCOMPARE(f.rows[3], (Row{0, 6, 0, 0}));
+        QVERIFY(std::none_of(f.rows.begin(), f.rows.end(), [](const Row& r) { return r.fullEnd > r.fullFirst; }));
         f.pixels.resize(10);
         summarize(f);
-        QVERIFY(f.saturated.isEmpty());
+        QCOMPARE(f.rows, std::vector<Row>(6));
         QCOMPARE(f.rowMax, std::vector<std::uint16_t>(6, 0));
 
-        // The worker's fields come summarised: a circle's block lies where its field is full
+        // The worker's fields come summarised: a circle's runs lie where its field is full
         // (4 points deep of its 10).
         SDFScratchWorker worker;
         SDFField baked;
@@ -320,9 +326,10 @@ private Q_SLOTS:
         shallow.oneValueDistance = -4;
         worker.bake(1, shallow, [&](const SDFField& field) { baked = field; });
         QTRY_VERIFY(!baked.size.isEmpty());
-        QVERIFY(!baked.saturated.isEmpty());
-        for (int y = baked.saturated.top(); y <= baked.saturated.bottom(); ++y)
-            for (int x = baked.saturated.left(); x <= baked.saturated.right(); ++x)
+        QCOMPARE(int(baked.rows.size()), baked.size.height());
+        QVERIFY(std::any_of(baked.rows.begin(), baked.rows.end(), [](const Row& r) { return r.fullEnd > r.fullFirst; }));
+        for (int y = 0; y < baked.size.height(); ++y)
+            for (int x = baked.rows[std::size_t(y)].fullFirst; x < baked.rows[std::size_t(y)].fullEnd; ++x)
                 QCOMPARE(baked.pixels[(std::size_t(y) * std::size_t(baked.size.width()) + std::size_t(x)) * 4], 0xffff);
     }
 

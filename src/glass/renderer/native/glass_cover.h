@@ -3,6 +3,8 @@
 #include <QRect>
 #include <QRectF>
 
+#include <optional>
+
 #include <vector>
 
 namespace tarvik {
@@ -14,16 +16,19 @@ struct SDFField;
 struct CoverElement {
     // Where its distance is measured from: the quads within reach of it draw it.
     QRectF rect;
-    // Where it may cover anything (empty: nowhere). Beyond every element's body only the
+    // Where it may cover anything (none: nowhere). Beyond every element's body only the
     // shadow is drawn.
-    QRectF body;
+    std::vector<QRectF> body;
     // Deep inside, where the glass looks the same at every point but for what it refracts
-    // (empty: nowhere), and the depth it is drawn at there.
-    QRectF core;
+    // (none: nowhere), and the depth it is drawn at there.
+    std::vector<QRectF> core;
     double coreDepth = 0;
     // The core holds only where no other element reaches (a field's flat inside: a neighbour
     // would deepen it); a box's core holds deeper anyway.
     bool coreAlone = false;
+    // Where it and its shadow may show, when known closer than `rect` and the reach about it
+    // (an empty rectangle: nowhere).
+    std::optional<QRectF> reached;
     bool operator==(const CoverElement&) const = default;
 };
 
@@ -55,11 +60,20 @@ GlassCover split(const std::vector<CoverElement>& elements, double reach, double
 // highlight, the blur's rings), from its uniforms; infinite when they are not sane.
 double flatDepth(const NativeGlassUniforms& u);
 
+// The shader's shadow falloff (per squared point) for a shadow radius and blur.
+double shadowFalloff(double radius, double blur);
+// How far beyond an outline the shader's shadow, drawn at `scale` of its full size, could
+// darken by half a level at any opacity and scale up to full: 0 without a shadow, infinite
+// when its uniforms are not sane.
+double shadowExtent(const NativeGlassUniforms& u, double scale);
+
 // A box (radius clamped by the caller) and a contour drawn over `drawn` with its field's
 // distances (`zero` at the field's edge, `one` at its full value). `slack` is how far past
 // an outline a point may still be covered: the edge's smoothing and the blend's bulge.
 CoverElement box(const QRectF& rect, double radius, double slack, double flat);
-CoverElement contour(const QRectF& drawn, const SDFField* field, double zero, double one, double slack);
+// `reach` is how far beyond its outline its shadow may show.
+CoverElement contour(const QRectF& drawn, const SDFField* field, double zero, double one, double slack,
+                     double reach);
 } // namespace glass_cover
 
 } // namespace tarvik

@@ -566,9 +566,10 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
         rowValue(in, "inputAberrationOffset"), rowValue(in, "inputAberrationAngle"));
     const double turn = u.aberration[3] - M_PI / 2;
     putVec4(u.turns, std::cos(u.highlight[1]), -std::sin(u.highlight[1]), std::cos(turn), std::sin(turn));
-    const double sigma = std::max(0.25 * (u.shadow2[0] + u.shadow[3]), 0.5);
     putVec4(u.derived, std::log2(1 + std::max(u.ring4[2], 0.f) * dpr), std::max(u.highlight[3] * 1.5, 1.0) + 0.02 * u.view[3],
-        -1 / (2 * sigma * sigma), 0);
+        glass_cover::shadowFalloff(u.shadow2[0], u.shadow[3]), 0);
+    // The shadow is drawn only as far as it shows, within the fields' margin.
+    const double shadowReach = unsplit_ ? reach : std::min(reach, std::ceil(glass_cover::shadowExtent(u, scale)));
 
     if (!node->placeholder) {
         QImage texel(1, 1, QImage::Format_RGBA8888_Premultiplied);
@@ -644,9 +645,9 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
             }
             if (at >= 0)
                 covered[i] = glass_cover::contour(QRectF(rect[0], rect[1], rect[2], rect[3]), field->field.get(),
-                                                  info[1], info[3], slack);
+                                                  info[1], info[3], slack, shadowReach);
             else
-                covered[i].body = QRectF(); // not drawn until its field comes
+                covered[i].body.clear(); // not drawn until its field comes
             break;
         }
         }
@@ -662,17 +663,17 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
     u.elementCount = float(shown_.size());
     if (unsplit_)
         for (CoverElement& e : covered)
-            e = {e.rect, e.rect.adjusted(-reach - 1, -reach - 1, reach + 1, reach + 1), {}, 0, false};
+            e = {e.rect, {e.rect.adjusted(-reach - 1, -reach - 1, reach + 1, reach + 1)}, {}, 0, false};
     // Made again only when what it is made of changed: most frames only move uniforms.
     const bool shadowed = shadowOpacity > 0;
-    if (!coverMade_ || covered != coverOf_ || reach != coverReach_ || smoothing != coverSmoothing_ || shadowed != coverShadowed_) {
-        GlassCover cover = glass_cover::split(covered, reach, smoothing, shadowed);
+    if (!coverMade_ || covered != coverOf_ || shadowReach != coverReach_ || smoothing != coverSmoothing_ || shadowed != coverShadowed_) {
+        GlassCover cover = glass_cover::split(covered, shadowReach, smoothing, shadowed);
         if (unsplit_)
             for (CoverQuad& q : cover.rim)
                 q.end = float(covered.size()), q.first = 0;
         node->setCover(cover);
         coverOf_ = std::move(covered);
-        coverReach_ = reach;
+        coverReach_ = shadowReach;
         coverSmoothing_ = smoothing;
         coverShadowed_ = shadowed;
         coverMade_ = true;

@@ -23,49 +23,40 @@ void summarize(SDFField& field)
     const int w = field.size.width(), h = field.size.height();
     field.rowMax.assign(std::size_t(std::max(h, 0)), 0);
     field.columnMax.assign(std::size_t(std::max(w, 0)), 0);
-    field.saturated = QRect();
+    field.rows.assign(std::size_t(std::max(h, 0)), {});
     if (w <= 0 || h <= 0 || field.pixels.size() < std::size_t(w) * std::size_t(h) * 4)
         return;
-    // Each row's longest run at the full value; the largest rectangle is then the best
-    // stack of consecutive rows over the runs' common part.
-    std::vector<int> runStart(std::size_t(h), 0), runEnd(std::size_t(h), 0);
     for (int y = 0; y < h; ++y) {
         const std::uint16_t* row = field.pixels.data() + std::size_t(y) * std::size_t(w) * 4;
+        SDFField::Row& r = field.rows[std::size_t(y)];
         std::uint16_t top = 0;
-        int bestStart = 0, bestEnd = 0, start = -1;
+        int first = -1, last = -1, start = -1;
         for (int x = 0; x <= w; ++x) {
             const std::uint16_t v = x < w ? row[std::size_t(x) * 4] : 0;
             if (x < w) {
                 top = std::max(top, v);
                 auto& c = field.columnMax[std::size_t(x)];
                 c = std::max(c, v);
+                if (v > 0) {
+                    first = first < 0 ? x : first;
+                    last = x;
+                }
             }
             if (v == 0xffff) {
                 if (start < 0)
                     start = x;
             } else if (start >= 0) {
-                if (x - start > bestEnd - bestStart) {
-                    bestStart = start;
-                    bestEnd = x;
+                if (x - start > r.fullEnd - r.fullFirst) {
+                    r.fullFirst = start;
+                    r.fullEnd = x;
                 }
                 start = -1;
             }
         }
         field.rowMax[std::size_t(y)] = top;
-        runStart[std::size_t(y)] = bestStart;
-        runEnd[std::size_t(y)] = bestEnd;
-    }
-    long long bestArea = 0;
-    for (int y0 = 0; y0 < h; ++y0) {
-        int left = runStart[std::size_t(y0)], right = runEnd[std::size_t(y0)];
-        for (int y1 = y0; y1 < h && right > left; ++y1) {
-            left = std::max(left, runStart[std::size_t(y1)]);
-            right = std::min(right, runEnd[std::size_t(y1)]);
-            const long long area = (long long)(right - left) * (y1 - y0 + 1);
-            if (right > left && area > bestArea) {
-                bestArea = area;
-                field.saturated = QRect(left, y0, right - left, y1 - y0 + 1);
-            }
+        if (first >= 0) {
+            r.first = first;
+            r.end = last + 1;
         }
     }
 }

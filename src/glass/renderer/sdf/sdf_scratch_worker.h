@@ -21,14 +21,19 @@ namespace tarvik {
 struct SDFField {
     QSize size;
     std::vector<std::uint16_t> pixels; // 4 per pixel, row 0 at the top
-    // Where the glass over it can be cheap: each row's and column's largest value, and the
-    // largest rectangle of pixels at the full value (empty when none), as `summarize` finds.
+    // Where the glass over it can be cheap, as `summarize` finds: each row's and column's
+    // largest value, and per row where it holds any value ([first, end) of its pixels above
+    // 0) and its longest run at the full value ([fullFirst, fullEnd), empty when none).
+    struct Row {
+        int first = 0, end = 0, fullFirst = 0, fullEnd = 0;
+        bool operator==(const Row&) const = default;
+    };
     std::vector<std::uint16_t> rowMax, columnMax;
-    QRect saturated;
+    std::vector<Row> rows;
 };
 
-// Fills a field's row and column maxima and its saturated rectangle (once, off the GUI thread
-// where it can be: the scan reads every pixel).
+// Fills a field's summary (once, off the GUI thread where it can be: the scan reads every
+// pixel).
 void summarize(SDFField& field);
 
 // Bakes contour fields on two worker threads ("SDFScratch.cpu"). Per element the latest

@@ -25,15 +25,23 @@ long long regionArea(const QRegion& region)
     return a;
 }
 
+QRegion rectsRegion(const std::vector<QRectF>& rects)
+{
+    QRegion r;
+    for (const QRectF& q : rects)
+        r += q.toAlignedRect();
+    return r;
+}
+
 // A field of w x h texels: full inside `full`, else `outside`.
-SDFField blockField(int w, int h, QRect full, std::uint16_t outside)
+SDFField blockField(int w, int h, const QRegion& full, std::uint16_t outside)
 {
     SDFField f;
     f.size = QSize(w, h);
     f.pixels.assign(std::size_t(w * h * 4), 0);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x)
-            f.pixels[std::size_t(y * w + x) * 4] = full.contains(x, y) ? 0xffff : outside;
+            f.pixels[std::size_t(y * w + x) * 4] = full.contains(QPoint(x, y)) ? 0xffff : outside;
     summarize(f);
     return f;
 }
@@ -61,8 +69,8 @@ private Q_SLOTS:
         for (int i = 0; i < 8; ++i)
             row.push_back(glass_cover::box(QRectF(8 + i * 78, 100, 64, 36), 18, 2, flat));
         QTest::newRow("a row of buttons") << row << 80.0 << true;
-        CoverElement shaped = glass_cover::contour(QRectF(0, 0, 300, 120), nullptr, 8, -20, 2);
-        shaped.core = QRectF(40.5, 30.2, 200, 60);
+        CoverElement shaped = glass_cover::contour(QRectF(0, 0, 300, 120), nullptr, 8, -20, 2, 8);
+        shaped.core = {QRectF(40.5, 30.2, 200, 30.8), QRectF(60.5, 61, 160, 29.2)};
         shaped.coreDepth = 20;
         shaped.coreAlone = true;
         QTest::newRow("a contour and a box over its core")
@@ -80,8 +88,8 @@ private Q_SLOTS:
         for (const CoverElement& e : elements) {
             if (e.rect.isEmpty())
                 continue;
-            cover += e.rect.adjusted(-reach - 1, -reach - 1, reach + 1, reach + 1).toAlignedRect();
-            bodies += e.body.toAlignedRect();
+            cover += (e.reached ? *e.reached : e.rect.adjusted(-reach - 1, -reach - 1, reach + 1, reach + 1)).toAlignedRect();
+            bodies += rectsRegion(e.body);
         }
         const QRegion expected = shadowed ? cover : cover & bodies;
         const QRegion rim = quadRegion(c.rim), core = quadRegion(c.core), shadow = quadRegion(c.shadow);
@@ -94,7 +102,7 @@ private Q_SLOTS:
         for (const CoverQuad& q : c.core) {
             bool inside = false;
             for (const CoverElement& e : elements)
-                inside = inside || (e.core.contains(QRectF(q.rect)) && q.depth == float(e.coreDepth));
+                inside = inside || (rectsRegion(e.core).contains(q.rect) && q.depth == float(e.coreDepth));
             QVERIFY2(inside, qPrintable(QStringLiteral("core quad at %1, %2").arg(q.rect.x()).arg(q.rect.y())));
         }
         QVERIFY(!shadow.intersects(bodies));
@@ -112,38 +120,72 @@ private Q_SLOTS:
         }
     }
 
-    // A contour's cover from its field's summary: it may draw where the field comes within
-    // the slack of its outline (a texel more each way), and is flat where the field is full,
-    // a texel and a point in from that block's edge.
+    // A contour's cover from its field's summary, in bands of rows that follow its outline:
+    // it may draw where the field comes within the slack of its outline (a texel more each
+    // way), and is flat where the field is full, far enough in from that region's edge that
+    // no sample there reads a texel that is not.
     void contourCoverFromItsField()
     {
         // 2 texels a point; distances from 8 at the edge to -20 at the full value.
         const SDFField f = blockField(80, 40, QRect(20, 10, 40, 20), 0x4000);
         const QRectF drawn(100, 50, 40, 20);
         // 0x4000 encodes 8 - 0.25 * 28 = 1: within a slack of 2, so every texel may draw.
-        CoverElement e = glass_cover::contour(drawn, &f, 8, -20, 2);
-        QCOMPARE(e.body, drawn);
+        CoverElement e = glass_cover::contour(drawn, &f, 8, -20, 2, 8);
+        QCOMPARE(rectsRegion(e.body), QRegion(drawn.toRect()));
         QVERIFY(e.coreAlone);
         QCOMPARE(e.coreDepth, 20.0);
-        QCOMPARE(e.core, QRectF(100 + 10.25 + 1, 50 + 5.25 + 1, 19 - 2, 9 - 2));
+        // Three rows (a point and a texel) in, whole points; half a texel and a point in
+        // across, and the slope's half point.
+        QCOMPARE(e.core, std::vector<QRectF>{QRectF(100 + 10.25 + 1, 57, 19 - 2, 7)});
         // With a slack of 0.5 only the full block and a texel round it may draw.
-        e = glass_cover::contour(drawn, &f, 8, -20, 0.5);
-        QCOMPARE(e.body, QRectF(100 + 9.5, 50 + 4.5, 21, 11));
+        e = glass_cover::contour(drawn, &f, 8, -20, 0.5, 8);
+        QCOMPARE(rectsRegion(e.body).boundingRect(), QRect(109, 54, 22, 12));
+        for (const QRectF& b : e.body)
+            QVERIFY(QRectF(100 + 9.5, 50 + 4.5, 21, 11).contains(b));
+
+        // An L: a wide block over a narrow one. The bands narrow with it, and the flat inside
+        // reaches into the wide block's corner, all of it over full texels.
+        const QRegion ell = QRegion(20, 10, 40, 40) + QRegion(20, 50, 20, 40);
+        const SDFField l = blockField(80, 100, ell, 0);
+        const QRectF tall(100, 50, 40, 50);
+        e = glass_cover::contour(tall, &l, 8, -20, 2, 8);
+        const QRegion body = rectsRegion(e.body), core = rectsRegion(e.core);
+        QVERIFY(body.contains(QPoint(125, 60)) && !body.contains(QPoint(125, 90)));
+        QVERIFY(body.contains(QPoint(115, 90)));
+        QVERIFY(core.contains(QPoint(125, 60)) && core.contains(QPoint(115, 80)));
+        QVERIFY(!core.intersects(QRect(121, 75, 10, 30)));
+        // Its shadow shows within its reach of the outline: past the field's margin it
+        // reaches beyond the field, short of it only as far as the field comes that close.
+        QCOMPARE(*e.reached, tall.adjusted(-1, -1, 1, 1));
+        QCOMPARE(*glass_cover::contour(tall, &l, 8, -20, 2, 12).reached, tall.adjusted(-5, -5, 5, 5));
+        QCOMPARE(*glass_cover::contour(tall, &l, 8, -20, 2, 4).reached, QRectF(100 + 9.5, 50 + 4.5, 21, 41));
+        const SDFField empty = blockField(80, 100, {}, 0);
+        QVERIFY(glass_cover::contour(tall, &empty, 8, -20, 2, 4).reached->isEmpty());
+        for (const QRectF& c : e.core) {
+            // Every texel a sample in the core blends (a texel round it, and a point below
+            // for the slope) is full.
+            const QRect texels = QRectF((c.x() - tall.x()) * 2 - 1, (c.y() - tall.y()) * 2 - 1, c.width() * 2 + 3,
+                                        c.height() * 2 + 3)
+                                     .toAlignedRect();
+            QVERIFY2(ell.contains(texels), qPrintable(QStringLiteral("core band at %1").arg(c.y())));
+        }
+
         // Without a summary, or with distances that make no sense, all of it may draw, flat nowhere.
         SDFField bare = f;
-        bare.rowMax.clear();
+        bare.rows.clear();
         for (const SDFField* field : {static_cast<const SDFField*>(&bare), static_cast<const SDFField*>(nullptr)}) {
-            e = glass_cover::contour(drawn, field, 8, -20, 2);
-            QCOMPARE(e.body, drawn.adjusted(-2, -2, 2, 2));
-            QVERIFY(e.core.isEmpty());
+            e = glass_cover::contour(drawn, field, 8, -20, 2, 8);
+            QCOMPARE(e.body, std::vector<QRectF>{drawn.adjusted(-2, -2, 2, 2)});
+            QVERIFY(e.core.empty());
         }
-        e = glass_cover::contour(drawn, &f, 1, -20, 2);
-        QVERIFY(e.body.contains(drawn.adjusted(-1, -1, 1, 1)));
-        QVERIFY(e.core.isEmpty());
+        e = glass_cover::contour(drawn, &f, 1, -20, 2, 8);
+        QVERIFY(e.body.size() == 1 && e.body[0].contains(drawn.adjusted(-1, -1, 1, 1)));
+        QVERIFY(e.core.empty());
     }
 
     // The depth past which every rim effect is spent is the deepest of their bands, a point
-    // more; a box is flat that far inside its edges or its corners' radius.
+    // more; a box is flat that far inside its edges or its corners' radius. The shadow's
+    // reach.
     void flatPastTheDeepestBand()
     {
         NativeGlassUniforms u;
@@ -160,14 +202,32 @@ private Q_SLOTS:
         u.aberration[1] = 40;
         QCOMPARE(glass_cover::flatDepth(u), 41.0);
 
+        // The shadow shows as far as it darkens by half a level at full opacity: a shadow at
+        // half its size reaches as far, so that its quads stay as it grows.
+        NativeGlassUniforms s;
+        const float full[4] = {0, 8, 0.42f, 34}, full2[4] = {24, 20, 0, 0};
+        std::copy(full, full + 4, s.shadow);
+        std::copy(full2, full2 + 4, s.shadow2);
+        const double falloff = glass_cover::shadowFalloff(24, 34);
+        const double extent = glass_cover::shadowExtent(s, 1);
+        QVERIFY(std::exp(std::pow(extent - 1 - 8, 2) * falloff) * 510 <= 1.0001);
+        QVERIFY(std::exp(std::pow(extent - 2 - 8, 2) * falloff) * 510 > 1);
+        NativeGlassUniforms half = s;
+        for (float* v : {&half.shadow[1], &half.shadow[2], &half.shadow[3], &half.shadow2[0]})
+            *v /= 2;
+        QCOMPARE(glass_cover::shadowExtent(half, 0.5), extent);
+        half.shadow[2] = 0;
+        QCOMPARE(glass_cover::shadowExtent(half, 0.5), 0.0);
+        QVERIFY(std::isinf(glass_cover::shadowExtent(s, 0)));
+
         CoverElement b = glass_cover::box(QRectF(0, 0, 100, 60), 18, 2, 12);
-        QCOMPARE(b.core, QRectF(18, 18, 64, 24));
+        QCOMPARE(b.core, std::vector<QRectF>{QRectF(18, 18, 64, 24)});
         QCOMPARE(b.coreDepth, 12.0);
         QVERIFY(!b.coreAlone);
         b = glass_cover::box(QRectF(0, 0, 100, 60), 4, 2, 12);
-        QCOMPARE(b.core, QRectF(12, 12, 76, 36));
+        QCOMPARE(b.core, std::vector<QRectF>{QRectF(12, 12, 76, 36)});
         b = glass_cover::box(QRectF(0, 0, 100, 60), 4, 2, std::numeric_limits<double>::infinity());
-        QVERIFY(b.core.isEmpty());
+        QVERIFY(b.core.empty());
     }
 };
 

@@ -439,9 +439,11 @@ private Q_SLOTS:
             view->setParams(NativeGlassParams::standard());
         });
         QTRY_VERIFY(!view->shown().empty() && view->shown()[0].field);
-        QVERIFY2(!view->shown()[0].field->saturated.isEmpty(), "the contour is flat nowhere inside");
+        const auto& rows = view->shown()[0].field->rows;
+        QVERIFY2(std::any_of(rows.begin(), rows.end(), [](const SDFField::Row& r) { return r.fullEnd > r.fullFirst; }),
+                 "the contour is flat nowhere inside");
         const qreal dpr = view_->devicePixelRatio();
-        const QRect area = (QRectF(view->mapToScene(QPointF(0, 0)), view->size()).adjusted(0, -20, 0, 20).toRect().intersected(
+        const QRect area = (QRectF(view->mapToScene(QPointF(0, 0)), view->size()).adjusted(-70, -70, 70, 70).toRect().intersected(
                                 QRect(QPoint(0, 0), view_->size())));
         const auto drawn = [&](bool unsplit) {
             view->setUnsplit(unsplit);
