@@ -246,8 +246,9 @@ private Q_SLOTS:
         QTest::qWait(600);
         screenshot("calendar-widget-glass");
 
-        // Under the pointer the meeting button covers the title's trailing end.
-        QVERIFY(clickAt({title.right() - 18, title.top() + 12}));
+        // Under the pointer the meeting button covers the title's trailing end, short of the
+        // row's own end (where the time's column starts).
+        QVERIFY(clickAt({title.right() - 45, title.top() + 12}));
         QTRY_COMPARE_WITH_TIMEOUT(recorded("web-argv"), QByteArrayList{kMeetingLink}, 10000);
 
         // The title brings up the calendar application, told nothing.
