@@ -50,6 +50,16 @@ Item {
         }
     }
 
+    // Our glass makes its pipelines while the closed notch stands still, so its first opening
+    // draws at once. Beside the glass, under the same clip, as the glass draws.
+    NativeGlassWarmUp {
+        objectName: "notchGlassWarmUp"
+        wanted: root.surface !== null && root.surface.glassLook && !root.forceDisableGlass
+                && !root.surface.isHovering && (root.surface.pose === 0 || root.surface.restsOnBead)
+                && GlassEnvironment.path(GlassEnvironment.reduceTransparency, GlassEnvironment.increasedContrast, true)
+                   === GlassEnvironment.nativePath
+    }
+
     NotchSurfaceShape {
         objectName: "notchBlackBubble"
         anchors.fill: parent

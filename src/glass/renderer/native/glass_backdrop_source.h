@@ -37,6 +37,9 @@ public:
     // The capture made so far for `user` (render thread, during sync) and the item it shows.
     QQuickItem* madeCapture(const QQuickItem& user) const;
     QQuickItem* captureRoot(const QQuickItem& user) const;
+    // Whether the window's glass pipelines have been made ahead of its glass (once per window).
+    bool warmedUp() const { return warmedUp_; }
+    void noteWarmedUp() { warmedUp_ = true; }
 
 Q_SIGNALS:
     void changed();
@@ -60,6 +63,7 @@ private:
     const Capture* captureOf(const QQuickItem& user) const;
 
     std::vector<Capture> captures_;
+    bool warmedUp_ = false;
 };
 
 } // namespace tarvik

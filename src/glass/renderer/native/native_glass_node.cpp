@@ -1,7 +1,12 @@
 #include "glass/renderer/native/native_glass_node.h"
 
+#include "glass/renderer/native/glass_backdrop_source.h"
+
+#include <QImage>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
+#include <QQuickItem>
+#include <QQuickWindow>
 #include <QSGDynamicTexture>
 #include <QSGGeometry>
 #include <QSGTexture>
@@ -88,6 +93,28 @@ void NativeGlassNode::shareMaterial()
             node->markDirty(DirtyMaterial);
         }
     }
+}
+
+void NativeGlassNode::takeWindowTextures(QQuickWindow& window, GlassBackdropSource& source, const QQuickItem& user)
+{
+    NativeGlassMaterial* m = glass();
+    m->backdrop = source.texture();
+    QQuickItem* capture = source.madeCapture(user);
+    provider = capture && capture->isTextureProvider() ? capture->textureProvider() : nullptr;
+    m->capture = provider ? provider->texture() : nullptr;
+    m->capturePixels = m->capture ? m->capture->textureSize() : QSize();
+    m->windowPixels = (QSizeF(window.size()) * window.effectiveDevicePixelRatio()).toSize();
+    const auto texel = [&window](Qt::GlobalColor color) {
+        QImage image(1, 1, QImage::Format_RGBA8888_Premultiplied);
+        image.fill(color);
+        return window.createTextureFromImage(image);
+    };
+    if (!placeholder)
+        placeholder = texel(Qt::transparent);
+    m->placeholder = placeholder;
+    if (!beneath)
+        beneath = texel(Qt::black);
+    m->beneathInLayer = beneath;
 }
 
 void NativeGlassNode::preprocess()

@@ -10,10 +10,14 @@
 
 #include <array>
 
+class QQuickItem;
+class QQuickWindow;
 class QSGTexture;
 class QSGTextureProvider;
 
 namespace tarvik {
+
+class GlassBackdropSource;
 
 // One contour field's texture as the node holds it.
 struct FieldSlot {
@@ -40,6 +44,10 @@ public:
     const GlassCover& cover() const { return cover_; }
 
     NativeGlassMaterial* glass() { return static_cast<NativeGlassMaterial*>(material()); }
+    // What the glass of `user` samples from its window (render thread, during sync): the
+    // backdrop, the window's capture with the sizes that tell its passes apart, and the
+    // texels drawn where there is neither.
+    void takeWindowTextures(QQuickWindow& window, GlassBackdropSource& source, const QQuickItem& user);
     // After the rim's material changed: the cores and the shadow draw with the same state.
     void shareMaterial();
 

@@ -526,18 +526,13 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
         putVec4(u.backdropMap, origin.x() * sx, origin.y() * sy, sx / finiteFloat(p.backdropScale, 1), sy / finiteFloat(p.backdropScale, 1));
         if (!(std::isfinite(p.backdropScale) && p.backdropScale > 0))
             putVec4(u.backdropMap, origin.x() * sx, origin.y() * sy, sx, sy);
-        m->backdrop = source->texture();
-        QQuickItem* capture = source->madeCapture(*this);
-        node->provider = capture && capture->isTextureProvider() ? capture->textureProvider() : nullptr;
-        m->capture = node->provider ? node->provider->texture() : nullptr;
+        node->takeWindowTextures(*win, *source, *this);
         QQuickItem* captured = source->captureRoot(*this);
         if (m->capture && captured && captured->width() > 0 && captured->height() > 0) {
             const QPointF at = mapToItem(captured, QPointF(0, 0));
             putVec4(u.captureMap, at.x() / captured->width(), at.y() / captured->height(), 1 / captured->width(),
                     1 / captured->height());
         }
-        m->capturePixels = m->capture ? m->capture->textureSize() : QSize();
-        m->windowPixels = (QSizeF(win->size()) * dpr).toSize();
     }
     putVec4(u.refraction, rowValue(in, "inputInnerRefractionAmount"), lengthOrZero(p.innerRefractionHeight),
         rowValue(in, "inputOuterRefractionAmount"), lengthOrZero(p.outerRefractionHeight));
@@ -570,19 +565,6 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
         glass_cover::shadowFalloff(u.shadow2[0], u.shadow[3]), 0);
     // The shadow is drawn only as far as it shows, within the fields' margin.
     const double shadowReach = unsplit_ ? reach : std::min(reach, std::ceil(glass_cover::shadowExtent(u, scale)));
-
-    if (!node->placeholder) {
-        QImage texel(1, 1, QImage::Format_RGBA8888_Premultiplied);
-        texel.fill(Qt::transparent);
-        node->placeholder = win->createTextureFromImage(texel);
-    }
-    m->placeholder = node->placeholder;
-    if (!node->beneath) {
-        QImage texel(1, 1, QImage::Format_RGBA8888_Premultiplied);
-        texel.fill(Qt::black);
-        node->beneath = win->createTextureFromImage(texel);
-    }
-    m->beneathInLayer = node->beneath;
 
     // The node covers each element and its shadow, a point more for the edge's smoothing,
     // in quads of three kinds (see GlassCover).

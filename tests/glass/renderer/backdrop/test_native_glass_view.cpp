@@ -3,8 +3,10 @@
 #include "glass/renderer/backdrop/glass_slab_source.h"
 #include "glass/renderer/backdrop/sdf_field_texture.h"
 #include "glass/renderer/glass_backdrop_rules.h"
+#include "glass/renderer/native/glass_backdrop_source.h"
 #include "glass/renderer/native/glass_fields.h"
 #include "glass/renderer/native/native_glass_pill_view.h"
+#include "glass/renderer/native/native_glass_warm_up.h"
 #include "glass/renderer/sdf/sdf_density.h"
 #include "fake_scheduler.h"
 #include "platform/wallpaper_source.h"
@@ -79,6 +81,38 @@ Window {
     }
 }
 )QML";
+
+// A window no glass has drawn in yet, over stripes, with two warm-ups in it.
+const char* kWarmUpScene = R"QML(
+import QtQuick
+import Tarvik.Glass
+Window {
+    x: 620; y: 0; width: 300; height: 160
+    color: "black"; flags: Qt.FramelessWindowHint; visible: true
+    Item {
+        anchors.fill: parent
+        Repeater {
+            model: 21
+            Rectangle { x: index * 14 + 7; y: 10; width: 7; height: 140; color: "white" }
+        }
+        NativeGlassWarmUp { objectName: "first"; x: 40; y: 20; width: 200; height: 60 }
+        NativeGlassWarmUp { objectName: "second"; anchors.fill: parent }
+    }
+}
+)QML";
+
+// The window draws no frame for `still` ms in a row, within `timeout` ms.
+bool comesToRest(QQuickWindow& window, int still = 600, int timeout = 10000)
+{
+    QSignalSpy frames(&window, &QQuickWindow::frameSwapped);
+    return QTest::qWaitFor(
+        [&] {
+            frames.clear();
+            QTest::qWait(still);
+            return frames.isEmpty();
+        },
+        timeout);
+}
 
 constexpr int kStripe = 7; // device pixels per stripe; a refraction offset rarely lands on a period
 
@@ -876,6 +910,46 @@ private Q_SLOTS:
         QTest::qWait(30);
         QCOMPARE(view.shown()[0].revision, sparser ? sparse + 1 : sparse);
         QCOMPARE(clock.pendingCount(), std::size_t(0));
+        GlassFields::install(nullptr);
+    }
+
+    // Once the window has stood still, the warm-up draws once where nothing shows, then
+    // leaves the window at rest; a second warm-up in the same window has nothing to do.
+    void warmUpDrawsOnceAndLeavesTheWindowAsItWas()
+    {
+        QTest::failOnWarning(kRenderFailures);
+        testing::FakeScheduler clock;
+        GlassFields fields(&clock, {});
+        GlassFields::install(&fields);
+        QQmlComponent component(view_->engine());
+        component.setData(kWarmUpScene, QUrl());
+        std::unique_ptr<QQuickWindow> window(qobject_cast<QQuickWindow*>(component.create()));
+        QVERIFY2(window, qPrintable(component.errorString()));
+        QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+        auto* first = window->findChild<NativeGlassWarmUp*>("first");
+        auto* second = window->findChild<NativeGlassWarmUp*>("second");
+        const QImage before = window->grabWindow();
+
+        first->setWanted(true);
+        clock.advance(NativeGlassWarmUp::kQuietSeconds * 0.9);
+        QCOMPARE(first->draws(), 0);
+        clock.advance(NativeGlassWarmUp::kQuietSeconds * 0.1);
+        // The frame it draws in (a grab renders it at once) shows what the window showed.
+        QCOMPARE(window->grabWindow(), before);
+        QCOMPARE(first->draws(), 1);
+        QTRY_VERIFY(first->done());
+        QVERIFY(GlassBackdropSource::of(window.get())->madeCapture(*first));
+        second->setWanted(true);
+        QVERIFY(second->done());
+        first->setWanted(false);
+        first->setWanted(true);
+        clock.advance(10);
+
+        QVERIFY(comesToRest(*window));
+        QCOMPARE(window->grabWindow(), before);
+        QCOMPARE(first->draws() + second->draws(), 1);
+        QCOMPARE(clock.pendingCount(), std::size_t(0));
+        QVERIFY(QAbstractEventDispatcher::instance()->registeredTimers(first).isEmpty());
         GlassFields::install(nullptr);
     }
 
