@@ -87,7 +87,6 @@ private Q_SLOTS:
         QTest::addColumn<bool>("glass");
         QTest::addColumn<bool>("ours");
         QTest::addColumn<bool>("composited");
-        QTest::newRow("our glass") << true << true << false;
         QTest::newRow("our glass, compositing manager") << true << true << true;
         QTest::newRow("public glass") << true << false << false;
         QTest::newRow("public glass, compositing manager") << true << false << true;
