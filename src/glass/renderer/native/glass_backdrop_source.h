@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+class QQmlEngine;
 class QQuickItem;
 class QQuickWindow;
 class QSGTexture;
@@ -19,6 +20,9 @@ namespace tarvik {
 // capture of its content, re-rendered only when that changes, in which every glass item
 // draws nothing, so glass never samples itself) over the wallpaper as the window's screen
 // shows it (one mipmapped texture, made again only when the wallpaper or screen changes).
+// Glass inside a layer that tells what it lies over (GlassLayer.beneath) refracts a live
+// capture of that item instead, in which the item's own glass draws over the wallpaper alone
+// (the window's capture holds the layer, and the glass in it would see itself).
 class GlassBackdropSource : public QObject {
     Q_OBJECT
 public:
@@ -38,8 +42,21 @@ public:
     QQuickItem* madeCapture(const QQuickItem& user) const;
     QQuickItem* captureRoot(const QQuickItem& user) const;
 
+    // For `user` inside a layer that tells what it lies over: the live capture of that item,
+    // made on first use (GUI thread); null for other glass.
+    QQuickItem* beneathCapture(const QQuickItem& user);
+    // Render thread, during sync: the capture of what the layer holding `user` lies over, as
+    // made so far, and the item it shows; null for other glass.
+    QQuickItem* madeBeneathCapture(const QQuickItem& user) const;
+    QQuickItem* beneathRoot(const QQuickItem& user) const;
+    // Render thread, during sync: a capture of what a layer lies over that holds `user`, in
+    // which `user` draws over the wallpaper alone; null when none does.
+    QQuickItem* beneathCaptureHolding(const QQuickItem& user) const;
+
 Q_SIGNALS:
     void changed();
+    // A layer now tells another item it lies over: its glass lays itself out again.
+    void layersChanged();
 
 private:
     explicit GlassBackdropSource(QQuickWindow* window);
@@ -58,8 +75,13 @@ private:
     // The window's top item that holds `item`; null when it is not in the window.
     QQuickItem* topOf(const QQuickItem& item) const;
     const Capture* captureOf(const QQuickItem& user) const;
+    const Capture* beneathOf(const QQuickItem& user) const;
+    // A live, half-resolution, mipmapped capture of `root` beside the window's top items.
+    QQuickItem* makeCapture(QQmlEngine* engine, QQuickItem* root) const;
 
     std::vector<Capture> captures_;
+    // One per item a layer lies over, for every layer over it.
+    std::vector<Capture> beneath_;
 };
 
 } // namespace tarvik

@@ -12,13 +12,17 @@ namespace {
 
 static_assert(NativeGlassMaterial::kCaptureBinding == 14, "liquidglass.frag samples the capture at binding 14");
 
-enum class Pass { window, capture, layer };
+enum class Pass { window, capture, beneath, layer };
 
 Pass passOf(const QSGMaterialShader::RenderState& state, const NativeGlassMaterial& mat)
 {
     const QSize target = state.viewportRect().size();
     if (!mat.capturePixels.isEmpty() && target == mat.capturePixels)
         return Pass::capture;
+    if (mat.overBeneath)
+        return Pass::window;
+    if (!mat.beneathPixels.isEmpty() && target == mat.beneathPixels)
+        return Pass::beneath;
     if (!mat.windowPixels.isEmpty() && target != mat.windowPixels && mat.beneathInLayer)
         return Pass::layer;
     return Pass::window;
@@ -71,6 +75,10 @@ public:
             // One texel of the dark beneath, wherever the glass looks.
             const float one[4] = {0.5f, 0.5f, 1e-9f, 1e-9f};
             std::memcpy(u.captureMap, one, sizeof one);
+        } else if (pass == Pass::beneath) {
+            // The window's capture holds the layer that lies over this glass, and the glass in
+            // it, which would see itself through this glass: here only the wallpaper.
+            std::memset(u.captureMap, 0, sizeof u.captureMap);
         }
         char* at = data + NativeGlassMaterial::kUniformsOffset;
         if (old != material || std::memcmp(at, &u, sizeof u) != 0) {
@@ -90,7 +98,9 @@ public:
         else if (binding == NativeGlassMaterial::kCaptureBinding) {
             // Never the picture this pass draws into: there the glass is drawn transparent.
             const Pass pass = passOf(state, *mat);
-            t = pass == Pass::layer ? mat->beneathInLayer : pass == Pass::capture ? nullptr : mat->capture;
+            t = pass == Pass::layer ? mat->beneathInLayer
+                : pass == Pass::capture || pass == Pass::beneath ? nullptr
+                : mat->capture;
         }
         else if (binding >= NativeGlassMaterial::kFirstFieldBinding && binding < NativeGlassMaterial::kCaptureBinding)
             t = mat->fields[std::size_t(binding - NativeGlassMaterial::kFirstFieldBinding)];
@@ -116,6 +126,8 @@ void NativeGlassMaterial::takeStateOf(const NativeGlassMaterial& other)
     backdrop = other.backdrop;
     capture = other.capture;
     capturePixels = other.capturePixels;
+    overBeneath = other.overBeneath;
+    beneathPixels = other.beneathPixels;
     windowPixels = other.windowPixels;
     beneathInLayer = other.beneathInLayer;
     fields = other.fields;

@@ -67,13 +67,20 @@ public:
 
     NativeGlassUniforms uniforms;
     std::shared_ptr<QSGTexture> backdrop;
+    // What it refracts: the window's capture, or the capture of what its layer lies over.
     QSGTexture* capture = nullptr;
-    // The capture's size in device pixels: a pass into a target of that size is the
-    // capture's, in which the glass draws nothing.
+    // The size in device pixels of the window's capture of the top item that holds it: a
+    // pass into a target of that size is that capture's, in which the glass draws nothing.
     QSize capturePixels;
-    // The window's size in device pixels. A pass into any third target is a parent's layer
+    // The glass lies in a layer that tells what it lies over, and `capture` is a capture of
+    // that: every other pass draws it over that capture.
+    bool overBeneath = false;
+    // The size of a capture of what a layer lies over that holds the glass: there it draws
+    // over the wallpaper alone, for the glass in the layer to refract.
+    QSize beneathPixels;
+    // The window's size in device pixels. A pass into any other target is a parent's layer
     // (the notch masks its content through one): the capture holds that layer, glass and
-    // all, so there the glass refracts the dark of `beneathInLayer` instead.
+    // all, so there glass in a layer that tells nothing refracts the dark of `beneathInLayer`.
     QSize windowPixels;
     QSGTexture* beneathInLayer = nullptr;
     std::array<QSGTexture*, kFieldSlots> fields{};

@@ -23,6 +23,8 @@
 #include <QSGTextureProvider>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <cmath>
 #include <limits>
 
@@ -291,6 +293,7 @@ void NativeGlassPillView::itemChange(ItemChange change, const ItemChangeData& va
     if (change == ItemSceneChange && value.window) {
         GlassBackdropSource* source = GlassBackdropSource::of(value.window);
         connect(source, &GlassBackdropSource::changed, this, &QQuickItem::update, Qt::UniqueConnection);
+        connect(source, &GlassBackdropSource::layersChanged, this, &QQuickItem::polish, Qt::UniqueConnection);
         connect(value.window, &QWindow::xChanged, this, &QQuickItem::update, Qt::UniqueConnection);
         connect(value.window, &QWindow::yChanged, this, &QQuickItem::update, Qt::UniqueConnection);
         GlassFields::current().watch(value.window);
@@ -301,8 +304,10 @@ void NativeGlassPillView::itemChange(ItemChange change, const ItemChangeData& va
 void NativeGlassPillView::updatePolish()
 {
     if (window())
-        if (GlassBackdropSource* source = GlassBackdropSource::of(window()))
+        if (GlassBackdropSource* source = GlassBackdropSource::of(window())) {
             source->capture(*this);
+            source->beneathCapture(*this);
+        }
     syncTree();
 }
 
@@ -512,6 +517,8 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
     };
 
     NativeGlassUniforms& u = m->uniforms;
+    const NativeGlassUniforms before = u;
+    const std::array<const void*, 2> beforeTextures{m->backdrop.get(), m->capture};
     u = NativeGlassUniforms{};
     u.lensStrength = finiteFloat(lensStrength(p));
     u.smoothness = finiteFloat(tree_.smoothness().field);
@@ -527,16 +534,36 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
         if (!(std::isfinite(p.backdropScale) && p.backdropScale > 0))
             putVec4(u.backdropMap, origin.x() * sx, origin.y() * sy, sx, sy);
         m->backdrop = source->texture();
-        QQuickItem* capture = source->madeCapture(*this);
-        node->provider = capture && capture->isTextureProvider() ? capture->textureProvider() : nullptr;
+        const auto providerOf = [](QQuickItem* capture) {
+            return capture && capture->isTextureProvider() ? capture->textureProvider() : nullptr;
+        };
+        QSGTextureProvider* top = providerOf(source->madeCapture(*this));
+        QSGTexture* topTexture = top ? top->texture() : nullptr;
+        m->capturePixels = topTexture ? topTexture->textureSize() : QSize();
+        // Inside a layer that tells what it lies over, that item's capture; else the window's.
+        QSGTextureProvider* beneath = providerOf(source->madeBeneathCapture(*this));
+        m->overBeneath = beneath && beneath->texture();
+        node->provider = m->overBeneath ? beneath : top;
         m->capture = node->provider ? node->provider->texture() : nullptr;
-        QQuickItem* captured = source->captureRoot(*this);
+        if (node->provider != followed_) {
+            // The layer is drawn again when what it lies over changes: Qt draws a layer only
+            // when something inside it changed.
+            disconnect(following_);
+            following_ = {};
+            followed_ = node->provider;
+            if (m->overBeneath)
+                following_ = connect(beneath, &QSGTextureProvider::textureChanged, this, &QQuickItem::update,
+                                     Qt::QueuedConnection);
+        }
+        QQuickItem* captured = m->overBeneath ? source->beneathRoot(*this) : source->captureRoot(*this);
         if (m->capture && captured && captured->width() > 0 && captured->height() > 0) {
             const QPointF at = mapToItem(captured, QPointF(0, 0));
             putVec4(u.captureMap, at.x() / captured->width(), at.y() / captured->height(), 1 / captured->width(),
                     1 / captured->height());
         }
-        m->capturePixels = m->capture ? m->capture->textureSize() : QSize();
+        QSGTextureProvider* holding = providerOf(source->beneathCaptureHolding(*this));
+        QSGTexture* held = holding ? holding->texture() : nullptr;
+        m->beneathPixels = held ? held->textureSize() : QSize();
         m->windowPixels = (QSizeF(win->size()) * dpr).toSize();
     }
     putVec4(u.refraction, rowValue(in, "inputInnerRefractionAmount"), lengthOrZero(p.innerRefractionHeight),
@@ -678,6 +705,13 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
         coverMade_ = true;
     }
     node->shareMaterial();
+    // Glass in a layer is drawn into it only when the layer is drawn again; glass that a
+    // capture of what a layer lies over holds is seen there only when that capture is.
+    // Either is told by a node marked dirty, here only when what it draws changed.
+    const bool changed = std::memcmp(&before, &u, sizeof u) != 0
+        || beforeTextures != std::array<const void*, 2>{m->backdrop.get(), m->capture};
+    if (m->overBeneath || (!m->beneathPixels.isEmpty() && changed))
+        node->markDirty(QSGNode::DirtyMaterial);
     return node;
 }
 
