@@ -90,14 +90,15 @@ QQuickItem* GlassBackdropSource::captureRoot(const QQuickItem& user) const
     return c ? c->root.data() : nullptr;
 }
 
-QQuickItem* GlassBackdropSource::makeCapture(QQmlEngine* engine, QQuickItem* root) const
+QQuickItem* GlassBackdropSource::makeCapture(QQmlEngine* engine, QQuickItem* root, bool wider) const
 {
     QQmlComponent component(engine);
     // Half resolution: what lies beneath glass is seen refracted and toned, never sharp.
-    component.setData("import QtQuick\nShaderEffectSource { live: true; hideSource: false; recursive: false; "
-                      "mipmap: true; width: 0; height: 0; "
-                      "textureSize: Qt.size(Math.max(1, sourceItem ? sourceItem.width / 2 : 1), "
-                      "Math.max(1, sourceItem ? sourceItem.height / 2 : 1)) }",
+    component.setData(QByteArray("import QtQuick\nShaderEffectSource { live: true; hideSource: false; recursive: false; "
+                                 "mipmap: true; width: 0; height: 0; "
+                                 "textureSize: Qt.size(Math.max(1, sourceItem ? sourceItem.width / 2 : 1) + ")
+                          + (wider ? "1" : "0")
+                          + ", Math.max(1, sourceItem ? sourceItem.height / 2 : 1)) }",
                       QUrl());
     auto* item = qobject_cast<QQuickItem*>(component.create());
     if (!item)
@@ -139,7 +140,7 @@ const GlassBackdropSource::Capture* GlassBackdropSource::beneathOf(const QQuickI
 {
     QQuickItem* beneath = GlassLayerAttached::of(user).beneath;
     for (const Capture& c : beneath_)
-        if (beneath && c.root == beneath && c.item)
+        if (beneath && c.root == beneath && c.item && c.bare)
             return &c;
     return nullptr;
 }
@@ -153,16 +154,22 @@ QQuickItem* GlassBackdropSource::beneathCapture(const QQuickItem& user)
     if (!engine || !beneath || beneath->window() != window_)
         return nullptr;
     std::erase_if(beneath_, [](const Capture& c) {
-        if (c.root && c.item)
+        if (c.root && c.item && c.bare)
             return false;
         if (c.item)
             c.item->deleteLater();
+        if (c.bare)
+            c.bare->deleteLater();
         return true;
     });
     QQuickItem* item = makeCapture(engine, beneath);
-    if (!item)
+    QQuickItem* bare = makeCapture(engine, beneath, true);
+    if (!item || !bare) {
+        delete item;
+        delete bare;
         return nullptr;
-    beneath_.push_back({beneath, item});
+    }
+    beneath_.push_back({beneath, item, bare});
     return item;
 }
 
@@ -178,12 +185,12 @@ QQuickItem* GlassBackdropSource::beneathRoot(const QQuickItem& user) const
     return c ? c->root.data() : nullptr;
 }
 
-QQuickItem* GlassBackdropSource::beneathCaptureHolding(const QQuickItem& user) const
+GlassBackdropSource::Holding GlassBackdropSource::beneathHolding(const QQuickItem& user) const
 {
     for (const Capture& c : beneath_)
-        if (c.root && c.item && itemIsWithin(&user, c.root))
-            return c.item;
-    return nullptr;
+        if (c.root && c.item && c.bare && itemIsWithin(&user, c.root))
+            return {c.item, c.bare, c.root};
+    return {};
 }
 
 QPointF GlassBackdropSource::originOf(const QQuickItem& item) const

@@ -17,7 +17,8 @@ enum class Pass { window, capture, beneath, layer };
 Pass passOf(const QSGMaterialShader::RenderState& state, const NativeGlassMaterial& mat)
 {
     const QSize target = state.viewportRect().size();
-    if (!mat.capturePixels.isEmpty() && target == mat.capturePixels)
+    if ((!mat.capturePixels.isEmpty() && target == mat.capturePixels)
+        || (!mat.barePixels.isEmpty() && target == mat.barePixels))
         return Pass::capture;
     if (mat.overBeneath)
         return Pass::window;
@@ -77,8 +78,8 @@ public:
             std::memcpy(u.captureMap, one, sizeof one);
         } else if (pass == Pass::beneath) {
             // The window's capture holds the layer that lies over this glass, and the glass in
-            // it, which would see itself through this glass: here only the wallpaper.
-            std::memset(u.captureMap, 0, sizeof u.captureMap);
+            // it, which would see itself through this glass: here the bare capture instead.
+            std::memcpy(u.captureMap, mat->bareMap.data(), sizeof u.captureMap);
         }
         char* at = data + NativeGlassMaterial::kUniformsOffset;
         if (old != material || std::memcmp(at, &u, sizeof u) != 0) {
@@ -99,7 +100,8 @@ public:
             // Never the picture this pass draws into: there the glass is drawn transparent.
             const Pass pass = passOf(state, *mat);
             t = pass == Pass::layer ? mat->beneathInLayer
-                : pass == Pass::capture || pass == Pass::beneath ? nullptr
+                : pass == Pass::capture ? nullptr
+                : pass == Pass::beneath ? mat->bare
                 : mat->capture;
         }
         else if (binding >= NativeGlassMaterial::kFirstFieldBinding && binding < NativeGlassMaterial::kCaptureBinding)
@@ -128,6 +130,9 @@ void NativeGlassMaterial::takeStateOf(const NativeGlassMaterial& other)
     capturePixels = other.capturePixels;
     overBeneath = other.overBeneath;
     beneathPixels = other.beneathPixels;
+    barePixels = other.barePixels;
+    bare = other.bare;
+    bareMap = other.bareMap;
     windowPixels = other.windowPixels;
     beneathInLayer = other.beneathInLayer;
     fields = other.fields;

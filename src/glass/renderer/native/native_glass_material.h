@@ -75,9 +75,15 @@ public:
     // The glass lies in a layer that tells what it lies over, and `capture` is a capture of
     // that: every other pass draws it over that capture.
     bool overBeneath = false;
-    // The size of a capture of what a layer lies over that holds the glass: there it draws
-    // over the wallpaper alone, for the glass in the layer to refract.
+    // For glass a layer lies on: the size of the whole capture of what the layer lies over,
+    // into which this glass draws for the layer's glass to refract, and the bare capture
+    // (`bare`; uv = bareMap's xy + point * zw), into which it draws nothing and which it
+    // refracts there in place of the window's capture: that one holds the layer, through
+    // which the layer's glass would see itself.
     QSize beneathPixels;
+    QSize barePixels;
+    QSGTexture* bare = nullptr;
+    std::array<float, 4> bareMap{};
     // The window's size in device pixels. A pass into any other target is a parent's layer
     // (the notch masks its content through one): the capture holds that layer, glass and
     // all, so there glass in a layer that tells nothing refracts the dark of `beneathInLayer`.

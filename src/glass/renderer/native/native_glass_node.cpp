@@ -92,9 +92,10 @@ void NativeGlassNode::shareMaterial()
 
 void NativeGlassNode::preprocess()
 {
-    if (provider)
-        if (auto* live = qobject_cast<QSGDynamicTexture*>(provider->texture()))
-            live->updateTexture();
+    for (QSGTextureProvider* p : {provider.data(), bareProvider.data()})
+        if (p)
+            if (auto* live = qobject_cast<QSGDynamicTexture*>(p->texture()))
+                live->updateTexture();
 }
 
 NativeGlassNode::~NativeGlassNode()

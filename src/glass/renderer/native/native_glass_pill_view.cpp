@@ -518,7 +518,8 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
 
     NativeGlassUniforms& u = m->uniforms;
     const NativeGlassUniforms before = u;
-    const std::array<const void*, 2> beforeTextures{m->backdrop.get(), m->capture};
+    const std::array<const void*, 3> beforeTextures{m->backdrop.get(), m->capture, m->bare};
+    const std::array<float, 4> beforeBareMap = m->bareMap;
     u = NativeGlassUniforms{};
     u.lensStrength = finiteFloat(lensStrength(p));
     u.smoothness = finiteFloat(tree_.smoothness().field);
@@ -561,9 +562,22 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
             putVec4(u.captureMap, at.x() / captured->width(), at.y() / captured->height(), 1 / captured->width(),
                     1 / captured->height());
         }
-        QSGTextureProvider* holding = providerOf(source->beneathCaptureHolding(*this));
-        QSGTexture* held = holding ? holding->texture() : nullptr;
-        m->beneathPixels = held ? held->textureSize() : QSize();
+        // A layer lies on this glass: it draws into the whole capture of what the layer lies
+        // over, refracting the bare one.
+        const GlassBackdropSource::Holding held = source->beneathHolding(*this);
+        QSGTextureProvider* whole = providerOf(held.whole);
+        node->bareProvider = providerOf(held.bare);
+        QSGTexture* wholeTexture = whole ? whole->texture() : nullptr;
+        m->bare = node->bareProvider ? node->bareProvider->texture() : nullptr;
+        const bool lain = wholeTexture && m->bare && held.root && held.root->width() > 0 && held.root->height() > 0;
+        m->beneathPixels = lain ? wholeTexture->textureSize() : QSize();
+        m->barePixels = lain ? m->bare->textureSize() : QSize();
+        m->bareMap = {};
+        if (lain) {
+            const QPointF at = mapToItem(held.root, QPointF(0, 0));
+            m->bareMap = {float(at.x() / held.root->width()), float(at.y() / held.root->height()),
+                          float(1 / held.root->width()), float(1 / held.root->height())};
+        }
         m->windowPixels = (QSizeF(win->size()) * dpr).toSize();
     }
     putVec4(u.refraction, rowValue(in, "inputInnerRefractionAmount"), lengthOrZero(p.innerRefractionHeight),
@@ -708,8 +722,8 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
     // Glass in a layer is drawn into it only when the layer is drawn again; glass that a
     // capture of what a layer lies over holds is seen there only when that capture is.
     // Either is told by a node marked dirty, here only when what it draws changed.
-    const bool changed = std::memcmp(&before, &u, sizeof u) != 0
-        || beforeTextures != std::array<const void*, 2>{m->backdrop.get(), m->capture};
+    const bool changed = std::memcmp(&before, &u, sizeof u) != 0 || beforeBareMap != m->bareMap
+        || beforeTextures != std::array<const void*, 3>{m->backdrop.get(), m->capture, m->bare};
     if (m->overBeneath || (!m->beneathPixels.isEmpty() && changed))
         node->markDirty(QSGNode::DirtyMaterial);
     return node;
