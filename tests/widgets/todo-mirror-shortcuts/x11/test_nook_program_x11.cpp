@@ -195,38 +195,6 @@ struct Lifted {
     std::vector<std::vector<Lift>> rows;
 };
 
-// The mirror tile is the rightmost widget: the rows of its placeholder's glass that run on
-// from the first, near the rightmost such pixel.
-std::optional<QRect> mirrorTile(const QImage& top)
-{
-    const Lifted lifted(top);
-    const auto isTile = [&](int x, int y) { return lifted.isLifted(x, y); };
-    int right = -1;
-    for (int y = kBelowTopBar; y < top.height(); ++y) {
-        for (int x = 0; x < top.width(); ++x) {
-            if (isTile(x, y))
-                right = std::max(right, x);
-        }
-    }
-    if (right < 0)
-        return std::nullopt;
-    QRect tile;
-    for (int y = kBelowTopBar; y < top.height(); ++y) {
-        QRect row;
-        for (int x = std::max(0, right - 160); x <= right; ++x) {
-            if (isTile(x, y))
-                row |= QRect(x, y, 1, 1);
-        }
-        if (row.width() >= 4)
-            tile |= row;
-        else if (!tile.isNull())
-            break;
-    }
-    if (tile.isNull())
-        return std::nullopt;
-    return tile;
-}
-
 // The Shortcuts buttons, top to bottom. Each shows its application's icon at its left, a
 // yellow star here, on its glass: the button is the long stretch of glass on the star's row
 // around it, with the rows above and below that carry that glass on in its middle. (Looked
@@ -259,6 +227,48 @@ QList<QRect> shortcutButtons(const QImage& top)
     }
     std::sort(buttons.begin(), buttons.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
     return buttons;
+}
+
+// The mirror tile is the widget right of the Shortcuts: the first wide stretch of glass on
+// the first button's middle row right of it (past the divider between them), with the rows
+// above and below that carry that glass on in the stretch's middle. (Not the rightmost glass:
+// under our glass the notch's own rim beyond the tile is lit too.)
+std::optional<QRect> mirrorTile(const QImage& top)
+{
+    const QList<QRect> buttons = shortcutButtons(top);
+    if (buttons.isEmpty())
+        return std::nullopt;
+    const Lifted lifted(top);
+    const auto runAround = [&](int x, int y) {
+        int left = x, right = x;
+        while (left > 0 && lifted.isLifted(left - 1, y))
+            --left;
+        while (right + 1 < top.width() && lifted.isLifted(right + 1, y))
+            ++right;
+        return std::pair(left, right);
+    };
+    const int y = buttons.first().center().y();
+    for (int x = buttons.first().right() + 1; x < top.width(); ++x) {
+        if (!lifted.isLifted(x, y))
+            continue;
+        const auto [left, right] = runAround(x, y);
+        x = right;
+        if (right - left + 1 < 30)
+            continue;
+        const int middle = (left + right) / 2;
+        int upper = y, lower = y;
+        while (upper > kBelowTopBar && lifted.isLifted(middle, upper - 1))
+            --upper;
+        while (lower + 1 < top.height() && lifted.isLifted(middle, lower + 1))
+            ++lower;
+        QRect tile;
+        for (int row = upper; row <= lower; ++row) {
+            const auto [from, to] = runAround(middle, row);
+            tile |= QRect(QPoint(from, row), QPoint(to, row));
+        }
+        return tile;
+    }
+    return std::nullopt;
 }
 
 std::optional<QPoint> shortcutButton(const QImage& top)
