@@ -5,6 +5,7 @@ import Tarvik.NotchView
 import Tarvik.Hud
 import Tarvik.LiveActivities
 import Tarvik.UiKit as UiKit
+import Tarvik.Glass as Glass
 import Tarvik.Notch.Glass as NotchGlass
 
 // The content of one notch panel: the notch hanging from the top centre, composed from
@@ -186,6 +187,8 @@ Item {
                         layer.effect: UiKit.AlphaMask {
                             maskSource: contentMask
                         }
+                        // Its glass buttons lie on the notch's own glass.
+                        Glass.GlassLayer.beneath: outline
 
                         Item {
                             id: contentGroup
@@ -422,6 +425,7 @@ Item {
                     layer.effect: UiKit.AlphaMask {
                         maskSource: contentMask
                     }
+                    Glass.GlassLayer.beneath: outline
 
                     TopBarView {
                         objectName: "glassTopBar"

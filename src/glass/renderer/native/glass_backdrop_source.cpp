@@ -1,6 +1,8 @@
 #include "glass/renderer/native/glass_backdrop_source.h"
 
 #include "glass/renderer/backdrop/glass_environment.h"
+#include "glass/renderer/lens/capture_root.h"
+#include "glass/renderer/native/glass_layer.h"
 
 #include <QLinearGradient>
 #include <QQmlComponent>
@@ -88,6 +90,26 @@ QQuickItem* GlassBackdropSource::captureRoot(const QQuickItem& user) const
     return c ? c->root.data() : nullptr;
 }
 
+QQuickItem* GlassBackdropSource::makeCapture(QQmlEngine* engine, QQuickItem* root, bool wider) const
+{
+    QQmlComponent component(engine);
+    // Half resolution: what lies beneath glass is seen refracted and toned, never sharp.
+    component.setData(QByteArray("import QtQuick\nShaderEffectSource { live: true; hideSource: false; recursive: false; "
+                                 "mipmap: true; width: 0; height: 0; "
+                                 "textureSize: Qt.size(Math.max(1, sourceItem ? sourceItem.width / 2 : 1) + ")
+                          + (wider ? "1" : "0")
+                          + ", Math.max(1, sourceItem ? sourceItem.height / 2 : 1)) }",
+                      QUrl());
+    auto* item = qobject_cast<QQuickItem*>(component.create());
+    if (!item)
+        return nullptr;
+    QQuickItem* content = window_->contentItem();
+    item->setProperty("sourceItem", QVariant::fromValue<QQuickItem*>(root));
+    item->setParentItem(content);
+    item->setParent(content);
+    return item;
+}
+
 QQuickItem* GlassBackdropSource::capture(const QQuickItem& user)
 {
     if (const Capture* c = captureOf(user))
@@ -96,7 +118,6 @@ QQuickItem* GlassBackdropSource::capture(const QQuickItem& user)
     // the capture never holds itself (a capture of the content item would re-render each
     // frame on its own).
     QQmlEngine* engine = qmlEngine(&user);
-    QQuickItem* content = window_->contentItem();
     QQuickItem* top = topOf(user);
     if (!engine || !top)
         return nullptr;
@@ -108,21 +129,68 @@ QQuickItem* GlassBackdropSource::capture(const QQuickItem& user)
             c.item->deleteLater();
         return true;
     });
-    QQmlComponent component(engine);
-    // Half resolution: what lies beneath glass is seen refracted and toned, never sharp.
-    component.setData("import QtQuick\nShaderEffectSource { live: true; hideSource: false; recursive: false; "
-                      "mipmap: true; width: 0; height: 0; "
-                      "textureSize: Qt.size(Math.max(1, sourceItem ? sourceItem.width / 2 : 1), "
-                      "Math.max(1, sourceItem ? sourceItem.height / 2 : 1)) }",
-                      QUrl());
-    auto* item = qobject_cast<QQuickItem*>(component.create());
+    QQuickItem* item = makeCapture(engine, top);
     if (!item)
         return nullptr;
-    item->setProperty("sourceItem", QVariant::fromValue<QQuickItem*>(top));
-    item->setParentItem(content);
-    item->setParent(content);
-    captures_.push_back({top, item});
+    captures_.push_back({top, item, {}});
     return item;
+}
+
+const GlassBackdropSource::Capture* GlassBackdropSource::beneathOf(const QQuickItem& user) const
+{
+    QQuickItem* beneath = GlassLayerAttached::of(user).beneath;
+    for (const Capture& c : beneath_)
+        if (beneath && c.root == beneath && c.item && c.bare)
+            return &c;
+    return nullptr;
+}
+
+QQuickItem* GlassBackdropSource::beneathCapture(const QQuickItem& user)
+{
+    if (const Capture* c = beneathOf(user))
+        return c->item;
+    QQuickItem* beneath = GlassLayerAttached::of(user).beneath;
+    QQmlEngine* engine = qmlEngine(&user);
+    if (!engine || !beneath || beneath->window() != window_)
+        return nullptr;
+    std::erase_if(beneath_, [](const Capture& c) {
+        if (c.root && c.item && c.bare)
+            return false;
+        if (c.item)
+            c.item->deleteLater();
+        if (c.bare)
+            c.bare->deleteLater();
+        return true;
+    });
+    QQuickItem* item = makeCapture(engine, beneath);
+    QQuickItem* bare = makeCapture(engine, beneath, true);
+    if (!item || !bare) {
+        delete item;
+        delete bare;
+        return nullptr;
+    }
+    beneath_.push_back({beneath, item, bare});
+    return item;
+}
+
+QQuickItem* GlassBackdropSource::madeBeneathCapture(const QQuickItem& user) const
+{
+    const Capture* c = beneathOf(user);
+    return c ? c->item.data() : nullptr;
+}
+
+QQuickItem* GlassBackdropSource::beneathRoot(const QQuickItem& user) const
+{
+    const Capture* c = beneathOf(user);
+    return c ? c->root.data() : nullptr;
+}
+
+GlassBackdropSource::Holding GlassBackdropSource::beneathHolding(const QQuickItem& user) const
+{
+    for (const Capture& c : beneath_)
+        if (c.root && c.item && c.bare && itemIsWithin(&user, c.root))
+            return {c.item, c.bare, c.root};
+    return {};
 }
 
 QPointF GlassBackdropSource::originOf(const QQuickItem& item) const

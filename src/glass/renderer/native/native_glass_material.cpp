@@ -12,13 +12,18 @@ namespace {
 
 static_assert(NativeGlassMaterial::kCaptureBinding == 14, "liquidglass.frag samples the capture at binding 14");
 
-enum class Pass { window, capture, layer };
+enum class Pass { window, capture, beneath, layer };
 
 Pass passOf(const QSGMaterialShader::RenderState& state, const NativeGlassMaterial& mat)
 {
     const QSize target = state.viewportRect().size();
-    if (!mat.capturePixels.isEmpty() && target == mat.capturePixels)
+    if ((!mat.capturePixels.isEmpty() && target == mat.capturePixels)
+        || (!mat.barePixels.isEmpty() && target == mat.barePixels))
         return Pass::capture;
+    if (mat.overBeneath)
+        return Pass::window;
+    if (!mat.beneathPixels.isEmpty() && target == mat.beneathPixels)
+        return Pass::beneath;
     if (!mat.windowPixels.isEmpty() && target != mat.windowPixels && mat.beneathInLayer)
         return Pass::layer;
     return Pass::window;
@@ -71,6 +76,10 @@ public:
             // One texel of the dark beneath, wherever the glass looks.
             const float one[4] = {0.5f, 0.5f, 1e-9f, 1e-9f};
             std::memcpy(u.captureMap, one, sizeof one);
+        } else if (pass == Pass::beneath) {
+            // The window's capture holds the layer that lies over this glass, and the glass in
+            // it, which would see itself through this glass: here the bare capture instead.
+            std::memcpy(u.captureMap, mat->bareMap.data(), sizeof u.captureMap);
         }
         char* at = data + NativeGlassMaterial::kUniformsOffset;
         if (old != material || std::memcmp(at, &u, sizeof u) != 0) {
@@ -90,7 +99,10 @@ public:
         else if (binding == NativeGlassMaterial::kCaptureBinding) {
             // Never the picture this pass draws into: there the glass is drawn transparent.
             const Pass pass = passOf(state, *mat);
-            t = pass == Pass::layer ? mat->beneathInLayer : pass == Pass::capture ? nullptr : mat->capture;
+            t = pass == Pass::layer ? mat->beneathInLayer
+                : pass == Pass::capture ? nullptr
+                : pass == Pass::beneath ? mat->bare
+                : mat->capture;
         }
         else if (binding >= NativeGlassMaterial::kFirstFieldBinding && binding < NativeGlassMaterial::kCaptureBinding)
             t = mat->fields[std::size_t(binding - NativeGlassMaterial::kFirstFieldBinding)];
@@ -116,6 +128,11 @@ void NativeGlassMaterial::takeStateOf(const NativeGlassMaterial& other)
     backdrop = other.backdrop;
     capture = other.capture;
     capturePixels = other.capturePixels;
+    overBeneath = other.overBeneath;
+    beneathPixels = other.beneathPixels;
+    barePixels = other.barePixels;
+    bare = other.bare;
+    bareMap = other.bareMap;
     windowPixels = other.windowPixels;
     beneathInLayer = other.beneathInLayer;
     fields = other.fields;

@@ -67,13 +67,26 @@ public:
 
     NativeGlassUniforms uniforms;
     std::shared_ptr<QSGTexture> backdrop;
+    // What it refracts: the window's capture, or the capture of what its layer lies over.
     QSGTexture* capture = nullptr;
-    // The capture's size in device pixels: a pass into a target of that size is the
-    // capture's, in which the glass draws nothing.
+    // The size in device pixels of the window's capture of the top item that holds it: a
+    // pass into a target of that size is that capture's, in which the glass draws nothing.
     QSize capturePixels;
-    // The window's size in device pixels. A pass into any third target is a parent's layer
+    // The glass lies in a layer that tells what it lies over, and `capture` is a capture of
+    // that: every other pass draws it over that capture.
+    bool overBeneath = false;
+    // For glass a layer lies on: the size of the whole capture of what the layer lies over,
+    // into which this glass draws for the layer's glass to refract, and the bare capture
+    // (`bare`; uv = bareMap's xy + point * zw), into which it draws nothing and which it
+    // refracts there in place of the window's capture: that one holds the layer, through
+    // which the layer's glass would see itself.
+    QSize beneathPixels;
+    QSize barePixels;
+    QSGTexture* bare = nullptr;
+    std::array<float, 4> bareMap{};
+    // The window's size in device pixels. A pass into any other target is a parent's layer
     // (the notch masks its content through one): the capture holds that layer, glass and
-    // all, so there the glass refracts the dark of `beneathInLayer` instead.
+    // all, so there glass in a layer that tells nothing refracts the dark of `beneathInLayer`.
     QSize windowPixels;
     QSGTexture* beneathInLayer = nullptr;
     std::array<QSGTexture*, kFieldSlots> fields{};

@@ -119,9 +119,10 @@ void NativeGlassNode::takeWindowTextures(QQuickWindow& window, GlassBackdropSour
 
 void NativeGlassNode::preprocess()
 {
-    if (provider)
-        if (auto* live = qobject_cast<QSGDynamicTexture*>(provider->texture()))
-            live->updateTexture();
+    for (QSGTextureProvider* p : {provider.data(), bareProvider.data()})
+        if (p)
+            if (auto* live = qobject_cast<QSGDynamicTexture*>(p->texture()))
+                live->updateTexture();
 }
 
 NativeGlassNode::~NativeGlassNode()

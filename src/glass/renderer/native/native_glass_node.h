@@ -55,6 +55,8 @@ public:
     QSGTexture* placeholder = nullptr;
     QSGTexture* beneath = nullptr;
     QPointer<QSGTextureProvider> provider;
+    // For the glass a layer lies on: the bare capture it refracts for the layer's glass.
+    QPointer<QSGTextureProvider> bareProvider;
 
 private:
     GlassCover cover_;

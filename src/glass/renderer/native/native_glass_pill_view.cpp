@@ -23,6 +23,8 @@
 #include <QSGTextureProvider>
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 #include <cmath>
 #include <limits>
 
@@ -291,6 +293,7 @@ void NativeGlassPillView::itemChange(ItemChange change, const ItemChangeData& va
     if (change == ItemSceneChange && value.window) {
         GlassBackdropSource* source = GlassBackdropSource::of(value.window);
         connect(source, &GlassBackdropSource::changed, this, &QQuickItem::update, Qt::UniqueConnection);
+        connect(source, &GlassBackdropSource::layersChanged, this, &QQuickItem::polish, Qt::UniqueConnection);
         connect(value.window, &QWindow::xChanged, this, &QQuickItem::update, Qt::UniqueConnection);
         connect(value.window, &QWindow::yChanged, this, &QQuickItem::update, Qt::UniqueConnection);
         GlassFields::current().watch(value.window);
@@ -301,8 +304,10 @@ void NativeGlassPillView::itemChange(ItemChange change, const ItemChangeData& va
 void NativeGlassPillView::updatePolish()
 {
     if (window())
-        if (GlassBackdropSource* source = GlassBackdropSource::of(window()))
+        if (GlassBackdropSource* source = GlassBackdropSource::of(window())) {
             source->capture(*this);
+            source->beneathCapture(*this);
+        }
     syncTree();
 }
 
@@ -512,6 +517,9 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
     };
 
     NativeGlassUniforms& u = m->uniforms;
+    const NativeGlassUniforms before = u;
+    const std::array<const void*, 3> beforeTextures{m->backdrop.get(), m->capture, m->bare};
+    const std::array<float, 4> beforeBareMap = m->bareMap;
     u = NativeGlassUniforms{};
     u.lensStrength = finiteFloat(lensStrength(p));
     u.smoothness = finiteFloat(tree_.smoothness().field);
@@ -527,11 +535,47 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
         if (!(std::isfinite(p.backdropScale) && p.backdropScale > 0))
             putVec4(u.backdropMap, origin.x() * sx, origin.y() * sy, sx, sy);
         node->takeWindowTextures(*win, *source, *this);
-        QQuickItem* captured = source->captureRoot(*this);
+        const auto providerOf = [](QQuickItem* capture) {
+            return capture && capture->isTextureProvider() ? capture->textureProvider() : nullptr;
+        };
+        // Inside a layer that tells what it lies over, that item's capture; else the window's.
+        QSGTextureProvider* beneath = providerOf(source->madeBeneathCapture(*this));
+        m->overBeneath = beneath && beneath->texture();
+        if (m->overBeneath) {
+            node->provider = beneath;
+            m->capture = beneath->texture();
+        }
+        if (node->provider != followed_) {
+            // The layer is drawn again when what it lies over changes: Qt draws a layer only
+            // when something inside it changed.
+            disconnect(following_);
+            following_ = {};
+            followed_ = node->provider;
+            if (m->overBeneath)
+                following_ = connect(beneath, &QSGTextureProvider::textureChanged, this, &QQuickItem::update,
+                                     Qt::QueuedConnection);
+        }
+        QQuickItem* captured = m->overBeneath ? source->beneathRoot(*this) : source->captureRoot(*this);
         if (m->capture && captured && captured->width() > 0 && captured->height() > 0) {
             const QPointF at = mapToItem(captured, QPointF(0, 0));
             putVec4(u.captureMap, at.x() / captured->width(), at.y() / captured->height(), 1 / captured->width(),
                     1 / captured->height());
+        }
+        // A layer lies on this glass: it draws into the whole capture of what the layer lies
+        // over, refracting the bare one.
+        const GlassBackdropSource::Holding held = source->beneathHolding(*this);
+        QSGTextureProvider* whole = providerOf(held.whole);
+        node->bareProvider = providerOf(held.bare);
+        QSGTexture* wholeTexture = whole ? whole->texture() : nullptr;
+        m->bare = node->bareProvider ? node->bareProvider->texture() : nullptr;
+        const bool lain = wholeTexture && m->bare && held.root && held.root->width() > 0 && held.root->height() > 0;
+        m->beneathPixels = lain ? wholeTexture->textureSize() : QSize();
+        m->barePixels = lain ? m->bare->textureSize() : QSize();
+        m->bareMap = {};
+        if (lain) {
+            const QPointF at = mapToItem(held.root, QPointF(0, 0));
+            m->bareMap = {float(at.x() / held.root->width()), float(at.y() / held.root->height()),
+                          float(1 / held.root->width()), float(1 / held.root->height())};
         }
     }
     putVec4(u.refraction, rowValue(in, "inputInnerRefractionAmount"), lengthOrZero(p.innerRefractionHeight),
@@ -645,7 +689,7 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
     u.elementCount = float(shown_.size());
     if (unsplit_)
         for (CoverElement& e : covered)
-            e = {e.rect, {e.rect.adjusted(-reach - 1, -reach - 1, reach + 1, reach + 1)}, {}, 0, false};
+            e = {e.rect, {e.rect.adjusted(-reach - 1, -reach - 1, reach + 1, reach + 1)}, {}, 0, false, {}};
     // Made again only when what it is made of changed: most frames only move uniforms.
     const bool shadowed = shadowOpacity > 0;
     if (!coverMade_ || covered != coverOf_ || shadowReach != coverReach_ || smoothing != coverSmoothing_ || shadowed != coverShadowed_) {
@@ -661,6 +705,13 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
         coverMade_ = true;
     }
     node->shareMaterial();
+    // Glass in a layer is drawn into it only when the layer is drawn again; glass that a
+    // capture of what a layer lies over holds is seen there only when that capture is.
+    // Either is told by a node marked dirty, here only when what it draws changed.
+    const bool changed = std::memcmp(&before, &u, sizeof u) != 0 || beforeBareMap != m->bareMap
+        || beforeTextures != std::array<const void*, 3>{m->backdrop.get(), m->capture, m->bare};
+    if (m->overBeneath || (!m->beneathPixels.isEmpty() && changed))
+        node->markDirty(QSGNode::DirtyMaterial);
     return node;
 }
 

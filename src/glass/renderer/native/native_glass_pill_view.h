@@ -9,6 +9,7 @@
 
 #include <QPointer>
 #include <QQuickItem>
+#include <QSGTextureProvider>
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
@@ -140,6 +141,9 @@ private:
     std::vector<CoverElement> coverOf_;
     double coverReach_ = 0, coverSmoothing_ = 0;
     bool coverShadowed_ = false, coverMade_ = false;
+    // The capture of what this glass's layer lies over that it follows (render thread).
+    QPointer<QSGTextureProvider> followed_;
+    QMetaObject::Connection following_;
 };
 
 } // namespace tarvik

@@ -58,25 +58,61 @@ QImage screenTop()
     return screen->grabWindow(0, 0, 0, screen->geometry().width(), 300).toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// The centre of the pixels that `match`, in `area`; none when there are none.
-std::optional<QPoint> centreOf(const QImage& image, const std::function<bool(QRgb)>& match, QRect area = {})
+// A patch of touching pixels of one kind: its centre and how many pixels it has.
+struct Patch {
+    QPoint centre;
+    qint64 size = 0;
+};
+
+// The patches of pixels that `match` in `area`, of at least `least` pixels each.
+QList<Patch> patchesOf(const QImage& image, const std::function<bool(QRgb)>& match, QRect area, qint64 least)
 {
-    if (area.isNull())
-        area = image.rect();
     area &= image.rect();
-    qint64 sx = 0, sy = 0, n = 0;
+    QList<Patch> patches;
+    if (area.isEmpty())
+        return patches;
+    const auto index = [&](QPoint p) {
+        return std::size_t(p.y() - area.top()) * std::size_t(area.width()) + std::size_t(p.x() - area.left());
+    };
+    std::vector<char> seen(std::size_t(area.width()) * std::size_t(area.height()), 0);
+    std::vector<QPoint> stack;
     for (int y = area.top(); y <= area.bottom(); ++y) {
         for (int x = area.left(); x <= area.right(); ++x) {
-            if (match(image.pixel(x, y))) {
-                sx += x;
-                sy += y;
+            if (seen[index({x, y})] || !match(image.pixel(x, y)))
+                continue;
+            qint64 sx = 0, sy = 0, n = 0;
+            seen[index({x, y})] = 1;
+            stack.push_back({x, y});
+            while (!stack.empty()) {
+                const QPoint p = stack.back();
+                stack.pop_back();
+                sx += p.x();
+                sy += p.y();
                 ++n;
+                for (const QPoint q : {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)}) {
+                    if (area.contains(q) && !seen[index(q)] && match(image.pixel(q))) {
+                        seen[index(q)] = 1;
+                        stack.push_back(q);
+                    }
+                }
             }
+            if (n >= least)
+                patches.push_back({QPoint(int(sx / n), int(sy / n)), n});
         }
     }
-    if (n < 20) // a few stray pixels of a glyph's edge are not a control
+    return patches;
+}
+
+// The centre of the largest patch of pixels that `match` in `area`; none without one of 20
+// pixels (a few stray pixels of a glyph's edge are not a control).
+std::optional<QPoint> centreOf(const QImage& image, const std::function<bool(QRgb)>& match, QRect area)
+{
+    const QList<Patch> patches = patchesOf(image, match, area, 20);
+    const auto largest = std::max_element(patches.begin(), patches.end(),
+                                          [](const Patch& a, const Patch& b) { return a.size < b.size; });
+    if (largest == patches.end())
         return std::nullopt;
-    return QPoint(int(sx / n), int(sy / n));
+    return largest->centre;
 }
 
 // The open top bar's buttons share the widgets' glass: look below the bar.
@@ -86,6 +122,8 @@ constexpr int kBelowTopBar = 40;
 // under it is grey over the desktops here, and a grey under translucent glass shifts all
 // three channels alike: the tint's channel differences stay. Only between the top bar, whose
 // tab icon has a touch of the tint, and the keyboard's badge below the notch, which has it.
+// The coloured edges of text and, under our glass, the sky of the wallpaper video have those
+// differences in places too: the plus is the largest patch.
 std::optional<QPoint> addButton(const QImage& top)
 {
     return centreOf(
@@ -157,67 +195,80 @@ struct Lifted {
     std::vector<std::vector<Lift>> rows;
 };
 
-// The mirror tile is the rightmost widget: the rows of its placeholder's glass that run on
-// from the first, near the rightmost such pixel.
-std::optional<QRect> mirrorTile(const QImage& top)
-{
-    const Lifted lifted(top);
-    const auto isTile = [&](int x, int y) { return lifted.isLifted(x, y); };
-    int right = -1;
-    for (int y = kBelowTopBar; y < top.height(); ++y) {
-        for (int x = 0; x < top.width(); ++x) {
-            if (isTile(x, y))
-                right = std::max(right, x);
-        }
-    }
-    if (right < 0)
-        return std::nullopt;
-    QRect tile;
-    for (int y = kBelowTopBar; y < top.height(); ++y) {
-        QRect row;
-        for (int x = std::max(0, right - 160); x <= right; ++x) {
-            if (isTile(x, y))
-                row |= QRect(x, y, 1, 1);
-        }
-        if (row.width() >= 4)
-            tile |= row;
-        else if (!tile.isNull())
-            break;
-    }
-    if (tile.isNull())
-        return std::nullopt;
-    return tile;
-}
-
-// The Shortcuts buttons, top to bottom: runs of rows with a long stretch of glass left of
-// the mirror tile (the notch's smoothed edge has glass-coloured pixels too, but no stretch).
+// The Shortcuts buttons, top to bottom. Each shows its application's icon at its left, a
+// yellow star here, on its glass: the button is the long stretch of glass on the star's row
+// around it, with the rows above and below that carry that glass on in its middle. (Looked
+// for around the icons: under our glass the notch's own glass beneath them is lit unevenly,
+// by its glow and the wallpaper video, and some of its lighter patches pass for glass.)
 QList<QRect> shortcutButtons(const QImage& top)
 {
-    const auto tile = mirrorTile(top);
-    const int right = tile ? tile->left() - 6 : top.width() - 1;
+    const auto star = [](QRgb c) { return qRed(c) > 150 && qGreen(c) > 150 && qBlue(c) < 100; };
+    const QList<Patch> icons = patchesOf(top, star, QRect(0, kBelowTopBar, top.width(), top.height() - kBelowTopBar), 8);
     const Lifted lifted(top);
     QList<QRect> buttons;
-    QRect current;
-    for (int y = kBelowTopBar; y < top.height(); ++y) {
-        QRect longest, run;
-        for (int x = 0; x < right; ++x) {
-            if (lifted.isLifted(x, y)) {
-                run |= QRect(x, y, 1, 1);
-                if (run.width() > longest.width())
-                    longest = run;
-            } else {
-                run = QRect();
-            }
-        }
-        if (longest.width() >= 60) {
-            current |= longest;
-        } else if (!current.isNull()) {
-            if (current.height() >= 10)
-                buttons << current;
-            current = QRect();
-        }
+    for (const Patch& icon : icons) {
+        const QPoint at = icon.centre;
+        if (!lifted.isLifted(at.x(), at.y()))
+            continue;
+        int left = at.x(), right = at.x();
+        while (left > 0 && lifted.isLifted(left - 1, at.y()))
+            --left;
+        while (right + 1 < top.width() && lifted.isLifted(right + 1, at.y()))
+            ++right;
+        const int middle = (left + right) / 2;
+        int upper = at.y(), lower = at.y();
+        while (upper > kBelowTopBar && lifted.isLifted(middle, upper - 1))
+            --upper;
+        while (lower + 1 < top.height() && lifted.isLifted(middle, lower + 1))
+            ++lower;
+        // An icon without its glass, or glass too thin for a button, is none.
+        if (right - left + 1 >= 60 && lower - upper + 1 >= 10)
+            buttons << QRect(QPoint(left, upper), QPoint(right, lower));
     }
+    std::sort(buttons.begin(), buttons.end(), [](const QRect& a, const QRect& b) { return a.top() < b.top(); });
     return buttons;
+}
+
+// The mirror tile is the widget right of the Shortcuts: the first wide stretch of glass on
+// the first button's middle row right of it (past the divider between them), with the rows
+// above and below that carry that glass on in the stretch's middle. (Not the rightmost glass:
+// under our glass the notch's own rim beyond the tile is lit too.)
+std::optional<QRect> mirrorTile(const QImage& top)
+{
+    const QList<QRect> buttons = shortcutButtons(top);
+    if (buttons.isEmpty())
+        return std::nullopt;
+    const Lifted lifted(top);
+    const auto runAround = [&](int x, int y) {
+        int left = x, right = x;
+        while (left > 0 && lifted.isLifted(left - 1, y))
+            --left;
+        while (right + 1 < top.width() && lifted.isLifted(right + 1, y))
+            ++right;
+        return std::pair(left, right);
+    };
+    const int y = buttons.first().center().y();
+    for (int x = buttons.first().right() + 1; x < top.width(); ++x) {
+        if (!lifted.isLifted(x, y))
+            continue;
+        const auto [left, right] = runAround(x, y);
+        x = right;
+        if (right - left + 1 < 30)
+            continue;
+        const int middle = (left + right) / 2;
+        int upper = y, lower = y;
+        while (upper > kBelowTopBar && lifted.isLifted(middle, upper - 1))
+            --upper;
+        while (lower + 1 < top.height() && lifted.isLifted(middle, lower + 1))
+            ++lower;
+        QRect tile;
+        for (int row = upper; row <= lower; ++row) {
+            const auto [from, to] = runAround(middle, row);
+            tile |= QRect(QPoint(from, row), QPoint(to, row));
+        }
+        return tile;
+    }
+    return std::nullopt;
 }
 
 std::optional<QPoint> shortcutButton(const QImage& top)
@@ -260,23 +311,6 @@ double meanGray(const QImage& image, QRect area)
         }
     }
     return n ? sum / n : 0;
-}
-
-// Pixels of `area` that differ clearly between two pictures.
-int differingPixels(const QImage& a, const QImage& b, QRect area)
-{
-    int count = 0;
-    area &= a.rect();
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        for (int x = area.left(); x <= area.right(); ++x) {
-            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            const int d = std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                    std::abs(qBlue(p) - qBlue(q))});
-            // A fade moves a pixel by a few levels between two pictures.
-            count += d > 2;
-        }
-    }
-    return count;
 }
 
 // CPU time the process has used, in clock ticks.
@@ -327,19 +361,32 @@ class NookProgramTest : public QObject {
         return before < 0 || after < 0 ? -1 : after - before;
     }
 
-    // The top of the screen once `area` has stopped changing (two pictures in a row alike).
-    static std::optional<QImage> settledTop(QRect area)
+    // The last of pictures of the top of the screen, a quarter second apart over a second and a
+    // half, from all of which `read` reads alike (a place, a size, a count; a reading without
+    // value never counts): what is measured has come to rest. Our glass under the open notch
+    // goes on moving meanwhile, with its video, glow and flicker, and so does what glass on it
+    // refracts; on a software rasteriser its first frames after a start can each take a second.
+    template <typename Read, typename Alike = std::equal_to<>>
+    static std::optional<QImage> steadyTop(Read read, Alike alike = {})
     {
+        constexpr int kAlikeInARow = 6;
         QImage last = screenTop();
+        auto first = read(last); // of the pictures alike so far
+        int alikeInARow = 0;
         std::optional<QImage> out;
-        const auto same = [&] {
+        const auto rests = [&] {
             QTest::qWait(250);
-            const QImage next = screenTop();
-            const bool alike = differingPixels(last, next, area) == 0;
-            last = next;
-            return alike;
+            last = screenTop();
+            auto now = read(last);
+            if (now && first && alike(*now, *first)) {
+                ++alikeInARow;
+            } else {
+                first = std::move(now);
+                alikeInARow = 0;
+            }
+            return alikeInARow >= kAlikeInARow;
         };
-        if (QTest::qWaitFor(same, 10000))
+        if (QTest::qWaitFor(rests, 15000))
             out = last;
         return out;
     }
@@ -408,8 +455,10 @@ class NookProgramTest : public QObject {
         std::optional<QPoint> plus;
         if (!QTest::qWaitFor([&] { return (plus = addButton(screenTop())).has_value(); }, 10000))
             return std::nullopt;
-        // Found while it still fades in, it may yet move: found again once its picture is still.
-        const std::optional<QImage> still = settledTop(QRect(*plus - QPoint(60, 60), QSize(120, 120)));
+        // Found while it still fades in, it may yet move: found again once it stays in place
+        // (its edge's pixels may come and go as the glass beneath it moves).
+        const std::optional<QImage> still
+            = steadyTop(addButton, [](QPoint a, QPoint b) { return (a - b).manhattanLength() <= 2; });
         return still ? addButton(*still) : std::nullopt;
     }
 
@@ -511,40 +560,70 @@ private Q_SLOTS:
             return buttons.size() == 2;
         };
         QVERIFY(QTest::qWaitFor(bothShown, 10000));
-        // Measured once the opening has come to rest.
-        std::optional<QImage> rest = settledTop(buttons.first().adjusted(-40, -40, 40, 40));
+        // Measured once the opening has come to rest: pictures in a row find both buttons, the
+        // first, which is measured, in the same place (give or take a row or column of edge,
+        // as the light beneath moves).
+        const auto firstOfTwo = [](const QImage& top) {
+            const QList<QRect> found = shortcutButtons(top);
+            return found.size() == 2 ? std::optional(found.first()) : std::nullopt;
+        };
+        const auto samePlace = [](const QRect& a, const QRect& b) {
+            return std::abs(a.left() - b.left()) <= 2 && std::abs(a.right() - b.right()) <= 2
+                && std::abs(a.top() - b.top()) <= 2 && std::abs(a.bottom() - b.bottom()) <= 2;
+        };
+        std::optional<QImage> rest = steadyTop(firstOfTwo, samePlace);
         QVERIFY(rest);
         keep(*rest, "1-rest");
         buttons = shortcutButtons(*rest);
         QCOMPARE(buttons.size(), 2);
         const QRect button = buttons.first();
-        const QRect area = button.adjusted(-40, -6, 40, 6);
-        const qint64 restCost = spentOverThreeSeconds();
         const QPoint centre = button.center();
         const Reach atRest = reachAt(*rest, centre);
+        // How light the glass beside the label is at rest. Our glass there refracts the notch's
+        // glass, whose glow flickers while the notch is open: its range over a few pictures.
+        const QRect beside(centre + QPoint(20, -3), QSize(6, 6));
+        double restDarkest = meanGray(*rest, beside), restLightest = restDarkest;
+        for (int i = 0; i < 4; ++i) {
+            QTest::qWait(250);
+            const double gray = meanGray(screenTop(), beside);
+            restDarkest = std::min(restDarkest, gray);
+            restLightest = std::max(restLightest, gray);
+        }
+        const qint64 restCost = spentOverThreeSeconds();
 
         QVERIFY(xdotool({"mousemove", QString::number(centre.x()), QString::number(centre.y())}));
         QTest::qWait(300);
         QVERIFY(xdotool({"mousedown", "1"}));
-        QTest::qWait(700);
-        const QImage pressed = screenTop();
+        // Grown by 0.7 x 46 x 0.085 = 2.7 pt on each side, and lit: the glass beside the label,
+        // under the light's reach, is brighter. The springs take a fraction of a second; our
+        // glass on a software rasteriser shows them some frames later.
+        QImage pressed;
+        Reach down;
+        const auto grownAndLit = [&] {
+            pressed = screenTop();
+            down = reachAt(pressed, centre);
+            return down.width() >= atRest.width() + 4 && meanGray(pressed, beside) >= restLightest + 10;
+        };
+        const bool grew = QTest::qWaitFor(grownAndLit, 5000);
         keep(pressed, "2-pressed");
-        const Reach down = reachAt(pressed, centre);
-        // Grown by 0.7 x 46 x 0.085 = 2.7 pt on each side.
-        QVERIFY2(down.width() >= atRest.width() + 4,
-                 qPrintable(QStringLiteral("%1 -> %2").arg(atRest.width()).arg(down.width())));
-        // Lit: the glass beside the label, under the light's reach, is brighter.
-        const QRect beside(centre + QPoint(20, -3), QSize(6, 6));
-        QVERIFY2(meanGray(pressed, beside) >= meanGray(*rest, beside) + 10,
-                 qPrintable(QStringLiteral("%1 -> %2").arg(meanGray(*rest, beside)).arg(meanGray(pressed, beside))));
+        QVERIFY2(grew, qPrintable(QStringLiteral("%1 -> %2 wide, %3...%4 -> %5 light")
+                                      .arg(atRest.width())
+                                      .arg(down.width())
+                                      .arg(restDarkest)
+                                      .arg(restLightest)
+                                      .arg(meanGray(pressed, beside))));
 
         QVERIFY(xdotool({"mousemove", QString::number(centre.x() + 40), QString::number(centre.y())}));
-        QTest::qWait(700);
-        const QImage dragged = screenTop();
+        QImage dragged;
+        Reach leaning;
+        const auto leans = [&] {
+            dragged = screenTop();
+            leaning = reachAt(dragged, centre);
+            return leaning.centre() > down.centre() + 1;
+        };
+        const bool leant = QTest::qWaitFor(leans, 5000);
         keep(dragged, "3-dragged");
-        const Reach leaning = reachAt(dragged, centre);
-        QVERIFY2(leaning.centre() > down.centre() + 1,
-                 qPrintable(QStringLiteral("%1 -> %2").arg(down.centre()).arg(leaning.centre())));
+        QVERIFY2(leant, qPrintable(QStringLiteral("%1 -> %2").arg(down.centre()).arg(leaning.centre())));
 
         // Released over the empty middle of the top bar, still inside the notch.
         const int middle = QGuiApplication::primaryScreen()->geometry().center().x();
@@ -552,9 +631,13 @@ private Q_SLOTS:
         QVERIFY(xdotool({"mouseup", "1"}));
         // The notch's content follows the pointer a little: back where the rest picture was taken.
         QVERIFY(restPointer());
-        // The springs run back (about a second); on a busy machine frames come later.
+        // The springs run back (about a second) and the light fades; on a busy machine frames
+        // come later. Measured once two pictures in a row find the button as wide.
         QTest::qWait(1000);
-        const std::optional<QImage> settled = settledTop(area);
+        const std::optional<QImage> settled = steadyTop([&](const QImage& top) {
+            const Reach r = reachAt(top, centre);
+            return std::optional(std::pair(r.left, r.right));
+        });
         QVERIFY(settled);
         const QImage after = *settled;
         keep(after, "4-released");
@@ -565,8 +648,9 @@ private Q_SLOTS:
         QVERIFY2(std::abs(back.width() - atRest.width()) <= 2 && std::abs(back.centre() - atRest.centre()) <= 1,
                  qPrintable(QStringLiteral("%1..%2 -> %3..%4").arg(atRest.left).arg(atRest.right).arg(back.left)
                                 .arg(back.right)));
-        QVERIFY2(std::abs(meanGray(after, beside) - meanGray(*rest, beside)) <= 3,
-                 qPrintable(QStringLiteral("%1 -> %2").arg(meanGray(*rest, beside)).arg(meanGray(after, beside))));
+        const double afterGray = meanGray(after, beside);
+        QVERIFY2(afterGray >= restDarkest - 3 && afterGray <= restLightest + 3,
+                 qPrintable(QStringLiteral("%1...%2 -> %3").arg(restDarkest).arg(restLightest).arg(afterGray)));
 
         // At rest nothing of the buttons runs: the program costs what it cost before the press
         // (a frame timer left running would cost many ticks a second).
@@ -614,7 +698,9 @@ private Q_SLOTS:
             const auto now = mirrorTile(screenTop());
             return now && std::abs(now->height() - tile->height()) <= 2 && std::abs(now->width() - tile->width()) <= 4;
         };
-        QTRY_VERIFY_WITH_TIMEOUT(showsPlaceholder(), 10000);
+        // Once is enough: while the press's light fades the measure can come and go, and a
+        // retrying check would take its going for a failure.
+        QVERIFY(QTest::qWaitFor(showsPlaceholder, 10000));
     }
 
     // The applications are listed again each time the Nook shows: one removed meanwhile
