@@ -35,6 +35,13 @@ public:
     QPointF location() const override { return {-1000, -1000}; }
 };
 
+// The grey of a grabbed picture at a point of the window.
+int grey(const QImage& image, int x, int y)
+{
+    const qreal dpr = image.devicePixelRatio();
+    return qGray(image.pixel(int(x * dpr), int(y * dpr)));
+}
+
 } // namespace
 
 class GroupGlassX11Test : public QObject {
@@ -108,10 +115,6 @@ Window {
 
         // The grey wallpaper shows through the glass in each button and nowhere beside them:
         // the buttons span 320..400 and 408..528 across, 230..258 down.
-        const auto grey = [&](const QImage& image, int x, int y) {
-            const qreal dpr = image.devicePixelRatio();
-            return qGray(image.pixel(int(x * dpr), int(y * dpr)));
-        };
         QImage image;
         QTRY_VERIFY_WITH_TIMEOUT((image = window()->grabWindow(), grey(image, 340, 244) > lowest), 5000);
         if (qEnvironmentVariableIsSet("TARVIK_GLASS_SHOT"))
@@ -163,10 +166,6 @@ Window {
         root_.reset(component.create());
         QVERIFY2(root_, qPrintable(component.errorString()));
         QVERIFY(QTest::qWaitForWindowExposed(window()));
-        const auto grey = [&](const QImage& image, int x, int y) {
-            const qreal dpr = image.devicePixelRatio();
-            return qGray(image.pixel(int(x * dpr), int(y * dpr)));
-        };
         // The glass beneath alone first: the buttons are drawn once their row differs from it.
         QImage alone;
         QTRY_VERIFY_WITH_TIMEOUT((alone = window()->grabWindow(), grey(alone, 340, 244) > 60), 5000);
