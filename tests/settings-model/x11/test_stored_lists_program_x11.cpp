@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <vector>
 
 using namespace tarvik;
 using tarvik::testing::ProgramHome;
@@ -30,35 +31,46 @@ bool xdotool(const QStringList& args)
     return QProcess::execute(QStringLiteral("xdotool"), args) == 0;
 }
 
-// The to-do list's glass plus, one per to-do widget shown: groups of its colour that stand
-// apart across the screen.
+// The to-do list's glass plus, one per to-do widget shown: round patches of its tint. The
+// plus refracts the notch's glass beneath it, lit or grey, and a grey shifts all three
+// channels alike, so the tint's channel differences stay. Patches of another size or shape
+// with those differences (the notch's coloured light, a glyph's edge) are no plus.
 int todoPluses(const QImage& image)
 {
     const auto isPlus = [](QRgb c) {
-        // The plus's glass, tinted in the accent colour: the public pane's, or our GPU glass's,
-        // toned darker by the black notch it refracts.
-        const auto near = [c](int r, int g, int b) {
-            return std::abs(qRed(c) - r) <= 10 && std::abs(qGreen(c) - g) <= 10 && std::abs(qBlue(c) - b) <= 10;
-        };
-        return near(68, 109, 165) || near(55, 96, 153);
+        return std::abs(qBlue(c) - qRed(c) - 97) <= 12 && std::abs(qGreen(c) - qRed(c) - 41) <= 12;
     };
-    int groups = 0;
-    int pixels = 0;
-    int lastColumn = -100;
-    for (int x = 0; x < image.width(); ++x) {
-        int inColumn = 0;
-        for (int y = 0; y < image.height(); ++y)
-            inColumn += isPlus(image.pixel(x, y)) ? 1 : 0;
-        if (inColumn == 0)
-            continue;
-        if (x - lastColumn > 20) {
-            groups += pixels >= 20 ? 1 : 0; // a few stray pixels are no button
-            pixels = 0;
+    std::vector<char> seen(std::size_t(image.width()) * std::size_t(image.height()), 0);
+    const auto index = [&](QPoint p) { return std::size_t(p.y()) * std::size_t(image.width()) + std::size_t(p.x()); };
+    int pluses = 0;
+    std::vector<QPoint> stack;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            if (seen[index({x, y})] || !isPlus(image.pixel(x, y)))
+                continue;
+            seen[index({x, y})] = 1;
+            stack.push_back({x, y});
+            QRect box;
+            qint64 n = 0;
+            while (!stack.empty()) {
+                const QPoint p = stack.back();
+                stack.pop_back();
+                box |= QRect(p, QSize(1, 1));
+                ++n;
+                for (const QPoint q : {p + QPoint(1, 0), p - QPoint(1, 0), p + QPoint(0, 1), p - QPoint(0, 1)}) {
+                    if (image.rect().contains(q) && !seen[index(q)] && isPlus(image.pixel(q))) {
+                        seen[index(q)] = 1;
+                        stack.push_back(q);
+                    }
+                }
+            }
+            // A disc of about 32 px with its white cross: square, and mostly filled.
+            const bool round = box.width() >= 20 && box.width() <= 48 && std::abs(box.width() - box.height()) <= 6
+                               && n * 2 >= qint64(box.width()) * box.height();
+            pluses += round ? 1 : 0;
         }
-        pixels += inColumn;
-        lastColumn = x;
     }
-    return groups + (pixels >= 20 ? 1 : 0);
+    return pluses;
 }
 
 QByteArray readAll(const QString& path)
