@@ -65,14 +65,15 @@ int openBottom(const QImage& top, QRgb desktop)
 int settledOpenBottom(QRgb desktop)
 {
     int bottom = -1;
-    QTest::qWaitFor(
+    // Timed out, the bottom last seen is short of open, which the caller reports.
+    static_cast<void>(QTest::qWaitFor(
         [&] {
             if (!waitStill([&] { return openBottom(screenTop(), desktop); }, kOpenNotchTimeout))
                 return false;
             bottom = openBottom(screenTop(), desktop);
             return bottom > 120;
         },
-        kOpenNotchTimeout);
+        kOpenNotchTimeout));
     return bottom;
 }
 
@@ -87,6 +88,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("glass");
         QTest::addColumn<bool>("ours");
         QTest::addColumn<bool>("composited");
+        QTest::newRow("our glass") << true << true << false;
         QTest::newRow("our glass, compositing manager") << true << true << true;
         QTest::newRow("public glass") << true << false << false;
         QTest::newRow("public glass, compositing manager") << true << false << true;
@@ -109,7 +111,8 @@ private Q_SLOTS:
         const int m = screenMiddle();
         const QPoint away(m, 600);
         QVERIFY(moveTo(away));
-        QVERIFY(QTest::qWaitFor([m] { return near(screenTop().pixel(m, 3), qRgb(0, 0, 0), 10); }, kOpenNotchTimeout));
+        const auto handleShown = [m] { return near(screenTop().pixel(m, 3), qRgb(0, 0, 0), 10); };
+        QVERIFY(QTest::qWaitFor(handleShown, kOpenNotchTimeout));
         const QRgb desktop = screenTop().pixel(m, 100);
         const auto open = [desktop] { return isOpen(screenTop(), desktop); };
 
@@ -135,9 +138,11 @@ private Q_SLOTS:
             QVERIFY(open());
             // Leaving closes it. The glass's closing trails on after the desktop shows through,
             // its shape (which is where it takes the pointer) passing through a sliver as the
-            // handle grows back: the next round points at the notch once it stands still.
+            // handle grows back, and a long frame there can hold that sliver still for a second:
+            // the next round points at the notch once the handle is drawn again and stands still.
             QVERIFY(moveTo(away));
             QVERIFY(QTest::qWaitFor([&] { return !open(); }, kOpenNotchTimeout));
+            QVERIFY(QTest::qWaitFor(handleShown, kOpenNotchTimeout));
             QVERIFY(waitStill([] { return screenTop(120); }, kOpenNotchTimeout));
         }
         QVERIFY(run.quit());
