@@ -117,6 +117,34 @@ void NativeGlassNode::takeWindowTextures(QQuickWindow& window, GlassBackdropSour
     m->beneathInLayer = beneath;
 }
 
+void NativeGlassNode::takeLayerTextures(GlassBackdropSource& source, const QQuickItem& user)
+{
+    NativeGlassMaterial* m = glass();
+    const auto providerOf = [](QQuickItem* capture) {
+        return capture && capture->isTextureProvider() ? capture->textureProvider() : nullptr;
+    };
+    QSGTextureProvider* beneath = providerOf(source.madeBeneathCapture(user));
+    m->overBeneath = beneath && beneath->texture();
+    if (m->overBeneath) {
+        provider = beneath;
+        m->capture = beneath->texture();
+    }
+    const GlassBackdropSource::Holding held = source.beneathHolding(user);
+    QSGTextureProvider* whole = providerOf(held.whole);
+    bareProvider = providerOf(held.bare);
+    QSGTexture* wholeTexture = whole ? whole->texture() : nullptr;
+    m->bare = bareProvider ? bareProvider->texture() : nullptr;
+    const bool lain = wholeTexture && m->bare && held.root && held.root->width() > 0 && held.root->height() > 0;
+    m->beneathPixels = lain ? wholeTexture->textureSize() : QSize();
+    m->barePixels = lain ? m->bare->textureSize() : QSize();
+    m->bareMap = {};
+    if (lain) {
+        const QPointF at = user.mapToItem(held.root, QPointF(0, 0));
+        m->bareMap = {float(at.x() / held.root->width()), float(at.y() / held.root->height()),
+                      float(1 / held.root->width()), float(1 / held.root->height())};
+    }
+}
+
 void NativeGlassNode::preprocess()
 {
     for (QSGTextureProvider* p : {provider.data(), bareProvider.data()})

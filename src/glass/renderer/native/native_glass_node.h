@@ -48,6 +48,9 @@ public:
     // backdrop, the window's capture with the sizes that tell its passes apart, and the
     // texels drawn where there is neither.
     void takeWindowTextures(QQuickWindow& window, GlassBackdropSource& source, const QQuickItem& user);
+    // After those: glass in a layer that tells what it lies over refracts that item's capture
+    // instead; glass a layer lies on draws into the whole capture refracting the bare one.
+    void takeLayerTextures(GlassBackdropSource& source, const QQuickItem& user);
     // After the rim's material changed: the cores and the shadow draw with the same state.
     void shareMaterial();
 

@@ -535,16 +535,7 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
         if (!(std::isfinite(p.backdropScale) && p.backdropScale > 0))
             putVec4(u.backdropMap, origin.x() * sx, origin.y() * sy, sx, sy);
         node->takeWindowTextures(*win, *source, *this);
-        const auto providerOf = [](QQuickItem* capture) {
-            return capture && capture->isTextureProvider() ? capture->textureProvider() : nullptr;
-        };
-        // Inside a layer that tells what it lies over, that item's capture; else the window's.
-        QSGTextureProvider* beneath = providerOf(source->madeBeneathCapture(*this));
-        m->overBeneath = beneath && beneath->texture();
-        if (m->overBeneath) {
-            node->provider = beneath;
-            m->capture = beneath->texture();
-        }
+        node->takeLayerTextures(*source, *this);
         if (node->provider != followed_) {
             // The layer is drawn again when what it lies over changes: Qt draws a layer only
             // when something inside it changed.
@@ -552,30 +543,14 @@ QSGNode* NativeGlassPillView::updatePaintNode(QSGNode* old, UpdatePaintNodeData*
             following_ = {};
             followed_ = node->provider;
             if (m->overBeneath)
-                following_ = connect(beneath, &QSGTextureProvider::textureChanged, this, &QQuickItem::update,
-                                     Qt::QueuedConnection);
+                following_ = connect(node->provider.data(), &QSGTextureProvider::textureChanged, this,
+                                     &QQuickItem::update, Qt::QueuedConnection);
         }
         QQuickItem* captured = m->overBeneath ? source->beneathRoot(*this) : source->captureRoot(*this);
         if (m->capture && captured && captured->width() > 0 && captured->height() > 0) {
             const QPointF at = mapToItem(captured, QPointF(0, 0));
             putVec4(u.captureMap, at.x() / captured->width(), at.y() / captured->height(), 1 / captured->width(),
                     1 / captured->height());
-        }
-        // A layer lies on this glass: it draws into the whole capture of what the layer lies
-        // over, refracting the bare one.
-        const GlassBackdropSource::Holding held = source->beneathHolding(*this);
-        QSGTextureProvider* whole = providerOf(held.whole);
-        node->bareProvider = providerOf(held.bare);
-        QSGTexture* wholeTexture = whole ? whole->texture() : nullptr;
-        m->bare = node->bareProvider ? node->bareProvider->texture() : nullptr;
-        const bool lain = wholeTexture && m->bare && held.root && held.root->width() > 0 && held.root->height() > 0;
-        m->beneathPixels = lain ? wholeTexture->textureSize() : QSize();
-        m->barePixels = lain ? m->bare->textureSize() : QSize();
-        m->bareMap = {};
-        if (lain) {
-            const QPointF at = mapToItem(held.root, QPointF(0, 0));
-            m->bareMap = {float(at.x() / held.root->width()), float(at.y() / held.root->height()),
-                          float(1 / held.root->width()), float(1 / held.root->height())};
         }
     }
     putVec4(u.refraction, rowValue(in, "inputInnerRefractionAmount"), lengthOrZero(p.innerRefractionHeight),
