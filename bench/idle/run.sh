@@ -5,8 +5,9 @@
 # one file kept on the tray so its live activity shows beside the closed notch, in the classic
 # look when asked), lets it settle, then reads its CPU time (user + system clock ticks from
 # /proc) and counts the frames its render loop reports at the start and the end of each window.
-# The glass look with our GPU glass (TARVIK_GPU_GLASS=1) may draw up to 30 frames a second
-# open; closed, or in the classic look, it draws none.
+# The glass look with our GPU glass (the default; TARVIK_GPU_GLASS=0 falls back to the public
+# glass) may draw up to 30 frames a second open, for its moving glow; closed, or in the classic
+# look, it draws none.
 set -euo pipefail
 comp=no; tray=no; classic=no
 while [ $# -gt 0 ]; do

@@ -2,7 +2,7 @@
 // LP_NUM_THREADS=2 for llvmpipe): the surface takes the next pose on the GUI thread, the
 // frame is synchronised (the painted layers paint there) and then rendered. Reported per
 // frame: the GUI thread's share (new state and synchronising) and the render pass up to the
-// swap. With TARVIK_GPU_GLASS=1 the glass is our own, otherwise the public glass.
+// swap. The glass is our own, or the public glass with TARVIK_GPU_GLASS=0.
 #include "notch/glass-views/notch_surface.h"
 
 #include <benchmark/benchmark.h>

@@ -5,7 +5,7 @@
 # click on the handle opens the notch; the frames its render loop reports over the next 4 s
 # are read. Also reported: the frames drawn between the start's settling and the click (the
 # glass's warm-up draws there), and the frames of 10 s at rest after the notch closed again.
-# Pass the environment to measure: TARVIK_GPU_GLASS=1 for our GPU glass, LP_NUM_THREADS for
+# Pass the environment to measure: TARVIK_GPU_GLASS=0 for the public glass, LP_NUM_THREADS for
 # llvmpipe's rasteriser threads.
 set -euo pipefail
 bin=$1/src/app/tarvik; runs=${2:-5}

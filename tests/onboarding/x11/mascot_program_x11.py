@@ -112,13 +112,20 @@ def main():
         tx, ty, tw, th = (float(v) for v in target)
         if tw <= 0 or th <= 0:
             fail('"Get Started" shows under the stage', log())
-        cx, cy, C = (float(v) for v in found(r"face centre ([-\d.]+) ([-\d.]+) C ([-\d.]+)"))
-        path = shot("welcome-mascot")
-        if path:
+        centre = lambda: tuple(float(v) for v in found(r"face centre ([-\d.]+) ([-\d.]+) C ([-\d.]+)"))
+        cx, cy, C = centre()
+        if SHOTS:
             # The left eye: bright neon where the face is (face units (25.5, 47.5), centre (174, 178)).
-            ex, ey = cx + (25.5 - 174) / C, cy + (47.5 - 178) / C
-            r, g, b = pixel_rgb(path, int(ex), int(ey), 12)
-            if not (b > 150 and r > 120):
+            # A loaded machine can still be moving the face into place: it is looked for again.
+            for attempt in range(10):
+                cx, cy, C = centre()
+                path = shot("welcome-mascot")
+                ex, ey = cx + (25.5 - 174) / C, cy + (47.5 - 178) / C
+                r, g, b = pixel_rgb(path, int(ex), int(ey), 12)
+                if b > 150 and r > 120:
+                    break
+                time.sleep(0.5)
+            else:
                 fail(f"the left eye glows violet-white (found {r},{g},{b} at {ex:.0f},{ey:.0f})", log())
 
         def at(fx, fy):

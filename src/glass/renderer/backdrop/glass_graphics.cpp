@@ -55,11 +55,11 @@ bool prepare(const QStringList& shaderPack)
     const bool pack = openGL && xcb && shaderPackPresent(shaderPack);
     if (openGL && xcb && !pack)
         qCWarning(lcGlass) << "GPU glass unavailable: the glass shader pack is missing or broken";
-    // Our GPU glass is switched on by hand (TARVIK_GPU_GLASS=1) until the open notch's glass
-    // views are checked over it; the public glass draws meanwhile.
-    const bool wanted = qgetenv("TARVIK_GPU_GLASS") == "1";
+    // Our GPU glass draws wherever it can; TARVIK_GPU_GLASS=0 falls back to the public glass
+    // (to compare the two, or to step around a driver that draws it wrong).
+    const bool wanted = qgetenv("TARVIK_GPU_GLASS") != "0";
     if (pack && !wanted)
-        qCDebug(lcGlass) << "GPU glass off: TARVIK_GPU_GLASS=1 turns it on";
+        qCDebug(lcGlass) << "GPU glass off: TARVIK_GPU_GLASS=0";
     const bool available = glass_capabilities::decidePrivateGlassAvailable(pack && wanted);
     live_lens::decide(openGL && xcb);
     qCDebug(lcGlass) << "GPU glass" << (available ? "available" : "unavailable") << "- OpenGL:" << openGL

@@ -26,27 +26,32 @@ class TestGlassGraphics : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     // The GPU glass runs on OpenGL over X with a pack that can draw, and otherwise falls
-    // back: quietly where no GPU drawing was chosen, with one warning for a bad pack.
+    // back: quietly where no GPU drawing was chosen or it was switched off, with one warning
+    // for a bad pack.
     void prepareDecides_data()
     {
         QTest::addColumn<QString>("platform"); // empty: X, as the test runs
         QTest::addColumn<QString>("backend");
         QTest::addColumn<QString>("pack"); // empty: ours
+        QTest::addColumn<QString>("switch_"); // TARVIK_GPU_GLASS; empty: unset
         QTest::addColumn<bool>("available");
         QTest::addColumn<int>("warnings");
-        QTest::newRow("OpenGL on X, our pack") << "" << "" << "" << true << 0;
-        QTest::newRow("software backend") << "" << "software" << "" << false << 0;
-        QTest::newRow("offscreen platform") << "offscreen" << "" << "" << false << 0;
-        QTest::newRow("pack missing") << "" << "" << "missing" << false << 1;
-        QTest::newRow("not a shader package") << "" << "" << "garbage" << false << 1;
-        QTest::newRow("no GLSL code") << "" << "" << "no GLSL" << false << 1;
-        QTest::newRow("vertex stage not batchable") << "" << "" << "not batchable" << false << 1;
+        QTest::newRow("OpenGL on X, our pack") << "" << "" << "" << "" << true << 0;
+        QTest::newRow("switched on") << "" << "" << "" << "1" << true << 0;
+        QTest::newRow("switched off") << "" << "" << "" << "0" << false << 0;
+        QTest::newRow("software backend") << "" << "software" << "" << "" << false << 0;
+        QTest::newRow("offscreen platform") << "offscreen" << "" << "" << "" << false << 0;
+        QTest::newRow("pack missing") << "" << "" << "missing" << "" << false << 1;
+        QTest::newRow("not a shader package") << "" << "" << "garbage" << "" << false << 1;
+        QTest::newRow("no GLSL code") << "" << "" << "no GLSL" << "" << false << 1;
+        QTest::newRow("vertex stage not batchable") << "" << "" << "not batchable" << "" << false << 1;
     }
     void prepareDecides()
     {
         QFETCH(QString, platform);
         QFETCH(QString, backend);
         QFETCH(QString, pack);
+        QFETCH(QString, switch_);
         QFETCH(bool, available);
         QFETCH(int, warnings);
 
@@ -55,7 +60,9 @@ private Q_SLOTS:
             // test again, told by its environment to decide.
             QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
             env.insert(QLatin1String(kChildVariable), QStringLiteral("1"));
-            env.insert(QStringLiteral("TARVIK_GPU_GLASS"), QStringLiteral("1"));
+            env.remove(QStringLiteral("TARVIK_GPU_GLASS"));
+            if (!switch_.isEmpty())
+                env.insert(QStringLiteral("TARVIK_GPU_GLASS"), switch_);
             if (!platform.isEmpty())
                 env.insert(QStringLiteral("QT_QPA_PLATFORM"), platform);
             if (!backend.isEmpty())
