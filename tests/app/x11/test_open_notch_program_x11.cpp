@@ -165,7 +165,8 @@ private Q_SLOTS:
         // The Nook's pill on the tabs' middle row, once the opening has settled: its right end
         // is the Nook tab's inner edge; the Tray tab begins 2 pt further on.
         constexpr int row = 16;
-        // Still over three looks: a stalled frame can hold a moving pill for one.
+        // Still for 1.2 s: on a loaded machine a frame of the opening can take over half a
+        // second, and the pill it shows is still on its way.
         std::optional<std::pair<int, int>> pill;
         int still = 0;
         const auto settledPill = [&] {
@@ -173,7 +174,7 @@ private Q_SLOTS:
             QTest::qWait(150);
             pill = pillSpan(screenTop(), row);
             still = pill && before == pill ? still + 1 : 0;
-            return still >= 2;
+            return still >= 8;
         };
         QVERIFY(QTest::qWaitFor(settledPill, kOpenNotchTimeout));
         const int nookInner = pill->second;

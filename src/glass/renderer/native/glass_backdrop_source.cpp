@@ -94,11 +94,14 @@ QQuickItem* GlassBackdropSource::makeCapture(QQmlEngine* engine, QQuickItem* roo
 {
     QQmlComponent component(engine);
     // Half resolution: what lies beneath glass is seen refracted and toned, never sharp.
+    // Odd sides, never a power of two as the outline grows and shrinks: a software
+    // rasteriser compiles the glass again for each such change of what it samples.
     component.setData(QByteArray("import QtQuick\nShaderEffectSource { live: true; hideSource: false; recursive: false; "
                                  "mipmap: true; width: 0; height: 0; "
-                                 "textureSize: Qt.size(Math.max(1, sourceItem ? sourceItem.width / 2 : 1) + ")
-                          + (wider ? "1" : "0")
-                          + ", Math.max(1, sourceItem ? sourceItem.height / 2 : 1)) }",
+                                 "function odd(v) { return 2 * Math.floor(Math.max(1, v / 2) / 2) + 1 } "
+                                 "textureSize: Qt.size(odd(sourceItem ? sourceItem.width : 2) + ")
+                          + (wider ? "2" : "0")
+                          + ", odd(sourceItem ? sourceItem.height : 2)) }",
                       QUrl());
     auto* item = qobject_cast<QQuickItem*>(component.create());
     if (!item)
