@@ -1,4 +1,5 @@
 import QtQuick
+import Qt5Compat.GraphicalEffects
 import Tarvik.UiKit
 import Tarvik.UiKit.Motion
 import Tarvik.NotchView
@@ -45,6 +46,10 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             source: "qrc:/tarvik/symbols/" + root.icon + ".svg"
             sourceSize: Qt.size(15, 15)
+            // In the label's colour: a symbol may be drawn dark, for the settings window's
+            // light toolbar.
+            layer.enabled: true
+            layer.effect: ColorOverlay { color: Assets.nonShockingWhite }
             SequentialAnimation {
                 id: bounce
                 NumberAnimation { target: symbol; property: "scale"; to: 1.2; duration: 120; easing.type: Easing.OutQuad }

@@ -178,6 +178,13 @@ private Q_SLOTS:
         };
         QVERIFY(QTest::qWaitFor(settledPill, kOpenNotchTimeout));
         const int nookInner = pill->second;
+        // The Nook tab's symbol shows light on its pill, as its label does.
+        int symbol = 0;
+        const QImage top = screenTop();
+        for (int x = pill->first + 6; x < pill->first + 28; ++x)
+            for (int y = row - 7; y <= row + 7; ++y)
+                symbol = std::max(symbol, qGray(top.pixel(x, y)));
+        QVERIFY2(symbol > 150, qPrintable(QString("the Nook tab's symbol peaks at grey %1").arg(symbol)));
         const int trayInner = nookInner + 3;
         // Which tab the pill lies under: ending at the Nook tab's inner edge, or beginning past it.
         const auto onNook = [&] {
