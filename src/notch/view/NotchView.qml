@@ -26,6 +26,8 @@ Item {
 
     readonly property PanelEnvironment environment: Env.environment
     readonly property bool disableTarvik: controller ? controller.disabled : (bridge ? bridge.disableTarvik : false)
+    // The software renderer draws no shader effect: a masked or blurred layer would show nothing.
+    readonly property bool effectsDraw: GraphicsInfo.api !== GraphicsInfo.Software
 
     Binding {
         target: root.controller
@@ -183,7 +185,7 @@ Item {
                         objectName: "dropZone"
                         anchors.fill: parent
                         clip: true
-                        layer.enabled: content.c !== null && notch.width > 0 && notch.height > 0
+                        layer.enabled: root.effectsDraw && content.c !== null && notch.width > 0 && notch.height > 0
                         layer.effect: UiKit.AlphaMask {
                             maskSource: contentMask
                         }
@@ -197,7 +199,7 @@ Item {
                             y: content.c ? content.c.contentTop : 0
                             width: content.c ? content.c.contentWidth : 0
                             height: content.c ? content.c.contentHeight : 0
-                            layer.enabled: content.c !== null && content.c.contentBlur >= 0.5
+                            layer.enabled: root.effectsDraw && content.c !== null && content.c.contentBlur >= 0.5
                             layer.effect: FastBlur {
                                 radius: content.c ? content.c.contentBlur : 0
                             }

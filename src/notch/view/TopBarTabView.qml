@@ -47,8 +47,8 @@ Item {
             source: "qrc:/tarvik/symbols/" + root.icon + ".svg"
             sourceSize: Qt.size(15, 15)
             // In the label's colour: a symbol may be drawn dark, for the settings window's
-            // light toolbar.
-            layer.enabled: true
+            // light toolbar. (The software renderer draws no shader effect.)
+            layer.enabled: GraphicsInfo.api !== GraphicsInfo.Software
             layer.effect: ColorOverlay { color: Assets.nonShockingWhite }
             SequentialAnimation {
                 id: bounce

@@ -148,6 +148,36 @@ private Q_SLOTS:
         QVERIFY(run.quit());
     }
 
+    // The software renderer draws no shader effect: the open notch still shows its tabs and
+    // the Nook's widgets, only unmasked.
+    void softwareRendererShowsTheContent()
+    {
+        RunningProgram run;
+        GeneralSettings general;
+        QVERIFY(run.writeSettings(general));
+        run.extraEnvironment.insert("QT_QUICK_BACKEND", "software");
+        QVERIFY(run.launch());
+        const int m = screenMiddle();
+        QVERIFY(moveTo({m, 600}));
+        QVERIFY(QTest::qWaitFor([m] { return near(screenTop().pixel(m, 3), qRgb(0, 0, 0), 10); }, kOpenNotchTimeout));
+        const QRgb desktop = screenTop().pixel(m, 100);
+        QVERIFY(clickAt({m, 4}));
+        QVERIFY(QTest::qWaitFor([desktop] { return isOpen(screenTop(), desktop); }, kOpenNotchTimeout));
+        const int bottom = settledOpenBottom(desktop);
+        QVERIFY(bottom > 120);
+        // Light text (the "Nook" tab, the widgets' titles) inside the open notch's upper half.
+        const auto lit = [&] {
+            const QImage top = screenTop();
+            int n = 0;
+            for (int y = 4; y < bottom / 2; ++y)
+                for (int x = m - 300; x < m + 300; ++x)
+                    n += qGray(top.pixel(x, y)) > 200 && !near(top.pixel(x, y), desktop, 30) ? 1 : 0;
+            return n;
+        };
+        QVERIFY2(QTest::qWaitFor([&] { return lit() > 100; }, kOpenNotchTimeout), qPrintable(QString("%1 lit points").arg(lit())));
+        QVERIFY(run.quit());
+    }
+
     void tabsReachOnlyTheirOwnOutsets()
     {
         RunningProgram run;
