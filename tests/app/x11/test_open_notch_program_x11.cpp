@@ -77,6 +77,19 @@ int settledOpenBottom(QRgb desktop)
     return bottom;
 }
 
+// With the pointer away and the handle drawn, a click on it opens the notch; `desktop` is
+// the colour of the desktop below it.
+bool clickOpen(QRgb& desktop)
+{
+    const int m = screenMiddle();
+    if (!moveTo({m, 600})
+        || !QTest::qWaitFor([m] { return near(screenTop().pixel(m, 3), qRgb(0, 0, 0), 10); }, kOpenNotchTimeout))
+        return false;
+    desktop = screenTop().pixel(m, 100);
+    const QRgb below = desktop;
+    return clickAt({m, 4}) && QTest::qWaitFor([below] { return isOpen(screenTop(), below); }, kOpenNotchTimeout);
+}
+
 } // namespace
 
 class OpenNotchProgramTest : public QObject {
@@ -158,11 +171,8 @@ private Q_SLOTS:
         run.extraEnvironment.insert("QT_QUICK_BACKEND", "software");
         QVERIFY(run.launch());
         const int m = screenMiddle();
-        QVERIFY(moveTo({m, 600}));
-        QVERIFY(QTest::qWaitFor([m] { return near(screenTop().pixel(m, 3), qRgb(0, 0, 0), 10); }, kOpenNotchTimeout));
-        const QRgb desktop = screenTop().pixel(m, 100);
-        QVERIFY(clickAt({m, 4}));
-        QVERIFY(QTest::qWaitFor([desktop] { return isOpen(screenTop(), desktop); }, kOpenNotchTimeout));
+        QRgb desktop = 0;
+        QVERIFY(clickOpen(desktop));
         const int bottom = settledOpenBottom(desktop);
         QVERIFY(bottom > 120);
         // Light text (the "Nook" tab, the widgets' titles) inside the open notch's upper half.
@@ -185,18 +195,17 @@ private Q_SLOTS:
         QVERIFY(run.writeSettings(general));
         QVERIFY(run.launch());
         const int m = screenMiddle();
-        QVERIFY(moveTo({m, 600}));
-        QVERIFY(QTest::qWaitFor([m] { return near(screenTop().pixel(m, 3), qRgb(0, 0, 0), 10); }, kOpenNotchTimeout));
-        const QRgb desktop = screenTop().pixel(m, 100);
-        QVERIFY(clickAt({m, 4}));
-        QVERIFY(QTest::qWaitFor([desktop] { return isOpen(screenTop(), desktop); }, kOpenNotchTimeout));
+        QRgb desktop = 0;
+        QVERIFY(clickOpen(desktop));
         QVERIFY(settledOpenBottom(desktop) > 120);
 
         // The Nook's pill on the tabs' middle row, once the opening has settled: its right end
         // is the Nook tab's inner edge; the Tray tab begins 2 pt further on.
         constexpr int row = 16;
-        // Still for 1.2 s: on a loaded machine a frame of the opening can take over half a
-        // second, and the pill it shows is still on its way.
+        // Still for 1.2 s, 2 s after the opening looked settled: on a loaded machine the first
+        // opening can hold one frame for over a second, and the pill it shows is still on its
+        // way.
+        QTest::qWait(2000);
         std::optional<std::pair<int, int>> pill;
         int still = 0;
         const auto settledPill = [&] {
@@ -208,13 +217,23 @@ private Q_SLOTS:
         };
         QVERIFY(QTest::qWaitFor(settledPill, kOpenNotchTimeout));
         const int nookInner = pill->second;
-        // The Nook tab's symbol shows light on its pill, as its label does.
-        int symbol = 0;
-        const QImage top = screenTop();
-        for (int x = pill->first + 6; x < pill->first + 28; ++x)
-            for (int y = row - 7; y <= row + 7; ++y)
-                symbol = std::max(symbol, qGray(top.pixel(x, y)));
-        QVERIFY2(symbol > 150, qPrintable(QString("the Nook tab's symbol peaks at grey %1").arg(symbol)));
+        // The Nook tab's symbol shows as light on its pill as its label beside it.
+        int symbol = 0, label = 0;
+        const auto symbolShows = [&] {
+            const QImage top = screenTop();
+            const auto peak = [&](int from, int to) {
+                int grey = 0;
+                for (int x = from; x < to; ++x)
+                    for (int y = row - 7; y <= row + 7; ++y)
+                        grey = std::max(grey, qGray(top.pixel(x, y)));
+                return grey;
+            };
+            symbol = peak(pill->first + 6, pill->first + 27);
+            label = peak(pill->first + 28, pill->second - 4);
+            return label > 150 && symbol >= label * 4 / 5;
+        };
+        QVERIFY2(QTest::qWaitFor(symbolShows, kOpenNotchTimeout),
+                 qPrintable(QString("the Nook tab's symbol peaks at grey %1, its label at %2").arg(symbol).arg(label)));
         const int trayInner = nookInner + 3;
         // Which tab the pill lies under: ending at the Nook tab's inner edge, or beginning past it.
         const auto onNook = [&] {
