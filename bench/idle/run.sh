@@ -6,8 +6,9 @@
 # look when asked), lets it settle, then reads its CPU time (user + system clock ticks from
 # /proc) and counts the frames its render loop reports at the start and the end of each window.
 # The glass look with our GPU glass (the default; TARVIK_GPU_GLASS=0 falls back to the public
-# glass) may draw up to 30 frames a second open, for its moving glow; closed, or in the classic
-# look, it draws none.
+# glass) may draw up to 30 frames a second open, for its moving glow, and fewer where its frames
+# take long to draw (it rests twice as long as it drew); closed, or in the classic look, it draws
+# none.
 set -euo pipefail
 comp=no; tray=no; classic=no
 while [ $# -gt 0 ]; do

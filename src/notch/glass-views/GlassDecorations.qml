@@ -71,21 +71,23 @@ Item {
         }
     }
 
-    // The one tick of the panel's moving glass, at most 30 a second: the flicker's values,
-    // the glow's cross-fade and every other time the video's newest frame, only while one
-    // of them moves.
-    Timer {
+    // The one tick of the panel's moving glass, at most 30 a second and paced by what its
+    // frames cost: the flicker's values, the glow's cross-fade and, at most 15 times a second,
+    // the video's newest frame, only while one of them moves.
+    GlassTick {
         objectName: "glassTick"
         interval: 33
-        repeat: true
+        window: root.Window.window
         running: spotlight.flickering || glow.moving || root.videoMoving
-        property bool videoTurn: false
+        property double videoShownAt: 0
         onTriggered: {
             spotlight.tick()
             glow.tick()
-            videoTurn = !videoTurn
-            if (videoTurn && root.videoMoving && root.videoGate)
+            const now = Date.now()
+            if (root.videoMoving && root.videoGate && now - videoShownAt >= 60) {
+                videoShownAt = now
                 root.videoGate.present()
+            }
         }
     }
 }
