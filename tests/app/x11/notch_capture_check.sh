@@ -19,13 +19,16 @@ differs() { { compare -metric AE -fuzz 10% "$1" "$2" null: 2>&1 || true; } | awk
 shot() { import -window root -crop "$region" +repage "$1"; }
 # What is not the desktop, in white: the glass's video, glow and flicker move inside it.
 outline() { convert "$1" -fuzz 8% -transparent '#3366AA' -alpha extract "$2"; }
-# Captures into $1 until two in a row draw the same outline and `$2 $1` holds, for at most 20 s.
+# Captures into $1 until five in a row, a second in all, draw the same outline and `$2 $1`
+# holds, for at most 30 s. (On a loaded machine one frame of the first opening can stand for
+# half a second.)
 settle() {
-  local prev=$out/prev.png
+  local prev=$out/prev.png still=0
   shot "$prev"; outline "$prev" "$out/prev-outline.png"
-  for _ in $(seq 80); do
+  for _ in $(seq 120); do
     sleep 0.25; shot "$1"; outline "$1" "$out/outline.png"
-    if [ "$(differs "$out/prev-outline.png" "$out/outline.png")" -lt 50 ] && $2 "$1"; then return 0; fi
+    if [ "$(differs "$out/prev-outline.png" "$out/outline.png")" -lt 50 ]; then still=$((still + 1)); else still=0; fi
+    if [ $still -ge 4 ] && $2 "$1"; then return 0; fi
     cp "$1" "$prev"; cp "$out/outline.png" "$out/prev-outline.png"
   done
   echo "$(basename "$1"): the picture did not settle as expected" \
@@ -48,11 +51,14 @@ ready() { [ "$(convert "$1" -format '%[hex:p{5,5}] %[hex:p{450,3}]' info:)" = "3
 settle "$out/closed.png" ready
 xdotool mousemove 756 900
 settle "$out/closed.png" ready
-# The handle hangs from the top centre; it opens on a click, the pointer first over it.
-for _ in $(seq 40); do
+# The handle hangs from the top centre; it opens on a click, the pointer first over it. A
+# click while it opens would land on the open notch, so each waits up to 4 s for the change.
+for _ in $(seq 10); do
   xdotool mousemove 756 3; sleep 0.2; xdotool click 1
-  sleep 0.5; shot "$out/open.png"
-  opened "$out/open.png" && break
+  for _ in $(seq 16); do
+    sleep 0.25; shot "$out/open.png"
+    opened "$out/open.png" && break 2
+  done
 done
 settle "$out/open.png" widgets
 xdotool mousemove 756 900

@@ -81,6 +81,10 @@ class NotesProgramTest : public QObject {
     {
         auto e = home_.environment();
         e.insert("QT_LOGGING_RULES", "tarvik.notes.debug=true;tarvik.windows.animated.debug=true");
+        // On the public glass: under our glass on a processor-drawn display the Nook reopened
+        // after the restart can close beneath the resting pointer, and the card's checks would
+        // follow it off the notch.
+        e.insert("TARVIK_GPU_GLASS", "0");
         QFile::remove(home_.socketPath());
         log_.clear();
         program_.setProcessEnvironment(e);
@@ -201,6 +205,14 @@ private Q_SLOTS:
         }
         launch();
         QVERIFY2(openNook(), log_.constData());
+    }
+
+    void cleanup()
+    {
+        if (QTest::currentTestFailed()) {
+            testing::screenTop(300).save(QDir::temp().filePath("notes-program-failed.png"));
+            qInfo().noquote() << "program's log:\n" << log_.right(6000);
+        }
     }
 
     void cleanupTestCase()

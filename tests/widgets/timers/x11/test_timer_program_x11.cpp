@@ -11,6 +11,7 @@
 #include "settings-model/settings_keys.h"
 #include "settings-model/widget_settings.h"
 
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -186,17 +187,32 @@ private Q_SLOTS:
 
         // The glass pill follows the pointer over the wheels: its rim and dark face, 48 pt
         // tall, cover the column the pointer is on and leave the one it came from.
+        // A loaded machine can hold a frame for a while: the pill is taken once it stands still
+        // on the minutes, and looked for on the seconds until it shows.
+        const auto pillArea = [](const QRect& wheel) { return QRect(wheel.center().x() - 30, wheel.center().y() - 26, 61, 53); };
         QVERIFY(moveTo(minutes.center()));
         QTest::qWait(900);
-        const QImage onMinutes = tarvik::testing::screenTop(320);
+        QImage onMinutes = tarvik::testing::screenTop(320);
+        for (QDeadlineTimer still(5000); !still.hasExpired();) {
+            QTest::qWait(300);
+            const QImage now = tarvik::testing::screenTop(320);
+            const bool moved = changedPixels(onMinutes, now, pillArea(minutes)) > 0;
+            onMinutes = now;
+            if (!moved)
+                break;
+        }
         QVERIFY(moveTo(seconds.center()));
-        QTest::qWait(900);
-        const QImage onSeconds = tarvik::testing::screenTop(320);
+        int seenOnSeconds = 0, seenOnMinutes = 0, awayBelow = 0;
+        QImage onSeconds;
+        QDeadlineTimer patience(8000);
+        do {
+            QTest::qWait(300);
+            onSeconds = tarvik::testing::screenTop(320);
+            seenOnSeconds = changedPixels(onMinutes, onSeconds, pillArea(seconds));
+            seenOnMinutes = changedPixels(onMinutes, onSeconds, pillArea(minutes));
+            awayBelow = changedPixels(onMinutes, onSeconds, pillArea(seconds).translated(0, 200));
+        } while ((seenOnSeconds <= 40 || seenOnMinutes <= 40) && !patience.hasExpired());
         onSeconds.save(QDir::temp().filePath("timer-pill-seconds.png"));
-        const auto pillArea = [](const QRect& wheel) { return QRect(wheel.center().x() - 30, wheel.center().y() - 26, 61, 53); };
-        const int seenOnSeconds = changedPixels(onMinutes, onSeconds, pillArea(seconds));
-        const int seenOnMinutes = changedPixels(onMinutes, onSeconds, pillArea(minutes));
-        const int awayBelow = changedPixels(onMinutes, onSeconds, pillArea(seconds).translated(0, 200));
         qInfo("pill edges changed: %d px at seconds, %d px at minutes, %d px far below", seenOnSeconds, seenOnMinutes,
               awayBelow);
         QVERIFY2(seenOnSeconds > 40 && seenOnMinutes > 40 && awayBelow == 0, "the creator's pill did not show");
