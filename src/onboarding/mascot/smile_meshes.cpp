@@ -4,6 +4,7 @@
 #include "onboarding/mascot/stage_rules.h"
 #include "onboarding/mascot/svg_path.h"
 
+#include <QCoreApplication>
 #include <QFutureWatcher>
 #include <QPainterPath>
 #include <QThreadPool>
@@ -80,6 +81,12 @@ QThreadPool& smileMeshPool()
         p->setObjectName(QStringLiteral("tarvik.mascot.meshes"));
         p->setMaxThreadCount(std::max(2, QThread::idealThreadCount() / 2));
         p->setExpiryTimeout(2000);
+        // A build still running as the program ends would paint on while the libraries' own
+        // statics are torn down: the application waits for it as it goes, and drops the rest.
+        qAddPostRoutine([] {
+            smileMeshPool().clear();
+            smileMeshPool().waitForDone();
+        });
         return p;
     }();
     return *pool;
