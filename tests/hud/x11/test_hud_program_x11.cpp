@@ -6,6 +6,7 @@
 #include "program_home.h"
 #include "settings-model/live_activity_settings.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -108,46 +109,52 @@ private Q_SLOTS:
         // The indicator is 270 pt wide about the notch's centre; speaker and waves stand
         // in a 25 x 22 frame 10 pt in, above the row of 36 bars.
         const int left = centre - 135;
-        const QRect speakerArea(left, 0, 60, 45);
+        // Inside the glass's rim, which the lit bars can make as bright as the glyph.
+        const QRect speakerArea(left + 4, 0, 56, 45);
         const QRect barArea(left, 56, 270, 25); // below the label
+        using Span = std::pair<int, int>;
+        auto spans = [&](const QImage& image) -> std::optional<std::pair<Span, Span>> {
+            const auto bars = columns(image, barArea, barCore);
+            const auto speaker = columns(image, speakerArea, glyph);
+            if (!bars || !speaker)
+                return std::nullopt;
+            return std::pair{*bars, *speaker};
+        };
         QVERIFY(hudXdotool({"mousemove", QString::number(centre), "900"}));
-        // The first key can be spent on xdotool giving the key's symbol a key code.
-        QImage shown;
-        for (int attempt = 0; attempt < 10 && shown.isNull(); ++attempt) {
+        // Each key makes a new indicator, which the notch springs open around, scaling what
+        // it shows, and clears a second later; pixels keep changing slightly while it shows.
+        // So the layout is read once three looks 100 ms apart find the same columns. A loaded
+        // program can take its keys late and several at once (and the first key can be spent
+        // on xdotool giving the key's symbol a key code): a key is pressed again until then.
+        std::optional<std::pair<Span, Span>> seen;
+        QElapsedTimer clock;
+        clock.start();
+        while (!seen && clock.elapsed() < 20000) {
             QVERIFY(hudXdotool({"key", "XF86AudioLowerVolume"}));
             QTest::qWaitFor(
                 [&] {
-                    const QImage now = screenTop(120);
-                    if (!columns(now, speakerArea, glyph) || !columns(now, barArea, barCore))
+                    const auto first = spans(screenTop(120));
+                    QTest::qWait(100);
+                    const auto second = spans(screenTop(120));
+                    QTest::qWait(100);
+                    const auto now = spans(screenTop(120));
+                    if (!now || now != first || now != second)
                         return false;
-                    shown = now;
+                    seen = now;
                     return true;
                 },
-                700);
+                1500);
         }
-        QVERIFY(!shown.isNull());
-        // Another key keeps it a second longer; the picture is taken once it has settled:
-        // the notch springs open around it, scaling what it shows.
-        QVERIFY(hudXdotool({"key", "XF86AudioLowerVolume"}));
-        QVERIFY(QTest::qWaitFor(
-            [&] {
-                const QImage before = screenTop(120);
-                QTest::qWait(80);
-                shown = screenTop(120);
-                return shown == before && columns(shown, barArea, barCore).has_value();
-            },
-            900));
+        QVERIFY2(seen, "no key showed the indicator at rest within 20 s");
 
-        const auto bars = columns(shown, barArea, barCore);
-        const auto speaker = columns(shown, speakerArea, glyph);
-        QVERIFY(bars && speaker);
-        const double barsCentre = (bars->first + bars->second + 1) / 2.0;
-        const double speakerCentre = (speaker->first + speaker->second + 1) / 2.0;
+        const auto& [bars, speaker] = *seen;
+        const double barsCentre = (bars.first + bars.second + 1) / 2.0;
+        const double speakerCentre = (speaker.first + speaker.second + 1) / 2.0;
         QVERIFY2(std::abs(barsCentre - centre) <= 1.5,
-                 qPrintable(QStringLiteral("bars %1..%2").arg(bars->first).arg(bars->second)));
+                 qPrintable(QStringLiteral("bars %1..%2").arg(bars.first).arg(bars.second)));
         // The ink, not the layout box: the waves' strokes overhang the group's right edge.
         QVERIFY2(std::abs(speakerCentre - (left + 10 + 12.5)) <= 2.5,
-                 qPrintable(QStringLiteral("speaker %1..%2").arg(speaker->first).arg(speaker->second)));
+                 qPrintable(QStringLiteral("speaker %1..%2").arg(speaker.first).arg(speaker.second)));
     }
 };
 
