@@ -81,10 +81,6 @@ class NotesProgramTest : public QObject {
     {
         auto e = home_.environment();
         e.insert("QT_LOGGING_RULES", "tarvik.notes.debug=true;tarvik.windows.animated.debug=true");
-        // On the public glass: under our glass on a processor-drawn display the Nook reopened
-        // after the restart can close beneath the resting pointer, and the card's checks would
-        // follow it off the notch.
-        e.insert("TARVIK_GPU_GLASS", "0");
         QFile::remove(home_.socketPath());
         log_.clear();
         program_.setProcessEnvironment(e);
@@ -126,7 +122,9 @@ class NotesProgramTest : public QObject {
             QTest::qWait(300);
             if (!clickAt(QPointF(middle + 1, 6)))
                 return false;
-            if (QTest::qWaitFor([this, shown] { return log_.count("control expand") > shown; }, 2000))
+            // A first opening on a processor-drawn display compiles the glass's shaders: it
+            // can take seconds, and a late report must not count for the next attempt.
+            if (QTest::qWaitFor([this, shown] { return log_.count("control expand") > shown; }, 10000))
                 return true;
             // Still open from before, or the click went astray: away, let it close, again.
             xdotool({"mousemove", QString::number(middle), "600"});
