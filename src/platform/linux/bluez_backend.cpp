@@ -118,7 +118,7 @@ void BluezBackend::start()
     watcher_ = new QDBusServiceWatcher(kBluezService, bus_,
                                        QDBusServiceWatcher::WatchForRegistration | QDBusServiceWatcher::WatchForUnregistration,
                                        this);
-    connect(watcher_, &QDBusServiceWatcher::serviceRegistered, this, &BluezBackend::listObjects);
+    connect(watcher_, &QDBusServiceWatcher::serviceRegistered, this, [this] { listObjects(); });
     connect(watcher_, &QDBusServiceWatcher::serviceUnregistered, this, [this] {
         clearSilently();
         setState(State::unsupported);
@@ -140,12 +140,16 @@ void BluezBackend::clearSilently()
     listed_ = false;
 }
 
-void BluezBackend::listObjects()
+void BluezBackend::listObjects(int attempt)
 {
+    // A reply can be handed over after a change signal the daemon sent later, which was
+    // dropped as it came before any listing.
+    constexpr int kMaxRelists = 3;
     const QDBusMessage call = QDBusMessage::createMethodCall(kBluezService, QStringLiteral("/"), kBluezObjectManager,
                                                              QStringLiteral("GetManagedObjects"));
     auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
-    connect(pending, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher* w) {
+    const quint64 changesBefore = changes_;
+    connect(pending, &QDBusPendingCallWatcher::finished, this, [this, attempt, changesBefore](QDBusPendingCallWatcher* w) {
         w->deleteLater();
         const QDBusMessage reply = w->reply();
         if (reply.type() == QDBusMessage::ErrorMessage) {
@@ -155,6 +159,10 @@ void BluezBackend::listObjects()
         }
         if (reply.signature() != QLatin1String("a{oa{sa{sv}}}"))
             return;
+        if (changes_ != changesBefore && attempt < kMaxRelists) {
+            listObjects(attempt + 1);
+            return;
+        }
         denied_ = false;
         clearSilently();
         const QDBusArgument arg = reply.arguments().at(0).value<QDBusArgument>();
@@ -208,6 +216,7 @@ void BluezBackend::addInterfaces(const QString& path, const Interfaces& interfac
 
 void BluezBackend::onInterfacesAdded(const QDBusMessage& message)
 {
+    ++changes_;
     if (!listed_ || message.signature() != QLatin1String("oa{sa{sv}}"))
         return;
     const QString path = message.arguments().at(0).value<QDBusObjectPath>().path();
@@ -216,6 +225,7 @@ void BluezBackend::onInterfacesAdded(const QDBusMessage& message)
 
 void BluezBackend::onInterfacesRemoved(const QDBusMessage& message)
 {
+    ++changes_;
     if (!listed_ || message.signature() != QLatin1String("oas"))
         return;
     const QString path = message.arguments().at(0).value<QDBusObjectPath>().path();
@@ -245,6 +255,7 @@ void BluezBackend::onInterfacesRemoved(const QDBusMessage& message)
 
 void BluezBackend::onPropertiesChanged(const QDBusMessage& message)
 {
+    ++changes_;
     if (!listed_ || message.signature() != QLatin1String("sa{sv}as"))
         return;
     const QString interface = message.arguments().at(0).toString();

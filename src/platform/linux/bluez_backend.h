@@ -46,7 +46,8 @@ private:
         QVariantMap device;
         QVariant battery;
     };
-    void listObjects();
+    // A listing that may predate a change signal seen meanwhile is asked again.
+    void listObjects(int attempt = 0);
     void clearSilently();
     void addInterfaces(const QString& path, const QHash<QString, QVariantMap>& interfaces, bool announce);
     void updateState();
@@ -60,6 +61,8 @@ private:
     bool started_ = false;
     bool denied_ = false;
     bool listed_ = false;
+    // Change signals seen so far, applied or dropped, to tell a listing overtaken by one.
+    quint64 changes_ = 0;
 };
 
 } // namespace tarvik::linux_platform

@@ -106,27 +106,39 @@ void UPowerSource::start()
 
 void UPowerSource::fetchAll()
 {
-    auto getAll = [this](const QString& path, const QString& interface, QVariantMap UPowerSource::*into) {
-        QDBusMessage call = QDBusMessage::createMethodCall(kUPowerService, path, kUPowerPropertiesInterface, QStringLiteral("GetAll"));
-        call << interface;
-        auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
-        connect(pending, &QDBusPendingCallWatcher::finished, this, [this, into](QDBusPendingCallWatcher* w) {
-            w->deleteLater();
-            QDBusPendingReply<QVariantMap> reply = *w;
-            if (reply.isError() || w->reply().signature() != QLatin1String("a{sv}"))
-                return;
-            this->*into = reply.value();
-            announce();
-        });
-    };
-    getAll(kDisplayDevicePath, kUPowerDeviceInterface, &UPowerSource::device_);
-    getAll(kUPowerPath, kUPowerInterface, &UPowerSource::daemon_);
+    fetch(kDisplayDevicePath, kUPowerDeviceInterface, &UPowerSource::device_, 0);
+    fetch(kUPowerPath, kUPowerInterface, &UPowerSource::daemon_, 0);
+}
+
+void UPowerSource::fetch(const QString& path, const QString& interface, QVariantMap UPowerSource::*into, int attempt)
+{
+    // A reply can be handed over after a change signal the daemon sent later: taking it then
+    // would put back the older values.
+    constexpr int kMaxRefetches = 3;
+    QDBusMessage call = QDBusMessage::createMethodCall(kUPowerService, path, kUPowerPropertiesInterface, QStringLiteral("GetAll"));
+    call << interface;
+    auto* pending = new QDBusPendingCallWatcher(bus_.asyncCall(call), this);
+    const quint64 changesBefore = changes_;
+    connect(pending, &QDBusPendingCallWatcher::finished, this,
+            [this, path, interface, into, attempt, changesBefore](QDBusPendingCallWatcher* w) {
+                w->deleteLater();
+                QDBusPendingReply<QVariantMap> reply = *w;
+                if (reply.isError() || w->reply().signature() != QLatin1String("a{sv}"))
+                    return;
+                if (changes_ != changesBefore && attempt < kMaxRefetches) {
+                    fetch(path, interface, into, attempt + 1);
+                    return;
+                }
+                this->*into = reply.value();
+                announce();
+            });
 }
 
 void UPowerSource::onDeviceProperties(const QString& interface, const QVariantMap& changed, const QStringList& invalidated)
 {
     if (interface != kUPowerDeviceInterface)
         return;
+    ++changes_;
     for (auto it = changed.begin(); it != changed.end(); ++it)
         device_.insert(it.key(), it.value());
     for (const QString& name : invalidated)
@@ -138,6 +150,7 @@ void UPowerSource::onDaemonProperties(const QString& interface, const QVariantMa
 {
     if (interface != kUPowerInterface)
         return;
+    ++changes_;
     for (auto it = changed.begin(); it != changed.end(); ++it)
         daemon_.insert(it.key(), it.value());
     for (const QString& name : invalidated)

@@ -29,12 +29,16 @@ private Q_SLOTS:
 
 private:
     void fetchAll();
+    // One GetAll; a reply that may predate a change signal already applied is asked again.
+    void fetch(const QString& path, const QString& interface, QVariantMap UPowerSource::*into, int attempt);
     void announce();
 
     QDBusConnection bus_;
     QDBusServiceWatcher* watcher_ = nullptr;
     QVariantMap device_;
     QVariantMap daemon_;
+    // Change signals applied so far, to tell a reply that was overtaken by one.
+    quint64 changes_ = 0;
     bool announcePending_ = false;
     bool started_ = false;
 };
