@@ -109,9 +109,9 @@ private Q_SLOTS:
         // The indicator is 270 pt wide about the notch's centre; speaker and waves stand
         // in a 25 x 22 frame 10 pt in, above the row of 36 bars.
         const int left = centre - 135;
-        // Inside the glass's rim, which the lit bars can make as bright as the glyph.
+        // Both inside the glass's rim, which the lit bars can make as bright as their ink.
         const QRect speakerArea(left + 4, 0, 56, 45);
-        const QRect barArea(left, 56, 270, 25); // below the label
+        const QRect barArea(left + 4, 56, 262, 25); // below the label
         using Span = std::pair<int, int>;
         auto spans = [&](const QImage& image) -> std::optional<std::pair<Span, Span>> {
             const auto bars = columns(image, barArea, barCore);
