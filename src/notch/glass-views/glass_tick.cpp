@@ -35,7 +35,6 @@ GlassTick::GlassTick(QObject *parent) : QObject(parent), meter_(std::make_shared
     timer_.setSingleShot(true);
     timer_.setTimerType(Qt::PreciseTimer);
     connect(&timer_, &QTimer::timeout, this, &GlassTick::fire);
-    clock_.start();
     meter_->clock.start();
 }
 
@@ -47,6 +46,7 @@ void GlassTick::setRunning(bool running)
         return;
     running_ = running;
     tickedAt_ = -1;
+    rehook();
     if (running_)
         timer_.start(interval_);
     else
@@ -73,26 +73,32 @@ void GlassTick::setWindow(QQuickWindow *window)
 {
     if (window == window_)
         return;
-    unhook();
     window_ = window;
-    if (window_) {
-        // Both come on the render thread; the meter they hold outlives this object.
-        const std::shared_ptr<DrawMeter> meter = meter_;
-        links_[0] = connect(window_, &QQuickWindow::beforeSynchronizing, window_,
-                            [meter] { meter->frameStart = meter->clock.nsecsElapsed(); }, Qt::DirectConnection);
-        links_[1] = connect(window_, &QQuickWindow::frameSwapped, window_, [meter] {
-                const qint64 start = meter->frameStart.exchange(-1);
-                if (start >= 0)
-                    meter->drawnNs += meter->clock.nsecsElapsed() - start;
-            }, Qt::DirectConnection);
-        links_[2] = connect(window_, &QQuickWindow::frameSwapped, this, &GlassTick::frameShown, Qt::QueuedConnection);
-    }
+    rehook();
     Q_EMIT windowChanged();
+}
+
+void GlassTick::rehook()
+{
+    unhook();
+    if (!running_ || !window_)
+        return;
+    // Both come on the render thread; the meter they hold outlives this object.
+    const std::shared_ptr<DrawMeter> meter = meter_;
+    meter->frameStart = -1;
+    links_[0] = connect(window_, &QQuickWindow::beforeSynchronizing, window_,
+                        [meter] { meter->frameStart = meter->clock.nsecsElapsed(); }, Qt::DirectConnection);
+    links_[1] = connect(window_, &QQuickWindow::frameSwapped, window_, [meter] {
+            const qint64 start = meter->frameStart.exchange(-1);
+            if (start >= 0)
+                meter->drawnNs += meter->clock.nsecsElapsed() - start;
+        }, Qt::DirectConnection);
+    links_[2] = connect(window_, &QQuickWindow::frameSwapped, this, &GlassTick::frameShown, Qt::QueuedConnection);
 }
 
 void GlassTick::fire()
 {
-    tickedAt_ = clock_.elapsed();
+    tickedAt_ = meter_->clock.elapsed();
     drawnAtTick_ = meter_->drawnNs;
     // A tick that changed nothing on screen brings no frame to pace it.
     timer_.start(window_ ? int(kLongestMs) : interval_);
@@ -104,7 +110,7 @@ void GlassTick::frameShown()
     if (!running_ || tickedAt_ < 0)
         return;
     const qint64 drawnMs = (meter_->drawnNs - drawnAtTick_) / 1000000;
-    timer_.start(pacedTickDelayMs(clock_.elapsed() - tickedAt_, drawnMs, interval_));
+    timer_.start(pacedTickDelayMs(meter_->clock.elapsed() - tickedAt_, drawnMs, interval_));
 }
 
 } // namespace tarvik

@@ -50,9 +50,10 @@ private:
     void fire();
     void frameShown();
     void unhook();
+    // Hooked to the window's frames only while running: a stopped tick costs a morph nothing.
+    void rehook();
 
     QTimer timer_;
-    QElapsedTimer clock_;
     QPointer<QQuickWindow> window_;
     std::shared_ptr<DrawMeter> meter_;
     QMetaObject::Connection links_[3];
