@@ -648,8 +648,15 @@ private Q_SLOTS:
         QVERIFY2(std::abs(back.width() - atRest.width()) <= 2 && std::abs(back.centre() - atRest.centre()) <= 1,
                  qPrintable(QStringLiteral("%1..%2 -> %3..%4").arg(atRest.left).arg(atRest.right).arg(back.left)
                                 .arg(back.right)));
-        const double afterGray = meanGray(after, beside);
-        QVERIFY2(afterGray >= restDarkest - 3 && afterGray <= restLightest + 3,
+        // The glow beneath flickers wider than the few rest pictures saw, and the light follows
+        // the pointer back a while after the edges have settled: the glass must come back into
+        // the rest range, not be in it at one instant.
+        double afterGray = meanGray(after, beside);
+        const auto backInRange = [&] {
+            afterGray = meanGray(screenTop(), beside);
+            return afterGray >= restDarkest - 3 && afterGray <= restLightest + 3;
+        };
+        QVERIFY2(QTest::qWaitFor(backInRange, 5000),
                  qPrintable(QStringLiteral("%1...%2 -> %3").arg(restDarkest).arg(restLightest).arg(afterGray)));
 
         // At rest nothing of the buttons runs: the program costs what it cost before the press
