@@ -98,6 +98,13 @@ void NotchSurface::setState(const NotchSurfaceState &state)
     if (next == state_)
         return;
     state_ = next;
+    // The bead springs in from below past its own size; only a notch coming down from larger
+    // must first shrink to it.
+    const double target = state_.targetPose;
+    if (state_.isHovering || !(target > 0.0 && target <= kGlassLivePose))
+        onBead_ = false;
+    else if (clampedPose() <= kGlassLivePose)
+        onBead_ = true;
     Q_EMIT changed();
 }
 
@@ -108,8 +115,7 @@ double NotchSurface::clampedPose() const
 
 bool NotchSurface::restsOnBead() const
 {
-    const double target = unitClamped(state_.targetPose);
-    return !state_.isHovering && target > 0.0 && target <= kGlassLivePose && clampedPose() <= kGlassLivePose;
+    return onBead_;
 }
 
 double NotchSurface::glassFade() const

@@ -162,6 +162,7 @@ Q_SIGNALS:
 
 private:
     NotchSurfaceState state_;
+    bool onBead_ = false;
     struct MaskKey {
         InsetGlassBubbleShape shape;
         QSizeF size;

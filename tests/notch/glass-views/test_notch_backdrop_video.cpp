@@ -105,6 +105,51 @@ private Q_SLOTS:
         QVERIFY(!surface.restsOnBead());
     }
 
+    // The bead's entrance spring carries the pose past the bead for a moment: still resting,
+    // nothing loads. Coming down from the hovered size, it rests again only once it is as small.
+    void theBeadsOvershootLoadsNothing()
+    {
+        QTemporaryDir folder;
+        QFile f(folder.filePath(QStringLiteral("clouds.mov")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        NotchSurface surface;
+        NotchBackdropVideo video;
+        video.setVideoFolder(folder.path());
+        int made = 0;
+        video.setMakePlayer([&](const QUrl&, QObject* owner) {
+            ++made;
+            return new AVLooperPlayer(owner);
+        });
+        video.setSurface(&surface);
+        NotchSurfaceState s;
+        s.glassLook = true;
+        s.wallpaper = SlabVideoBackdrop::clouds;
+        s.engaged = true;
+        s.targetPose = 0.15;
+        for (double pose : {0.0, 0.06, 0.164, 0.149, 0.15}) {
+            s.pose = pose;
+            surface.setState(s);
+            QVERIFY2(surface.restsOnBead(), qPrintable(QString::number(pose)));
+        }
+        QCOMPARE(made, 0);
+
+        s.isHovering = true;
+        s.targetPose = s.pose = 0.45;
+        surface.setState(s);
+        QCOMPARE(made, 1);
+        s.isHovering = false;
+        s.targetPose = 0.15;
+        s.pose = 0.3;
+        surface.setState(s);
+        QVERIFY(!surface.restsOnBead());
+        s.pose = 0.155;
+        surface.setState(s);
+        QVERIFY(surface.restsOnBead());
+        s.pose = 0.158; // its own bounce about the bead
+        surface.setState(s);
+        QVERIFY(surface.restsOnBead());
+    }
+
     void classicLookLoadsNothing()
     {
         NotchSurface surface;
