@@ -129,12 +129,21 @@ private Q_SLOTS:
         const QRgb desktop = screenTop().pixel(m, 100);
         const auto open = [desktop] { return isOpen(screenTop(), desktop); };
 
+        const QString root = rootWindow();
+        QVERIFY(!root.isEmpty());
         for (int round = 0; round < 3; ++round) {
-            // One click on the handle opens the notch.
+            // One click on the handle opens the notch. The window's shape, where it takes the
+            // pointer, can follow the closing's last frame by a moment on a loaded machine.
             QVERIFY(moveTo({m, 4}));
             QTest::qWait(300);
+            QVERIFY2(QTest::qWaitFor([&] { return windowAt({m, 4}) != root; }, kOpenNotchTimeout),
+                     qPrintable(QString("round %1: the handle never takes the pointer").arg(round)));
             QVERIFY(clickAt({m, 4}));
-            QVERIFY2(QTest::qWaitFor(open, kOpenNotchTimeout), qPrintable(QString("round %1").arg(round)));
+            QVERIFY2(QTest::qWaitFor(open, kOpenNotchTimeout),
+                     qPrintable(QString("round %1, the window %2 the pointer; the program said:\n%3")
+                                    .arg(round)
+                                    .arg(windowAt({m, 4}) != root ? "takes" : "misses")
+                                    .arg(QString::fromLocal8Bit(run.log))));
             const int bottom = settledOpenBottom(desktop);
             QVERIFY2(bottom > 120, qPrintable(QString("the open notch rests at %1").arg(bottom)));
             // Down through the open notch and across it: it stays open all the way. (Under a
