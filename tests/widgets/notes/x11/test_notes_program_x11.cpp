@@ -112,19 +112,20 @@ class NotesProgramTest : public QObject {
     }
 
     // A click on the notch opens the Nook; it is open once the card, opened afresh by
-    // every showing, has logged its controls again.
+    // every showing, has logged its controls again. The card's own line comes last, and can
+    // reach the pipe a moment after the others.
     bool openNook()
     {
         const int middle = QGuiApplication::primaryScreen()->geometry().center().x();
         for (int attempt = 0; attempt < 10; ++attempt) {
-            const qsizetype shown = log_.count("control expand");
+            const qsizetype shown = log_.count("control card");
             xdotool({"mousemove", QString::number(middle), "4"});
             QTest::qWait(300);
             if (!clickAt(QPointF(middle + 1, 6)))
                 return false;
             // A first opening on a processor-drawn display compiles the glass's shaders: it
             // can take seconds, and a late report must not count for the next attempt.
-            if (QTest::qWaitFor([this, shown] { return log_.count("control expand") > shown; }, 10000))
+            if (QTest::qWaitFor([this, shown] { return log_.count("control card") > shown; }, 10000))
                 return true;
             // Still open from before, or the click went astray: away, let it close, again.
             xdotool({"mousemove", QString::number(middle), "600"});
