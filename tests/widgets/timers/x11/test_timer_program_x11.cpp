@@ -242,7 +242,8 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         QTRY_VERIFY_WITH_TIMEOUT(log_.contains("expired "), 8000);
-        QVERIFY(log_.contains("sound requested: Glass"));
+        // The next line of the log: it can reach the pipe after the check has read this one.
+        QTRY_VERIFY_WITH_TIMEOUT(log_.contains("sound requested: Glass"), 2000);
         QTest::qWait(1200); // the wings grow out of the notch
         const QImage during = tarvik::testing::screenTop(40);
         during.save(QDir::temp().filePath("timer-ended.png"));
