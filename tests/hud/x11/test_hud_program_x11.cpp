@@ -54,10 +54,11 @@ bool glyph(QRgb c)
     return std::min({qRed(c), qGreen(c), qBlue(c)}) >= 200 && std::abs(qRed(c) - qBlue(c)) <= 30;
 }
 
-// The lit bars' own pixels, grey, warm or red; their glow is dimmer.
+// The lit bars' own pixels, grey, warm or red; their glow, and the red haze beside the red
+// bars, are dimmer.
 bool barCore(QRgb c)
 {
-    return std::max({qRed(c), qGreen(c), qBlue(c)}) >= 170 && qBlue(c) <= std::max(qRed(c), qGreen(c));
+    return std::max({qRed(c), qGreen(c), qBlue(c)}) >= 200 && qBlue(c) <= std::max(qRed(c), qGreen(c));
 }
 
 } // namespace
@@ -109,9 +110,11 @@ private Q_SLOTS:
         // The indicator is 270 pt wide about the notch's centre; speaker and waves stand
         // in a 25 x 22 frame 10 pt in, above the row of 36 bars.
         const int left = centre - 135;
-        // Both inside the glass's rim, which the lit bars can make as bright as their ink.
+        // Both inside the glass's rim, which the lit bars can make as bright as their ink. The
+        // bars are read on their top rows: below them their glow reaches the rim, which the
+        // spotlight's flicker tints now and then.
         const QRect speakerArea(left + 4, 0, 56, 45);
-        const QRect barArea(left + 4, 56, 262, 25); // below the label
+        const QRect barArea(left + 12, 56, 246, 3);
         using Span = std::pair<int, int>;
         auto spans = [&](const QImage& image) -> std::optional<std::pair<Span, Span>> {
             const auto bars = columns(image, barArea, barCore);
